@@ -1,0 +1,94 @@
+#include "Bstr.h"
+#include "Cp1250.h"
+#include "FileMode.h"
+#include "Paths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+TEST(Bstr, KeepsByteLengthBeforeTheTextAndEndsWithNul) {
+    BSTR s = SysAllocString(u"Iný");
+    ASSERT_NE(s, nullptr);
+    uint32_t bytes;
+    std::memcpy(&bytes, reinterpret_cast<char*>(s) - 4, 4);
+    EXPECT_EQ(bytes, 6u);
+    EXPECT_EQ(SysStringLen(s), 3u);
+    EXPECT_EQ(s[3], u'\0');
+    EXPECT_EQ(bstr::toU16(s), u"Iný");
+    bstr::assign(&s, u"Rock");
+    EXPECT_EQ(bstr::toU16(s), u"Rock");
+    SysFreeString(s);
+}
+
+TEST(Bstr, NullIsTheEmptyString) {
+    EXPECT_EQ(SysStringLen(nullptr), 0u);
+    EXPECT_EQ(bstr::toU16(nullptr), u"");
+    SysFreeString(nullptr);
+    BSTR embedded = SysAllocStringLen(u"a\0b", 3);
+    EXPECT_EQ(bstr::toU16(embedded), std::u16string(u"a\0b", 3));
+    SysFreeString(embedded);
+}
+
+TEST(Cp1250, EveryByteSurvivesARoundTrip) {
+    for (int b = 0; b < 256; ++b) {
+        const char16_t unit = cp1250::toUnicode(static_cast<unsigned char>(b));
+        EXPECT_EQ(cp1250::fromUnicode(unit), b) << b;
+    }
+}
+
+TEST(Cp1250, SlovakLettersAndUnmappableCharacters) {
+    const struct {
+        std::u16string text;
+        std::string bytes;
+    } cases[] = {
+        {u"Žáner", "\x8E\xE1ner"},
+        {u"Veľkosť", "Ve\xBEkos\x9D"},
+        {u"€ Ł ˙", "\x80 \xA3 \xFF"},
+        {u"日本", "??"},
+        {u"\U0001F600x", "?x"}, // one character outside the plane is one '?'
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(cp1250::encode(c.text), c.bytes);
+        if (c.bytes.find('?') == std::string::npos) {
+            EXPECT_EQ(cp1250::decode(c.bytes), c.text);
+        }
+    }
+}
+
+TEST(Paths, FolderAndName) {
+    EXPECT_EQ(paths::folderOf("/music/a.mp3"), "/music/");
+    EXPECT_EQ(paths::folderOf("/a.mp3"), "/");
+    const std::string cwd = fs::current_path().string();
+    EXPECT_EQ(paths::folderOf("a.mp3"), cwd == "/" ? "/" : cwd + "/");
+    EXPECT_EQ(paths::nameOf("/music/a.mp3"), "a.mp3");
+    EXPECT_EQ(paths::nameOf("a.mp3"), "a.mp3");
+    EXPECT_EQ(paths::programFolder().back(), '/');
+}
+
+TEST(FileMode, GivesWriteForTheScopeAndRestoresTheExactMode) {
+    const fs::path dir = fs::temp_directory_path() / ("melvora-mode-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const std::string file = (dir / "x.mp3").string();
+    std::ofstream(file) << "data";
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    {
+        ScopedWritableMode scope(file);
+        EXPECT_TRUE(scope.hadFile());
+        struct stat st {};
+        ::stat(file.c_str(), &st);
+        EXPECT_EQ(st.st_mode & 07777, 0644u);
+    }
+    struct stat st {};
+    ::stat(file.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    ScopedWritableMode missing((dir / "none").string());
+    EXPECT_FALSE(missing.hadFile());
+    fs::remove_all(dir);
+}

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian 12 machine, builds Melvora and starts it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+scripts/build.sh build
+program=build/Melvora/melvora
+if [ ! -x "$program" ]; then
+    echo "Built the libraries in build/Melvora/; the program itself comes next."
+    exit 0
+fi
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "No display: run it under a virtual one, e.g.  xvfb-run -a $program"
+    exit 1
+fi
+exec "$program"

@@ -48,11 +48,9 @@ TEST(Cp1250, SlovakLettersAndUnmappableCharacters) {
         std::u16string text;
         std::string bytes;
     } cases[] = {
-        {u"Žáner", "\x8E\xE1ner"},
-        {u"Veľkosť", "Ve\xBEkos\x9D"},
-        {u"€ Ł ˙", "\x80 \xA3 \xFF"},
-        {u"日本", "??"},
-        {u"\U0001F600x", "?x"}, // one character outside the plane is one '?'
+        {u"Žáner", "\x8E\xE1ner"}, {u"Veľkosť", "Ve\xBEkos\x9D"}, {u"€ Ł ˙", "\x80 \xA3 \xFF"},
+        {u"日本", "??"},           {u"\U0001F600x", "?x"}, // one character outside the plane is one
+                                                           // '?'
     };
     for (const auto& c : cases) {
         EXPECT_EQ(cp1250::encode(c.text), c.bytes);

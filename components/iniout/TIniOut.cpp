@@ -1,0 +1,1 @@
+#include "iniout/TIniOut.h"

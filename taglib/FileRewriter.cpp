@@ -1,0 +1,77 @@
+#include "FileRewriter.h"
+
+#include "LibraryState.h"
+#include "Paths.h"
+#include "TagFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+
+namespace ormlet {
+
+namespace {
+
+// Bytes move in large reads and writes; the call-back still counts 2048-byte blocks.
+constexpr size_t kChunk = 256 * 1024;
+
+} // namespace
+
+FileRewriter::FileRewriter(std::string path)
+    : path_(std::move(path)), tempPath_(paths::folderOf(path_) + kTempName) {}
+
+bool FileRewriter::isTempName(const std::string& path) {
+    return paths::nameOf(path) == kTempName;
+}
+
+TTagStatus FileRewriter::rewrite(const TagFile& source, const uint8_t* head, size_t headSize,
+                                 uint64_t copyFrom) {
+    if (isTempName(path_))
+        return tsWriteFailed;
+    ::unlink(tempPath_.c_str());
+    const int target =
+        ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (target < 0)
+        return tsWriteFailed;
+    bool ok = writeAll(target, head, headSize) && copyTail(source, target, copyFrom);
+    if (ok) {
+        // Owner and group are kept where the rights allow; the mode always.
+        [[maybe_unused]] const int owned = ::fchown(target, source.owner(), source.group());
+        ok = ::fchmod(target, source.mode()) == 0;
+    }
+    ok = ::close(target) == 0 && ok;
+    ok = ok && ::rename(tempPath_.c_str(), path_.c_str()) == 0;
+    if (!ok) {
+        ::unlink(tempPath_.c_str());
+        return tsWriteFailed;
+    }
+    return tsOk;
+}
+
+bool FileRewriter::copyTail(const TagFile& source, int target, uint64_t copyFrom) {
+    const auto buffer = std::make_unique_for_overwrite<uint8_t[]>(kChunk);
+    const TTagCallback notify = callback();
+    uint64_t copied = 0;
+    uint64_t blocksNotified = 0;
+    for (;;) {
+        const long long n = source.readSomeAt(copyFrom + copied, buffer.get(), kChunk);
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        if (!writeAll(target, buffer.get(), size_t(n)))
+            return false;
+        copied += uint64_t(n);
+        const uint64_t blocks = (copied + kCopyBlock - 1) / kCopyBlock;
+        for (; notify && blocksNotified < blocks; ++blocksNotified)
+            notify();
+    }
+    // The copy's last, empty read is a block too.
+    if (notify)
+        notify();
+    return true;
+}
+
+} // namespace ormlet

@@ -1,0 +1,106 @@
+#include "MpegInfo.h"
+
+#include "TagFile.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace ormlet {
+
+namespace {
+
+constexpr size_t kSearchBlock = 2048;
+constexpr size_t kFirstProbe = 10;
+// The first probe looks at offsets 0 to 5 of the first 10 bytes.
+constexpr size_t kFirstProbeCount = 9;
+
+// kbit/s by bit-rate index: MPEG-1 layers I to III, then MPEG-2 and 2.5 layer I, layers II/III.
+constexpr int kBitrates[5][16] = {
+    {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448, 0},
+    {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 0},
+    {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0},
+    {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256, 0},
+    {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0}};
+
+// Hz by version (1 to 3) and sample-rate index; index 3 is reserved.
+constexpr int kSampleRates[3][4] = {
+    {44100, 48000, 32000, 0}, {22050, 24000, 16000, 0}, {11025, 12000, 8000, 0}};
+
+int bitrateOf(int version, int layer, unsigned index) {
+    const int table = version == 1 ? layer - 1 : (layer == 1 ? 3 : 4);
+    return kBitrates[table][index];
+}
+
+} // namespace
+
+uint32_t findFrameSync(const uint8_t* data, size_t count, unsigned n) {
+    for (size_t i = 0; i + 4 <= count; ++i) {
+        if (data[i] != 0xFF || (data[i + 1] & 0xE0) != 0xE0)
+            continue;
+        if (n-- == 0)
+            return uint32_t(data[i]) << 24 | uint32_t(data[i + 1]) << 16 |
+                   uint32_t(data[i + 2]) << 8 | data[i + 3];
+    }
+    return 0;
+}
+
+bool decodeFrameHeader(uint32_t word, TExtInfRec& info) {
+    static constexpr uint8_t kVersions[4] = {3, 0, 2, 1};
+    info.MpegVersion = kVersions[(word >> 19) & 3];
+    info.Layer = uint8_t(4 - ((word >> 17) & 3));
+    const bool reserved = info.MpegVersion == 0 || info.Layer == 4;
+    info.Bitrate = reserved ? 0 : bitrateOf(info.MpegVersion, info.Layer, (word >> 12) & 15);
+    if (info.Bitrate == 0)
+        return false;
+    info.NoCrc = (word >> 16) & 1;
+    info.SampleRate = kSampleRates[info.MpegVersion - 1][(word >> 10) & 3];
+    info.PaddingFlag = (word >> 9) & 1;
+    info.JointStereo = ((word >> 6) & 3) == 1;
+    info.Copyrighted = (word >> 3) & 1;
+    info.OriginalFlag = (word >> 2) & 1;
+    return true;
+}
+
+TTagStatus getExtInf(const char* path, TExtInfRec& info) {
+    TagFile file;
+    if (file.open(path, TagFile::Access::Read) != tsOk)
+        return tsOpenFailed;
+    const uint64_t length = file.size();
+    info.FileLength = int32_t(std::min<uint64_t>(length, INT32_MAX));
+    if (file.tooShort())
+        return tsTooShort;
+
+    uint8_t block[kSearchBlock];
+    if (!file.readAt(0, block, kFirstProbe))
+        return tsOpenFailed;
+    uint32_t word = findFrameSync(block, kFirstProbeCount, 0);
+    unsigned rejected = 0;
+    if (word != 0 && !decodeFrameHeader(word, info)) {
+        word = 0;
+        ++rejected;
+    }
+    while (word == 0) {
+        // Each block is searched by itself for its (rejected + 1)-th candidate; the search
+        // ends once it has read past a tenth of the file.
+        uint64_t position = 0;
+        for (;;) {
+            const long long n = file.readSomeAt(position, block, kSearchBlock);
+            if (n < 0)
+                return tsOpenFailed;
+            position += uint64_t(n);
+            if (n == 0 || position * 10 > length)
+                return tsTooShort;
+            word = findFrameSync(block, size_t(n), rejected);
+            if (word != 0)
+                break;
+        }
+        if (!decodeFrameHeader(word, info)) {
+            word = 0;
+            ++rejected;
+        }
+    }
+    info.Duration = int32_t(int64_t(info.FileLength) * 8 / (int64_t(info.Bitrate) * 1000));
+    return tsOk;
+}
+
+} // namespace ormlet

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Records.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace ormlet {
+
+// The ID3v1 block: the last 128 bytes of the file, the track number in byte 126.
+inline constexpr size_t kTag1Size = 128;
+
+// Empties the five texts and sets the default genre; the track byte is left alone.
+void clearTag1(TTag1Rec& tag);
+// Fills the record from a block; false (record left as clearTag1 made it) without "TAG".
+bool parseTag1(const uint8_t* block, TTag1Rec& tag);
+// A length byte above its field's room counts as the room, so nothing past a field is read.
+void buildTag1(const TTag1Rec& tag, uint8_t* block);
+
+TTagStatus getTag1(const char* path, TTag1Rec& tag);
+TTagStatus setTag1(const char* path, const TTag1Rec& tag);
+TTagStatus delTag1(const char* path);
+
+} // namespace ormlet

@@ -1,0 +1,101 @@
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+ScratchDir::ScratchDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ormlet-test-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+}
+
+ScratchDir::~ScratchDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+void writeBytes(const std::string& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + path);
+}
+
+Bytes readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool exists(const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
+}
+
+Bytes audioBytes(size_t size, uint32_t seed) {
+    std::mt19937 random(seed);
+    Bytes bytes(size);
+    // 0x00 to 0x7F only: no frame sync and no "ID3"/"TAG" at the start.
+    for (auto& b : bytes)
+        b = uint8_t(random() % 0x60 + 0x01);
+    return bytes;
+}
+
+Bytes concat(std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const auto& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+Bytes text(const std::string& characters) {
+    return Bytes(characters.begin(), characters.end());
+}
+
+Bytes frame(const std::string& id, const Bytes& body, uint8_t flags1, uint8_t flags2) {
+    const auto size = uint32_t(body.size());
+    Bytes bytes = text(id);
+    bytes.insert(bytes.end(), {uint8_t(size >> 24), uint8_t(size >> 16), uint8_t(size >> 8),
+                               uint8_t(size), flags1, flags2});
+    bytes.insert(bytes.end(), body.begin(), body.end());
+    return bytes;
+}
+
+Bytes tag23(const Bytes& frames, size_t padding, uint8_t flags) {
+    const size_t size = frames.size() + padding;
+    Bytes bytes = {'I',
+                   'D',
+                   '3',
+                   3,
+                   0,
+                   flags,
+                   uint8_t((size >> 21) & 0x7F),
+                   uint8_t((size >> 14) & 0x7F),
+                   uint8_t((size >> 7) & 0x7F),
+                   uint8_t(size & 0x7F)};
+    bytes.insert(bytes.end(), frames.begin(), frames.end());
+    bytes.insert(bytes.end(), padding, 0);
+    return bytes;
+}
+
+Bytes tag1Block(const std::string& title, const std::string& artist, const std::string& album,
+                const std::string& year, const std::string& comment, uint8_t track, uint8_t genre) {
+    Bytes block(128, 0);
+    auto put = [&](size_t at, const std::string& s, size_t width) {
+        std::copy_n(s.begin(), std::min(width, s.size()), block.begin() + long(at));
+    };
+    put(0, "TAG", 3);
+    put(3, title, 30);
+    put(33, artist, 30);
+    put(63, album, 30);
+    put(93, year, 4);
+    put(97, comment, 30);
+    if (comment.size() < 30)
+        block[126] = track;
+    block[127] = genre;
+    return block;
+}

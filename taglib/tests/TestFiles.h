@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Scratch files for the tag library's tests: each test gets a folder of its own.
+using Bytes = std::vector<uint8_t>;
+
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    // The path of a name inside the folder.
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+void writeBytes(const std::string& path, const Bytes& bytes);
+Bytes readBytes(const std::string& path);
+bool exists(const std::string& path);
+
+// Bytes that look like audio: no "ID3", "TAG" or frame sync at fixed places; seeded.
+Bytes audioBytes(size_t size, uint32_t seed = 1);
+Bytes concat(std::initializer_list<Bytes> parts);
+Bytes text(const std::string& characters);
+
+// An ID3v2.3 frame and tag as other writers lay them out.
+Bytes frame(const std::string& id, const Bytes& body, uint8_t flags1 = 0, uint8_t flags2 = 0);
+Bytes tag23(const Bytes& frames, size_t padding = 0, uint8_t flags = 0);
+// A 128-byte ID3v1 block.
+Bytes tag1Block(const std::string& title, const std::string& artist, const std::string& album,
+                const std::string& year, const std::string& comment, uint8_t track, uint8_t genre);

@@ -1,0 +1,109 @@
+#include "Application.h"
+
+#include <QEventLoop>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace melvoratest {
+struct DiskFull : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+struct NotAnException {};
+} // namespace melvoratest
+
+namespace {
+
+struct Caught {
+    QString className;
+    QString message;
+};
+
+class ApplicationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Application::setErrorHandler([this](const QString& className, const QString& message) {
+            caught.append({className, message});
+        });
+    }
+    void TearDown() override { Application::setErrorHandler({}); }
+
+    QList<Caught> caught;
+};
+
+TEST_F(ApplicationTest, AnErrorInAClickReachesTheHandlerAndTheWindowStaysUsable) {
+    QPushButton failing(u"Zlyhá"_qs);
+    QPushButton working(u"Funguje"_qs);
+    int clicks = 0;
+    QObject::connect(&failing, &QPushButton::clicked,
+                     [] { throw std::runtime_error("Súbor sa nedá otvoriť."); });
+    QObject::connect(&working, &QPushButton::clicked, [&] { ++clicks; });
+    failing.show();
+    working.show();
+    QTest::mouseClick(&failing, Qt::LeftButton);
+    ASSERT_EQ(caught.size(), 1);
+    EXPECT_EQ(caught[0].className, u"std::runtime_error");
+    EXPECT_EQ(caught[0].message, u"Súbor sa nedá otvoriť.");
+    QTest::mouseClick(&working, Qt::LeftButton);
+    QTest::mouseClick(&failing, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(caught.size(), 2);
+}
+
+TEST_F(ApplicationTest, TheEventLoopGoesOnAfterEachKindOfThrow) {
+    struct Case {
+        std::function<void()> thrower;
+        QString className;
+        QString message;
+    };
+    const QList<Case> cases = {
+        {[] { throw melvoratest::DiskFull("plný disk"); }, u"melvoratest::DiskFull"_qs,
+         u"plný disk"_qs},
+        {[] { throw std::out_of_range("index 14"); }, u"std::out_of_range"_qs, u"index 14"_qs},
+        {[] { throw melvoratest::NotAnException(); }, u"melvoratest::NotAnException"_qs, QString()},
+        {[] { throw 42; }, u"int"_qs, QString()},
+    };
+    QEventLoop loop;
+    for (const Case& c : cases)
+        QTimer::singleShot(0, &loop, c.thrower);
+    bool reachedTheEnd = false;
+    QTimer::singleShot(0, &loop, [&] {
+        reachedTheEnd = true;
+        loop.quit();
+    });
+    loop.exec();
+    EXPECT_TRUE(reachedTheEnd);
+    ASSERT_EQ(caught.size(), cases.size());
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(caught[i].className, cases[i].className) << i;
+        EXPECT_EQ(caught[i].message, cases[i].message) << i;
+    }
+}
+
+TEST_F(ApplicationTest, AFailingHandlerDoesNotEndTheProgram) {
+    Application::setErrorHandler(
+        [](const QString&, const QString&) { throw std::logic_error("handler"); });
+    bool after = false;
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [] { throw std::runtime_error("first"); });
+    QTimer::singleShot(0, &loop, [&] {
+        after = true;
+        loop.quit();
+    });
+    loop.exec();
+    EXPECT_TRUE(after);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    Application app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -34,6 +34,24 @@ bool parseCount(const char* field, std::uint32_t& count) {
     return true;
 }
 
+// The key runs on across the whole body, one key byte per body byte; an empty key leaves the
+// body plain.
+class Scrambler {
+public:
+    explicit Scrambler(const QString& key) : key_(key.toUtf8()) {}
+    char operator()(char byte) {
+        if (key_.isEmpty())
+            return byte;
+        byte ^= key_[pos_];
+        pos_ = (pos_ + 1) % key_.size();
+        return byte;
+    }
+
+private:
+    QByteArray key_;
+    qsizetype pos_ = 0;
+};
+
 DnArrayIoError ioError(const QString& what, const QString& fileName, const QString& reason) {
     return DnArrayIoError(
         QStringLiteral("%1 \"%2\": %3").arg(what, fileName, reason).toStdString());
@@ -44,20 +62,19 @@ DnArrayIoError ioError(const QString& what, const QString& fileName, const QStri
 DnArray::DnArray(QObject* owner) : QObject(owner) {}
 
 void DnArray::setLines(std::uint32_t lines) {
-    if (lines > MaxCount) {
-        showRangeError("LINES");
-        return;
-    }
-    lines_ = lines;
-    ResizeTable();
+    setCount(lines_, lines, "LINES");
 }
 
 void DnArray::setColumns(std::uint32_t columns) {
-    if (columns > MaxCount) {
-        showRangeError("COLUMNS");
+    setCount(columns_, columns, "COLUMNS");
+}
+
+void DnArray::setCount(std::uint32_t& count, std::uint32_t value, const char* name) {
+    if (value > MaxCount) {
+        showRangeError(name);
         return;
     }
-    columns_ = columns;
+    count = value;
     ResizeTable();
 }
 
@@ -134,16 +151,11 @@ void DnArray::SaveTable() {
                               QByteArray::number(lines_).rightJustified(5, '0') + CellEnd;
     write(header.constData(), header.size());
 
-    const QByteArray key = userCode_.toUtf8();
-    qsizetype keyPos = 0;
+    Scrambler scramble(userCode_);
     char block[BlockSize];
     int used = 0;
     auto put = [&](char byte) {
-        if (!key.isEmpty()) {
-            byte ^= key[keyPos];
-            keyPos = (keyPos + 1) % key.size();
-        }
-        block[used++] = byte;
+        block[used++] = scramble(byte);
         if (used == BlockSize) {
             write(block, BlockSize);
             used = 0;
@@ -198,8 +210,7 @@ void DnArray::LoadTable() {
     // not reach keep their texts.
     Storage cells = cells_;
     resizeStorage(cells, columns, lines);
-    const QByteArray key = userCode_.toUtf8();
-    qsizetype keyPos = 0;
+    Scrambler unscramble(userCode_);
     std::uint32_t line = 0;
     std::uint32_t column = 0;
     QByteArray text;
@@ -209,11 +220,7 @@ void DnArray::LoadTable() {
         if (got == 0)
             break; // the cell being read and all after it keep what they held
         for (qint64 i = 0; i < got && line < lines; ++i) {
-            char byte = block[i];
-            if (!key.isEmpty()) {
-                byte ^= key[keyPos];
-                keyPos = (keyPos + 1) % key.size();
-            }
+            const char byte = unscramble(block[i]);
             if (byte != CellEnd) {
                 text.append(byte);
                 continue;

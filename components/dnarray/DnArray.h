@@ -76,6 +76,7 @@ public:
 private:
     using Storage = std::vector<std::vector<QString>>; // [column][line]
 
+    void setCount(std::uint32_t& count, std::uint32_t value, const char* name);
     void ResizeTable();
     void ShowError(int kind) const;
     void showRangeError(const char* what) const;

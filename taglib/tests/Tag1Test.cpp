@@ -1,0 +1,197 @@
+#include "Tag1.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstring>
+
+using namespace ormlet;
+
+namespace {
+
+std::string textOf(const uint8_t* chars, uint8_t length) {
+    return std::string(reinterpret_cast<const char*>(chars), length);
+}
+template <size_t N> std::string textOf(const ShortText<N>& field) {
+    return textOf(field.Chars, field.Len);
+}
+template <size_t N> void setText(ShortText<N>& field, const std::string& value) {
+    field.Len = uint8_t(value.size());
+    std::memcpy(field.Chars, value.data(), value.size());
+}
+
+TTag1Rec parsed(const Bytes& block) {
+    TTag1Rec tag{};
+    clearTag1(tag);
+    EXPECT_TRUE(parseTag1(block.data(), tag));
+    return tag;
+}
+
+} // namespace
+
+TEST(Tag1Parse, TrimsTitlesAndCommentsButNotTheYear) {
+    struct Case {
+        const char* name;
+        std::string title;
+        std::string year;
+        std::string expectedTitle;
+        std::string expectedYear;
+    } cases[] = {
+        {"blank padded", "ABCD" + std::string(26, ' '), "1999", "ABCD", "1999"},
+        {"NUL padded", "ABCD", "1999", "ABCD", "1999"},
+        {"blanks then NULs", "ABCD  ", "99  ", "ABCD", "99  "},
+        {"blanks inside kept", " A B ", "", " A B", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TTag1Rec tag = parsed(tag1Block(c.title, "", "", c.year, "", 0, 0));
+        EXPECT_EQ(textOf(tag.Title), c.expectedTitle);
+        EXPECT_EQ(textOf(tag.Year), c.expectedYear);
+    }
+}
+
+TEST(Tag1Parse, CommentAndTrackShareByte126) {
+    // A version-1.0 comment padded with blanks: trimmed, and the blank is the track number.
+    TTag1Rec tag = parsed(tag1Block("", "", "", "", "Hello" + std::string(25, ' '), 0, 17));
+    EXPECT_EQ(textOf(tag.Comment), "Hello");
+    EXPECT_EQ(tag.Track, 32);
+    EXPECT_EQ(tag.Genre, 17);
+
+    const std::string full = "abcdefghijklmnopqrstuvwxyz0123";
+    tag = parsed(tag1Block("", "", "", "", full, 0, 0));
+    EXPECT_EQ(textOf(tag.Comment), full);
+    EXPECT_EQ(tag.Track, '3');
+
+    tag = parsed(tag1Block("", "", "", "", "Short", 7, 0));
+    EXPECT_EQ(textOf(tag.Comment), "Short");
+    EXPECT_EQ(tag.Track, 7);
+}
+
+TEST(Tag1Parse, BlockWithoutTagEmptiesTextsAndKeepsTrack) {
+    TTag1Rec tag{};
+    setText(tag.Title, "old");
+    tag.Track = 9;
+    Bytes block = tag1Block("T", "", "", "", "", 0, 3);
+    block[0] = 'X';
+    clearTag1(tag);
+    EXPECT_FALSE(parseTag1(block.data(), tag));
+    EXPECT_EQ(tag.Title.Len, 0);
+    EXPECT_EQ(tag.Genre, 12);
+    EXPECT_EQ(tag.Track, 9);
+}
+
+TEST(Tag1Build, GivesTheExact128Bytes) {
+    TTag1Rec tag{};
+    setText(tag.Title, "Title");
+    setText(tag.Artist, "Artist");
+    setText(tag.Album, "Album");
+    setText(tag.Year, "2001");
+    setText(tag.Comment, "Comment");
+    tag.Track = 5;
+    tag.Genre = 17;
+    Bytes block(kTag1Size);
+    buildTag1(tag, block.data());
+    EXPECT_EQ(block, tag1Block("Title", "Artist", "Album", "2001", "Comment", 5, 17));
+}
+
+// A caller's record whose length bytes exceed the room must not spill over the next fields
+// (or past the record): each counts as its field's room.
+TEST(Tag1Build, OverlongLengthBytesAreTakenAsTheRoom) {
+    TTag1Rec tag{};
+    std::memset(&tag, 'x', sizeof tag);
+    tag.Title.Len = 255;
+    setText(tag.Artist, "Artist");
+    tag.Year.Len = 200;
+    tag.Comment.Len = 255;
+    tag.Genre = 1;
+    Bytes block(kTag1Size);
+    buildTag1(tag, block.data());
+    const std::string xs30(30, 'x');
+    EXPECT_EQ(block, tag1Block(xs30, "Artist", xs30, "xxxx", xs30, 'x', 1));
+}
+
+class Tag1File : public ::testing::Test {
+protected:
+    ScratchDir dir;
+    std::string path = dir.file("song.mp3");
+};
+
+TEST_F(Tag1File, WriteAppendsOverwritesAndDeletes) {
+    const Bytes audio = audioBytes(1000);
+    writeBytes(path, audio);
+    TTag1Rec tag{};
+    setText(tag.Title, "One");
+    tag.Genre = 8;
+    ASSERT_EQ(setTag1(path.c_str(), tag), tsOk);
+    const Bytes first = tag1Block("One", "", "", "", "", 0, 8);
+    EXPECT_EQ(readBytes(path), concat({audio, first}));
+
+    setText(tag.Title, "Two");
+    ASSERT_EQ(setTag1(path.c_str(), tag), tsOk);
+    EXPECT_EQ(readBytes(path), concat({audio, tag1Block("Two", "", "", "", "", 0, 8)}));
+
+    TTag1Rec read{};
+    ASSERT_EQ(getTag1(path.c_str(), read), tsOk);
+    EXPECT_EQ(textOf(read.Title), "Two");
+    EXPECT_EQ(read.Genre, 8);
+
+    ASSERT_EQ(delTag1(path.c_str()), tsOk);
+    EXPECT_EQ(readBytes(path), audio);
+    EXPECT_EQ(delTag1(path.c_str()), tsOk);
+    EXPECT_EQ(readBytes(path), audio);
+    EXPECT_EQ(getTag1(path.c_str(), read), tsNoTag);
+}
+
+TEST_F(Tag1File, FileOfOneHundredBytesHasNoRoomForATag) {
+    writeBytes(path, audioBytes(100));
+    TTag1Rec tag{};
+    setText(tag.Title, "keep");
+    tag.Track = 4;
+    EXPECT_EQ(getTag1(path.c_str(), tag), tsNoTag);
+    EXPECT_EQ(tag.Title.Len, 0);
+    EXPECT_EQ(tag.Genre, 12);
+    EXPECT_EQ(tag.Track, 4);
+    EXPECT_EQ(delTag1(path.c_str()), tsOk);
+    EXPECT_EQ(readBytes(path).size(), 100u);
+    EXPECT_EQ(setTag1(path.c_str(), tag), tsOk);
+    EXPECT_EQ(readBytes(path).size(), 228u);
+}
+
+TEST_F(Tag1File, DeletingAFileThatIsOnlyATagLeavesItEmpty) {
+    writeBytes(path, tag1Block("T", "A", "", "", "", 1, 2));
+    EXPECT_EQ(delTag1(path.c_str()), tsOk);
+    EXPECT_TRUE(readBytes(path).empty());
+}
+
+TEST_F(Tag1File, ShortFilesAreRefusedUntouched) {
+    writeBytes(path, audioBytes(49));
+    TTag1Rec tag{};
+    setText(tag.Title, "keep");
+    EXPECT_EQ(getTag1(path.c_str(), tag), tsTooShort);
+    EXPECT_EQ(textOf(tag.Title), "keep");
+    EXPECT_EQ(setTag1(path.c_str(), tag), tsTooShort);
+    EXPECT_EQ(delTag1(path.c_str()), tsTooShort);
+    EXPECT_EQ(readBytes(path), audioBytes(49));
+
+    writeBytes(path, audioBytes(50));
+    EXPECT_EQ(getTag1(path.c_str(), tag), tsNoTag);
+    EXPECT_EQ(setTag1(path.c_str(), tag), tsOk);
+    EXPECT_EQ(readBytes(path).size(), 178u);
+}
+
+TEST_F(Tag1File, ReadOnlyFileIsWrittenAndStaysReadOnly) {
+    writeBytes(path, audioBytes(500));
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    TTag1Rec tag{};
+    setText(tag.Title, "RO");
+    EXPECT_EQ(setTag1(path.c_str(), tag), tsOk);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_EQ(delTag1(path.c_str()), tsOk);
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_EQ(readBytes(path), audioBytes(500));
+}

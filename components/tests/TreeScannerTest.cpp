@@ -351,6 +351,16 @@ TEST_F(TreeScannerTest, StartFolderForms) {
               fs::canonical(path("s/real")).native() + "/");
     ASSERT_EQ(recorder.events.size(), 4u);
     EXPECT_EQ(recorder.events[1].substr(recorder.events[1].size() - 8), "/t.mp3 1");
+
+    // A current directory that was removed has no path; the walk must not become one of "/".
+    folder("s/gone");
+    fs::current_path(path("s/gone"));
+    fs::remove(path("s/gone"));
+    TTreeScanner gone;
+    Recorder goneRecorder(gone, base_);
+    gone.Search();
+    fs::current_path(before);
+    EXPECT_EQ(goneRecorder.events, (Events{"D ./", "E", "S"}));
 }
 
 TEST_F(TreeScannerTest, MasksCannotChangeDuringASearch) {

@@ -195,10 +195,12 @@ void TTreeScanner::Search() {
         fileFound_.clear();
         fileSize_ = 0;
         if (initialDirectory_.isEmpty()) {
+            // A current directory that has been removed has no path: walk it as "." rather
+            // than let the empty text become "/" and walk the whole system.
             std::error_code error;
             const auto current = std::filesystem::current_path(error);
-            if (!error)
-                initialDirectory_ = QByteArray::fromStdString(current.native());
+            initialDirectory_ =
+                error ? QByteArrayLiteral(".") : QByteArray::fromStdString(current.native());
         }
         if (!initialDirectory_.endsWith('/'))
             initialDirectory_ += '/';
@@ -207,7 +209,9 @@ void TTreeScanner::Search() {
         Walk walk;
         for (const QString& mask : std::as_const(masks_))
             walk.masks.push_back(maskExpression(mask));
-        SearchFolder(initialDirectory_, walk);
+        // A copy: a handler may set InitialDirectory while the walk runs.
+        const QByteArray start = initialDirectory_;
+        SearchFolder(start, walk);
     }
     emit OnSearchDone(this);
 }

@@ -180,13 +180,17 @@ std::optional<int> toEnum(const QMetaEnum& type, const QString& text) {
 
 namespace {
 
-// The members of a flag type: its one-bit values, in ascending order.
+// The members of a flag type: its one-bit values, in ascending order; of two names for one
+// value the first declared is the member.
 QList<int> setMembers(const QMetaEnum& type) {
     QList<int> members;
+    quint32 seen = 0;
     for (int i = 0; i < type.keyCount(); ++i) {
         const quint32 bits = quint32(type.value(i));
-        if (bits != 0 && (bits & (bits - 1)) == 0)
+        if (bits != 0 && (bits & (bits - 1)) == 0 && !(seen & bits)) {
             members.append(i);
+            seen |= bits;
+        }
     }
     std::stable_sort(members.begin(), members.end(),
                      [&](int a, int b) { return quint32(type.value(a)) < quint32(type.value(b)); });

@@ -1,0 +1,27 @@
+// The program entry: creates the windows in their fixed order and runs the message loop.
+#include "config/TConfigF.h"
+#include "mainwindow/HintTimingStyle.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/TF1.h"
+
+#include "Application.h"
+
+#include <QStyleFactory>
+
+int main(int argc, char** argv) {
+    Application app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Melvora"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Melvora"));
+    // The hint timings live in the style; it is set before the windows exist so that none of
+    // them is polished twice.
+    QApplication::setStyle(new HintTimingStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
+
+    // The main window first; each later window joins this order when it is built.
+    auto* mainWindow = new TF1;
+    new TConfigF(mainWindow);
+
+    mainWindow->showMaximized();
+    const int result = QApplication::exec();
+    delete mainWindow;
+    return result;
+}

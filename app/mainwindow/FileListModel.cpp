@@ -1,0 +1,141 @@
+#include "mainwindow/FileListModel.h"
+
+#include <algorithm>
+#include <numeric>
+
+FileListModel::FileListModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void FileListModel::setPictures(const QList<QIcon>& pictures) {
+    pictures_ = pictures;
+}
+
+void FileListModel::setColumns(const QList<Column>& columns) {
+    beginResetModel();
+    columns_ = columns;
+    lines_.clear();
+    endResetModel();
+    emit columnsRebuilt();
+}
+
+void FileListModel::setColumnLook(int index, int width, Qt::Alignment alignment) {
+    if (index < 0 || index >= columnTotal())
+        return;
+    columns_[index].width = width;
+    columns_[index].alignment = alignment;
+    emit headerDataChanged(Qt::Horizontal, index, index);
+    if (!lines_.isEmpty())
+        emit dataChanged(this->index(0, index), this->index(lineCount() - 1, index),
+                         {Qt::TextAlignmentRole});
+    emit columnLookChanged(index);
+}
+
+int FileListModel::addLine(const QStringList& cells, int imageIndex) {
+    const int line = lineCount();
+    beginInsertRows({}, line, line);
+    lines_.append(Line{cells, imageIndex});
+    endInsertRows();
+    return line;
+}
+
+void FileListModel::removeLine(int line) {
+    if (line < 0 || line >= lineCount())
+        return;
+    beginRemoveRows({}, line, line);
+    lines_.removeAt(line);
+    endRemoveRows();
+}
+
+void FileListModel::clearLines() {
+    beginResetModel();
+    lines_.clear();
+    endResetModel();
+}
+
+QString FileListModel::cellText(int line, int cell) const {
+    if (line < 0 || line >= lineCount() || cell < 0 || cell >= lines_[line].cells.size())
+        return {};
+    return lines_[line].cells[cell];
+}
+
+void FileListModel::setCellText(int line, int cell, const QString& text) {
+    if (line < 0 || line >= lineCount() || cell < 0 || cell >= lines_[line].cells.size())
+        return;
+    lines_[line].cells[cell] = text;
+    const QModelIndex at = index(line, cell);
+    emit dataChanged(at, at, {Qt::DisplayRole, Qt::ToolTipRole});
+}
+
+void FileListModel::setImageIndex(int line, int imageIndex) {
+    if (line < 0 || line >= lineCount())
+        return;
+    lines_[line].imageIndex = imageIndex;
+    const QModelIndex at = index(line, 0);
+    emit dataChanged(at, at, {Qt::DecorationRole});
+}
+
+void FileListModel::sortLines(const std::function<int(int, int)>& compare) {
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    QList<int> order(lineCount());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return compare(a, b) < 0; });
+    QList<Line> sorted;
+    sorted.reserve(order.size());
+    QList<int> newPlace(order.size());
+    for (int i = 0; i < order.size(); ++i) {
+        sorted.append(lines_[order[i]]);
+        newPlace[order[i]] = i;
+    }
+    lines_ = std::move(sorted);
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& old : before)
+        after.append(index(newPlace[old.row()], old.column()));
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+int FileListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : lineCount();
+}
+
+int FileListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : columnTotal();
+}
+
+QVariant FileListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= lineCount() || index.column() >= columnTotal())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        return cellText(index.row(), index.column());
+    case Qt::DecorationRole: {
+        const int picture = lines_[index.row()].imageIndex;
+        if (index.column() == 0 && picture >= 0 && picture < pictures_.size())
+            return pictures_[picture];
+        return {};
+    }
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(columns_[index.column()].alignment | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnTotal())
+        return {};
+    if (role == Qt::DisplayRole)
+        return columns_[section].caption;
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(columns_[section].alignment | Qt::AlignVCenter);
+    return {};
+}
+
+Qt::ItemFlags FileListModel::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled |
+           Qt::ItemNeverHasChildren;
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QIcon>
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+
+// The lines and columns of the file list in one model, so that every view style shows (and a
+// sort reorders) the same thing. A line is its caption (cell 0) and its sub-items (cells 1 and
+// on); its last cell, under the hidden last column, is the index of its file in Filelist.
+class FileListModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    struct Column {
+        QString caption;
+        int width = 0;
+        Qt::Alignment alignment = Qt::AlignLeft;
+        bool hidden = false;
+    };
+
+    explicit FileListModel(QObject* parent = nullptr);
+
+    // The pictures of the four tag states, each with its 16 and 32 pixel form.
+    void setPictures(const QList<QIcon>& pictures);
+
+    // Columns.
+    int columnTotal() const { return int(columns_.size()); }
+    const Column& column(int index) const { return columns_[index]; }
+    void setColumns(const QList<Column>& columns); // removes every line too
+    void setColumnLook(int index, int width, Qt::Alignment alignment);
+
+    // Lines.
+    int lineCount() const { return int(lines_.size()); }
+    // Appends a line that is complete (caption, sub-items, file index); returns its index.
+    int addLine(const QStringList& cells, int imageIndex);
+    void removeLine(int line);
+    void clearLines();
+    QString cellText(int line, int cell) const;
+    // Rewrites a cell that the line has; a cell beyond its last does nothing.
+    void setCellText(int line, int cell, const QString& text);
+    int cellCount(int line) const { return int(lines_[line].cells.size()); }
+    int imageIndex(int line) const { return lines_[line].imageIndex; }
+    void setImageIndex(int line, int imageIndex);
+    // Reorders the lines by a comparison (negative, zero, positive); selections follow.
+    void sortLines(const std::function<int(int, int)>& compare);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+signals:
+    // The set of columns was replaced.
+    void columnsRebuilt();
+    // Width or alignment of one column changed.
+    void columnLookChanged(int index);
+
+private:
+    struct Line {
+        QStringList cells;
+        int imageIndex = 0;
+    };
+
+    QList<Column> columns_;
+    QList<Line> lines_;
+    QList<QIcon> pictures_;
+};

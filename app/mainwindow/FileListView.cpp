@@ -1,0 +1,184 @@
+#include "mainwindow/FileListView.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QListView>
+#include <QStackedLayout>
+#include <QTreeView>
+
+#include <set>
+
+namespace {
+
+// The selection stays visible (in its active colours) while the list has no focus.
+void keepSelectionVisible(QAbstractItemView* view) {
+    QPalette palette = view->palette();
+    for (auto role : {QPalette::Highlight, QPalette::HighlightedText})
+        palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+    view->setPalette(palette);
+}
+
+void setUpView(QAbstractItemView* view) {
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setDragEnabled(true);
+    view->setDragDropMode(QAbstractItemView::DragOnly);
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    keepSelectionVisible(view);
+}
+
+} // namespace
+
+FileListView::FileListView(QWidget* parent)
+    : QWidget(parent), model_(new FileListModel(this)),
+      selection_(new QItemSelectionModel(model_, this)), stack_(new QStackedLayout(this)),
+      report_(new QTreeView(this)), icons_(new QListView(this)) {
+    stack_->setContentsMargins(0, 0, 0, 0);
+
+    report_->setObjectName(QStringLiteral("lviewReport"));
+    report_->setModel(model_);
+    report_->setSelectionModel(selection_);
+    report_->setRootIsDecorated(false);
+    report_->setItemsExpandable(false);
+    report_->setUniformRowHeights(true);
+    report_->setAllColumnsShowFocus(true);
+    report_->header()->setStretchLastSection(false);
+    report_->header()->setSectionsMovable(false);
+    report_->header()->setSectionsClickable(true);
+    report_->header()->setHighlightSections(false);
+    report_->header()->setMinimumSectionSize(0);
+    setUpView(report_);
+
+    icons_->setObjectName(QStringLiteral("lviewIcons"));
+    icons_->setModel(model_);
+    icons_->setSelectionModel(selection_);
+    icons_->setModelColumn(0);
+    icons_->setUniformItemSizes(true);
+    icons_->setResizeMode(QListView::Adjust);
+    icons_->setMovement(QListView::Static);
+    setUpView(icons_);
+
+    stack_->addWidget(report_);
+    stack_->addWidget(icons_);
+    setFocusProxy(report_);
+
+    connect(model_, &FileListModel::columnsRebuilt, this, &FileListView::applyColumns);
+    connect(model_, &FileListModel::columnLookChanged, this, &FileListView::applyColumnLook);
+    connect(selection_, &QItemSelectionModel::selectionChanged, this,
+            &FileListView::onSelectionChanged);
+    connect(report_->header(), &QHeaderView::sectionClicked, this, &FileListView::columnClicked);
+    for (QAbstractItemView* view :
+         {static_cast<QAbstractItemView*>(report_), static_cast<QAbstractItemView*>(icons_)}) {
+        connect(view, &QAbstractItemView::activated, this,
+                [this](const QModelIndex& index) { emit lineActivated(index.row()); });
+        connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint& at) {
+            emit contextMenuRequested(view->viewport()->mapToGlobal(at));
+        });
+    }
+    setViewStyle(vsReport);
+}
+
+QWidget* FileListView::currentView() const {
+    return stack_->currentWidget();
+}
+
+void FileListView::setViewStyle(TViewStyle style) {
+    const bool changed = style != style_;
+    style_ = style;
+    if (style == vsReport) {
+        stack_->setCurrentWidget(report_);
+        setFocusProxy(report_);
+    } else {
+        const bool large = style == vsIcon;
+        icons_->setViewMode(large ? QListView::IconMode : QListView::ListMode);
+        icons_->setFlow(style == vsList ? QListView::TopToBottom : QListView::LeftToRight);
+        icons_->setWrapping(true);
+        icons_->setWordWrap(large);
+        icons_->setIconSize(large ? QSize(32, 32) : QSize(16, 16));
+        icons_->setGridSize(large ? QSize(96, 72) : QSize());
+        icons_->setSpacing(large ? 0 : 2);
+        icons_->setTextElideMode(Qt::ElideRight);
+        if (!large) {
+            // Small icons and list lines share one width, as a list of names does.
+            icons_->setGridSize(QSize(220, fontMetrics().height() + 6));
+        }
+        stack_->setCurrentWidget(icons_);
+        setFocusProxy(icons_);
+    }
+    if (changed)
+        emit viewStyleChanged();
+}
+
+int FileListView::columnWidth(int column) const {
+    if (column < 0 || column >= model_->columnTotal())
+        return 0;
+    return report_->header()->sectionSize(column);
+}
+
+int FileListView::selectedCount() const {
+    return int(selectedLines().size());
+}
+
+bool FileListView::isSelected(int line) const {
+    return selection_->isSelected(model_->index(line, 0));
+}
+
+int FileListView::firstSelected() const {
+    const QList<int> lines = selectedLines();
+    return lines.isEmpty() ? -1 : lines.first();
+}
+
+QList<int> FileListView::selectedLines() const {
+    std::set<int> rows;
+    for (const QModelIndex& index : selection_->selectedIndexes())
+        rows.insert(index.row());
+    return QList<int>(rows.begin(), rows.end());
+}
+
+void FileListView::setSelected(int line, bool selected) {
+    if (line < 0 || line >= model_->lineCount())
+        return;
+    selection_->select(model_->index(line, 0),
+                       (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
+                           QItemSelectionModel::Rows);
+}
+
+void FileListView::selectAll() {
+    if (model_->lineCount() == 0 || model_->columnTotal() == 0)
+        return;
+    const QItemSelection all(model_->index(0, 0),
+                             model_->index(model_->lineCount() - 1, model_->columnTotal() - 1));
+    selection_->select(all, QItemSelectionModel::Select);
+}
+
+void FileListView::clearSelection() {
+    selection_->clearSelection();
+}
+
+void FileListView::beginUpdate() {
+    if (updateDepth_++ == 0)
+        setUpdatesEnabled(false);
+}
+
+void FileListView::endUpdate() {
+    if (updateDepth_ > 0 && --updateDepth_ == 0)
+        setUpdatesEnabled(true);
+}
+
+void FileListView::applyColumns() {
+    for (int i = 0; i < model_->columnTotal(); ++i) {
+        report_->setColumnHidden(i, model_->column(i).hidden);
+        applyColumnLook(i);
+    }
+}
+
+void FileListView::applyColumnLook(int column) {
+    report_->header()->resizeSection(column, model_->column(column).width);
+}
+
+void FileListView::onSelectionChanged(const QItemSelection& selected,
+                                      const QItemSelection& deselected) {
+    Q_UNUSED(deselected);
+    emit selectionChanged(!selected.isEmpty());
+}

@@ -1,0 +1,79 @@
+#include "mainwindow/StatusPanels.h"
+
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
+
+StatusPanels::StatusPanels(QWidget* parent) : QStatusBar(parent) {
+    setMinimumHeight(qMax(22, fontMetrics().height() + 8));
+    // The hint of panel 0 comes from the status tips the window receives.
+    connect(this, &QStatusBar::messageChanged, this, [this] { update(); });
+}
+
+QString StatusPanels::panelText(int panel) const {
+    if (panel < 0 || panel >= int(texts_.size()))
+        return {};
+    if (panel == 0 && !currentMessage().isEmpty())
+        return currentMessage();
+    return texts_[panel];
+}
+
+void StatusPanels::setPanelText(int panel, const QString& text) {
+    if (panel < 0 || panel >= int(texts_.size()) || texts_[panel] == text)
+        return;
+    texts_[panel] = text;
+    update(panelRect(panel));
+}
+
+void StatusPanels::setReady(bool ready) {
+    ready_ = ready;
+    update(panelRect(1));
+}
+
+void StatusPanels::setPictures(const QIcon& readyPicture, const QIcon& busyPicture) {
+    readyPicture_ = readyPicture;
+    busyPicture_ = busyPicture;
+    update(panelRect(1));
+}
+
+QRect StatusPanels::panelRect(int panel) const {
+    int left = 0;
+    for (int i = 0; i < panel; ++i)
+        left += kWidths[i];
+    int width = kWidths[panel];
+    if (panel == int(kWidths.size()) - 1) {
+        // The last panel runs to the size grip.
+        const int grip = isSizeGripEnabled() ? height() : 0;
+        width = qMax(width, this->width() - left - grip);
+    }
+    return QRect(left, 0, width, height());
+}
+
+void StatusPanels::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QStyleOptionFrame frame;
+    frame.initFrom(this);
+    frame.lineWidth = 1;
+    frame.midLineWidth = 0;
+    frame.state |= QStyle::State_Sunken;
+    for (int panel = 0; panel < int(kWidths.size()); ++panel) {
+        const QRect cell = panelRect(panel).adjusted(1, 2, -1, -1);
+        frame.rect = cell;
+        style()->drawPrimitive(QStyle::PE_FrameStatusBarItem, &frame, &painter, this);
+        painter.setPen(QPen(palette().color(QPalette::Mid)));
+        painter.drawRect(cell.adjusted(0, 0, -1, -1));
+        if (panel == 1) {
+            const QIcon& picture = ready_ ? readyPicture_ : busyPicture_;
+            const int side = qMin(16, qMin(cell.width(), cell.height()) - 2);
+            const QRect place(cell.center().x() - side / 2 + 1, cell.center().y() - side / 2 + 1,
+                              side, side);
+            picture.paint(&painter, place, Qt::AlignCenter);
+            continue;
+        }
+        painter.setPen(palette().color(QPalette::WindowText));
+        const QRect textRect = cell.adjusted(4, 0, -3, 0);
+        painter.drawText(
+            textRect, Qt::AlignVCenter | Qt::AlignLeft,
+            fontMetrics().elidedText(panelText(panel), Qt::ElideRight, textRect.width()));
+    }
+}

@@ -1,0 +1,997 @@
+#include "mainwindow/TF1.h"
+
+#include "config/RadioGroup.h"
+#include "config/TConfigF.h"
+#include "mainwindow/ExternDef.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/Pictures.h"
+#include "mainwindow/StatusPanels.h"
+
+#include "Application.h"
+#include "Bstr.h"
+#include "Cp1250.h"
+#include "MessageBox.h"
+#include "Ormlet.h"
+#include "ProcessMessages.h"
+#include "Registry.h"
+#include "dnarray/DnArray.h"
+#include "iniout/TIniOut.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QToolBar>
+
+#include <cstring>
+
+namespace {
+
+// Each table carries its own scramble key; a file reads back only with the key it was written
+// with.
+const QString kColumnTableKey = QStringLiteral("mV4r!k0Lum");
+const QString kModuleTableKey = QStringLiteral("mD7s#q");
+
+const QString kNoDescription = QStringLiteral("?!---Bez popisu---");
+
+template <size_t N> QString text(const ShortText<N>& field) {
+    const size_t length = std::min<size_t>(field.Len, N);
+    return QString::fromStdU16String(
+        cp1250::decode(std::string_view(reinterpret_cast<const char*>(field.Chars), length)));
+}
+
+QString genreName(uint8_t number) {
+    BSTR name = nullptr;
+    GetGenre(&name, number);
+    const QString result = QString::fromStdU16String(bstr::toU16(name));
+    SysFreeString(name);
+    return result;
+}
+
+Qt::Alignment alignmentOf(const QString& cell) {
+    if (cell == QLatin1String("1"))
+        return Qt::AlignHCenter;
+    if (cell == QLatin1String("2"))
+        return Qt::AlignRight;
+    return Qt::AlignLeft;
+}
+
+// A menu item with a caption of its own that runs an action, follows its enabled and visible
+// state and shows its short cut without taking it (the action keeps the one short cut).
+QAction* proxyItem(QMenu* menu, QAction* action, const QString& caption) {
+    auto* item = new QAction(menu);
+    const QString keys = action->shortcut().toString(QKeySequence::NativeText);
+    item->setText(keys.isEmpty() ? caption : caption + QLatin1Char('\t') + keys);
+    item->setIcon(action->icon());
+    item->setStatusTip(action->statusTip());
+    item->setToolTip(action->toolTip());
+    QObject::connect(item, &QAction::triggered, action, [action] { action->trigger(); });
+    auto follow = [item, action] {
+        item->setEnabled(action->isEnabled());
+        item->setVisible(action->isVisible());
+    };
+    QObject::connect(action, &QAction::changed, item, follow);
+    follow();
+    menu->addAction(item);
+    return item;
+}
+
+} // namespace
+
+TF1::TF1(QWidget* parent) : QMainWindow(parent) {
+    F1 = this;
+    setObjectName(QStringLiteral("F1"));
+    setWindowTitle(QStringLiteral("Melvora"));
+    setWindowIcon(pictures::programIcon());
+    resize(1024, 700);
+    setDockOptions(AnimatedDocks | AllowNestedDocks | AllowTabbedDocks);
+
+    for (const QIcon& icon : pictures::mainImages())
+        IMG.add(icon);
+    TagStatePictures = pictures::tagStateImages();
+
+    pole = new DnArray(this);
+    pole->setObjectName(QStringLiteral("pole"));
+    pole->setErrorMessages(false);
+    pole->setUserCode(kColumnTableKey);
+    Moduls = new DnArray(this);
+    Moduls->setObjectName(QStringLiteral("Moduls"));
+    Moduls->setErrorMessages(false);
+    Moduls->setUserCode(kModuleTableKey);
+    init = new TIniOut(this);
+    init->setObjectName(QStringLiteral("init"));
+    init->setItems({
+        QStringLiteral("LView;ViewStyle;vsReport;Window;ViewStyle;1;0"),
+        QStringLiteral("TagX;Checked;True;Window;ViewTag;1;0"),
+        QStringLiteral("FolderX;Checked;True;Window;ViewFolder;1;0"),
+        QStringLiteral("lview;Font;;Window;ListviewFont;1;0"),
+    });
+
+    lview = new FileListView(this);
+    lview->setObjectName(QStringLiteral("lview"));
+    lview->model()->setPictures(TagStatePictures);
+    setCentralWidget(lview);
+
+    buildActions();
+    buildMenus();
+    buildToolBar();
+    buildStatusBar();
+
+    FileListModel* model = lview->model();
+    connect(lview, &FileListView::selectionChanged, this, [this](bool selected) {
+        lviewSelectItem(selected);
+        lviewCustomDraw();
+    });
+    connect(lview, &FileListView::contextMenuRequested, this,
+            [this](const QPoint& at) { ViewPopup->popup(at); });
+    // The line the tag panel shows follows its file through removals and re-sorting.
+    connect(model, &QAbstractItemModel::rowsRemoved, this,
+            [](const QModelIndex&, int first, int last) {
+                if (SelectedLine >= first && SelectedLine <= last)
+                    SelectedLine = -1;
+                else if (SelectedLine > last)
+                    SelectedLine -= last - first + 1;
+            });
+    connect(model, &QAbstractItemModel::modelReset, this, [] { SelectedLine = -1; });
+    connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this,
+            &TF1::trackSelectedLineBeforeLayout);
+    connect(model, &QAbstractItemModel::layoutChanged, this, &TF1::followSelectedLineAfterLayout);
+    // Enabling, counts and the search menu follow the lines and the columns.
+    auto linesChanged = [this] {
+        lviewCustomDraw();
+        if (lview->model()->lineCount() > 0)
+            LoadSearchMenu();
+    };
+    connect(model, &QAbstractItemModel::rowsInserted, this, linesChanged);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, linesChanged);
+    connect(model, &QAbstractItemModel::modelReset, this, linesChanged);
+    connect(model, &QAbstractItemModel::layoutChanged, this, linesChanged);
+
+    FormCreate();
+}
+
+TF1::~TF1() {
+    Application::setErrorHandler({});
+    SetCallback(nullptr);
+    if (F1 == this)
+        F1 = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Actions, menus, tool bar, status bar
+
+void TF1::buildActions() {
+    struct Spec {
+        QAction** target;
+        const char* name;
+        const char* category;
+        const char* caption;
+        const char* hint;
+        QKeySequence keys;
+        int picture;
+    };
+    using namespace pictures;
+    const Spec specs[] = {
+        {&ExitX, "ExitX", "Aplikácia", "Skončiť", "Skončiť", QKeySequence(Qt::ALT | Qt::Key_F4),
+         Exit},
+        {&SetListX, "SetListX", "Ostatné", "SetListX", "", QKeySequence(Qt::CTRL | Qt::Key_L), -1},
+        {&ReFreshX, "ReFreshX", "List", "&Znovu načítať informácie",
+         "Znovu načítať informácie o súboroch", QKeySequence(Qt::Key_F4), Reload},
+        {&FindX, "FindX", "List", "&Vyhľadať", "Vyhľadať súbory MP3", QKeySequence(Qt::Key_F3),
+         Find},
+        {&DelListX, "DelListX", "List", "&Vymazať list", "Vymazať list", QKeySequence(Qt::Key_F2),
+         ClearList},
+        {&FolderX, "FolderX", "Zobraziť", "&Priečinky", "", QKeySequence(Qt::CTRL | Qt::Key_P),
+         Folders},
+        {&IconX, "IconX", "Zobraziť", "&Veľké ikony", "Zobraziť veľké ikony", {}, LargeIcons},
+        {&SmallIconX,
+         "SmallIconX",
+         "Zobraziť",
+         "M&alé ikony",
+         "Zobraziť malé ikony",
+         {},
+         SmallIcons},
+        {&ListX, "ListX", "Zobraziť", "&Zoznam", "Zobraziť zoznam", {}, ListStyle},
+        {&ReportX, "ReportX", "Zobraziť", "P&odrobnosti", "Zobraziť podrobnosti", {}, Report},
+        {&ConfigX, "ConfigX", "Aplikácia", "&Nastavenia...", "Nastavenia...   ",
+         QKeySequence(Qt::CTRL | Qt::Key_N), Settings},
+        {&AboutX, "AboutX", "Aplikácia", "O programe...", "", {}, pictures::About},
+        {&SelAllX, "SelAllX", "Ostatné", "SelAllX", "", QKeySequence(Qt::CTRL | Qt::Key_A), -1},
+        {&TagX, "TagX", "Zobraziť", "ID3 &Tag", "", QKeySequence(Qt::CTRL | Qt::Key_I), TagPanel},
+        {&ViewConfX, "ViewConfX", "Ostatné", "Nastavenie...", "Nastavenie...", {}, Settings},
+        {&ToolsX, "ToolsX", "Nástroje", "Pridať alebo odobrať...", "Pridať alebo odobrať nástroje",
+         QKeySequence(Qt::CTRL | Qt::Key_M), Tools},
+        {&PlayX, "PlayX", "List", "&Prehrať", "Prehrať označenú skladbu", {}, Play},
+        {&ID31, "ID31", "ID3Tag", "Zobraziť ID3V&1", "Zobraziť ID3V1",
+         QKeySequence(Qt::ALT | Qt::Key_F1), Tag1},
+        {&ID32, "ID32", "ID3Tag", "Zobraziť ID3V&2", "Zobraziť ID3V2",
+         QKeySequence(Qt::ALT | Qt::Key_F2), Tag2},
+        {&RefreshMelX, "RefreshMelX", "Aplikácia", "Aktualizovať", "Aktualizuje priečinky a moduly",
+         QKeySequence(Qt::CTRL | Qt::Key_R), RefreshAll},
+        {&NextWinX, "NextWinX", "Ostatné", "NextWinX", "", QKeySequence(Qt::CTRL | Qt::Key_Tab),
+         -1},
+        {&CopyFLX, "CopyFLX", "Súbor", "&Kopírovať", "Kopírovať označené súbory",
+         QKeySequence(Qt::Key_F5), CopyFiles},
+        {&RemoveFLX, "RemoveFLX", "Súbor", "&Presunúť", "Presunúť označené súbory",
+         QKeySequence(Qt::Key_F6), MoveFiles},
+        {&CopyNowX, "CopyNowX", "Súbor", "&Kopírovať", "", {}, CopyFiles},
+        {&RemoveNowX, "RemoveNowX", "Súbor", "&Presunúť", "", {}, MoveFiles},
+        {&DeleteFLX, "DeleteFLX", "Súbor", "&Zmazať", "Zmazať označené súbory",
+         QKeySequence(Qt::Key_F8), DeleteFiles},
+        {&RenameX, "RenameX", "Súbor", "Premenovať", "", QKeySequence(Qt::Key_F7), Rename},
+    };
+    for (const Spec& spec : specs) {
+        auto* action = new QAction(this);
+        action->setObjectName(QString::fromUtf8(spec.name));
+        action->setProperty("Category", QString::fromUtf8(spec.category));
+        action->setText(QString::fromUtf8(spec.caption));
+        const QString hint = QString::fromUtf8(spec.hint);
+        action->setStatusTip(hint);
+        action->setToolTip(hint.isEmpty() ? action->iconText() : hint.trimmed());
+        action->setShortcut(spec.keys);
+        if (spec.picture >= 0)
+            action->setIcon(IMG.icon(spec.picture));
+        // Every short cut works wherever the focus is in the window.
+        addAction(action);
+        *spec.target = action;
+        ActList.append(action);
+    }
+
+    FolderX->setCheckable(true);
+    TagX->setCheckable(true);
+    auto* styles = new QActionGroup(this);
+    for (QAction* action : {IconX, SmallIconX, ListX, ReportX}) {
+        action->setCheckable(true);
+        styles->addAction(action);
+    }
+
+    connect(ExitX, &QAction::triggered, this, &TF1::ExitXExecute);
+    connect(ConfigX, &QAction::triggered, this, &TF1::ConfigXExecute);
+    connect(ViewConfX, &QAction::triggered, this, &TF1::ViewConfXExecute);
+    const std::pair<QAction*, FileListView::TViewStyle> styleActions[] = {
+        {IconX, FileListView::vsIcon},
+        {SmallIconX, FileListView::vsSmallIcon},
+        {ListX, FileListView::vsList},
+        {ReportX, FileListView::vsReport},
+    };
+    for (const auto& [action, style] : styleActions) {
+        connect(action, &QAction::triggered, this, [this, style] {
+            lview->setViewStyle(style);
+            SetViewStyle();
+        });
+    }
+    connect(SelAllX, &QAction::triggered, this, [this] {
+        if (lview->model()->lineCount() == 0)
+            return;
+        SetReady(false);
+        lview->beginUpdate();
+        lview->selectAll();
+        lview->endUpdate();
+        SetReady(true);
+    });
+    connect(DelListX, &QAction::triggered, this, [this] {
+        SetReady(false);
+        Filelist.clear();
+        lview->model()->clearLines();
+        SetReady(true);
+    });
+    connect(ReFreshX, &QAction::triggered, this,
+            [this] { LoadLines(0, int(Filelist.size()) - 1); });
+    connect(FolderX, &QAction::triggered, this, [this] {
+        SetReady(false);
+        SetFolderWin();
+        SetReady(true);
+    });
+    connect(TagX, &QAction::triggered, this, [this] {
+        SetReady(false);
+        SetTagWin();
+        SetReady(true);
+    });
+    // FindX, PlayX, ToolsX, AboutX, RefreshMelX, the file commands, ID31, ID32, SetListX and
+    // NextWinX get their handlers with the windows they open.
+}
+
+void TF1::buildMenus() {
+    Menu1 = menuBar();
+    Menu1->setObjectName(QStringLiteral("Menu1"));
+
+    AplikaciaM = Menu1->addMenu(QStringLiteral("&Aplikácia"));
+    About = proxyItem(AplikaciaM, AboutX, QStringLiteral("&O programe..."));
+    About->setObjectName(QStringLiteral("About"));
+    AplikaciaM->addSeparator();
+    AplikaciaM->addAction(ConfigX);
+    proxyItem(AplikaciaM, RefreshMelX, QStringLiteral("&Aktualizovať"));
+    AplikaciaM->addSeparator();
+    proxyItem(AplikaciaM, ExitX, QStringLiteral("&Skončiť"));
+
+    SuborM = Menu1->addMenu(QStringLiteral("&Súbor"));
+    SuborM->addActions({CopyFLX, RemoveFLX, RenameX, DeleteFLX});
+
+    ListM = Menu1->addMenu(QStringLiteral("&List"));
+    ListM->addActions({DelListX, FindX, ReFreshX});
+    ListM->addSeparator();
+    SearchM = ListM->addMenu(IMG.icon(pictures::Find), QStringLiteral("Hľadať"));
+    SearchM->setObjectName(QStringLiteral("SearchM"));
+    SearchM->menuAction()->setStatusTip(QStringLiteral("Hľadať v liste"));
+    ListM->addSeparator();
+    ListM->addAction(PlayX);
+    connect(ListM, &QMenu::aboutToShow, this, [this] {
+        if (lview->model()->lineCount() > 0)
+            LoadSearchMenu();
+    });
+
+    ZobrazitM = Menu1->addMenu(QStringLiteral("&Zobraziť"));
+    ZobrazitM->addActions({FolderX, TagX});
+    ZobrazitM->addSeparator();
+    ZobrazitM->addActions({IconX, SmallIconX, ListX, ReportX});
+
+    ToolsM = Menu1->addMenu(QStringLiteral("&Nástroje"));
+    ToolsM->setObjectName(QStringLiteral("ToolsM"));
+    proxyItem(ToolsM, ToolsX, QStringLiteral("&Pridať alebo odobrať..."));
+    ToolsM->addSeparator();
+
+    ID3Tag = Menu1->addMenu(QStringLiteral("&ID3 Tag"));
+    ID3Tag->setObjectName(QStringLiteral("ID3Tag"));
+    ID3Tag->addActions({ID31, ID32});
+    ID3Tag->addSeparator();
+    // The tag panel adds its save, re-read, copy, move and delete items here.
+
+    ViewPopup = new QMenu(this);
+    ViewPopup->setObjectName(QStringLiteral("ViewPopup"));
+    QMenu* styles = ViewPopup->addMenu(QStringLiteral("Zobraziť"));
+    styles->addActions({IconX, SmallIconX, ListX, ReportX});
+    ViewPopup->addSeparator();
+    ViewPopup->addActions({DelListX, ReFreshX});
+    ViewPopup->addSeparator();
+    SearchP = ViewPopup->addMenu(IMG.icon(pictures::Find), QStringLiteral("Hľadať"));
+    SearchP->setObjectName(QStringLiteral("SearchP"));
+    SearchP->menuAction()->setStatusTip(QStringLiteral("Hľadať v liste"));
+    ToolsP = ViewPopup->addMenu(IMG.icon(pictures::Tools), QStringLiteral("&Nástroje"));
+    ToolsP->setObjectName(QStringLiteral("ToolsP"));
+    ToolsP->addAction(ToolsX);
+    ToolsP->addSeparator();
+    N9 = ViewPopup->addSeparator();
+    N9->setObjectName(QStringLiteral("N9"));
+    ViewPopup->addAction(PlayX);
+    ViewPopup->addSeparator();
+    ViewPopup->addActions({CopyFLX, RemoveFLX, RenameX, DeleteFLX});
+    ViewPopup->addSeparator();
+    ViewPopup->addAction(ViewConfX);
+    connect(ViewPopup, &QMenu::aboutToShow, this, &TF1::ViewPopupPopup);
+}
+
+void TF1::buildToolBar() {
+    ToolBar1 = new QToolBar(QStringLiteral("Panel nástrojov"), this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setIconSize(QSize(24, 24));
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    addToolBar(Qt::TopToolBarArea, ToolBar1);
+
+    ToolBar1->addAction(ConfigX);
+    ToolBar1->addSeparator();
+    ToolBar1->addActions({DelListX, FindX, ReFreshX});
+    ToolBar1->addSeparator();
+    ToolBar1->addActions({FolderX, TagX});
+    ToolBar1->addSeparator();
+    ToolBar1->addActions({IconX, SmallIconX, ListX, ReportX});
+    ToolBar1->addSeparator();
+    ToolBar1->addAction(ToolsX);
+    ToolBar1->addSeparator();
+
+    // The module operations' buttons (one per enabled operation) sit in a bar of their own.
+    ToolBar = new QToolBar(ToolBar1);
+    ToolBar->setObjectName(QStringLiteral("ToolBar"));
+    ToolBar->setIconSize(ToolBar1->iconSize());
+    ToolBar->setMovable(false);
+    ToolBar->setStyleSheet(QStringLiteral("QToolBar { border: none; }"));
+    ToolBar1->addWidget(ToolBar);
+}
+
+void TF1::buildStatusBar() {
+    Sbar = new StatusPanels(this);
+    Sbar->setObjectName(QStringLiteral("Sbar"));
+    Sbar->setPictures(IMG.icon(pictures::Ready), IMG.icon(pictures::Busy));
+    setStatusBar(Sbar);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Creation, showing, closing, errors
+
+void TF1::FormCreate() {
+    // Each step reports its own failure through the error box, and creation goes on, so the
+    // window always gets its records, settings, tables and columns.
+    auto step = [](const auto& work) {
+        try {
+            work();
+        } catch (...) {
+            Application::reportCurrentException();
+        }
+    };
+    Application::setErrorHandler([this](const QString& className, const QString& message) {
+        ApplicationError(className, message);
+    });
+    SetCallback(&TF1::TagCallback);
+    step([this] { SetRegister(); });
+    BaseImageCount = IMG.count();
+    MainShown = false;
+    Tag1Buf = std::make_unique<TTag1Rec>();
+    Tag2Buf = std::make_unique<TTag2Rec>();
+
+    ProgramDir = QFileInfo(ProgramFilePath()).path();
+    if (!ProgramDir.endsWith(QLatin1Char('/')))
+        ProgramDir += QLatin1Char('/');
+    if (!QFileInfo(ProgramDir + QStringLiteral("Moduls")).isDir())
+        QDir(ProgramDir).mkdir(QStringLiteral("Moduls"));
+
+    step([this] {
+        init->setFileName(ProgramDir + QStringLiteral("Melvora.ini"));
+        init->Load();
+    });
+    SetViewStyle();
+
+    // A missing or unreadable table leaves the table empty; the check below rebuilds it.
+    pole->setFileName(ProgramDir + QStringLiteral("Config.cfg"));
+    try {
+        pole->LoadTable();
+    } catch (const DnArrayIoError&) {
+    }
+    Moduls->setFileName(ProgramDir + QStringLiteral("Moduls.dat"));
+    try {
+        Moduls->LoadTable();
+    } catch (const DnArrayIoError&) {
+    }
+
+    step([this] { LoadConfig(); });
+    step([this] { createview(); });
+    step([this] { LoadSearchMenu(); });
+    Sbar->setPanelText(5, CurrentDir);
+    lviewCustomDraw();
+    // The drop target of files from the shell is registered with the file commands.
+}
+
+void TF1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        FormShow();
+    }
+}
+
+void TF1::FormShow() {
+    SetFolderWin();
+    SetTagWin();
+    MainShown = true;
+    Sbar->setPanelText(5, CurrentDir);
+}
+
+void TF1::closeEvent(QCloseEvent* event) {
+    FormClose();
+    event->accept();
+}
+
+void TF1::FormClose() {
+    // A failed save is reported and the other saves still run; the window always closes.
+    auto step = [](const auto& work) {
+        try {
+            work();
+        } catch (...) {
+            Application::reportCurrentException();
+        }
+    };
+    // The folder panel, the tag panel and the player save their settings here first.
+    step([this] { SaveColumns(); });
+    step([this] { pole->SaveTable(); });
+    step([this] { Moduls->SaveTable(); });
+    step([this] { init->Save(); });
+}
+
+void TF1::ExitXExecute() {
+    try {
+        close();
+    } catch (...) {
+        QCoreApplication::quit();
+    }
+}
+
+void TF1::ApplicationError(const QString& className, const QString& message) {
+    platform::messageBeep();
+    platform::messageBox(QStringLiteral("V programe došlo k neočakávanej chybe.") +
+                             QStringLiteral("\r\r") + className + QStringLiteral("\r") + message +
+                             QStringLiteral(" \r\n"),
+                         QStringLiteral("Melvora"), platform::MB_OK | platform::MB_ICONERROR, this);
+}
+
+void TF1::TagCallback() {
+    platform::processMessagesWithoutInput();
+}
+
+void TF1::SetRegister() {
+    Registry registry(Registry::Root::ClassesRoot);
+    const std::pair<QString, QString> entries[] = {
+        {QStringLiteral("\\.mdm"), QStringLiteral("Melvora.modul")},
+        {QStringLiteral("\\Melvora.modul"), QStringLiteral("Modul pre Melvora")},
+        {QStringLiteral("\\Melvora.modul\\DefaultIcon"), ProgramFilePath() + QStringLiteral(",1")},
+    };
+    for (const auto& [key, value] : entries) {
+        if (!registry.openKey(key, true)) {
+            throw RegistryError(
+                QStringLiteral("Kľúč registra %1\\%2 sa nedá otvoriť na zápis.")
+                    .arg(Registry::rootName(Registry::Root::ClassesRoot), key.mid(1))
+                    .toStdString());
+        }
+        registry.writeString(QString(), value);
+        registry.closeKey();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Columns and the column table
+
+void TF1::LoadConfig() {
+    bool damaged = pole->Lines() != 14 || pole->Columns() < 4;
+    for (quint32 r = 0; !damaged && r < 14; ++r) {
+        bool ok = false;
+        const int kind = pole->GetCell(ccKind, r).toInt(&ok);
+        if (!ok || kind < 1 || kind > 14) {
+            damaged = true;
+            break;
+        }
+        const int width = pole->GetCell(ccWidth, r).toInt(&ok);
+        if (!ok) {
+            damaged = true;
+            break;
+        }
+        if (width < 10 || width > 1500)
+            pole->SetCell(ccWidth, r, QString::number(TagFieldWidths[r]));
+        const int align = pole->GetCell(ccAlign, r).toInt(&ok);
+        if (!ok) {
+            damaged = true;
+            break;
+        }
+        if (align < 0 || align > 2)
+            pole->SetCell(ccAlign, r, QStringLiteral("0"));
+        const int visible = pole->GetCell(ccVisible, r).toInt(&ok);
+        if (!ok) {
+            damaged = true;
+            break;
+        }
+        if (visible < 0 || visible > 1)
+            pole->SetCell(ccVisible, r, QStringLiteral("1"));
+    }
+    if (damaged) {
+        pole->ClearTable();
+        for (quint32 r = 0; r < 14; ++r) {
+            pole->SetCell(ccKind, r, QString::number(r + 1));
+            pole->SetCell(ccWidth, r, QString::number(TagFieldWidths[r]));
+            pole->SetCell(ccAlign, r,
+                          r + 1 == kSizeKind ? QStringLiteral("2") : QStringLiteral("0"));
+            pole->SetCell(ccVisible, r, QStringLiteral("1"));
+        }
+    }
+    pole->SaveTable();
+}
+
+void TF1::createview() {
+    QList<FileListModel::Column> columns;
+    for (quint32 r = 0; r < pole->Lines(); ++r) {
+        if (pole->GetCell(ccVisible, r) != QLatin1String("1"))
+            continue;
+        bool ok = false;
+        const int kind = pole->GetCell(ccKind, r).toInt(&ok);
+        // A line without a kind would give a column that no cell fills.
+        if (!ok || kind < 1 || kind > 14)
+            continue;
+        int width = pole->GetCell(ccWidth, r).toInt(&ok);
+        if (!ok)
+            width = TagFieldWidths[kind - 1];
+        columns.append(
+            {TagFieldCaptions[kind - 1], width, alignmentOf(pole->GetCell(ccAlign, r)), false});
+    }
+    columns.append({QString(), 0, Qt::AlignLeft, true});
+    lview->model()->setColumns(columns);
+}
+
+void TF1::UpdateView() {
+    int column = 0;
+    for (quint32 r = 0; r < pole->Lines() && column < HiddenColumn(); ++r) {
+        if (pole->GetCell(ccVisible, r) != QLatin1String("1"))
+            continue;
+        bool ok = false;
+        const int width = pole->GetCell(ccWidth, r).toInt(&ok);
+        lview->model()->setColumnLook(column, ok ? width : lview->columnWidth(column),
+                                      alignmentOf(pole->GetCell(ccAlign, r)));
+        ++column;
+    }
+}
+
+void TF1::SaveColumns() {
+    for (int column = 0; column < HiddenColumn(); ++column) {
+        const QString kind = QString::number(TagFieldIndex(lview->model()->column(column).caption));
+        for (quint32 r = 0; r < pole->Lines() && r < 14; ++r) {
+            if (pole->GetCell(ccKind, r) == kind) {
+                pole->SetCell(ccWidth, r, QString::number(lview->columnWidth(column)));
+                break;
+            }
+        }
+    }
+}
+
+int TF1::HiddenColumn() const {
+    return lview->model()->columnTotal() - 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lines
+
+int TF1::DoubleTagChoice() const {
+    return ConfigF && ConfigF->DTag->ItemIndex() == 1 ? 2 : 1;
+}
+
+bool TF1::readFile(const QString& path, qint64& size, int& tagState) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    size = file.size();
+    file.close();
+    const QByteArray name = QFile::encodeName(path);
+    std::memset(Tag1Buf.get(), 0, sizeof(TTag1Rec));
+    std::memset(Tag2Buf.get(), 0, sizeof(TTag2Rec));
+    TTag1Rec* tag1 = Tag1Buf.get();
+    TTag2Rec* tag2 = Tag2Buf.get();
+    const TTagStatus status1 = GetTAG1(name.constData(), &tag1);
+    const TTagStatus status2 = GetTAG2(name.constData(), &tag2);
+    if (status1 == tsOpenFailed || status2 == tsOpenFailed)
+        return false;
+    tagState = (status1 == tsOk ? 1 : 0) + (status2 == tsOk ? 2 : 0);
+    return true;
+}
+
+QStringList TF1::cellsFor(int tagState, qint64 size, const QString& path) const {
+    const int shown = tagState == 3 ? DoubleTagChoice() : tagState;
+    const TTag1Rec& t1 = *Tag1Buf;
+    const TTag2Rec& t2 = *Tag2Buf;
+    QStringList cells;
+    for (int column = 0; column < HiddenColumn(); ++column) {
+        const int kind = TagFieldIndex(lview->model()->column(column).caption);
+        if (kind < 0)
+            continue;
+        QString cell;
+        if (kind == 13) {
+            cell = FormatFileSize(size);
+        } else if (kind == 14) {
+            cell = path;
+        } else if (shown == 0) {
+            cell = column == 0 ? kNoDescription : QString();
+        } else if (shown == 1) {
+            switch (kind) {
+            case 1:
+                cell = text(t1.Title);
+                break;
+            case 2:
+                cell = text(t1.Artist);
+                break;
+            case 3:
+                cell = text(t1.Album);
+                break;
+            case 4:
+                cell = text(t1.Comment);
+                break;
+            case 5:
+                cell = text(t1.Year);
+                break;
+            case 6:
+                cell = genreName(t1.Genre);
+                break;
+            case 12:
+                cell = QString::number(t1.Track);
+                break;
+            default:
+                break; // the ID3v1 tag has no such field
+            }
+        } else {
+            switch (kind) {
+            case 1:
+                cell = text(t2.Title);
+                break;
+            case 2:
+                cell = text(t2.Artist);
+                break;
+            case 3:
+                cell = text(t2.Album);
+                break;
+            case 4:
+                cell = text(t2.Comment);
+                break;
+            case 5:
+                cell = text(t2.Year);
+                break;
+            case 6:
+                cell = text(t2.Genre);
+                break;
+            case 7:
+                cell = text(t2.Composer);
+                break;
+            case 8:
+                cell = text(t2.OrigArtist);
+                break;
+            case 9:
+                cell = text(t2.Copyright);
+                break;
+            case 10:
+                cell = text(t2.Url);
+                break;
+            case 11:
+                cell = text(t2.Encoder);
+                break;
+            case 12:
+                cell = text(t2.Track);
+                break;
+            default:
+                break;
+            }
+        }
+        cells.append(cell);
+    }
+    return cells;
+}
+
+bool TF1::LoadTag(int index) {
+    if (index < 0 || index >= Filelist.size())
+        return false;
+    const QString path = Filelist[index];
+    const QFileInfo info(path);
+    if (!info.exists() || info.isDir())
+        return false;
+    try {
+        qint64 size = 0;
+        int tagState = 0;
+        if (!readFile(path, size, tagState))
+            return false;
+        // The line is complete, file index included, before the list gets it.
+        QStringList cells = cellsFor(tagState, size, path);
+        cells.append(QString::number(index));
+        lview->model()->addLine(cells, tagState);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void TF1::UpdateLine(int line) {
+    FileListModel* model = lview->model();
+    if (line < 0 || line >= model->lineCount())
+        return;
+    try {
+        const int fileIndex = FileIndexOf(line);
+        if (fileIndex < 0 || fileIndex >= Filelist.size())
+            return;
+        const QString path = Filelist[fileIndex];
+        const QFileInfo info(path);
+        if (!info.exists() || info.isDir()) {
+            model->removeLine(line);
+            return;
+        }
+        qint64 size = 0;
+        int tagState = 0;
+        if (!readFile(path, size, tagState))
+            return;
+        // The tag panel shows the selected file again here once it exists.
+        const QStringList cells = cellsFor(tagState, size, path);
+        for (int cell = 0; cell < cells.size() && cell < model->cellCount(line) - 1; ++cell)
+            model->setCellText(line, cell, cells[cell]);
+        model->setImageIndex(line, tagState);
+    } catch (...) {
+    }
+}
+
+void TF1::DeleteLine(int line) {
+    FileListModel* model = lview->model();
+    if (line < 0 || line >= model->lineCount())
+        return;
+    const int fileIndex = FileIndexOf(line);
+    if (fileIndex >= 0 && fileIndex < Filelist.size())
+        Filelist.removeAt(fileIndex);
+    model->removeLine(line);
+    // Renumber every line before anything else runs, so that no command sees a line whose
+    // index names another file.
+    for (int i = 0; i < model->lineCount(); ++i) {
+        const int index = FileIndexOf(i);
+        if (index > fileIndex)
+            model->setCellText(i, model->cellCount(i) - 1, QString::number(index - 1));
+    }
+    platform::processMessages();
+}
+
+int TF1::FileIndexOf(int line) const {
+    const FileListModel* model = lview->model();
+    if (line < 0 || line >= model->lineCount() || model->cellCount(line) == 0)
+        return -1;
+    bool ok = false;
+    const int index = model->cellText(line, model->cellCount(line) - 1).toInt(&ok);
+    return ok ? index : -1;
+}
+
+QString TF1::GetFilename(int line) const {
+    const int index = FileIndexOf(line);
+    return index >= 0 && index < Filelist.size() ? Filelist[index] : QString();
+}
+
+int TF1::GetFilePos(const QString& path) const {
+    // Names that differ in letter case are different files here.
+    for (int entry = 0; entry < Filelist.size(); ++entry) {
+        if (Filelist[entry] != path)
+            continue;
+        for (int line = 0; line < lview->model()->lineCount(); ++line) {
+            if (FileIndexOf(line) == entry)
+                return line;
+        }
+    }
+    return -1;
+}
+
+void TF1::LoadLines(int first, int last) {
+    SetReady(false);
+    lview->model()->clearLines();
+    lview->beginUpdate();
+    for (int index = first; index <= last && index < Filelist.size(); ++index)
+        LoadTag(index);
+    lview->endUpdate();
+    SetReady(true);
+}
+
+void TF1::SetReady(bool ready) {
+    if (ready != Sbar->ready()) {
+        if (ready)
+            QApplication::restoreOverrideCursor();
+        else
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    Sbar->setReady(ready);
+    Sbar->repaint(Sbar->panelRect(1));
+}
+
+void TF1::trackSelectedLineBeforeLayout() {
+    selectedFileBeforeLayout_ = FileIndexOf(SelectedLine);
+}
+
+void TF1::followSelectedLineAfterLayout() {
+    if (selectedFileBeforeLayout_ < 0)
+        return;
+    SelectedLine = -1;
+    for (int line = 0; line < lview->model()->lineCount(); ++line) {
+        if (FileIndexOf(line) == selectedFileBeforeLayout_) {
+            SelectedLine = line;
+            break;
+        }
+    }
+    selectedFileBeforeLayout_ = -1;
+}
+
+void TF1::lviewSelectItem(bool selected) {
+    const int count = lview->selectedCount();
+    if (count == 1)
+        SelectedLine = lview->firstSelected();
+    if (!TagPanelGone && count == 1 && selected) {
+        SetReady(false);
+        // The tag panel shows the file of SelectedLine here once it exists.
+        SetReady(true);
+    }
+    if (count == 0 && !TagPanelGone)
+        SelectedLine = -1;
+}
+
+void TF1::lviewCustomDraw() {
+    const int selected = lview->selectedCount();
+    const int lines = lview->model()->lineCount();
+    RenameX->setEnabled(selected == 1);
+    for (QAction* action : {CopyFLX, RemoveFLX, DeleteFLX})
+        action->setEnabled(selected >= 1);
+    const bool any = lines > 0;
+    for (QAction* action : {DelListX, ReFreshX, PlayX})
+        action->setEnabled(any);
+    SearchM->menuAction()->setEnabled(any);
+    SearchP->menuAction()->setVisible(any);
+    N9->setVisible(any);
+    ToolsP->menuAction()->setVisible(any);
+    setStatusCounts();
+}
+
+void TF1::setStatusCounts() {
+    Sbar->setPanelText(2, QStringLiteral("Počet súborov: ") + QString::number(Filelist.size()));
+    Sbar->setPanelText(3, QStringLiteral("Počet načítaných súborov: ") +
+                              QString::number(lview->model()->lineCount()));
+    Sbar->setPanelText(4, QStringLiteral("Počet vybratých súborov: ") +
+                              QString::number(lview->selectedCount()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// View style, search menus, panels, settings
+
+void TF1::SetViewStyle() {
+    const FileListView::TViewStyle style = lview->ViewStyle();
+    IconX->setChecked(style == FileListView::vsIcon);
+    SmallIconX->setChecked(style == FileListView::vsSmallIcon);
+    ListX->setChecked(style == FileListView::vsList);
+    ReportX->setChecked(style == FileListView::vsReport);
+}
+
+namespace {
+
+void fillSearchMenu(QMenu* menu, const FileListModel* model) {
+    menu->clear();
+    for (int column = 0; column < model->columnTotal() - 1; ++column) {
+        QAction* item = menu->addAction(model->column(column).caption);
+        item->setData(column);
+        // The column search window opens from here once it exists.
+    }
+}
+
+} // namespace
+
+void TF1::LoadSearchMenu() {
+    fillSearchMenu(SearchM, lview->model());
+}
+
+void TF1::ViewPopupPopup() {
+    fillSearchMenu(SearchP, lview->model());
+}
+
+void TF1::RunConfig(int page) {
+    SaveColumns();
+    if (!ConfigF)
+        return;
+    if (page == 1)
+        ConfigF->PControl->setCurrentWidget(ConfigF->Tab1);
+    else if (page == 2)
+        ConfigF->PControl->setCurrentWidget(ConfigF->Tab2);
+    const int level = ConfigF->Execute();
+    if (level == 2) {
+        // The search window's load takes this over once it exists.
+        createview();
+        LoadLines(0, int(Filelist.size()) - 1);
+    } else if (level == 1) {
+        UpdateView();
+    }
+}
+
+void TF1::ConfigXExecute() {
+    RunConfig(1);
+    LoadSearchMenu();
+}
+
+void TF1::ViewConfXExecute() {
+    RunConfig(2);
+    LoadSearchMenu();
+}
+
+void TF1::SetFolderWin() {
+    // The folder panel is shown or closed here once it exists.
+    FolderX->setStatusTip(FolderX->isChecked() ? QStringLiteral("Schovať priečinky")
+                                               : QStringLiteral("Zobraziť priečinky"));
+    FolderX->setToolTip(FolderX->statusTip());
+}
+
+void TF1::SetTagWin() {
+    // The tag panel is shown or closed here once it exists.
+    const bool shown = TagX->isChecked();
+    ID3Tag->menuAction()->setVisible(shown);
+    TagX->setStatusTip(shown ? QStringLiteral("Schovať panel ID3 TAG")
+                             : QStringLiteral("Zobraziť panel ID3 TAG"));
+    TagX->setToolTip(TagX->statusTip());
+}
+
+void TF1::SetDir(const QString& folder) {
+    CurrentDir = folder;
+    if (!MainShown)
+        return;
+    Sbar->setPanelText(5, CurrentDir);
+    if (ConfigF && ConfigF->AutoFindCH->isChecked())
+        FindX->trigger();
+}

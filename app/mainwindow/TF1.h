@@ -1,0 +1,161 @@
+#pragma once
+
+#include "mainwindow/FileListView.h"
+#include "mainwindow/ImageList.h"
+
+#include "Records.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <memory>
+
+class DnArray;
+class QAction;
+class QMenu;
+class QMenuBar;
+class QToolBar;
+class StatusPanels;
+class TIniOut;
+
+// The main window: the file list with its columns, the tool bar, menus, status bar and the
+// actions; the tables and settings it keeps beside the program; the program-wide error box.
+// Other windows reach it through F1 (MainState.h) and call the methods below.
+class TF1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TF1(QWidget* parent = nullptr);
+    ~TF1() override;
+
+    // --- Components (named as the other windows and the settings store know them) ---
+    QToolBar* ToolBar1 = nullptr;
+    QToolBar* ToolBar = nullptr; // module operations, inside ToolBar1
+    FileListView* lview = nullptr;
+    StatusPanels* Sbar = nullptr;
+    // The full paths of all listed files; a line keeps the index of its file here.
+    QStringList Filelist;
+    DnArray* pole = nullptr;   // the column table "Config.cfg"
+    DnArray* Moduls = nullptr; // the module table "Moduls.dat"
+    TIniOut* init = nullptr;   // section Window of "Melvora.ini"
+    ImageList IMG;
+    QList<QIcon> TagStatePictures; // SmallList and LargeList, in one icon per state
+
+    QMenuBar* Menu1 = nullptr;
+    QMenu* AplikaciaM = nullptr;
+    QMenu* SuborM = nullptr;
+    QMenu* ListM = nullptr;
+    QMenu* ZobrazitM = nullptr;
+    QMenu* SearchM = nullptr;
+    QMenu* ToolsM = nullptr;
+    QMenu* ID3Tag = nullptr;
+    QMenu* ViewPopup = nullptr;
+    QMenu* SearchP = nullptr;
+    QMenu* ToolsP = nullptr;
+    QAction* About = nullptr; // the menu item of AboutX
+    QAction* N9 = nullptr;    // the separator before PlayX in ViewPopup
+
+    // The actions of ActList.
+    QAction* ExitX = nullptr;
+    QAction* SetListX = nullptr;
+    QAction* ReFreshX = nullptr;
+    QAction* FindX = nullptr;
+    QAction* DelListX = nullptr;
+    QAction* FolderX = nullptr;
+    QAction* IconX = nullptr;
+    QAction* SmallIconX = nullptr;
+    QAction* ListX = nullptr;
+    QAction* ReportX = nullptr;
+    QAction* ConfigX = nullptr;
+    QAction* AboutX = nullptr;
+    QAction* SelAllX = nullptr;
+    QAction* TagX = nullptr;
+    QAction* ViewConfX = nullptr;
+    QAction* ToolsX = nullptr;
+    QAction* PlayX = nullptr;
+    QAction* ID31 = nullptr;
+    QAction* ID32 = nullptr;
+    QAction* RefreshMelX = nullptr;
+    QAction* NextWinX = nullptr;
+    QAction* CopyFLX = nullptr;
+    QAction* RemoveFLX = nullptr;
+    QAction* CopyNowX = nullptr;
+    QAction* RemoveNowX = nullptr;
+    QAction* DeleteFLX = nullptr;
+    QAction* RenameX = nullptr;
+    QList<QAction*> ActList;
+
+    // The records a file's tags are read into; kept for the life of the window.
+    std::unique_ptr<TTag1Rec> Tag1Buf;
+    std::unique_ptr<TTag2Rec> Tag2Buf;
+
+    // --- Start-up, showing, closing, errors ---
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void ExitXExecute();
+    // The program-wide error box; the program goes on afterwards.
+    void ApplicationError(const QString& className, const QString& message);
+    // The tag library's progress call-back: repaints without taking user input.
+    static void TagCallback();
+    // Writes the ".mdm" file type into the registry; throws RegistryError when it cannot.
+    void SetRegister();
+
+    // --- Columns and the column table ---
+    void LoadConfig();
+    void createview();
+    void UpdateView();
+    void SaveColumns();
+
+    // --- Lines ---
+    bool LoadTag(int index);
+    void UpdateLine(int line);
+    void DeleteLine(int line);
+    QString GetFilename(int line) const;
+    int GetFilePos(const QString& path) const;
+    void SetReady(bool ready);
+    // The file index a line keeps in its hidden column (-1 when unreadable).
+    int FileIndexOf(int line) const;
+    // Loads lines for Filelist entries first..last (until the search window does this).
+    void LoadLines(int first, int last);
+
+    // Command enabling and the three counts, run when lines, selection or columns change.
+    void lviewCustomDraw();
+    void lviewSelectItem(bool selected);
+
+    // --- List commands of this issue ---
+    void SetViewStyle();
+    void LoadSearchMenu();
+    void ViewPopupPopup();
+    void RunConfig(int page);
+    void ConfigXExecute();
+    void ViewConfXExecute();
+    void SetFolderWin();
+    void SetTagWin();
+    void SetDir(const QString& folder);
+
+    // The file-index column's position among the columns (the last), -1 with no columns.
+    int HiddenColumn() const;
+    // Which tag fills a line when a file has both: 1 ID3v1, 2 ID3v2 (the settings dialog's
+    // double-tag choice, read live).
+    int DoubleTagChoice() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildActions();
+    void buildMenus();
+    void buildToolBar();
+    void buildStatusBar();
+    // Reads a file's size and tags into the records; false when no line can be made.
+    bool readFile(const QString& path, qint64& size, int& tagState);
+    QStringList cellsFor(int tagState, qint64 size, const QString& path) const;
+    void setStatusCounts();
+    void trackSelectedLineBeforeLayout();
+    void followSelectedLineAfterLayout();
+
+    bool shownOnce_ = false;
+    int selectedFileBeforeLayout_ = -1;
+};

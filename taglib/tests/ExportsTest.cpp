@@ -112,7 +112,7 @@ TEST_F(Exports, BothTagsOfAReadOnlyFile) {
     TTag2Rec* p2 = &tag2;
     ASSERT_EQ(SetTAG1(path.c_str(), &p1), tsOk);
     ASSERT_EQ(SetTAG2(path.c_str(), &p2), tsOk);
-    EXPECT_EQ(tag2.TagSize, 157);
+    EXPECT_EQ(int32_t(tag2.TagSize), 157);
 
     TTag1Rec read1{};
     TTag2Rec read2{};

@@ -59,17 +59,17 @@ TEST_F(ExtInf, DecodesAHeaderAtTheStartOfAShortFile) {
     h.copyright = 1;
     h.original = 1;
     ASSERT_EQ(read(fileWith(50, {{0, h}})), tsOk);
-    EXPECT_EQ(info.FileLength, 50);
+    EXPECT_EQ(int32_t(info.FileLength), 50);
     EXPECT_EQ(info.MpegVersion, 1);
     EXPECT_EQ(info.Layer, 3);
-    EXPECT_EQ(info.SampleRate, 44100);
-    EXPECT_EQ(info.Bitrate, 128);
+    EXPECT_EQ(int32_t(info.SampleRate), 44100);
+    EXPECT_EQ(int32_t(info.Bitrate), 128);
     EXPECT_EQ(info.JointStereo, 1);
     EXPECT_EQ(info.NoCrc, 1);
     EXPECT_EQ(info.PaddingFlag, 1);
     EXPECT_EQ(info.Copyrighted, 1);
     EXPECT_EQ(info.OriginalFlag, 1);
-    EXPECT_EQ(info.Duration, 0);
+    EXPECT_EQ(int32_t(info.Duration), 0);
 }
 
 TEST_F(ExtInf, VersionsLayersAndTables) {
@@ -94,8 +94,8 @@ TEST_F(ExtInf, VersionsLayersAndTables) {
         ASSERT_EQ(read(fileWith(1000, {{2, h}})), tsOk);
         EXPECT_EQ(info.MpegVersion, c.mpeg);
         EXPECT_EQ(info.Layer, c.layerNumber);
-        EXPECT_EQ(info.Bitrate, c.kbps);
-        EXPECT_EQ(info.SampleRate, c.hz);
+        EXPECT_EQ(int32_t(info.Bitrate), c.kbps);
+        EXPECT_EQ(int32_t(info.SampleRate), c.hz);
         EXPECT_EQ(info.JointStereo, 0);
         EXPECT_EQ(info.NoCrc, 0);
     }
@@ -105,8 +105,8 @@ TEST_F(ExtInf, DurationOverTheWholeFile) {
     writeBytes(path, Header().bytes());
     ASSERT_EQ(::truncate(path.c_str(), 4000000), 0);
     ASSERT_EQ(getExtInf(path.c_str(), info), tsOk);
-    EXPECT_EQ(info.FileLength, 4000000);
-    EXPECT_EQ(info.Duration, 250);
+    EXPECT_EQ(int32_t(info.FileLength), 4000000);
+    EXPECT_EQ(int32_t(info.Duration), 250);
 
     // The largest 32-bit length at the lowest bit rate: no overflow on the way.
     Header low;
@@ -115,15 +115,15 @@ TEST_F(ExtInf, DurationOverTheWholeFile) {
     writeBytes(path, low.bytes());
     ASSERT_EQ(::truncate(path.c_str(), 2147483647), 0);
     ASSERT_EQ(getExtInf(path.c_str(), info), tsOk);
-    EXPECT_EQ(info.Bitrate, 8);
-    EXPECT_EQ(info.Duration, 2147483);
+    EXPECT_EQ(int32_t(info.Bitrate), 8);
+    EXPECT_EQ(int32_t(info.Duration), 2147483);
 }
 
 TEST_F(ExtInf, SearchEndsPastATenthOfTheFile) {
     ASSERT_EQ(read(fileWith(20000, {{6, Header()}})), tsTooShort);
-    EXPECT_EQ(info.FileLength, 20000);
+    EXPECT_EQ(int32_t(info.FileLength), 20000);
     ASSERT_EQ(read(fileWith(30000, {{6, Header()}})), tsOk);
-    EXPECT_EQ(info.Bitrate, 128);
+    EXPECT_EQ(int32_t(info.Bitrate), 128);
     ASSERT_EQ(read(audioBytes(100000)), tsTooShort);
 }
 
@@ -141,7 +141,7 @@ TEST_F(ExtInf, RejectedCandidatesAreSkippedBlockByBlock) {
     for (const Header& bad : unusable) {
         SCOPED_TRACE(bad.bytes()[1]);
         ASSERT_EQ(read(fileWith(60000, {{0, bad}, {2100, first}, {3000, second}})), tsOk);
-        EXPECT_EQ(info.Bitrate, 128);
+        EXPECT_EQ(int32_t(info.Bitrate), 128);
         EXPECT_EQ(info.MpegVersion, 1);
         EXPECT_EQ(info.Layer, 3);
     }
@@ -154,9 +154,9 @@ TEST_F(ExtInf, RejectedCandidatesAreSkippedBlockByBlock) {
 TEST_F(ExtInf, MissingAndShortFiles) {
     info.FileLength = 77;
     EXPECT_EQ(getExtInf(dir.file("missing.mp3").c_str(), info), tsOpenFailed);
-    EXPECT_EQ(info.FileLength, 77);
+    EXPECT_EQ(int32_t(info.FileLength), 77);
     EXPECT_EQ(read(fileWith(49, {{0, Header()}})), tsTooShort);
-    EXPECT_EQ(info.FileLength, 49);
+    EXPECT_EQ(int32_t(info.FileLength), 49);
 }
 
 TEST(FrameSync, CountsCandidatesWithinTheData) {

@@ -92,7 +92,7 @@ TEST_F(Tag2Read, EmptiesSlotsTheTagDoesNotHold) {
     ASSERT_EQ(readTag(textFrame("TIT2", "Only")), tsOk);
     for (int slot = 0; slot < kTag2Slots; ++slot)
         EXPECT_EQ(slotText(tag, slot), slot == kTitle ? "Only" : "") << slot;
-    EXPECT_EQ(tag.TagSize, 1234);
+    EXPECT_EQ(int32_t(tag.TagSize), 1234);
 }
 
 TEST_F(Tag2Read, OtherVersionsAndShortFilesAreNotTags) {

@@ -112,7 +112,7 @@ TEST_F(Tag2Write, EmptyRecordGivesThe151ByteTagBeforeTheUntouchedFile) {
     EXPECT_EQ(Bytes(written.begin(), written.begin() + 10), expectedHeader);
     EXPECT_EQ(Bytes(written.begin(), written.begin() + 151), builtTag(tag));
     EXPECT_EQ(Bytes(written.begin() + 151, written.end()), audio);
-    EXPECT_EQ(tag.TagSize, 151);
+    EXPECT_EQ(int32_t(tag.TagSize), 151);
 
     TTag2Rec read{};
     for (auto& slot : read.Slots)
@@ -128,7 +128,7 @@ TEST_F(Tag2Write, FullRecordRoundTripsAndGives3211Bytes) {
     setSlot(tag, kGenre, std::string(255, 'g'));
     writeBytes(path, audioBytes(100));
     ASSERT_EQ(setTag2(path.c_str(), tag), tsOk);
-    EXPECT_EQ(tag.TagSize, 3211);
+    EXPECT_EQ(int32_t(tag.TagSize), 3211);
     EXPECT_EQ(readBytes(path).size(), 3311u);
     TTag2Rec read{};
     ASSERT_EQ(getTag2(path.c_str(), read), tsOk);
@@ -407,7 +407,7 @@ TEST_F(Tag2Write, KeepsWhatItDoesNotEdit) {
     expected[8] = uint8_t(size >> 7 & 0x7F);
     expected[9] = uint8_t(size & 0x7F);
     EXPECT_EQ(readBytes(path), concat({expected, rest}));
-    EXPECT_EQ(tag.TagSize, int32_t(expected.size()));
+    EXPECT_EQ(int32_t(tag.TagSize), int32_t(expected.size()));
 
     TTag2Rec read{};
     ASSERT_EQ(getTag2(path.c_str(), read), tsOk);

@@ -210,7 +210,7 @@ TEST_F(Interop, Id3v1ReadsTheSameBothWays) {
 
 // ---- written by TagLib, read here and saved back -----------------------------------------
 
-class TagLibWritten : public Interop {
+class InteropFromTagLib : public Interop {
 protected:
     // A version 3 tag as players write it: UTF-16 texts, a picture first (so the tag is far
     // longer than 4 KB and the texts come after it), TXXX frames, a described comment ahead
@@ -286,7 +286,7 @@ protected:
     TagLib::ByteVector picture_;
 };
 
-TEST_F(TagLibWritten, Utf16FramesReadIntoCp1250Slots) {
+TEST_F(InteropFromTagLib, Utf16FramesReadIntoCp1250Slots) {
     ASSERT_NO_FATAL_FAILURE(writeTagLibTag());
     {
         // The frames really are version 3 and UTF-16 on disk.
@@ -308,7 +308,7 @@ TEST_F(TagLibWritten, Utf16FramesReadIntoCp1250Slots) {
     EXPECT_EQ(bytesOf(rec.Artist), "Dvo\xF8\xE1k & ??");
 }
 
-TEST_F(TagLibWritten, OtherFramesSurviveASaveOfTheTitle) {
+TEST_F(InteropFromTagLib, OtherFramesSurviveASaveOfTheTitle) {
     ASSERT_NO_FATAL_FAILURE(writeTagLibTag());
     const std::string audioBytes = afterTag();
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -107,6 +108,22 @@ TEST_F(IniFileTest, SaveKeepsPermissionsAndUnchangedFileIsNotModified) {
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST_F(IniFileTest, SaveReplacesTheFileRatherThanWritingIntoIt) {
+    // A second name for the old file still shows the old bytes: the new content went to a
+    // file of its own that was renamed over the name, so a save cut short leaves the old one.
+    write("[S]\nk=1\n");
+    ASSERT_EQ(::link(QFile::encodeName(path()).constData(),
+                     QFile::encodeName(path("old.ini")).constData()),
+              0);
+    IniFile ini;
+    ASSERT_TRUE(ini.load(path()));
+    ini.setValue("S", "k", "2");
+    ASSERT_TRUE(ini.save());
+    EXPECT_EQ(read(), QByteArray("[S]\nk=2\n"));
+    EXPECT_EQ(read("old.ini"), QByteArray("[S]\nk=1\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << "no temporary file left";
 }
 
 TEST_F(IniFileTest, FailuresLeaveOldContentAlone) {

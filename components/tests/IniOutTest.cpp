@@ -5,16 +5,19 @@
 #include "ScriptedAnswerer.h"
 
 #include <QAction>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -341,6 +344,46 @@ TEST_F(IniOutTest, GeometryPositionPageItemIndexTextAndEnabledRoundTrip) {
     EXPECT_EQ(again.DTag->currentIndex(), 1);
     EXPECT_EQ(again.initextstr->text(), QString("x y"));
     EXPECT_TRUE(again.initextstr->isEnabled());
+}
+
+TEST_F(IniOutTest, ItemIndexOfListsAndButtonGroupsAndSpinBoxPosition) {
+    ProbeForm form;
+    auto* list = new QListWidget(&form);
+    list->setObjectName("lbox");
+    list->addItems({"a", "b", "c"});
+    auto* group = new QButtonGroup(&form);
+    group->setObjectName("Players");
+    for (int i = 0; i < 2; ++i)
+        group->addButton(new QRadioButton(&form));
+    auto* spin = new QSpinBox(&form);
+    spin->setObjectName("Count");
+    spin->setRange(0, 99);
+    form.init->setFileName(path());
+    form.init->setItems({"lbox;ItemIndex;;P;List;1;0", "Players;ItemIndex;;P;Group;1;0",
+                         "Count;Position;;P;Count;1;0"});
+
+    const struct {
+        const char* file;
+        int row;
+        int button;
+        int count;
+    } cases[] = {
+        {"[P]\nList=2\nGroup=1\nCount=42\n", 2, 1, 42},
+        {"[P]\nList=7\nGroup=7\nCount=x\n", 2, 1, 42}, // no such row; the last button
+        {"[P]\nList=-1\nGroup=-1\nCount=-5\n", -1, -1, 0},
+        {"[P]\nList=0\nGroup=0\nCount=$10\n", 0, 0, 16},
+    };
+    for (const auto& c : cases) {
+        write(c.file);
+        form.init->Load();
+        EXPECT_EQ(list->currentRow(), c.row) << c.file;
+        EXPECT_EQ(group->buttons().indexOf(group->checkedButton()), c.button) << c.file;
+        EXPECT_EQ(spin->value(), c.count) << c.file;
+    }
+    list->setCurrentRow(1);
+    group->buttons().at(1)->setChecked(true);
+    form.init->Save();
+    EXPECT_EQ(read(), QByteArray("[P]\nList=1\nGroup=1\nCount=16\n"));
 }
 
 TEST_F(IniOutTest, PresentEmptyValueIsAppliedNotTheDefault) {

@@ -31,7 +31,7 @@ struct Options {
     size_t files = 10000;
     size_t rounds = 5;
     size_t bigMiB = 10;
-    size_t rewrites = 7;
+    size_t rewrites = 15;
     std::string dir; // empty: a fresh folder under $TMPDIR or /tmp
     bool keep = false;
 };
@@ -39,8 +39,16 @@ struct Options {
 constexpr size_t kTagBytes = 1024;
 constexpr size_t kAudioBytes = 20 * 1024;
 
+// The scratch folder, removed on every way out unless the user keeps it.
+fs::path scratch;
+bool keepScratch = false;
+
 [[noreturn]] void fail(const std::string& what) {
     std::fprintf(stderr, "ormlet_bench: %s\n", what.c_str());
+    if (!scratch.empty() && !keepScratch) {
+        std::error_code ignored;
+        fs::remove_all(scratch, ignored);
+    }
     std::exit(1);
 }
 
@@ -324,12 +332,18 @@ void benchRewrite(const Options& o, const fs::path& folder) {
 int main(int argc, char** argv) {
     const Options o = parse(argc, argv);
     const fs::path folder = makeFolder(o);
+    scratch = folder;
+    keepScratch = o.keep;
     const char* version = "";
     OrmletVer(&version);
     std::printf("Ormlet: %s\nTagLib: %d.%d.%d\n", version, TAGLIB_MAJOR_VERSION,
                 TAGLIB_MINOR_VERSION, TAGLIB_PATCH_VERSION);
-    benchReading(o, folder);
-    benchRewrite(o, folder);
+    try {
+        benchReading(o, folder);
+        benchRewrite(o, folder);
+    } catch (const std::exception& e) {
+        fail(e.what());
+    }
     if (o.keep)
         std::printf("\nFiles kept in %s\n", folder.c_str());
     else

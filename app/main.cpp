@@ -6,6 +6,7 @@
 
 #include "Application.h"
 
+#include <QScreen>
 #include <QStyleFactory>
 
 int main(int argc, char** argv) {
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
     auto* mainWindow = new TF1;
     new TConfigF(mainWindow);
 
+    // Without a window manager a maximized window keeps its size: fill the screen ourselves.
+    mainWindow->setGeometry(mainWindow->screen()->availableGeometry());
     mainWindow->showMaximized();
     const int result = QApplication::exec();
     delete mainWindow;

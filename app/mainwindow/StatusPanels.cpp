@@ -1,11 +1,12 @@
 #include "mainwindow/StatusPanels.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
 
 StatusPanels::StatusPanels(QWidget* parent) : QStatusBar(parent) {
-    setMinimumHeight(qMax(22, fontMetrics().height() + 8));
+    updateScale();
     // The hint of panel 0 comes from the status tips the window receives.
     connect(this, &QStatusBar::messageChanged, this, [this] { update(); });
 }
@@ -36,11 +37,30 @@ void StatusPanels::setPictures(const QIcon& readyPicture, const QIcon& busyPictu
     update(panelRect(1));
 }
 
+void StatusPanels::updateScale() {
+    // The widths were chosen for a font whose average character is 5 pixels wide.
+    scale_ = qMax(1.0, fontMetrics().averageCharWidth() / 5.0);
+    setMinimumHeight(qMax(22, fontMetrics().height() + 8));
+    update();
+}
+
+void StatusPanels::changeEvent(QEvent* event) {
+    QStatusBar::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        updateScale();
+}
+
+int StatusPanels::panelWidth(int panel) const {
+    if (panel == 1)
+        return kWidths[1]; // the picture's panel keeps its size
+    return int(kWidths[panel] * scale_ + 0.5);
+}
+
 QRect StatusPanels::panelRect(int panel) const {
     int left = 0;
     for (int i = 0; i < panel; ++i)
-        left += kWidths[i];
-    int width = kWidths[panel];
+        left += panelWidth(i);
+    int width = panelWidth(panel);
     if (panel == int(kWidths.size()) - 1) {
         // The last panel runs to the size grip.
         const int grip = isSizeGripEnabled() ? height() : 0;

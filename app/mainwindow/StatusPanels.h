@@ -25,15 +25,21 @@ public:
     void setReady(bool ready);
     void setPictures(const QIcon& readyPicture, const QIcon& busyPicture);
 
-    // The panel's rectangle in the bar.
+    // The panel's rectangle in the bar. The widths grow with the font, so that the counts fit
+    // as they do in the 8-point font they were chosen for.
     QRect panelRect(int panel) const;
+    int panelWidth(int panel) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     std::array<QString, 6> texts_;
+    void updateScale();
+
     bool ready_ = true;
+    double scale_ = 1.0;
     QIcon readyPicture_;
     QIcon busyPicture_;
 };

@@ -210,6 +210,34 @@ TEST_F(Interop, Id3v1ReadsTheSameBothWays) {
 
 // ---- written by TagLib, read here and saved back -----------------------------------------
 
+TEST_F(Interop, NumericGenreFromTagLibReadsAsItsName) {
+    // TagLib writes a genre number into a version 3 tag as "(17)".
+    writeAudio();
+    {
+        TagLib::MPEG::File f(mp3_.c_str(), false);
+        TagLib::ID3v2::Tag* tag = f.ID3v2Tag(true);
+        tag->setTitle("Song");
+        auto* genre = new TagLib::ID3v2::TextIdentificationFrame("TCON", TagLib::String::Latin1);
+        genre->setText("17");
+        tag->addFrame(genre);
+        ASSERT_TRUE(f.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripOthers, TagLib::ID3v2::v3,
+                           TagLib::File::DoNotDuplicate));
+    }
+    ASSERT_NE(readFile(mp3_).find("(17)"), std::string::npos);
+
+    TTag2Rec rec{};
+    TTag2Rec* p = &rec;
+    ASSERT_EQ(GetTAG2(mp3_.c_str(), &p), tsOk);
+    EXPECT_EQ(bytesOf(rec.Genre), "Rock");
+    setText(rec.Title, u"Other song");
+    ASSERT_EQ(SetTAG2(mp3_.c_str(), &p), tsOk);
+
+    TagLib::MPEG::File f(mp3_.c_str(), false);
+    ASSERT_TRUE(f.hasID3v2Tag());
+    EXPECT_EQ(f.ID3v2Tag()->title(), "Other song");
+    EXPECT_EQ(f.ID3v2Tag()->genre(), "Rock");
+}
+
 class InteropFromTagLib : public Interop {
 protected:
     // A version 3 tag as players write it: UTF-16 texts, a picture first (so the tag is far

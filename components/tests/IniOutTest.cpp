@@ -87,6 +87,15 @@ public slots:
 };
 Q_DECLARE_OPERATORS_FOR_FLAGS(ProbeForm::Sides)
 
+// A radio group with the VCL property of its own, as the forms' radio groups have.
+class OwnIndexGroup : public QGroupBox {
+    Q_OBJECT
+    Q_PROPERTY(int ItemIndex MEMBER index)
+public:
+    using QGroupBox::QGroupBox;
+    int index = -1;
+};
+
 // The main window with its four item lines.
 class MainForm : public QMainWindow {
     Q_OBJECT
@@ -384,6 +393,21 @@ TEST_F(IniOutTest, ItemIndexOfListsAndButtonGroupsAndSpinBoxPosition) {
     group->buttons().at(1)->setChecked(true);
     form.init->Save();
     EXPECT_EQ(read(), QByteArray("[P]\nList=1\nGroup=1\nCount=16\n"));
+}
+
+TEST_F(IniOutTest, OwnClassPropertyComesBeforeTheTable) {
+    ProbeForm form;
+    auto* group = new OwnIndexGroup(&form);
+    group->setObjectName("sn");
+    auto* radio = new QRadioButton(group);
+    form.init->setFileName(path());
+    form.init->setItems({"sn;itemindex;3;VELKE_PISMENA;sn;1;0"});
+    form.init->Load();
+    EXPECT_EQ(group->index, 3);
+    EXPECT_FALSE(radio->isChecked()) << "the table's radio-button route is not used";
+    group->index = 2;
+    form.init->Save();
+    EXPECT_EQ(read(), QByteArray("[VELKE_PISMENA]\nsn=2\n"));
 }
 
 TEST_F(IniOutTest, PresentEmptyValueIsAppliedNotTheDefault) {

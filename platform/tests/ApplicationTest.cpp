@@ -39,7 +39,7 @@ struct ErrorPathAllocations {
 };
 
 void clickThatThrows(QWidget* widget) {
-    ErrorPathAllocations ignored;
+    [[maybe_unused]] ErrorPathAllocations ignored;
     QTest::mouseClick(widget, Qt::LeftButton);
 }
 
@@ -63,7 +63,7 @@ protected:
 TEST_F(ApplicationTest, AnErrorInAClickReachesTheHandlerAndTheWindowStaysUsable) {
     std::unique_ptr<QPushButton> failingButton;
     {
-        ErrorPathAllocations ignored;
+        [[maybe_unused]] ErrorPathAllocations ignored;
         failingButton = std::make_unique<QPushButton>(u"Zlyhá"_qs);
     }
     QPushButton& failing = *failingButton;

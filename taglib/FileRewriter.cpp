@@ -4,6 +4,7 @@
 #include "Paths.h"
 #include "TagFile.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,18 +52,35 @@ TTagStatus FileRewriter::rewrite(const TagFile& source, const uint8_t* head, siz
 }
 
 bool FileRewriter::copyTail(const TagFile& source, int target, uint64_t copyFrom) {
-    const auto buffer = std::make_unique_for_overwrite<uint8_t[]>(kChunk);
     const TTagCallback notify = callback();
+    std::unique_ptr<uint8_t[]> buffer;
+    bool inKernel = true;
     uint64_t copied = 0;
     uint64_t blocksNotified = 0;
     for (;;) {
-        const long long n = source.readSomeAt(copyFrom + copied, buffer.get(), kChunk);
+        long long n = -1;
+        if (inKernel) {
+            // The kernel copies without a trip through user space where the file system
+            // allows it; otherwise the bytes go through a buffer.
+            auto offset = off_t(copyFrom + copied);
+            n = ::copy_file_range(source.fd(), &offset, target, nullptr, kChunk, 0);
+            if (n < 0 && copied == 0 &&
+                (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||
+                 errno == EBADF)) {
+                inKernel = false;
+                continue;
+            }
+        } else {
+            if (!buffer)
+                buffer = std::make_unique_for_overwrite<uint8_t[]>(kChunk);
+            n = source.readSomeAt(copyFrom + copied, buffer.get(), kChunk);
+            if (n > 0 && !writeAll(target, buffer.get(), size_t(n)))
+                return false;
+        }
         if (n < 0)
             return false;
         if (n == 0)
             break;
-        if (!writeAll(target, buffer.get(), size_t(n)))
-            return false;
         copied += uint64_t(n);
         const uint64_t blocks = (copied + kCopyBlock - 1) / kCopyBlock;
         for (; notify && blocksNotified < blocks; ++blocksNotified)

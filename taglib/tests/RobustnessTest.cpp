@@ -34,17 +34,13 @@ public:
     }
 
     Bytes body() {
-        Bytes bytes = {uint8_t(chance(80) ? below(4) : byte())};
-        if (chance(30))
-            bytes.insert(bytes.end(), {'e', 'n', 'g'});
-        if (chance(40))
-            bytes.insert(bytes.end(), {0xFF, 0xFE});
+        const Bytes encoding = {uint8_t(chance(80) ? below(4) : byte())};
+        const Bytes language = chance(30) ? text("eng") : Bytes{};
+        const Bytes byteOrder = chance(40) ? Bytes{0xFF, 0xFE} : Bytes{};
         const Bytes rest = chance(50) ? text(std::string(below(300), char('a' + below(26))))
                                       : randomBytes(below(80));
-        bytes.insert(bytes.end(), rest.begin(), rest.end());
-        if (chance(30))
-            bytes.insert(bytes.end(), {'(', uint8_t('0' + below(10)), ')'});
-        return bytes;
+        const Bytes group = chance(30) ? Bytes{'(', uint8_t('0' + below(10)), ')'} : Bytes{};
+        return concat({encoding, language, byteOrder, rest, group});
     }
 
     Bytes tag() {

@@ -67,18 +67,18 @@ Bytes frame(const std::string& id, const Bytes& body, uint8_t flags1, uint8_t fl
 
 Bytes tag23(const Bytes& frames, size_t padding, uint8_t flags) {
     const size_t size = frames.size() + padding;
-    Bytes bytes = {'I',
-                   'D',
-                   '3',
-                   3,
-                   0,
-                   flags,
-                   uint8_t((size >> 21) & 0x7F),
-                   uint8_t((size >> 14) & 0x7F),
-                   uint8_t((size >> 7) & 0x7F),
-                   uint8_t(size & 0x7F)};
-    bytes.insert(bytes.end(), frames.begin(), frames.end());
-    bytes.insert(bytes.end(), padding, 0);
+    const Bytes header = {'I',
+                          'D',
+                          '3',
+                          3,
+                          0,
+                          flags,
+                          uint8_t((size >> 21) & 0x7F),
+                          uint8_t((size >> 14) & 0x7F),
+                          uint8_t((size >> 7) & 0x7F),
+                          uint8_t(size & 0x7F)};
+    Bytes bytes = concat({header, frames});
+    bytes.resize(bytes.size() + padding, 0);
     return bytes;
 }
 

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+class FileListModel;
+
+// The order of the file list when a column header is clicked: the cells of the sort column
+// as CP1250 bytes with a to z folded to A to Z (equal cells ordered by the first column), or
+// as numbers in the "Veľkosť" and "Číslo stopy" columns, where a cell that does not read as a
+// number equals every other. The keys of every line are taken once, before the sort.
+class ListComparer {
+public:
+    ListComparer(const FileListModel& model, int sortColumn);
+
+    // Negative, zero or positive as line1 comes before, with or after line2.
+    int compare(int line1, int line2) const;
+
+    // Byte by byte; a to z count as A to Z; the shorter of two texts, one beginning the other,
+    // comes first.
+    static int CompareText(const QByteArray& text1, const QByteArray& text2);
+
+private:
+    enum class Mode { Text, Numeric, Equal };
+    Mode mode_ = Mode::Equal;
+    std::vector<QByteArray> texts_;
+    std::vector<std::optional<qint64>> numbers_;
+};

@@ -1,6 +1,9 @@
 #include "config/ColumnEditorList.h"
 
 #include <QDragMoveEvent>
+#include <QMimeData>
+
+const QString ColumnEditorList::RowMimeType = QStringLiteral("application/x-melvora-column-row");
 
 ColumnEditorList::ColumnEditorList(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -12,15 +15,28 @@ ColumnEditorList::ColumnEditorList(QWidget* parent) : QListWidget(parent) {
     setUniformItemSizes(true);
 }
 
+QStringList ColumnEditorList::mimeTypes() const {
+    return {RowMimeType};
+}
+
+QMimeData* ColumnEditorList::mimeData(const QList<QListWidgetItem*>& items) const {
+    auto* data = new QMimeData;
+    data->setData(RowMimeType,
+                  items.isEmpty() ? QByteArray() : QByteArray::number(row(items.constFirst())));
+    return data;
+}
+
 void ColumnEditorList::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->source() == this)
-        event->acceptProposedAction();
-    else
+    if (event->mimeData()->hasFormat(RowMimeType)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
         event->ignore();
+    }
 }
 
 void ColumnEditorList::dragMoveEvent(QDragMoveEvent* event) {
-    if (event->source() != this) {
+    if (!event->mimeData()->hasFormat(RowMimeType)) {
         event->ignore();
         return;
     }
@@ -31,6 +47,10 @@ void ColumnEditorList::dragMoveEvent(QDragMoveEvent* event) {
 
 void ColumnEditorList::dropEvent(QDropEvent* event) {
     // The row is already where the drag left it.
+    if (!event->mimeData()->hasFormat(RowMimeType)) {
+        event->ignore();
+        return;
+    }
     event->setDropAction(Qt::CopyAction);
     event->accept();
 }

@@ -11,11 +11,16 @@ class ColumnEditorList : public QListWidget {
 public:
     explicit ColumnEditorList(QWidget* parent = nullptr);
 
+    // What a drag of a row carries: only this list's drags move rows.
+    static const QString RowMimeType;
+
 signals:
     // A drag moved over the list; row is the row under the point, -1 when there is none.
     void dragMovedOver(int row);
 
 protected:
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QList<QListWidgetItem*>& items) const override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;

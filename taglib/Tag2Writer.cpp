@@ -54,17 +54,21 @@ bool sameText(const TTag2Text& a, const TTag2Text& b) {
     return a.Len == b.Len && std::memcmp(a.Chars, b.Chars, a.Len) == 0;
 }
 
-// The file a rewrite works on, symbolic links resolved so that a link stays in place.
+// The file a rewrite works on, symbolic links resolved so that a link stays in place. Holds
+// the writer guard: no rewrite starts inside another.
 struct RewriteTarget {
+    WriterGuard guard;
     std::string path;
     TagFile file;
-    TTagStatus status;
+    TTagStatus status = tsWriteFailed;
     // The temporary file itself cannot be rewritten through the temporary file.
-    bool tempNamed;
+    bool tempNamed = false;
 
-    explicit RewriteTarget(const char* fileName)
-        : path(paths::resolved(fileName)),
-          tempNamed(FileRewriter::isTempName(fileName) || FileRewriter::isTempName(path)) {
+    explicit RewriteTarget(const char* fileName) {
+        if (!guard.acquired())
+            return;
+        path = paths::resolved(fileName);
+        tempNamed = FileRewriter::isTempName(fileName) || FileRewriter::isTempName(path);
         status = file.open(path.c_str(), TagFile::Access::Read);
         if (status == tsOk && file.tooShort())
             status = tsTooShort;
@@ -101,9 +105,6 @@ std::vector<uint8_t> buildTag2(const TTag2Rec& tag, const OldTag2* old) {
 }
 
 TTagStatus setTag2(const char* path, TTag2Rec& tag) {
-    WriterGuard guard;
-    if (!guard.acquired())
-        return tsWriteFailed;
     RewriteTarget target(path);
     if (target.status != tsOk)
         return target.status;
@@ -133,9 +134,6 @@ TTagStatus setTag2(const char* path, TTag2Rec& tag) {
 }
 
 TTagStatus delTag2(const char* path) {
-    WriterGuard guard;
-    if (!guard.acquired())
-        return tsWriteFailed;
     RewriteTarget target(path);
     if (target.status != tsOk)
         return target.status;

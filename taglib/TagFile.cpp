@@ -6,6 +6,24 @@
 
 namespace ormlet {
 
+namespace {
+
+// Repeats a write until all count bytes are written; false on an error or a write of nothing.
+template <typename Write> bool writeAllWith(const void* data, size_t count, Write write) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (size_t done = 0; done < count;) {
+        const ssize_t n = write(bytes, done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+} // namespace
+
 TagFile::~TagFile() {
     close();
 }
@@ -50,17 +68,9 @@ bool TagFile::readAt(uint64_t offset, void* data, size_t count) const {
 }
 
 bool TagFile::writeAt(uint64_t offset, const void* data, size_t count) const {
-    size_t done = 0;
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    while (done < count) {
-        const ssize_t n = ::pwrite(fd_, bytes + done, count - done, off_t(offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += size_t(n);
-    }
-    return true;
+    return writeAllWith(data, count, [&](const unsigned char* bytes, size_t done) {
+        return ::pwrite(fd_, bytes + done, count - done, off_t(offset + done));
+    });
 }
 
 bool TagFile::truncate(uint64_t length) const {
@@ -68,17 +78,9 @@ bool TagFile::truncate(uint64_t length) const {
 }
 
 bool writeAll(int fd, const void* data, size_t count) {
-    size_t done = 0;
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    while (done < count) {
-        const ssize_t n = ::write(fd, bytes + done, count - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += size_t(n);
-    }
-    return true;
+    return writeAllWith(data, count, [&](const unsigned char* bytes, size_t done) {
+        return ::write(fd, bytes + done, count - done);
+    });
 }
 
 } // namespace ormlet

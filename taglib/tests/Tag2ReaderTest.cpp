@@ -9,30 +9,6 @@ using namespace ormlet;
 
 namespace {
 
-enum Slot {
-    kTrack,
-    kEncoder,
-    kUrl,
-    kCopyright,
-    kOrigArtist,
-    kComposer,
-    kGenre,
-    kComment,
-    kYear,
-    kAlbum,
-    kArtist,
-    kTitle
-};
-
-std::string slotText(const TTag2Rec& tag, int slot) {
-    const TTag2Text& text = tag.Slots[slot];
-    return std::string(reinterpret_cast<const char*>(text.Chars), text.Len);
-}
-
-Bytes textFrame(const std::string& id, const std::string& value, uint8_t encoding = 0) {
-    return frame(id, concat({{encoding}, text(value)}));
-}
-
 Bytes utf16le(const std::u16string& value, bool bom = true) {
     Bytes bytes;
     if (bom)

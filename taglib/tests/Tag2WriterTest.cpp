@@ -16,32 +16,8 @@ using namespace ormlet;
 
 namespace {
 
-enum Slot {
-    kTrack,
-    kEncoder,
-    kUrl,
-    kCopyright,
-    kOrigArtist,
-    kComposer,
-    kGenre,
-    kComment,
-    kYear,
-    kAlbum,
-    kArtist,
-    kTitle
-};
-
 const char* const kIds[kTag2Slots] = {"TRCK", "TENC", "WXXX", "TCOP", "TOPE", "TCOM",
                                       "TCON", "COMM", "TYER", "TALB", "TPE1", "TIT2"};
-
-void setSlot(TTag2Rec& tag, int slot, const std::string& value) {
-    tag.Slots[slot].Len = uint8_t(value.size());
-    std::memcpy(tag.Slots[slot].Chars, value.data(), value.size());
-}
-
-std::string slotText(const TTag2Rec& tag, int slot) {
-    return std::string(reinterpret_cast<const char*>(tag.Slots[slot].Chars), tag.Slots[slot].Len);
-}
 
 // The tag as the twelve frames lay it out when nothing is kept from an old tag.
 Bytes builtFrames(const TTag2Rec& tag) {
@@ -59,10 +35,6 @@ Bytes builtFrames(const TTag2Rec& tag) {
 
 Bytes builtTag(const TTag2Rec& tag, const Bytes& kept = {}) {
     return tag23(concat({builtFrames(tag), kept}), 4);
-}
-
-Bytes textFrame(const std::string& id, const std::string& value) {
-    return frame(id, concat({{0}, text(value)}));
 }
 
 Bytes utf16Frame(const std::string& id, const std::u16string& value) {
@@ -232,21 +204,34 @@ TEST_F(Tag2Write, TagRunningPastTheFileIsLeftAlone) {
     EXPECT_FALSE(exists(temp));
 }
 
+// "/" is the separator: a full path puts the temporary file beside the file, a bare name in
+// the current folder, and never anywhere else.
 TEST_F(Tag2Write, TemporaryFileLiesInTheFilesFolder) {
     static std::string tempSeen;
+    static std::string elsewhere;
     static bool present;
+    static bool strayed;
+    ScratchDir other;
     tempSeen = temp;
-    present = false;
-    CallbackScope scope([] { present = present || exists(tempSeen); });
+    elsewhere = other.file("MELVTMP.$$$");
+    CallbackScope scope([] {
+        present = present || exists(tempSeen);
+        strayed = strayed || exists(elsewhere);
+    });
     writeBytes(path, audioBytes(100));
     char cwd[4096];
     ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
-    ASSERT_EQ(::chdir(dir.path().c_str()), 0);
-    const TTagStatus status = setTag2("song.mp3", tag);
-    ASSERT_EQ(::chdir(cwd), 0);
-    EXPECT_EQ(status, tsOk);
-    EXPECT_TRUE(present);
-    EXPECT_FALSE(exists(temp));
+    for (const bool bare : {false, true}) {
+        SCOPED_TRACE(bare);
+        present = strayed = false;
+        ASSERT_EQ(::chdir(bare ? dir.path().c_str() : other.path().c_str()), 0);
+        const TTagStatus status = setTag2(bare ? "song.mp3" : path.c_str(), tag);
+        ASSERT_EQ(::chdir(cwd), 0);
+        EXPECT_EQ(status, tsOk);
+        EXPECT_TRUE(present);
+        EXPECT_FALSE(strayed);
+        EXPECT_FALSE(exists(temp));
+    }
 }
 
 TEST_F(Tag2Write, StaleOrPlantedTemporaryFileIsReplacedNotFollowed) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -98,4 +99,19 @@ Bytes tag1Block(const std::string& title, const std::string& artist, const std::
         block[126] = track;
     block[127] = genre;
     return block;
+}
+
+std::string slotText(const TTag2Rec& tag, int slot) {
+    const TTag2Text& text = tag.Slots[slot];
+    return std::string(reinterpret_cast<const char*>(text.Chars), text.Len);
+}
+
+void setSlot(TTag2Rec& tag, int slot, const std::string& value) {
+    TTag2Text& text = tag.Slots[slot];
+    text.Len = uint8_t(std::min<size_t>(value.size(), TTag2Text::Room));
+    std::memcpy(text.Chars, value.data(), text.Len);
+}
+
+Bytes textFrame(const std::string& id, const std::string& value, uint8_t encoding) {
+    return frame(id, concat({{encoding}, text(value)}));
 }

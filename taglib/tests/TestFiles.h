@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Records.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,3 +39,23 @@ Bytes tag23(const Bytes& frames, size_t padding = 0, uint8_t flags = 0);
 // A 128-byte ID3v1 block.
 Bytes tag1Block(const std::string& title, const std::string& artist, const std::string& album,
                 const std::string& year, const std::string& comment, uint8_t track, uint8_t genre);
+
+// The slots of TTag2Rec by name.
+enum Tag2Slot {
+    kTrack,
+    kEncoder,
+    kUrl,
+    kCopyright,
+    kOrigArtist,
+    kComposer,
+    kGenre,
+    kComment,
+    kYear,
+    kAlbum,
+    kArtist,
+    kTitle
+};
+std::string slotText(const TTag2Rec& tag, int slot);
+void setSlot(TTag2Rec& tag, int slot, const std::string& value);
+// A text frame: the encoding byte, then the characters.
+Bytes textFrame(const std::string& id, const std::string& value, uint8_t encoding = 0);

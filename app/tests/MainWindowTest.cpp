@@ -236,6 +236,20 @@ TEST_F(MainWindowTest, ViewStyleAndPanelSwitchesComeBackFromTheSettingsFile) {
     EXPECT_FALSE(window->ID3Tag->menuAction()->isVisible());
 }
 
+TEST_F(MainWindowTest, ListFontComesBackFromTheSettingsFile) {
+    TF1* window = folder.start();
+    QFont font = window->lview->font();
+    font.setPointSize(15);
+    font.setBold(true);
+    window->lview->setFont(font);
+    folder.stop();
+    window = folder.start();
+    EXPECT_EQ(window->lview->font().pointSize(), 15);
+    EXPECT_TRUE(window->lview->font().bold());
+    // The views inside the list take the list's font.
+    EXPECT_EQ(window->lview->reportView()->font().pointSize(), 15);
+}
+
 TEST_F(MainWindowTest, EveryViewStyleShowsTheSameLines) {
     TF1* window = folder.start();
     window->lview->model()->addLine({"a", "", "", "", "", "", "", "", "", "", "", "", "", "", "0"},

@@ -130,6 +130,10 @@ TEST_F(Tag2Read, TextEncodingsAreDecodedToCp1250) {
         {"pair", concat({{1}, utf16le(u"a\U0001F600b")}), "a?b"},
         {"ends at NUL", concat({{0}, text("abc"), {0}, text("def")}), "abc"},
         {"UTF-16 ends at NUL", concat({{1}, utf16le(u"ab"), {0, 0}, utf16le(u"cd", false)}), "ab"},
+        {"UTF-16 without BOM", concat({{1}, utf16le(u"žab", false)}),
+         "\x9E"
+         "ab"},
+        {"unknown encoding", concat({{7}, text("ab\xE8")}), "ab\xE8"},
         {"bad UTF-8", concat({{3}, {'a', 0xC3, 'b', 0xFF}}), "a?b?"},
     };
     for (const auto& c : cases) {

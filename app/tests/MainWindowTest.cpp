@@ -1,12 +1,15 @@
 // The main window as the program starts, shows and closes it: components, actions, menus,
 // the column table beside the program, settings, registry entries and the error box.
 #include "mainwindow/FileListView.h"
+#include "mainwindow/HintTimingStyle.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/StatusPanels.h"
 #include "mainwindow/TF1.h"
 #include "support/ProgramFolder.h"
+#include "support/TagFiles.h"
 
 #include "Application.h"
+#include "ProcessMessages.h"
 #include "Registry.h"
 #include "dnarray/DnArray.h"
 
@@ -532,6 +535,26 @@ TEST_F(MainWindowTest, ChoosingAFolderShowsItOnlyOnceTheWindowWasShown) {
     window->SetDir(QStringLiteral("/hudba"));
     EXPECT_EQ(CurrentDir, QStringLiteral("/hudba"));
     EXPECT_EQ(window->Sbar->panelText(5), QStringLiteral("/hudba"));
+}
+
+TEST_F(MainWindowTest, TagRewritesLetTheWindowsRepaint) {
+    folder.start();
+    const QString path = folder.path("long.mp3");
+    tagfiles::writeMp3(path, 20000);
+    int calls = 0;
+    platform::setProcessMessagesHook([&] { ++calls; });
+    tagfiles::Tag2 tag;
+    tag.title = QStringLiteral("Title");
+    tagfiles::writeTag2(path, tag);
+    platform::setProcessMessagesHook({});
+    // One call per copied block of 2048 bytes, and one after the last read.
+    EXPECT_GE(calls, 20000 / 2048);
+}
+
+TEST(HintTimingStyleTest, HintsWakeAfter200MsAndStay20Seconds) {
+    HintTimingStyle style;
+    EXPECT_EQ(style.styleHint(QStyle::SH_ToolTip_WakeUpDelay), 200);
+    EXPECT_EQ(style.styleHint(QStyle::SH_ToolTip_FallAsleepDelay), 20000);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -504,6 +505,34 @@ TEST_F(ConfigDialogTest, TheItemLinesAndTheOtherKeysSaveAndLoad) {
     EXPECT_EQ(c.WinAmpPath->text(), u"/opt/winamp/Winamp.exe");
     EXPECT_EQ(c.AutoSortColumn, u"Album");
     EXPECT_EQ(c.Sort->currentText(), u"Album");
+}
+
+// The font chosen in the dialog reaches the list through OK only.
+TEST_F(ConfigDialogTest, TheChosenFontReachesTheListThroughOkOnly) {
+    start();
+    const QFont original = F1->lview->font();
+    QFont chosen = original;
+    chosen.setPointSize(original.pointSize() + 7);
+    auto chooseFont = [&](TConfigF& c) {
+        EXPECT_EQ(c.FontP->font(), original);
+        QTimer::singleShot(0, [&] {
+            EXPECT_TRUE(c.FontDlg->isVisible());
+            c.FontDlg->setCurrentFont(chosen);
+            QTest::keyClick(c.FontDlg, Qt::Key_Return);
+        });
+        QTest::mouseClick(c.SpeedButton5, Qt::LeftButton);
+        EXPECT_EQ(c.FontP->font().pointSize(), chosen.pointSize());
+    };
+    runDialog([&](TConfigF& c) {
+        chooseFont(c);
+        QTest::mouseClick(c.CancelBtn, Qt::LeftButton);
+    });
+    EXPECT_EQ(F1->lview->font(), original);
+    runDialog([&](TConfigF& c) {
+        chooseFont(c);
+        QTest::mouseClick(c.OKBtn, Qt::LeftButton);
+    });
+    EXPECT_EQ(F1->lview->font().pointSize(), chosen.pointSize());
 }
 
 // A player value the program does not know checks neither button, and OK keeps it.

@@ -1,0 +1,320 @@
+#include "tags/TSaveTagF.h"
+
+#include "tags/TTagF.h"
+#include "tags/TagFieldMap.h"
+
+#include "mainwindow/FileListView.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/TF1.h"
+
+#include "MessageBox.h"
+#include "Ormlet.h"
+#include "ProcessMessages.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QVBoxLayout>
+
+TSaveTagF* SaveTagF = nullptr;
+
+namespace {
+
+const QString kCaption = QStringLiteral("Uložiť ID3 Tag");
+
+// The summary's captions by field number (T1Ch<n>, T2Ch<n>), in the order they are listed.
+const QString kTag1Captions[] = {
+    QStringLiteral("Názov skladby"), QStringLiteral("Interpret"), QStringLiteral("Album"),
+    QStringLiteral("Rok"),           QStringLiteral("Žáner"),     QStringLiteral("Komentár"),
+    QStringLiteral("Číslo stopy"),
+};
+const QString kTag2Captions[] = {
+    QStringLiteral("Názov skladby"),
+    QStringLiteral("Interpret"),
+    QStringLiteral("Album"),
+    QStringLiteral("Rok"),
+    QStringLiteral("Žáner"),
+    QStringLiteral("Autor"),
+    QStringLiteral("Pôvodný interpret"),
+    QStringLiteral("Autorské práva"),
+    QStringLiteral("URL"),
+    QStringLiteral("Encoder"),
+    QStringLiteral("Číslo stopy"),
+    QStringLiteral("Komentár"),
+};
+
+} // namespace
+
+TSaveTagF::TSaveTagF(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("SaveTagF"));
+    setWindowTitle(kCaption);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+    nbook = new QStackedWidget(this);
+    nbook->setObjectName(QStringLiteral("nbook"));
+    auto* info = new QWidget(nbook);
+    info->setObjectName(QStringLiteral("Info"));
+    auto* infoLayout = new QVBoxLayout(info);
+    AllFiles =
+        new QCheckBox(QStringLiteral("Použiť zmeny v ID3 Tag  pre všetky označené súbory"), info);
+    AllFiles->setObjectName(QStringLiteral("AllFiles"));
+    AllFiles->setChecked(true);
+    AutoTag = new QCheckBox(QStringLiteral("Vytvoriť ID3 Tag  ak neexistuje"), info);
+    AutoTag->setObjectName(QStringLiteral("AutoTag"));
+    AutoTag->setChecked(true);
+    Label1 = new QLabel(QStringLiteral("Zmeny v ID3 Tag:"), info);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Memo1 = new QPlainTextEdit(info);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    infoLayout->addWidget(AllFiles);
+    infoLayout->addWidget(AutoTag);
+    infoLayout->addWidget(Label1);
+    infoLayout->addWidget(Memo1, 1);
+
+    auto* progress = new QWidget(nbook);
+    progress->setObjectName(QStringLiteral("SaveProgress"));
+    auto* progressLayout = new QVBoxLayout(progress);
+    Label2 = new QLabel(QStringLiteral("Zapisujem ID3 Tag, prosím čakajte..."), progress);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    FileN = new QLabel(QStringLiteral("FileName"), progress);
+    FileN->setObjectName(QStringLiteral("FileN"));
+    FileN->setTextFormat(Qt::PlainText);
+    pbar = new QProgressBar(progress);
+    pbar->setObjectName(QStringLiteral("pbar"));
+    pbar->setRange(0, 100);
+    progressLayout->addWidget(Label2);
+    progressLayout->addWidget(FileN);
+    progressLayout->addWidget(pbar);
+    progressLayout->addStretch(1);
+    nbook->addWidget(info);
+    nbook->addWidget(progress);
+
+    SaveX = new QAction(QStringLiteral("Uložiť"), this);
+    SaveX->setObjectName(QStringLiteral("SaveX"));
+    SaveX->setToolTip(QStringLiteral("Uložiť ID3 Tag"));
+    SaveX->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    connect(SaveX, &QAction::triggered, this, &TSaveTagF::SaveXExecute);
+
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto* panelLayout = new QVBoxLayout(panel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    auto* bevel = new QFrame(panel);
+    bevel->setObjectName(QStringLiteral("Bevel1"));
+    bevel->setFrameShape(QFrame::HLine);
+    bevel->setFrameShadow(QFrame::Sunken);
+    panelLayout->addWidget(bevel);
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(8, 4, 8, 8);
+    buttons->addStretch(1);
+    BitBtn1 = new QPushButton(panel);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setDefault(true);
+    // The button follows its action's caption, picture and enabled state.
+    auto follow = [this] {
+        BitBtn1->setText(SaveX->text());
+        BitBtn1->setIcon(SaveX->icon());
+        BitBtn1->setEnabled(SaveX->isEnabled());
+    };
+    connect(SaveX, &QAction::changed, BitBtn1, follow);
+    follow();
+    connect(BitBtn1, &QPushButton::clicked, SaveX, &QAction::trigger);
+    BitBtn2 = new QPushButton(QStringLiteral("Zrušiť"), panel);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    connect(BitBtn2, &QPushButton::clicked, this, &TSaveTagF::BitBtn2Click);
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    panelLayout->addLayout(buttons);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(nbook, 1);
+    layout->addWidget(panel);
+    resize(305, 196);
+
+    Tag1Buf = std::make_unique<TTag1Rec>();
+    Tag2Buf = std::make_unique<TTag2Rec>();
+}
+
+TSaveTagF::~TSaveTagF() {
+    if (SaveTagF == this)
+        SaveTagF = nullptr;
+}
+
+bool TSaveTagF::Execute() {
+    setWindowState(Qt::WindowNoState);
+    setWindowTitle(kCaption);
+    SaveTagCancel = false;
+    pbar->setValue(0);
+    SaveTagWritten = false;
+    nbook->setCurrentIndex(0);
+    Memo1->clear();
+
+    const int page = TagF->page();
+    QStringList summary{page == 0 ? QStringLiteral("ID3V1:") : QStringLiteral("ID3V2:")};
+    for (int field = 1; field <= TagF->fieldCount(page); ++field) {
+        if (!TagF->changeBox(page, field)->isChecked())
+            continue;
+        const QString& caption = page == 0 ? kTag1Captions[field - 1] : kTag2Captions[field - 1];
+        summary.append(QLatin1Char(' ') + caption + QStringLiteral(":  ") +
+                       TagF->fieldValue(page, field));
+    }
+    Memo1->setPlainText(summary.join(QLatin1Char('\n')));
+    SaveX->setEnabled(summary.size() >= 2);
+
+    if (F1->lview->selectedCount() == 1) {
+        // A disabled action does nothing: no ticked box, nothing happens at all.
+        if (SaveX->isEnabled())
+            SaveX->trigger();
+    } else {
+        exec();
+    }
+    return SaveTagWritten;
+}
+
+void TSaveTagF::SaveXExecute() {
+    nbook->setCurrentIndex(1);
+    SaveX->setEnabled(false);
+    repaint();
+    SaveID3(TagF->page());
+}
+
+void TSaveTagF::showFile(const QString& fileName) {
+    FileN->setText(QFileInfo(fileName).fileName());
+    nbook->setCurrentIndex(1);
+}
+
+void TSaveTagF::SaveID3(int page) {
+    const bool first = page == 0;
+    FileListView* list = F1->lview;
+    F1->SetReady(false);
+    const int selected = list->selectedCount();
+    if (!AllFiles->isChecked() || selected == 1) {
+        // The line of the file the panel shows.
+        const int line = SelectedLine;
+        if (line >= 0) {
+            const QString path = F1->GetFilename(line);
+            showFile(path);
+            if (!isVisible())
+                show();
+            repaint();
+            bool written = false;
+            try {
+                written = first ? UpdateTag1(path) : UpdateTag2(path);
+            } catch (...) {
+                askToGoOn(path);
+            }
+            if (first || written)
+                F1->UpdateLine(line);
+            pbar->setValue(100);
+            accept();
+        }
+    } else {
+        int done = 0;
+        int line = 0;
+        while (line < list->model()->lineCount()) {
+            if (!list->isSelected(line)) {
+                ++line;
+                continue;
+            }
+            if (SaveTagCancel)
+                break;
+            const int linesBefore = list->model()->lineCount();
+            const QString path = F1->GetFilename(line);
+            showFile(path);
+            repaint();
+            if (first)
+                platform::processMessages();
+            bool written = false;
+            try {
+                written = first ? UpdateTag1(path) : UpdateTag2(path);
+            } catch (...) {
+                askToGoOn(path);
+            }
+            if (!first || written)
+                F1->UpdateLine(line);
+            if (!first)
+                platform::processMessages();
+            ++done;
+            // Lines of vanished files leave the list during the run: the count can reach 0.
+            const int total = list->selectedCount();
+            pbar->setValue(total > 0 ? std::min(100, done * 100 / total) : 100);
+            // A removed line's place is taken by the next one, which is visited in turn.
+            if (list->model()->lineCount() >= linesBefore)
+                ++line;
+        }
+    }
+    accept();
+    F1->SetReady(true);
+}
+
+bool TSaveTagF::UpdateTag1(const QString& fileName) {
+    const QByteArray path = QFile::encodeName(fileName);
+    TTag1Rec* tag = Tag1Buf.get();
+    const TTagStatus status = GetTAG1(path.constData(), &tag);
+    if (status == tsNoTag && AutoTag->isChecked())
+        tagfields::clearTag1(*Tag1Buf);
+    else if (status != tsOk)
+        return false;
+    for (int field = 1; field <= tagfields::kTag1Fields; ++field)
+        if (TagF->changeBox(0, field)->isChecked())
+            tagfields::setTag1Value(*Tag1Buf, field, TagF->fieldValue(0, field));
+    SaveTagWritten = true;
+    if (SetTAG1(path.constData(), &tag) == tsOk)
+        return true;
+    askToGoOn(fileName);
+    return false;
+}
+
+bool TSaveTagF::UpdateTag2(const QString& fileName) {
+    const QByteArray path = QFile::encodeName(fileName);
+    TTag2Rec* tag = Tag2Buf.get();
+    const TTagStatus status = GetTAG2(path.constData(), &tag);
+    if (status == tsNoTag && AutoTag->isChecked())
+        tagfields::clearTag2(*Tag2Buf);
+    else if (status != tsOk)
+        return false;
+    for (int field = 1; field <= tagfields::kTag2Fields; ++field)
+        if (TagF->changeBox(1, field)->isChecked())
+            tagfields::setTag2Value(*Tag2Buf, field, TagF->fieldValue(1, field));
+    SaveTagWritten = true;
+    if (SetTAG2(path.constData(), &tag) == tsOk)
+        return true;
+    askToGoOn(fileName);
+    return false;
+}
+
+void TSaveTagF::askToGoOn(const QString& fileName) {
+    const int answer = platform::messageBox(
+        QStringLiteral("Súbor ") + fileName + QStringLiteral(" sa nedá uložiť.") +
+            QStringLiteral("\r\r") + QStringLiteral("Chcete pokračovať?"),
+        QStringLiteral("Melvora"), platform::MB_ICONQUESTION | platform::MB_YESNO, this);
+    if (answer == platform::IDNO)
+        SaveTagCancel = true;
+}
+
+void TSaveTagF::BitBtn2Click() {
+    reject();
+}
+
+void TSaveTagF::reject() {
+    // Cancel, Esc and the close box: a job over several lines stops before its next file.
+    SaveTagCancel = true;
+    setWindowTitle(QStringLiteral("Zrušiť"));
+    repaint();
+    QDialog::reject();
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "Records.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+
+// The save-tag dialog: writes the ticked fields of the tag panel's page (ID3v1 or ID3v2) to the
+// file of the panel's line, or to every selected file. With exactly one selected line it writes
+// at once without showing its summary. Created by the panel for one save and freed after it;
+// the panel holds the program's one tag write (TagWriteGuard) around it.
+class TSaveTagF : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TSaveTagF(QWidget* parent = nullptr);
+    ~TSaveTagF() override;
+
+    QStackedWidget* nbook = nullptr; // page 0 "Info", page 1 "SaveProgress"
+    QCheckBox* AllFiles = nullptr;
+    QCheckBox* AutoTag = nullptr;
+    QLabel* Label1 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* FileN = nullptr;
+    QProgressBar* pbar = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QPushButton* BitBtn2 = nullptr;
+    QAction* SaveX = nullptr;
+
+    // Shows the summary and saves; true when at least one write was tried.
+    bool Execute();
+    void SaveXExecute();
+    void BitBtn2Click();
+
+    bool cancelled() const { return SaveTagCancel; }
+
+public slots:
+    void reject() override;
+
+private:
+    void SaveID3(int page);
+    bool UpdateTag1(const QString& fileName);
+    bool UpdateTag2(const QString& fileName);
+    // Asks whether to go on after a file could not be written; No stops the job.
+    void askToGoOn(const QString& fileName);
+    void showFile(const QString& fileName);
+
+    std::unique_ptr<TTag1Rec> Tag1Buf;
+    std::unique_ptr<TTag2Rec> Tag2Buf;
+    bool SaveTagCancel = false;
+    bool SaveTagWritten = false;
+};
+
+// The save dialog while it exists.
+extern TSaveTagF* SaveTagF;

@@ -1,0 +1,205 @@
+#include "support/TagWindowFixture.h"
+
+#include "mainwindow/FileListView.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/TF1.h"
+#include "tags/TSaveTagF.h"
+#include "tags/TTagF.h"
+#include "tags/TagFieldMap.h"
+
+#include "Ormlet.h"
+#include "ProcessMessages.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+void TagWindowFixture::SetUp() {
+    ASSERT_TRUE(dir_.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.filePath(QStringLiteral("config"))));
+    QDir(dir_.path()).mkpath(QStringLiteral("program"));
+    setProgramFilePath(dir_.filePath(QStringLiteral("program/melvora")));
+    answerer_ = std::make_unique<ScriptedAnswerer>();
+    TagPanelGone = false;
+    auto* main = new TF1;
+    main->FormCreate();
+    auto* panel = new TTagF(main);
+    panel->FormCreate();
+    // Until the main window shows the selected file in the panel itself.
+    QObject::connect(main->lview, &FileListView::selectionChanged, panel, [](bool selected) {
+        const int count = F1->lview->selectedCount();
+        if (count == 1 && selected)
+            TagF->UpdateData(F1->GetFilename(SelectedLine));
+        else if (count == 0)
+            TagF->Clear();
+    });
+    main->TagX->setChecked(true);
+    main->show();
+    main->SetTagWin();
+    panel->Execute();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+}
+
+void TagWindowFixture::TearDown() {
+    platform::setProcessMessagesHook({});
+    delete F1;
+    F1 = nullptr;
+    answerer_.reset();
+    setProgramFilePath({});
+}
+
+QString TagWindowFixture::makeFile(const QString& name, const Fields* tag1, const Fields* tag2,
+                                   qint64 audioBytes, const QString& sub) {
+    QDir(dir_.path()).mkpath(sub);
+    const QString path = dir_.filePath(sub + QLatin1Char('/') + name);
+    QByteArray audio(audioBytes, Qt::Uninitialized);
+    for (qint64 i = 0; i < audioBytes; ++i)
+        audio[i] = char((i * 7 + 3) & 0x7f);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(audio);
+    file.close();
+    const QByteArray native = QFile::encodeName(path);
+    if (tag1) {
+        TTag1Rec record{};
+        tagfields::clearTag1(record);
+        for (const auto& [field, text] : *tag1)
+            tagfields::setTag1Value(record, field, text);
+        TTag1Rec* pointer = &record;
+        EXPECT_EQ(SetTAG1(native.constData(), &pointer), tsOk);
+    }
+    if (tag2) {
+        TTag2Rec record{};
+        for (const auto& [field, text] : *tag2)
+            tagfields::setTag2Value(record, field, text);
+        TTag2Rec* pointer = &record;
+        EXPECT_EQ(SetTAG2(native.constData(), &pointer), tsOk);
+    }
+    return path;
+}
+
+void TagWindowFixture::listFiles(const QStringList& paths) {
+    F1->Filelist = paths;
+    F1->LoadLines(0, int(paths.size()) - 1);
+}
+
+void TagWindowFixture::selectLines(const QList<int>& lines) {
+    QTreeView* view = F1->lview->reportView();
+    bool first = true;
+    for (int line : lines) {
+        const QModelIndex index = view->model()->index(line, 0);
+        view->scrollTo(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton,
+                          first ? Qt::NoModifier : Qt::ControlModifier,
+                          view->visualRect(index).center());
+        first = false;
+    }
+}
+
+namespace {
+
+// Key clicks for any text: characters outside ASCII arrive as key events carrying their text.
+void typeText(QWidget* target, const QString& text) {
+    for (QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(target, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+} // namespace
+
+void TagWindowFixture::typeInto(int page, int field, const QString& text) {
+    if (TagF->page() != page)
+        page == 0 ? TagF->ID3V1LClick() : TagF->ID3V2LClick();
+    const QString name = QStringLiteral("T%1E%2").arg(page + 1).arg(field);
+    QWidget* edit = TagF->findChild<QWidget*>(name);
+    ASSERT_NE(edit, nullptr) << name.toStdString();
+    edit->setFocus();
+    if (auto* combo = qobject_cast<QComboBox*>(edit); combo && !combo->isEditable()) {
+        // A pick-only list: typing the name chooses the item.
+        typeText(combo, text);
+        return;
+    }
+    QWidget* target = edit;
+    if (auto* combo = qobject_cast<QComboBox*>(edit))
+        target = combo->lineEdit();
+    else if (auto* spin = qobject_cast<QSpinBox*>(edit))
+        target = spin->findChild<QLineEdit*>();
+    else if (auto* memo = qobject_cast<QPlainTextEdit*>(edit))
+        target = memo->viewport();
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(target, Qt::Key_Delete);
+    typeText(target, text);
+}
+
+void TagWindowFixture::pressSave() {
+    F1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(F1));
+    QWidget* list = F1->lview->currentView();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_S, Qt::ControlModifier);
+}
+
+void TagWindowFixture::whenSaveDialogShows(std::function<void(TSaveTagF*)> act) {
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [act, poll] {
+        if (SaveTagF && SaveTagF->isVisible() && SaveTagF->isModal()) {
+            act(SaveTagF);
+            return;
+        }
+        QTimer::singleShot(5, *poll);
+    };
+    QTimer::singleShot(0, *poll);
+}
+
+void TagWindowFixture::clickSaveInDialog() {
+    whenSaveDialogShows(
+        [](TSaveTagF* dialog) { QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton); });
+}
+
+int TagWindowFixture::lineOf(const QString& path) const {
+    return F1->GetFilePos(path);
+}
+
+QString TagWindowFixture::cell(int line, const QString& caption) const {
+    const FileListModel* model = F1->lview->model();
+    for (int column = 0; column < model->columnTotal(); ++column)
+        if (model->column(column).caption == caption)
+            return model->cellText(line, column);
+    return QStringLiteral("<no column>");
+}
+
+TTag1Rec TagWindowFixture::readTag1(const QString& path, TTagStatus* status) {
+    TTag1Rec record{};
+    TTag1Rec* pointer = &record;
+    const TTagStatus result = GetTAG1(QFile::encodeName(path).constData(), &pointer);
+    if (status)
+        *status = result;
+    return record;
+}
+
+TTag2Rec TagWindowFixture::readTag2(const QString& path, TTagStatus* status) {
+    TTag2Rec record{};
+    TTag2Rec* pointer = &record;
+    const TTagStatus result = GetTAG2(QFile::encodeName(path).constData(), &pointer);
+    if (status)
+        *status = result;
+    return record;
+}
+
+QByteArray TagWindowFixture::bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}

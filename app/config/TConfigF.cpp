@@ -173,7 +173,6 @@ QWidget* TConfigF::buildListPage() {
 
     auto* tagGroup = new QGroupBox(u"Zobrazovanie ID3 tag"_s);
     TagCfg = named(new ColumnEditorList, u"TagCfg"_s);
-    TagCfg->setMinimumHeight(14 * TagCfg->fontMetrics().height() / 2);
     connect(TagCfg, &QListWidget::currentRowChanged, this, [this] { TagCfgClick(); });
     connect(TagCfg, &QListWidget::itemChanged, this,
             [this](QListWidgetItem* item) { TagCfgClickCheck(TagCfg->row(item)); });
@@ -338,6 +337,10 @@ void TConfigF::LoadConfig() {
         item->setCheckState(pole->GetCell(ccVisible, line) == u"1" ? Qt::Checked : Qt::Unchecked);
         TagCfg->addItem(item);
     }
+    // Every row in view at once, as the rows are few.
+    if (TagCfg->count() > 0)
+        TagCfg->setMinimumHeight(TagCfg->sizeHintForRow(0) * TagCfg->count() +
+                                 2 * TagCfg->frameWidth());
 }
 
 void TConfigF::ShowSort() {

@@ -1,0 +1,357 @@
+#include "support/TagWindowFixture.h"
+
+#include "mainwindow/FileListView.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/TF1.h"
+#include "tags/TSaveTagF.h"
+#include "tags/TTagF.h"
+#include "tags/TagFieldMap.h"
+#include "tags/TagWriteGuard.h"
+
+#include "ProcessMessages.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using tagfields::text;
+
+class SaveTag : public TagWindowFixture {};
+
+const QByteArray kAudioStart = QByteArray::fromHex("030a11181f262d34"); // the test pattern
+
+// The audio of a file written by makeFile with `audioBytes` bytes and no ID3v1 tag.
+QByteArray audioOf(const QByteArray& file, qint64 audioBytes) {
+    const qsizetype start = file.indexOf(kAudioStart);
+    return start < 0 ? QByteArray() : file.mid(start, audioBytes);
+}
+
+TEST_F(SaveTag, CtrlSWritesExactlyTheTickedId3v1FieldsOfTheSelectedFile) {
+    const Fields v1{{tagfields::T1Title, "Starý názov"},
+                    {tagfields::T1Artist, "Interpret"},
+                    {tagfields::T1Comment, "stará"},
+                    {tagfields::T1Track, "4"}};
+    const Fields v2{{tagfields::T2Title, "v2 názov"}};
+    const QString path = makeFile("a.mp3", &v1, &v2);
+    const QString other = makeFile("b.mp3", &v1, nullptr);
+    listFiles({path, other});
+    const QByteArray before = bytes(path);
+    const QByteArray otherBefore = bytes(other);
+
+    selectLines({lineOf(path)});
+    typeInto(0, tagfields::T1Title, "Nový názov, ktorý je dlhší ako tridsať znakov");
+    typeInto(0, tagfields::T1Comment, "123456789012345678901234567890");
+    pressSave();
+
+    const TTag1Rec tag = readTag1(path);
+    EXPECT_EQ(text(tag.Title), "Nový názov, ktorý je dlhší ako");
+    // The comment's 30th character is the track byte, which keeps its own value.
+    EXPECT_EQ(text(tag.Comment).left(29), "12345678901234567890123456789");
+    EXPECT_EQ(text(tag.Artist), "Interpret");
+    EXPECT_EQ(tag.Track, 4);
+    // Outside the title and comment bytes of the ID3v1 tag the file is as it was.
+    const QByteArray after = bytes(path);
+    ASSERT_EQ(after.size(), before.size());
+    const qsizetype tagStart = after.size() - 128;
+    for (qsizetype i = 0; i < after.size(); ++i) {
+        const qsizetype at = i - tagStart;
+        const bool written = (at >= 3 && at < 33) || (at >= 97 && at < 126);
+        if (!written) {
+            ASSERT_EQ(after[i], before[i]) << "byte " << i;
+        }
+    }
+    EXPECT_EQ(bytes(other), otherBefore);
+
+    EXPECT_EQ(cell(lineOf(path), "Názov skladby"), "Nový názov, ktorý je dlhší ako");
+    EXPECT_EQ(TagF->T1E1->text(), "Nový názov, ktorý je dlhší ako");
+    for (int field = 1; field <= tagfields::kTag1Fields; ++field)
+        EXPECT_FALSE(TagF->changeBox(0, field)->isChecked()) << field;
+    EXPECT_EQ(answerer_->count(), 0);
+}
+
+TEST_F(SaveTag, CtrlSWritesTheTickedId3v2FieldsAndKeepsTheAudio) {
+    const Fields v2{{tagfields::T2Title, "Názov"},
+                    {tagfields::T2Artist, "Starý"},
+                    {tagfields::T2Url, "http://a"},
+                    {tagfields::T2Track, "3/12"}};
+    const qint64 audio = 9000;
+    const QString path = makeFile("v2.mp3", nullptr, &v2, audio);
+    listFiles({path});
+    const QByteArray audioBefore = audioOf(bytes(path), audio);
+    ASSERT_EQ(audioBefore.size(), audio);
+
+    selectLines({0});
+    typeInto(1, tagfields::T2Artist, "Nový interpret");
+    typeInto(1, tagfields::T2Genre, "Môj žáner");
+    typeInto(1, tagfields::T2Comment, "riadok");
+    pressSave();
+
+    const TTag2Rec tag = readTag2(path);
+    EXPECT_EQ(text(tag.Artist), "Nový interpret");
+    EXPECT_EQ(text(tag.Genre), "Môj žáner");
+    EXPECT_EQ(text(tag.Comment), "riadok");
+    EXPECT_EQ(text(tag.Title), "Názov");
+    EXPECT_EQ(text(tag.Url), "http://a");
+    EXPECT_EQ(text(tag.Track), "3/12");
+    EXPECT_EQ(audioOf(bytes(path), audio), audioBefore);
+    EXPECT_EQ(cell(0, "Interpret"), "Nový interpret");
+    EXPECT_EQ(cell(0, "Žáner"), "Môj žáner");
+}
+
+TEST_F(SaveTag, OneSelectedLineWithoutTickedBoxesWritesNothing) {
+    const Fields v1{{tagfields::T1Title, "a"}};
+    const QString path = makeFile("a.mp3", &v1, nullptr);
+    listFiles({path});
+    const QByteArray before = bytes(path);
+    selectLines({0});
+    bool wrote = true;
+    TSaveTagF dialog;
+    SaveTagF = &dialog;
+    wrote = dialog.Execute();
+    SaveTagF = nullptr;
+    EXPECT_FALSE(wrote);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(bytes(path), before);
+}
+
+// Many selected lines with the all-files option: every file gets the ticked fields, its other
+// fields stay its own; the bar counts the files.
+TEST_F(SaveTag, AllSelectedFilesGetTheTickedFieldsAndTheBarCountsThem) {
+    QStringList paths;
+    for (int i = 0; i < 3; ++i) {
+        const Fields v1{{tagfields::T1Title, "t"},
+                        {tagfields::T1Artist, QString("Artist %1").arg(i)}};
+        paths.append(makeFile(QString("f%1.mp3").arg(i), &v1, nullptr));
+    }
+    const QString unselected = makeFile("rest.mp3", nullptr, nullptr);
+    listFiles(paths + QStringList{unselected});
+    selectLines({0, 1, 2});
+    ASSERT_EQ(F1->lview->selectedCount(), 3);
+    typeInto(0, tagfields::T1Title, "Spoločný");
+    typeInto(0, tagfields::T1Year, "1999");
+
+    QList<int> bar;
+    QString summary;
+    whenSaveDialogShows([&](TSaveTagF* dialog) {
+        summary = dialog->Memo1->toPlainText();
+        QObject::connect(dialog->pbar, &QProgressBar::valueChanged,
+                         [&](int value) { bar.append(value); });
+        QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
+    });
+    pressSave();
+
+    EXPECT_EQ(summary, "ID3V1:\n Názov skladby:  Spoločný\n Rok:  1999");
+    for (int i = 0; i < 3; ++i) {
+        const TTag1Rec tag = readTag1(paths[i]);
+        EXPECT_EQ(text(tag.Title), "Spoločný");
+        EXPECT_EQ(text(tag.Year), "1999");
+        EXPECT_EQ(text(tag.Artist), QString("Artist %1").arg(i));
+        EXPECT_EQ(cell(lineOf(paths[i]), "Názov skladby"), "Spoločný");
+    }
+    TTagStatus status = tsOk;
+    readTag1(unselected, &status);
+    EXPECT_EQ(status, tsNoTag);
+    EXPECT_EQ(bar, (QList<int>{33, 66, 100}));
+}
+
+TEST_F(SaveTag, WithoutTheAllFilesOptionOnlyThePanelsFileIsWritten) {
+    const Fields v1{{tagfields::T1Title, "t"}};
+    const QString shown = makeFile("a.mp3", &v1, nullptr);
+    const QString also = makeFile("b.mp3", &v1, nullptr);
+    listFiles({shown, also});
+    selectLines({lineOf(shown), lineOf(also)});
+    typeInto(0, tagfields::T1Title, "Iba tento");
+    whenSaveDialogShows([](TSaveTagF* dialog) {
+        QTest::mouseClick(dialog->AllFiles, Qt::LeftButton);
+        QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
+    });
+    pressSave();
+    EXPECT_EQ(text(readTag1(shown).Title), "Iba tento");
+    EXPECT_EQ(text(readTag1(also).Title), "t");
+}
+
+// A file without the tag gets one with the ticked fields when the create option is ticked,
+// and is passed over without a word when it is not.
+TEST_F(SaveTag, AFileWithoutTheTagGetsOneOnlyWithTheCreateOption) {
+    for (const bool create : {true, false}) {
+        for (const int page : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "create " << create << " page " << page);
+            const QString a =
+                makeFile(QString("a%1%2.mp3").arg(create).arg(page), nullptr, nullptr);
+            const QString b =
+                makeFile(QString("b%1%2.mp3").arg(create).arg(page), nullptr, nullptr);
+            const QByteArray before = bytes(a);
+            listFiles({a, b});
+            selectLines({0, 1});
+            typeInto(page, 1, "Nový");
+            whenSaveDialogShows([create](TSaveTagF* dialog) {
+                if (!create)
+                    QTest::mouseClick(dialog->AutoTag, Qt::LeftButton);
+                QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
+            });
+            pressSave();
+            TTagStatus status = tsOk;
+            if (page == 0) {
+                const TTag1Rec tag = readTag1(a, &status);
+                if (create) {
+                    EXPECT_EQ(text(tag.Title), "Nový");
+                    EXPECT_EQ(text(tag.Artist), "");
+                    EXPECT_EQ(tag.Genre, 12);
+                    EXPECT_EQ(tag.Track, 0);
+                }
+            } else {
+                const TTag2Rec tag = readTag2(a, &status);
+                if (create) {
+                    EXPECT_EQ(text(tag.Title), "Nový");
+                    EXPECT_EQ(text(tag.Artist), "");
+                }
+            }
+            EXPECT_EQ(status, create ? tsOk : tsNoTag);
+            if (!create) {
+                EXPECT_EQ(bytes(a), before);
+            }
+            EXPECT_EQ(answerer_->count(), 0);
+            EXPECT_EQ(F1->lview->model()->imageIndex(lineOf(a)), create ? page + 1 : 0);
+        }
+    }
+}
+
+// A write that fails asks whether to go on: Yes goes on with the next file, No stops.
+TEST_F(SaveTag, AFailedId3v2WriteAsksWhetherToGoOn) {
+    for (const int answer : {platform::IDYES, platform::IDNO}) {
+        SCOPED_TRACE(answer);
+        const Fields v2{{tagfields::T2Title, "t"}};
+        const QString blocked =
+            makeFile("x.mp3", nullptr, &v2, 4000, QString("blocked%1").arg(answer));
+        const QString fine = makeFile("y.mp3", nullptr, &v2, 4000, QString("fine%1").arg(answer));
+        // The rewrite's temporary file cannot be made where a folder holds its name.
+        ASSERT_TRUE(QDir(QFileInfo(blocked).path()).mkdir("MELVTMP.$$$"));
+        const QByteArray blockedBefore = bytes(blocked);
+        listFiles({blocked, fine});
+        selectLines({0, 1});
+        typeInto(1, tagfields::T2Title, "Nový");
+        answerer_->clear();
+        answerer_->answer({answer});
+        clickSaveInDialog();
+        pressSave();
+
+        ASSERT_EQ(answerer_->count(), 1);
+        const ScriptedAnswerer::Shown& box = answerer_->shown()[0];
+        EXPECT_EQ(box.text, "Súbor " + blocked + " sa nedá uložiť.\r\rChcete pokračovať?");
+        EXPECT_EQ(box.caption, "Melvora");
+        EXPECT_EQ(box.flags, unsigned(platform::MB_ICONQUESTION | platform::MB_YESNO));
+        EXPECT_EQ(bytes(blocked), blockedBefore);
+        EXPECT_EQ(text(readTag2(fine).Title), answer == platform::IDYES ? "Nový" : "t");
+        // A write was tried: the panel clears its boxes and shows the files as stored.
+        EXPECT_FALSE(TagF->changeBox(1, tagfields::T2Title)->isChecked());
+        EXPECT_EQ(TagF->T2E1->text(), "t");
+    }
+}
+
+TEST_F(SaveTag, CancelFinishesTheFileInHandAndWritesNoOther) {
+    QStringList paths;
+    const Fields v1{{tagfields::T1Title, "t"}};
+    for (int i = 0; i < 3; ++i)
+        paths.append(makeFile(QString("c%1.mp3").arg(i), &v1, nullptr));
+    listFiles(paths);
+    selectLines({0, 1, 2});
+    typeInto(0, tagfields::T1Title, "Nový");
+    clickSaveInDialog();
+    // The job processes pending messages before each ID3v1 write: Cancel is seen there.
+    platform::setProcessMessagesHook([] {
+        if (SaveTagF && SaveTagF->isVisible())
+            QTest::mouseClick(SaveTagF->BitBtn2, Qt::LeftButton);
+    });
+    pressSave();
+    platform::setProcessMessagesHook({});
+    EXPECT_EQ(text(readTag1(paths[0]).Title), "Nový");
+    EXPECT_EQ(text(readTag1(paths[1]).Title), "t");
+    EXPECT_EQ(text(readTag1(paths[2]).Title), "t");
+    EXPECT_FALSE(TagWriteGuard::running());
+}
+
+// Files that vanished before the save: their lines leave the list one by one, and the bar's
+// share of the selected lines left is never a division by zero.
+TEST_F(SaveTag, SelectedFilesThatAllVanishedEndTheJobCleanly) {
+    QStringList paths;
+    const Fields v2{{tagfields::T2Title, "t"}};
+    for (int i = 0; i < 3; ++i)
+        paths.append(makeFile(QString("v%1.mp3").arg(i), nullptr, &v2));
+    const QString kept = makeFile("kept.mp3", nullptr, &v2);
+    listFiles(paths + QStringList{kept});
+    selectLines({0, 1, 2});
+    typeInto(1, tagfields::T2Title, "Nový");
+    for (const QString& path : paths)
+        ASSERT_TRUE(QFile::remove(path));
+    int finalBar = -1;
+    whenSaveDialogShows([&](TSaveTagF* dialog) {
+        QObject::connect(dialog->pbar, &QProgressBar::valueChanged,
+                         [&](int value) { finalBar = value; });
+        QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
+    });
+    pressSave();
+    EXPECT_EQ(F1->lview->model()->lineCount(), 1);
+    EXPECT_EQ(lineOf(kept), 0);
+    EXPECT_EQ(text(readTag2(kept).Title), "t");
+    EXPECT_EQ(finalBar, 100);
+    EXPECT_EQ(answerer_->count(), 0);
+}
+
+// One tag write at a time: Ctrl+S, the panel's copy and a second save, all started from inside
+// the call-back of a long rewrite, do nothing; the rewrite ends with the first save's text.
+TEST_F(SaveTag, NoTagCommandStartsWhileAFileIsBeingRewritten) {
+    const qint64 audio = 3 * 1024 * 1024;
+    const Fields v2{{tagfields::T2Title, "Pôvodný"}};
+    const QString path = makeFile("big.mp3", nullptr, &v2, audio);
+    const QByteArray audioBefore = audioOf(bytes(path), audio);
+    listFiles({path});
+    selectLines({0});
+    int tagerRuns = 0;
+    TagF->RunTager = [&](int) { ++tagerRuns; };
+    typeInto(1, tagfields::T2Title, "Vonkajší");
+
+    int calls = 0;
+    bool acted = false;
+    TSaveTagF* outer = nullptr;
+    platform::setProcessMessagesHook([&] {
+        ++calls;
+        if (acted || !TagWriteGuard::running() || calls < 10)
+            return;
+        acted = true;
+        outer = SaveTagF;
+        TagF->T2E1->setText("Vnútorný");
+        QWidget* list = F1->lview->currentView();
+        QTest::keyClick(list, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(SaveTagF, outer);
+        TagF->Copy1X->trigger();
+        TagF->Remove1X->trigger();
+        TagF->Del1X->trigger();
+        TagF->Save1X->trigger();
+        EXPECT_EQ(SaveTagF, outer);
+    });
+    pressSave();
+    platform::setProcessMessagesHook({});
+
+    EXPECT_TRUE(acted);
+    EXPECT_GT(calls, 100); // the hook ran inside the rewrite, block after block
+    EXPECT_NE(outer, nullptr);
+    EXPECT_EQ(tagerRuns, 0);
+    EXPECT_EQ(text(readTag2(path).Title), "Vonkajší");
+    EXPECT_EQ(audioOf(bytes(path), audio), audioBefore);
+    EXPECT_FALSE(TagWriteGuard::running());
+
+    // Once the write has ended the commands work again.
+    TagF->Copy1X->trigger();
+    EXPECT_EQ(tagerRuns, 1);
+}
+
+} // namespace

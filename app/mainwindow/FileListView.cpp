@@ -54,7 +54,6 @@ FileListView::FileListView(QWidget* parent)
     icons_->setModel(model_);
     icons_->setSelectionModel(selection_);
     icons_->setModelColumn(0);
-    icons_->setUniformItemSizes(true);
     icons_->setResizeMode(QListView::Adjust);
     icons_->setMovement(QListView::Static);
     setUpView(icons_);
@@ -96,13 +95,12 @@ void FileListView::setViewStyle(TViewStyle style) {
         icons_->setWrapping(true);
         icons_->setWordWrap(large);
         icons_->setIconSize(large ? QSize(32, 32) : QSize(16, 16));
-        icons_->setGridSize(large ? QSize(96, 72) : QSize());
-        icons_->setSpacing(large ? 0 : 2);
         icons_->setTextElideMode(Qt::ElideRight);
-        if (!large) {
-            // Small icons and list lines share one width, as a list of names does.
-            icons_->setGridSize(QSize(220, fontMetrics().height() + 6));
-        }
+        icons_->setSpacing(style == vsSmallIcon ? 3 : large ? 0 : 1);
+        // Large icons stand in a grid; small icons in rows and the list in columns, each item
+        // as wide as its text.
+        icons_->setGridSize(large ? QSize(96, 72) : QSize());
+        icons_->setUniformItemSizes(large);
         stack_->setCurrentWidget(icons_);
         setFocusProxy(icons_);
     }

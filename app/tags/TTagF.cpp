@@ -24,7 +24,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -58,28 +57,12 @@ void setLabelColour(QLabel* label, const QColor& colour) {
     label->setPalette(palette);
 }
 
-Qt::DockWidgetArea areaOf(int dockNo) {
-    switch (dockNo) {
-    case 1:
-        return Qt::LeftDockWidgetArea;
-    case 2:
-        return Qt::RightDockWidgetArea;
-    case 3:
-        return Qt::BottomDockWidgetArea;
-    case 4:
-        return Qt::TopDockWidgetArea;
-    default:
-        return Qt::NoDockWidgetArea;
-    }
-}
-
 } // namespace
 
-TTagF::TTagF(QWidget* parent) : QDockWidget(parent) {
+TTagF::TTagF(QMainWindow* mainWindow)
+    : TDockPanel(QStringLiteral("Zobrazenie ID3 Tag"), mainWindow) {
     TagF = this;
     setObjectName(QStringLiteral("TagF"));
-    setWindowTitle(QStringLiteral("Zobrazenie ID3 Tag"));
-    setFeatures(DockWidgetClosable | DockWidgetMovable | DockWidgetFloatable);
     resize(214, 686);
 
     buildActions();
@@ -359,8 +342,8 @@ void TTagF::FormCreate() {
     SavedWidth = width();
 
     DockNo = init->ReadInteger(QStringLiteral("TagView"), QStringLiteral("Dock"), 2);
-    DockPanel = areaOf(DockNo) != Qt::NoDockWidgetArea ? DockNo : 0;
-    dockInto(DockPanel);
+    DockPanel = AreaOfDock(DockNo) != Qt::NoDockWidgetArea ? DockNo : 0;
+    DockInto(DockPanel);
     hide();
 
     LoadZaner();
@@ -373,51 +356,16 @@ void TTagF::FormCreate() {
     }
 }
 
-void TTagF::dockInto(int dockNo) {
-    // The main window's dock sites by their stored number; a number of no site floats.
-    auto* main = qobject_cast<QMainWindow*>(parentWidget());
-    const Qt::DockWidgetArea area = areaOf(dockNo);
-    if (!main || area == Qt::NoDockWidgetArea) {
-        setFloating(true);
-        return;
-    }
-    main->addDockWidget(area, this);
-    setFloating(false);
-}
-
-int TTagF::dockedNo() const {
-    auto* main = qobject_cast<QMainWindow*>(parentWidget());
-    if (!main || isFloating())
-        return 0;
-    switch (main->dockWidgetArea(const_cast<TTagF*>(this))) {
-    case Qt::LeftDockWidgetArea:
-        return 1;
-    case Qt::RightDockWidgetArea:
-        return 2;
-    case Qt::BottomDockWidgetArea:
-        return 3;
-    case Qt::TopDockWidgetArea:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
 void TTagF::Execute() {
     show();
     resize(SavedWidth, SavedHeight);
     try {
         if (ReDock) {
-            dockInto(DockPanel);
+            DockInto(DockPanel);
             show();
             ReDock = false;
         }
-        auto* main = qobject_cast<QMainWindow*>(parentWidget());
-        if (main && DockPanel > 0 && !isFloating()) {
-            const bool sideways = DockPanel == 1 || DockPanel == 2;
-            main->resizeDocks({this}, {sideways ? SavedWidth : SavedHeight},
-                              sideways ? Qt::Horizontal : Qt::Vertical);
-        }
+        ResizeDocked(SavedWidth, SavedHeight);
     } catch (...) {
     }
     if (isFloating()) {
@@ -432,7 +380,7 @@ void TTagF::Execute() {
 }
 
 void TTagF::showEvent(QShowEvent* event) {
-    QDockWidget::showEvent(event);
+    TDockPanel::showEvent(event);
     if (isFloating()) {
         if (width() > 500)
             resize(150, height());
@@ -444,13 +392,13 @@ void TTagF::showEvent(QShowEvent* event) {
 void TTagF::closeEvent(QCloseEvent* event) {
     FormCloseQuery();
     ReDock = true;
-    QDockWidget::closeEvent(event);
+    TDockPanel::closeEvent(event);
 }
 
 void TTagF::FormCloseQuery() {
     SavedWidth = width();
     SavedHeight = height();
-    DockPanel = dockedNo();
+    DockPanel = DockNumber();
     ReDock = true;
     if (F1) {
         F1->TagX->setChecked(false);
@@ -460,7 +408,7 @@ void TTagF::FormCloseQuery() {
 
 void TTagF::Savedata() {
     if (!ReDock)
-        DockPanel = isVisible() ? dockedNo() : DockPanel;
+        DockPanel = isVisible() ? DockNumber() : DockPanel;
     ReDock = true;
     DockNo = DockPanel;
     init->WriteInteger(QStringLiteral("TagView"), QStringLiteral("Dock"), DockNo);
@@ -660,7 +608,7 @@ bool TTagF::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    return QDockWidget::eventFilter(watched, event);
+    return TDockPanel::eventFilter(watched, event);
 }
 
 void TTagF::ID3V1LClick() {

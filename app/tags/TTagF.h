@@ -2,7 +2,8 @@
 
 #include "Records.h"
 
-#include <QDockWidget>
+#include "dock/TDockPanel.h"
+
 #include <QList>
 
 #include <functional>
@@ -13,6 +14,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMainWindow;
 class QMenu;
 class QPlainTextEdit;
 class QScrollArea;
@@ -26,11 +28,11 @@ class TIniOut;
 // back, and only ticked fields are saved. The page shown chooses the tag version of the save,
 // of the tag copy, move and delete and of the list's Space key. One instance, TagF, created at
 // start-up; it floats or sits in one of the main window's dock sites.
-class TTagF : public QDockWidget {
+class TTagF : public TDockPanel {
     Q_OBJECT
 
 public:
-    explicit TTagF(QWidget* parent = nullptr);
+    explicit TTagF(QMainWindow* mainWindow);
     ~TTagF() override;
 
     // --- Components (named as the other windows and the settings store know them) ---
@@ -140,10 +142,6 @@ private:
     void selectGenre1(const QString& name);
     void runTager(int operation);
     void FormCloseQuery();
-    // Docking by the stored site number: 0 floating, 1 to 4 the left, right, bottom and top
-    // sites of the main window.
-    void dockInto(int dockNo);
-    int dockedNo() const;
 
     std::unique_ptr<TTag1Rec> Tag1Buf;
     std::unique_ptr<TTag2Rec> Tag2Buf;

@@ -274,14 +274,6 @@ void TF1::buildActions() {
         lview->endUpdate();
         SetReady(true);
     });
-    connect(DelListX, &QAction::triggered, this, [this] {
-        SetReady(false);
-        Filelist.clear();
-        lview->model()->clearLines();
-        SetReady(true);
-    });
-    connect(ReFreshX, &QAction::triggered, this,
-            [this] { LoadLines(0, int(Filelist.size()) - 1); });
     connect(FolderX, &QAction::triggered, this, [this] {
         SetReady(false);
         SetFolderWin();
@@ -292,8 +284,8 @@ void TF1::buildActions() {
         SetTagWin();
         SetReady(true);
     });
-    // FindX, PlayX, ToolsX, AboutX, RefreshMelX, the file commands, ID31, ID32, SetListX and
-    // NextWinX get their handlers with the windows they open.
+    // FindX, DelListX, ReFreshX, PlayX, ToolsX, AboutX, RefreshMelX, the file commands, ID31, ID32,
+    // SetListX and NextWinX get their handlers with the windows they open.
 }
 
 void TF1::buildMenus() {

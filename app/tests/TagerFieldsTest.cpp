@@ -1,15 +1,16 @@
 // The field conversions of the tag copy between ID3v1 and ID3v2, over tables of cases.
 #include "tager/TagerFields.h"
 
-#include "support/TagerTestFiles.h"
-
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
-using tagertest::text;
-
 namespace {
+
+template <size_t N> std::string text(const ShortText<N>& field) {
+    return std::string(reinterpret_cast<const char*>(field.Chars), std::min<size_t>(field.Len, N));
+}
 
 template <size_t N> void put(ShortText<N>& field, const std::string& bytes) {
     field.Len = uint8_t(std::min(bytes.size(), N));

@@ -349,6 +349,10 @@ void TTagF::FormCreate() {
     LoadZaner();
     Clear();
     if (F1) {
+        // The main menu's "&ID3 Tag" offers the panel's commands after the page switches.
+        F1->ID3Tag->addActions({Save1X, ReFresh1X});
+        F1->ID3Tag->addSeparator();
+        F1->ID3Tag->addActions({Copy1X, Remove1X, Del1X});
         F1->ID31->setCheckable(true);
         F1->ID32->setCheckable(true);
         F1->ID32->setChecked(page() == 1);

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -273,6 +274,35 @@ TEST_F(TagPanel, TheStoredDockPlaceDecidesWhereThePanelSits) {
     const QString text = QString::fromUtf8(file.readAll());
     EXPECT_TRUE(text.contains("Dock=3")) << text.toStdString();
     EXPECT_TRUE(text.contains("TagPage=1")) << text.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The panel's commands live while it is shown: closed, its Ctrl+S writes nothing and the
+// main menu's "&ID3 Tag" is hidden; shown again, both are back.
+TEST_F(TagPanel, ClosingThePanelTakesItsCommandsAway) {
+    const Fields v1{{tagfields::T1Title, "t"}};
+    const QString path = makeFile("a.mp3", &v1, nullptr);
+    listFiles({path});
+    selectLines({0});
+    typeInto(0, tagfields::T1Title, "Nový");
+    EXPECT_TRUE(F1->ID3Tag->actions().contains(TagF->Save1X));
+
+    TagF->close();
+    EXPECT_FALSE(F1->TagX->isChecked());
+    EXPECT_FALSE(F1->ID3Tag->menuAction()->isVisible());
+    pressSave();
+    EXPECT_EQ(tagfields::text(readTag1(path).Title), "t");
+
+    F1->TagX->setChecked(true);
+    F1->SetTagWin();
+    TagF->Execute();
+    EXPECT_TRUE(TagF->isVisible());
+    EXPECT_TRUE(F1->ID3Tag->menuAction()->isVisible());
+    pressSave();
+    EXPECT_EQ(tagfields::text(readTag1(path).Title), "Nový");
 }
 
 } // namespace

@@ -29,8 +29,7 @@ void TagWindowFixture::SetUp() {
     setProgramFilePath(dir_.filePath(QStringLiteral("program/melvora")));
     answerer_ = std::make_unique<ScriptedAnswerer>();
     TagPanelGone = false;
-    auto* main = new TF1;
-    main->FormCreate();
+    auto* main = new TF1; // creating the window runs its FormCreate
     auto* panel = new TTagF(main);
     panel->FormCreate();
     // Until the main window shows the selected file in the panel itself.

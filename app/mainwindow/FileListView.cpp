@@ -128,9 +128,12 @@ int FileListView::firstSelected() const {
 }
 
 QList<int> FileListView::selectedLines() const {
+    // By ranges, not by cells: a whole-row selection of many lines holds a cell per column.
     std::set<int> rows;
-    for (const QModelIndex& index : selection_->selectedIndexes())
-        rows.insert(index.row());
+    for (const QItemSelectionRange& range : selection_->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.insert(row);
+    }
     return QList<int>(rows.begin(), rows.end());
 }
 
@@ -160,8 +163,10 @@ void FileListView::beginUpdate() {
 }
 
 void FileListView::endUpdate() {
-    if (updateDepth_ > 0 && --updateDepth_ == 0)
+    if (updateDepth_ > 0 && --updateDepth_ == 0) {
         setUpdatesEnabled(true);
+        emit updateEnded();
+    }
 }
 
 void FileListView::applyColumns() {

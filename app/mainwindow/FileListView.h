@@ -50,6 +50,7 @@ public:
     // Repaints are held back between these (bulk loads).
     void beginUpdate();
     void endUpdate();
+    bool updating() const { return updateDepth_ > 0; }
 
 signals:
     void viewStyleChanged();
@@ -59,6 +60,8 @@ signals:
     void columnClicked(int column);
     void lineActivated(int line);
     void contextMenuRequested(const QPoint& globalPos);
+    // The outermost endUpdate ran.
+    void updateEnded();
 
 private:
     void applyColumns();

@@ -29,6 +29,7 @@
 #include <QToolBar>
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -142,11 +143,18 @@ TF1::TF1(QWidget* parent) : QMainWindow(parent) {
             &TF1::trackSelectedLineBeforeLayout);
     connect(model, &QAbstractItemModel::layoutChanged, this, &TF1::followSelectedLineAfterLayout);
     // Enabling, counts and the search menu follow the lines and the columns.
+    // A bulk load rebuilds the search menu once, at its end.
     auto linesChanged = [this] {
         lviewCustomDraw();
-        if (lview->model()->lineCount() > 0)
+        if (lview->updating())
+            searchMenuStale_ = true;
+        else if (lview->model()->lineCount() > 0)
             LoadSearchMenu();
     };
+    connect(lview, &FileListView::updateEnded, this, [this] {
+        if (std::exchange(searchMenuStale_, false) && lview->model()->lineCount() > 0)
+            LoadSearchMenu();
+    });
     connect(model, &QAbstractItemModel::rowsInserted, this, linesChanged);
     connect(model, &QAbstractItemModel::rowsRemoved, this, linesChanged);
     connect(model, &QAbstractItemModel::modelReset, this, linesChanged);

@@ -157,5 +157,6 @@ private:
     void followSelectedLineAfterLayout();
 
     bool shownOnce_ = false;
+    bool searchMenuStale_ = false;
     int selectedFileBeforeLayout_ = -1;
 };

@@ -12,13 +12,14 @@
 int main(int argc, char** argv) {
     Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Melvora"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Melvora"));
     // The hint timings live in the style; it is set before the windows exist so that none of
     // them is polished twice.
     QApplication::setStyle(new HintTimingStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
 
     // The main window first; each later window joins this order when it is built.
     auto* mainWindow = new TF1;
+    // Closing the main window ends the program, whatever other window is still open.
+    QObject::connect(mainWindow, &TF1::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     new TConfigF(mainWindow);
 
     // Without a window manager a maximized window keeps its size: fill the screen ourselves.

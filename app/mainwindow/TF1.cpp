@@ -474,6 +474,7 @@ void TF1::FormShow() {
 void TF1::closeEvent(QCloseEvent* event) {
     FormClose();
     event->accept();
+    emit Closed();
 }
 
 void TF1::FormClose() {

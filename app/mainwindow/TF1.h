@@ -140,6 +140,10 @@ public:
     // double-tag choice, read live).
     int DoubleTagChoice() const;
 
+signals:
+    // The window has closed and saved everything: the program ends.
+    void Closed();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

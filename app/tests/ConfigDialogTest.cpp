@@ -433,20 +433,36 @@ TEST_F(ConfigDialogTest, TheCloseBoxRunsNeitherOkNorCancel) {
     EXPECT_TRUE(linesKept());
 }
 
-TEST_F(ConfigDialogTest, WithoutASettingsFileTheDefaultsHold) {
-    start();
-    TConfigF& c = *config;
+// What the dialog's controls show of the settings.
+struct Shown {
+    bool searchAndSortOptions; // the six search options and ChSort
+    bool sortAfterTagEdit;
+    bool dropClears;
+    int doubleTag;
+    QRadioButton* player;
+    QString winamp;
+    QString sortColumn;
+};
+
+void expectShown(TConfigF& c, const Shown& expected) {
     for (QCheckBox* box :
          {c.AutoFindCH, c.SubDirCH, c.FHideDirCH, c.FHideFileCH, c.DelPrevCH, c.AutoShow, c.ChSort})
-        EXPECT_TRUE(box->isChecked()) << box->objectName().toStdString();
-    EXPECT_FALSE(c.ChEditID3->isChecked());
-    EXPECT_FALSE(c.DelPrevCH2->isChecked());
-    EXPECT_EQ(c.DTag->ItemIndex(), 0);
-    EXPECT_TRUE(c.Player1->isChecked());
-    EXPECT_FALSE(c.Player2->isChecked());
-    EXPECT_EQ(c.WinAmpPath->text(), QString()) << "no Windows program path as a default";
-    EXPECT_EQ(c.AutoSortColumn, u"Interpret");
-    EXPECT_EQ(c.Sort->currentText(), u"Interpret");
+        EXPECT_EQ(box->isChecked(), expected.searchAndSortOptions)
+            << box->objectName().toStdString();
+    EXPECT_EQ(c.ChEditID3->isChecked(), expected.sortAfterTagEdit);
+    EXPECT_EQ(c.DelPrevCH2->isChecked(), expected.dropClears);
+    EXPECT_EQ(c.DTag->ItemIndex(), expected.doubleTag);
+    EXPECT_EQ(c.Player1->isChecked(), expected.player == c.Player1);
+    EXPECT_EQ(c.Player2->isChecked(), expected.player == c.Player2);
+    EXPECT_EQ(c.WinAmpPath->text(), expected.winamp);
+    EXPECT_EQ(c.AutoSortColumn, expected.sortColumn);
+    EXPECT_EQ(c.Sort->currentText(), expected.sortColumn);
+}
+
+TEST_F(ConfigDialogTest, WithoutASettingsFileTheDefaultsHold) {
+    start();
+    // No Windows program path as the Winamp default.
+    expectShown(*config, {true, false, false, 0, config->Player1, QString(), u"Interpret"_s});
 }
 
 // What the user sets is saved by OK and is there at the next start.
@@ -494,17 +510,8 @@ TEST_F(ConfigDialogTest, TheItemLinesAndTheOtherKeysSaveAndLoad) {
     }
     stop();
     start();
-    TConfigF& c = *config;
-    for (QCheckBox* box :
-         {c.AutoFindCH, c.SubDirCH, c.FHideDirCH, c.FHideFileCH, c.DelPrevCH, c.AutoShow, c.ChSort})
-        EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
-    EXPECT_TRUE(c.ChEditID3->isChecked());
-    EXPECT_TRUE(c.DelPrevCH2->isChecked());
-    EXPECT_EQ(c.DTag->ItemIndex(), 1);
-    EXPECT_TRUE(c.Player2->isChecked());
-    EXPECT_EQ(c.WinAmpPath->text(), u"/opt/winamp/Winamp.exe");
-    EXPECT_EQ(c.AutoSortColumn, u"Album");
-    EXPECT_EQ(c.Sort->currentText(), u"Album");
+    expectShown(*config,
+                {false, true, true, 1, config->Player2, u"/opt/winamp/Winamp.exe"_s, u"Album"_s});
 }
 
 // The font chosen in the dialog reaches the list through OK only.

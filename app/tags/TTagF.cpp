@@ -5,10 +5,14 @@
 #include "tags/TagFieldMap.h"
 #include "tags/TagWriteGuard.h"
 
+#include "config/TConfigF.h"
+#include "list/ListComparer.h"
+#include "list/LiveSettings.h"
 #include "mainwindow/FileListView.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/Pictures.h"
 #include "mainwindow/TF1.h"
+#include "sort/TSortF.h"
 
 #include "Ormlet.h"
 #include "iniout/TIniOut.h"
@@ -33,6 +37,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QToolBar>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -692,6 +697,17 @@ void focusList() {
     F1->lview->currentView()->setFocus();
 }
 
+// Sorts the list by its sort column, as a click on the column does, and brings the first
+// selected line into view.
+void sortListAgain() {
+    FileListModel* model = F1->lview->model();
+    const ListComparer comparer(*model, SortColumn);
+    model->sortLines([&comparer](int a, int b) { return comparer.compare(a, b); });
+    const int first = F1->lview->firstSelected();
+    if (first >= 0)
+        F1->lview->reportView()->scrollTo(model->index(first, 0));
+}
+
 } // namespace
 
 void TTagF::Save1XExecute() {
@@ -707,13 +723,12 @@ void TTagF::Save1XExecute() {
             page() == 0 ? CheckId3V1(false) : CheckId3V2(false);
         UpdateData(TagFileName);
         focusList();
-        if (F1) {
-            // With "sort after an edit" the list is sorted again here, by the list's own
-            // comparison, once the list commands offer it.
-        }
+        if (F1 && setting(&TConfigF::ChSort) && setting(&TConfigF::ChEditID3))
+            sortListAgain();
         // SelectedLine stays the line of the file shown: the main window keeps it on that file
         // through sorting and removed lines, so the next save writes where the panel shows.
-        // The column search window is refreshed here once it exists.
+        if (SortF)
+            SortF->Update();
     } catch (...) {
         UpdateData(TagFileName);
         focusList();

@@ -355,3 +355,35 @@ TEST_F(SaveTag, NoTagCommandStartsWhileAFileIsBeingRewritten) {
 }
 
 } // namespace
+
+#include "config/TConfigF.h"
+
+namespace {
+
+// With "sort after an edit" the list is sorted again after a save; the panel's line follows
+// its file, so the next save writes that file again.
+TEST_F(SaveTag, SortingAfterTheEditKeepsThePanelOnItsFile) {
+    auto* settings = new TConfigF(F1);
+    settings->ChSort->setChecked(true);
+    settings->ChEditID3->setChecked(true);
+    const Fields a{{tagfields::T1Title, "A"}};
+    const Fields b{{tagfields::T1Title, "B"}};
+    const QString first = makeFile("a.mp3", &a, nullptr);
+    const QString second = makeFile("b.mp3", &b, nullptr);
+    listFiles({first, second});
+    ASSERT_EQ(lineOf(first), 0);
+    selectLines({0});
+    typeInto(0, tagfields::T1Title, "Z");
+    pressSave();
+    EXPECT_EQ(lineOf(first), 1);
+    EXPECT_EQ(cell(0, "Názov skladby"), "B");
+    EXPECT_EQ(SelectedLine, 1);
+
+    typeInto(0, tagfields::T1Year, "2001");
+    pressSave();
+    EXPECT_EQ(text(readTag1(first).Year), "2001");
+    EXPECT_EQ(text(readTag1(second).Year), "");
+    delete settings;
+}
+
+} // namespace

@@ -75,6 +75,16 @@ QToolButton* flatButton(const QString& name, const QString& caption) {
     return button;
 }
 
+// A page of its groups from the top, with the room left below them.
+QWidget* pageOf(const QString& name, std::initializer_list<QWidget*> groups) {
+    auto* page = named(new QWidget, name);
+    auto* layout = new QVBoxLayout(page);
+    for (QWidget* group : groups)
+        layout->addWidget(group);
+    layout->addStretch();
+    return page;
+}
+
 } // namespace
 
 TConfigF::TConfigF(QWidget* parent) : QDialog(parent) {
@@ -134,7 +144,6 @@ void TConfigF::buildPages() {
 }
 
 QWidget* TConfigF::buildSearchPage() {
-    auto* page = named(new QWidget, u"Tab1"_s);
     auto* group = new QGroupBox(u"Prehľadávanie"_s);
     AutoFindCH = checkBox(u"AutoFindCH"_s, u"Automaticky prehľadávať označený priečinok"_s, true);
     SubDirCH = checkBox(u"SubDirCH"_s, u"Prehľadávať podpriečinky"_s, true);
@@ -150,11 +159,7 @@ QWidget* TConfigF::buildSearchPage() {
     DTag = named(new RadioGroup(u"Dvojitý TAG"_s, {u"Načítať TAG1"_s, u"Načítať TAG2"_s}, 2),
                  u"DTag"_s);
     DTag->setItemIndex(0);
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(group);
-    layout->addWidget(DTag);
-    layout->addStretch();
-    return page;
+    return pageOf(u"Tab1"_s, {group, DTag});
 }
 
 QWidget* TConfigF::buildListPage() {
@@ -242,7 +247,6 @@ QWidget* TConfigF::buildListPage() {
 }
 
 QWidget* TConfigF::buildPlayerPage() {
-    auto* page = named(new QWidget, u"Tab3"_s);
     auto* group = new QGroupBox(u"Prehrávače"_s);
     Player1 = named(new QRadioButton(u"&Interný prehrávač"_s), u"Player1"_s);
     Player2 = named(new QRadioButton(u"&WINAMP"_s), u"Player2"_s);
@@ -257,23 +261,16 @@ QWidget* TConfigF::buildPlayerPage() {
     grid->addWidget(Label4, 2, 0, 1, 2);
     grid->addWidget(WinAmpPath, 3, 0);
     grid->addWidget(SpeedButton3, 3, 1);
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(group);
-    layout->addStretch();
-    return page;
+    return pageOf(u"Tab3"_s, {group});
 }
 
 QWidget* TConfigF::buildMiscPage() {
-    auto* page = named(new QWidget, u"TabSheet1"_s);
     auto* group = new QGroupBox(u"Drag&&Drop"_s);
     DelPrevCH2 = checkBox(u"DelPrevCH2"_s, u"Zmazať predchádzajúci výsledok hľadania"_s, false);
     connect(DelPrevCH2, &QCheckBox::clicked, this, &TConfigF::AutoFindCHClick);
     auto* options = new QVBoxLayout(group);
     options->addWidget(DelPrevCH2);
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(group);
-    layout->addStretch();
-    return page;
+    return pageOf(u"TabSheet1"_s, {group});
 }
 
 void TConfigF::FormCreate() {

@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -36,6 +35,7 @@ QAbstractItemView* shownView(FileListView* list) {
 } // namespace
 
 TSortF::TSortF(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
+    SortF = this;
     setObjectName(QStringLiteral("SortF"));
     setWindowTitle(QStringLiteral("SortF"));
     resize(298, 295);
@@ -129,8 +129,6 @@ TSortF::TSortF(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTo
     connect(lbox, &QListWidget::itemClicked, this, &TSortF::lboxClick);
     connect(lbox, &QListWidget::itemDoubleClicked, this, &TSortF::lboxDblClick);
     connect(BitBtn1, &QPushButton::clicked, this, &TSortF::BitBtn1Click);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &TSortF::BitBtn1Click);
 
     // The columns may be rebuilt under an open window (the settings dialog).
     if (F1)
@@ -329,6 +327,15 @@ void TSortF::showEvent(QShowEvent* event) {
 void TSortF::closeEvent(QCloseEvent* event) {
     SearchShown = false;
     QWidget::closeEvent(event);
+}
+
+void TSortF::keyPressEvent(QKeyEvent* event) {
+    // Esc presses the cancel button wherever the focus is in the window.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        BitBtn1Click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool TSortF::eventFilter(QObject* watched, QEvent* event) {

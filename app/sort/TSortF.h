@@ -60,6 +60,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -76,5 +77,5 @@ private:
     bool SearchShown = false;
 };
 
-// The one window, created by the program entry.
+// The one window, created by the program entry; set while it exists.
 extern TSortF* SortF;

@@ -59,6 +59,7 @@ void reportWriteFailure(const QString& path, QWidget* parent) {
 } // namespace
 
 TTagerF::TTagerF(QWidget* parent) : QDialog(parent) {
+    TagerF = this;
     setObjectName(QStringLiteral("TagerF"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);

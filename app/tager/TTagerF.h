@@ -63,5 +63,5 @@ private:
     TagWorkRecords work_;
 };
 
-// The one dialog, created by the program entry.
+// The one dialog, created by the program entry; set while it exists.
 extern TTagerF* TagerF;

@@ -59,7 +59,6 @@ protected:
     void SetUp() override {
         TagWindowFixture::SetUp();
         new TTagerF(F1);
-        TagerF = F1->findChild<TTagerF*>();
         ASSERT_NE(TagerF, nullptr);
     }
 

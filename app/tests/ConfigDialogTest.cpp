@@ -287,8 +287,9 @@ TEST_F(ConfigDialogTest, ChangingAWidthOrAlignmentOnlyKeepsTheLines) {
     EXPECT_EQ(F1->pole->GetCell(ccWidth, 4), u"5");
     EXPECT_EQ(F1->pole->GetCell(ccAlign, 1), u"1");
     for (int c = 0; c < F1->lview->model()->columnTotal(); ++c) {
-        if (c != columnOf(u"Rok"_s))
+        if (c != columnOf(u"Rok"_s)) {
             EXPECT_EQ(F1->lview->columnWidth(c), widthsBefore[c]) << c;
+        }
     }
     EXPECT_EQ(visibleCaptions(), QStringList(TagFieldCaptions.begin(), TagFieldCaptions.end()));
 }

@@ -164,14 +164,18 @@ bool TSaveTagF::Execute() {
     nbook->setCurrentIndex(0);
     Memo1->clear();
 
-    const int page = TagF->page();
-    QStringList summary{page == 0 ? QStringLiteral("ID3V1:") : QStringLiteral("ID3V2:")};
-    for (int field = 1; field <= TagF->fieldCount(page); ++field) {
-        if (!TagF->changeBox(page, field)->isChecked())
+    // What the summary shows is what gets written: the panel may show another file's stored
+    // values before the job is over (a re-read line, a click in the list).
+    page_ = TagF->page();
+    changes_.clear();
+    QStringList summary{page_ == 0 ? QStringLiteral("ID3V1:") : QStringLiteral("ID3V2:")};
+    for (int field = 1; field <= TagF->fieldCount(page_); ++field) {
+        if (!TagF->changeBox(page_, field)->isChecked())
             continue;
-        const QString& caption = page == 0 ? kTag1Captions[field - 1] : kTag2Captions[field - 1];
-        summary.append(QLatin1Char(' ') + caption + QStringLiteral(":  ") +
-                       TagF->fieldValue(page, field));
+        const QString value = TagF->fieldValue(page_, field);
+        changes_.append({field, value});
+        const QString& caption = page_ == 0 ? kTag1Captions[field - 1] : kTag2Captions[field - 1];
+        summary.append(QLatin1Char(' ') + caption + QStringLiteral(":  ") + value);
     }
     Memo1->setPlainText(summary.join(QLatin1Char('\n')));
     SaveX->setEnabled(summary.size() >= 2);
@@ -190,7 +194,7 @@ void TSaveTagF::SaveXExecute() {
     nbook->setCurrentIndex(1);
     SaveX->setEnabled(false);
     repaint();
-    SaveID3(TagF->page());
+    SaveID3(page_);
 }
 
 void TSaveTagF::showFile(const QString& fileName) {
@@ -270,9 +274,8 @@ bool TSaveTagF::UpdateTag1(const QString& fileName) {
         tagfields::clearTag1(*Tag1Buf);
     else if (status != tsOk)
         return false;
-    for (int field = 1; field <= tagfields::kTag1Fields; ++field)
-        if (TagF->changeBox(0, field)->isChecked())
-            tagfields::setTag1Value(*Tag1Buf, field, TagF->fieldValue(0, field));
+    for (const Change& change : changes_)
+        tagfields::setTag1Value(*Tag1Buf, change.field, change.value);
     SaveTagWritten = true;
     if (SetTAG1(path.constData(), &tag) == tsOk)
         return true;
@@ -288,9 +291,8 @@ bool TSaveTagF::UpdateTag2(const QString& fileName) {
         tagfields::clearTag2(*Tag2Buf);
     else if (status != tsOk)
         return false;
-    for (int field = 1; field <= tagfields::kTag2Fields; ++field)
-        if (TagF->changeBox(1, field)->isChecked())
-            tagfields::setTag2Value(*Tag2Buf, field, TagF->fieldValue(1, field));
+    for (const Change& change : changes_)
+        tagfields::setTag2Value(*Tag2Buf, change.field, change.value);
     SaveTagWritten = true;
     if (SetTAG2(path.constData(), &tag) == tsOk)
         return true;

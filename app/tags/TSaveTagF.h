@@ -3,6 +3,7 @@
 #include "Records.h"
 
 #include <QDialog>
+#include <QList>
 
 #include <memory>
 
@@ -55,10 +56,18 @@ private:
     void askToGoOn(const QString& fileName);
     void showFile(const QString& fileName);
 
+    // A ticked field of the panel and its value when the save began.
+    struct Change {
+        int field;
+        QString value;
+    };
+
     std::unique_ptr<TTag1Rec> Tag1Buf;
     std::unique_ptr<TTag2Rec> Tag2Buf;
     bool SaveTagCancel = false;
     bool SaveTagWritten = false;
+    int page_ = 0; // the panel's page when the save began: 0 ID3v1, 1 ID3v2
+    QList<Change> changes_;
 };
 
 // The save dialog while it exists.

@@ -139,6 +139,9 @@ TEST_F(SaveTag, AllSelectedFilesGetTheTickedFieldsAndTheBarCountsThem) {
     typeInto(0, tagfields::T1Title, "Spoločný");
     typeInto(0, tagfields::T1Year, "1999");
 
+    // The panel shows its file as stored again in the middle of the job (as a re-read of its
+    // line does): the files after it still get what the summary showed.
+    platform::setProcessMessagesHook([] { TagF->ReFresh1X->trigger(); });
     QList<int> bar;
     QString summary;
     whenSaveDialogShows([&](TSaveTagF* dialog) {
@@ -149,6 +152,7 @@ TEST_F(SaveTag, AllSelectedFilesGetTheTickedFieldsAndTheBarCountsThem) {
     });
     pressSave();
 
+    platform::setProcessMessagesHook({});
     EXPECT_EQ(summary, "ID3V1:\n Názov skladby:  Spoločný\n Rok:  1999");
     for (int i = 0; i < 3; ++i) {
         const TTag1Rec tag = readTag1(paths[i]);

@@ -152,15 +152,16 @@ void TagWindowFixture::pressSave() {
 }
 
 void TagWindowFixture::whenSaveDialogShows(std::function<void(TSaveTagF*)> act) {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [act, poll] {
-        if (SaveTagF && SaveTagF->isVisible() && SaveTagF->isModal()) {
-            act(SaveTagF);
+    auto* poll = new QTimer(F1);
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
+        if (!SaveTagF || !SaveTagF->isVisible() || !SaveTagF->isModal())
             return;
-        }
-        QTimer::singleShot(5, *poll);
-    };
-    QTimer::singleShot(0, *poll);
+        poll->stop();
+        poll->deleteLater();
+        act(SaveTagF);
+    });
+    poll->start();
 }
 
 void TagWindowFixture::clickSaveInDialog() {

@@ -84,27 +84,29 @@ protected:
     }
 
     static bool run(const std::function<void()>& open, const std::function<void(TTagerF*)>& act) {
-        auto finished = std::make_shared<bool>(false);
-        auto shown = std::make_shared<bool>(false);
+        bool shown = false;
+        // Polls until the dialog shows; the poll ends with this call (a weak self-reference).
         auto poll = std::make_shared<std::function<void()>>();
-        *poll = [=] {
-            if (*finished)
+        std::weak_ptr<std::function<void()>> next = poll;
+        *poll = [&shown, &act, next] {
+            const auto self = next.lock();
+            if (!self)
                 return;
             if (TagerF->isVisible() && QApplication::activeModalWidget() == TagerF) {
-                *shown = true;
+                shown = true;
                 act(TagerF);
-                return;
+            } else {
+                QTimer::singleShot(5, *self);
             }
-            QTimer::singleShot(5, *poll);
         };
         QTimer::singleShot(0, *poll);
         open();
-        *finished = true;
+        poll.reset();
         if (TagerF->isVisible()) {
             ADD_FAILURE() << "the dialog was left open";
             TagerF->done(QDialog::Rejected);
         }
-        return *shown;
+        return shown;
     }
 
     // Clears the items of the check list (by their row) as a user does, with Space.
@@ -180,6 +182,15 @@ protected:
             EXPECT_EQ(SetTAG1(QFile::encodeName(path).constData(), &record), tsOk);
         }
         return path;
+    }
+
+    // Files stem0.mp3, stem1.mp3, ... with the same ID3v1 tag, listed in this order.
+    QStringList listTagged(const QString& stem, int count, const Fields& tag1) {
+        QStringList paths;
+        for (int i = 0; i < count; ++i)
+            paths << tagged(stem + QString::number(i) + u".mp3"_s, tag1, std::nullopt);
+        listFiles(paths);
+        return paths;
     }
 
     // One file listed and its line selected, as the user clicks it.
@@ -464,10 +475,7 @@ TEST_F(TagerDialogTest, CaptionsFollowTheOperationAndThePage) {
 
 TEST_F(TagerDialogTest, OneLineOfManySelectedIsWrittenAloneWithoutTheAllFilesOption) {
     const Fields tag1{{T1Title, u"Prvá"_s}};
-    QStringList paths;
-    for (int i = 0; i < 3; ++i)
-        paths << tagged(u"file%1.mp3"_s.arg(i), tag1, std::nullopt);
-    listFiles(paths);
+    const QStringList paths = listTagged(u"file"_s, 3, tag1);
     selectLines({1, 2}); // the panel shows line 1, the first clicked
     ASSERT_EQ(SelectedLine, 1);
     showPage(0);
@@ -483,10 +491,7 @@ TEST_F(TagerDialogTest, OneLineOfManySelectedIsWrittenAloneWithoutTheAllFilesOpt
 
 TEST_F(TagerDialogTest, AllSelectedLinesAreWrittenAndCancelStopsBetweenFiles) {
     const Fields tag1{{T1Title, u"Titul"_s}};
-    QStringList paths;
-    for (int i = 0; i < 4; ++i)
-        paths << tagged(u"file%1.mp3"_s.arg(i), tag1, std::nullopt);
-    listFiles(paths);
+    const QStringList paths = listTagged(u"file"_s, 4, tag1);
     selectLines({0, 1, 2});
     showPage(0);
     runAndSave(Copy);
@@ -515,10 +520,7 @@ TEST_F(TagerDialogTest, AllSelectedLinesAreWrittenAndCancelStopsBetweenFiles) {
 
 TEST_F(TagerDialogTest, ProgressNeverDividesByZeroWhenEverySelectedFileHasVanished) {
     const Fields tag1{{T1Title, u"Preč"_s}};
-    QStringList paths;
-    for (int i = 0; i < 3; ++i)
-        paths << tagged(u"gone%1.mp3"_s.arg(i), tag1, std::nullopt);
-    listFiles(paths);
+    const QStringList paths = listTagged(u"gone"_s, 3, tag1);
     selectLines({0, 1, 2});
     showPage(0);
     for (const QString& path : std::as_const(paths))

@@ -6,10 +6,11 @@
 #include "mainwindow/MainState.h"
 #include "mainwindow/Pictures.h"
 #include "mainwindow/StatusPanels.h"
+#include "tags/TTagF.h"
+#include "tags/TagFieldMap.h"
+#include "tags/TagWriteGuard.h"
 
 #include "Application.h"
-#include "Bstr.h"
-#include "Cp1250.h"
 #include "MessageBox.h"
 #include "Ormlet.h"
 #include "ProcessMessages.h"
@@ -26,6 +27,7 @@
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 
 #include <cstring>
@@ -40,18 +42,17 @@ const QString kModuleTableKey = QStringLiteral("mD7s#q");
 
 const QString kNoDescription = QStringLiteral("?!---Bez popisu---");
 
-template <size_t N> QString text(const ShortText<N>& field) {
-    const size_t length = std::min<size_t>(field.Len, N);
-    return QString::fromStdU16String(
-        cp1250::decode(std::string_view(reinterpret_cast<const char*>(field.Chars), length)));
-}
+using tagfields::genreName;
+using tagfields::text;
 
-QString genreName(uint8_t number) {
-    BSTR name = nullptr;
-    GetGenre(&name, number);
-    const QString result = QString::fromStdU16String(bstr::toU16(name));
-    SysFreeString(name);
-    return result;
+// The tag panel, when it exists, shows a file; its failures are not the list's.
+void showInTagPanel(const QString& path) {
+    if (TagPanelGone || !TagF)
+        return;
+    try {
+        TagF->UpdateData(path);
+    } catch (...) {
+    }
 }
 
 Qt::Alignment alignmentOf(const QString& cell) {
@@ -122,6 +123,11 @@ TF1::TF1(QWidget* parent) : QMainWindow(parent) {
     buildMenus();
     buildToolBar();
     buildStatusBar();
+
+    tagPanelRefresh_ = new QTimer(this);
+    tagPanelRefresh_->setSingleShot(true);
+    tagPanelRefresh_->setInterval(50);
+    connect(tagPanelRefresh_, &QTimer::timeout, this, &TF1::refreshTagPanel);
 
     FileListModel* model = lview->model();
     connect(lview, &FileListView::selectionChanged, this, [this](bool selected) {
@@ -783,7 +789,8 @@ void TF1::UpdateLine(int line) {
         int tagState = 0;
         if (!readFile(path, size, tagState))
             return;
-        // The tag panel shows the selected file again here once it exists.
+        if (line == lview->firstSelected())
+            refreshTagPanel();
         const QStringList cells = cellsFor(tagState, size, path);
         for (int cell = 0; cell < cells.size() && cell < model->cellCount(line) - 1; ++cell)
             model->setCellText(line, cell, cells[cell]);
@@ -858,6 +865,18 @@ void TF1::SetReady(bool ready) {
     Sbar->repaint(Sbar->panelRect(1));
 }
 
+void TF1::refreshTagPanel() {
+    // A job that writes tags over several files takes the values to write from the panel:
+    // showing a file again in the middle of it would hand the next files that file's stored
+    // values. The panel shows the file once the job has ended.
+    if (TagWriteGuard::running()) {
+        tagPanelRefresh_->start();
+        return;
+    }
+    if (SelectedLine >= 0)
+        showInTagPanel(GetFilename(SelectedLine));
+}
+
 void TF1::trackSelectedLineBeforeLayout() {
     selectedFileBeforeLayout_ = FileIndexOf(SelectedLine);
 }
@@ -881,11 +900,14 @@ void TF1::lviewSelectItem(bool selected) {
         SelectedLine = lview->firstSelected();
     if (!TagPanelGone && count == 1 && selected) {
         SetReady(false);
-        // The tag panel shows the file of SelectedLine here once it exists.
+        showInTagPanel(GetFilename(SelectedLine));
         SetReady(true);
     }
-    if (count == 0 && !TagPanelGone)
+    if (count == 0 && !TagPanelGone) {
         SelectedLine = -1;
+        if (TagF)
+            TagF->Clear();
+    }
 }
 
 void TF1::lviewCustomDraw() {

@@ -14,6 +14,7 @@ class DnArray;
 class QAction;
 class QMenu;
 class QMenuBar;
+class QTimer;
 class QToolBar;
 class StatusPanels;
 class TIniOut;
@@ -158,9 +159,12 @@ private:
     QStringList cellsFor(int tagState, qint64 size, const QString& path) const;
     void setStatusCounts();
     void trackSelectedLineBeforeLayout();
+    // Shows the selected line's file in the tag panel again, once no tag write runs.
+    void refreshTagPanel();
     void followSelectedLineAfterLayout();
 
     bool shownOnce_ = false;
     bool searchMenuStale_ = false;
+    QTimer* tagPanelRefresh_ = nullptr;
     int selectedFileBeforeLayout_ = -1;
 };

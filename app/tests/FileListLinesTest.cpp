@@ -9,6 +9,8 @@
 #include "mainwindow/TF1.h"
 #include "support/ProgramFolder.h"
 #include "support/TagFiles.h"
+#include "tags/TTagF.h"
+#include "tags/TagWriteGuard.h"
 
 #include "ProcessMessages.h"
 #include "dnarray/DnArray.h"
@@ -17,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -336,6 +339,45 @@ TEST_F(FileListLinesTest, CommandsAndCountsFollowLinesAndSelection) {
     EXPECT_FALSE(window->DelListX->isEnabled());
     EXPECT_EQ(window->Sbar->panelText(2), QStringLiteral("Počet súborov: 0"));
     EXPECT_EQ(SelectedLine, -1);
+}
+
+TEST_F(FileListLinesTest, TheTagPanelShowsTheSelectedLinesFile) {
+    file("a.mp3", true, false);
+    file("b.mp3", true, false);
+    window->LoadLines(0, 1);
+    (new TTagF(window))->FormCreate();
+    ASSERT_NE(TagF, nullptr);
+    window->lview->setSelected(1, true);
+    EXPECT_EQ(TagF->fieldValue(0, 1), QStringLiteral("Žltý kôň v1"));
+
+    // Re-reading the selected line shows the file's new tag.
+    tag1.title = QStringLiteral("Nový názov");
+    tagfiles::writeTag1(window->Filelist[1], tag1);
+    window->UpdateLine(1);
+    EXPECT_EQ(TagF->fieldValue(0, 1), QStringLiteral("Nový názov"));
+
+    // While a tag write runs, the panel keeps what the job takes its values from, and shows the
+    // file again once the job has ended.
+    {
+        TagWriteGuard job;
+        ASSERT_TRUE(job.acquired());
+        tag1.title = QStringLiteral("Počas zápisu");
+        tagfiles::writeTag1(window->Filelist[1], tag1);
+        window->UpdateLine(1);
+        EXPECT_EQ(cell(1, "Názov skladby"), QStringLiteral("Počas zápisu"));
+        QTest::qWait(120);
+        EXPECT_EQ(TagF->fieldValue(0, 1), QStringLiteral("Nový názov"));
+    }
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] { return TagF->fieldValue(0, 1) == QStringLiteral("Počas zápisu"); }, 2000));
+
+    // Once the panel is gone, lines are still re-read and the panel is left alone.
+    TagPanelGone = true;
+    tag1.title = QStringLiteral("Tretí");
+    tagfiles::writeTag1(window->Filelist[1], tag1);
+    window->UpdateLine(1);
+    EXPECT_EQ(cell(1, "Názov skladby"), QStringLiteral("Tretí"));
+    EXPECT_EQ(TagF->fieldValue(0, 1), QStringLiteral("Počas zápisu"));
 }
 
 } // namespace

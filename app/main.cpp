@@ -3,6 +3,9 @@
 #include "mainwindow/HintTimingStyle.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/TF1.h"
+#include "sort/TSortF.h"
+#include "tager/TTagerF.h"
+#include "tags/TTagF.h"
 
 #include "Application.h"
 
@@ -20,7 +23,10 @@ int main(int argc, char** argv) {
     auto* mainWindow = new TF1;
     // Closing the main window ends the program, whatever other window is still open.
     QObject::connect(mainWindow, &TF1::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    (new TTagF(mainWindow))->FormCreate();
     new TConfigF(mainWindow);
+    new TSortF(mainWindow);
+    new TTagerF(mainWindow);
 
     // Without a window manager a maximized window keeps its size: fill the screen ourselves.
     mainWindow->setGeometry(mainWindow->screen()->availableGeometry());

@@ -492,7 +492,11 @@ void TF1::FormClose() {
             Application::reportCurrentException();
         }
     };
-    // The folder panel, the tag panel and the player save their settings here first.
+    // The folder panel and the player save their settings here too, once they exist.
+    step([] {
+        if (TagF && !TagPanelGone)
+            TagF->Savedata();
+    });
     step([this] { SaveColumns(); });
     step([this] { pole->SaveTable(); });
     step([this] { Moduls->SaveTable(); });
@@ -1002,8 +1006,13 @@ void TF1::SetFolderWin() {
 }
 
 void TF1::SetTagWin() {
-    // The tag panel is shown or closed here once it exists.
     const bool shown = TagX->isChecked();
+    if (TagF && !TagPanelGone) {
+        if (shown)
+            TagF->Execute();
+        else
+            TagF->close();
+    }
     ID3Tag->menuAction()->setVisible(shown);
     TagX->setStatusTip(shown ? QStringLiteral("Schovať panel ID3 TAG")
                              : QStringLiteral("Zobraziť panel ID3 TAG"));

@@ -32,14 +32,6 @@ void TagWindowFixture::SetUp() {
     auto* main = new TF1; // creating the window runs its FormCreate
     auto* panel = new TTagF(main);
     panel->FormCreate();
-    // Until the main window shows the selected file in the panel itself.
-    QObject::connect(main->lview, &FileListView::selectionChanged, panel, [](bool selected) {
-        const int count = F1->lview->selectedCount();
-        if (count == 1 && selected)
-            TagF->UpdateData(F1->GetFilename(SelectedLine));
-        else if (count == 0)
-            TagF->Clear();
-    });
     main->TagX->setChecked(true);
     main->show();
     main->SetTagWin();

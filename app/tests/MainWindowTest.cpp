@@ -7,6 +7,7 @@
 #include "mainwindow/TF1.h"
 #include "support/ProgramFolder.h"
 #include "support/TagFiles.h"
+#include "tags/TTagF.h"
 
 #include "Application.h"
 #include "ProcessMessages.h"
@@ -237,6 +238,27 @@ TEST_F(MainWindowTest, ViewStyleAndPanelSwitchesComeBackFromTheSettingsFile) {
     EXPECT_TRUE(window->FolderX->isChecked());
     EXPECT_EQ(window->FolderX->statusTip(), QStringLiteral("Schovať priečinky"));
     EXPECT_FALSE(window->ID3Tag->menuAction()->isVisible());
+}
+
+TEST_F(MainWindowTest, TagSwitchShowsAndClosesTheTagPanelWhichSavesAtClosing) {
+    TF1* window = folder.start();
+    (new TTagF(window))->FormCreate();
+    window->SetTagWin();
+    EXPECT_TRUE(TagF->isVisible());
+    window->TagX->trigger();
+    EXPECT_FALSE(TagF->isVisible());
+    EXPECT_FALSE(window->ID3Tag->menuAction()->isVisible());
+    EXPECT_EQ(window->TagX->toolTip(), QStringLiteral("Zobraziť panel ID3 TAG"));
+    window->TagX->trigger();
+    EXPECT_TRUE(TagF->isVisible());
+    EXPECT_TRUE(window->ID3Tag->menuAction()->isVisible());
+    EXPECT_EQ(window->TagX->toolTip(), QStringLiteral("Schovať panel ID3 TAG"));
+    folder.stop();
+    QFile ini(folder.path("Melvora.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(ini.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("[TagView]"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("ViewTag=1"))) << text.toStdString();
 }
 
 TEST_F(MainWindowTest, ListFontComesBackFromTheSettingsFile) {

@@ -31,6 +31,7 @@
 #include <QToolBar>
 
 #include <cstring>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -81,6 +82,16 @@ QAction* proxyItem(QMenu* menu, QAction* action, const QString& caption) {
     follow();
     menu->addAction(item);
     return item;
+}
+
+// Runs one step of creating or closing the window; a failure is shown in the error box and
+// the caller goes on with its next step.
+void step(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (...) {
+        Application::reportCurrentException();
+    }
 }
 
 } // namespace
@@ -413,13 +424,6 @@ void TF1::buildStatusBar() {
 void TF1::FormCreate() {
     // Each step reports its own failure through the error box, and creation goes on, so the
     // window always gets its records, settings, tables and columns.
-    auto step = [](const auto& work) {
-        try {
-            work();
-        } catch (...) {
-            Application::reportCurrentException();
-        }
-    };
     Application::setErrorHandler([this](const QString& className, const QString& message) {
         ApplicationError(className, message);
     });
@@ -485,13 +489,6 @@ void TF1::closeEvent(QCloseEvent* event) {
 
 void TF1::FormClose() {
     // A failed save is reported and the other saves still run; the window always closes.
-    auto step = [](const auto& work) {
-        try {
-            work();
-        } catch (...) {
-            Application::reportCurrentException();
-        }
-    };
     // The folder panel and the player save their settings here too, once they exist.
     step([] {
         if (TagF && !TagPanelGone)

@@ -37,6 +37,10 @@ struct TextCase {
     bool match;
 };
 
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << '"' << c.cell << "\" / \"" << c.text << '"';
+}
+
 class TextMatch : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(TextMatch, PrefixFoldingOnlyAToZ) {
@@ -59,6 +63,10 @@ struct NumberCase {
     int op;
     bool match;
 };
+
+void PrintTo(const NumberCase& c, std::ostream* os) {
+    *os << '"' << c.cell << "\" op " << c.op << " \"" << c.value << '"';
+}
 
 class NumberMatch : public ::testing::TestWithParam<NumberCase> {};
 

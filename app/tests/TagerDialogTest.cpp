@@ -334,6 +334,10 @@ const TransferCase kTransferCases[] = {
      std::nullopt},
 };
 
+void PrintTo(const TransferCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TagerTransfer : public TagerDialogTest, public ::testing::WithParamInterface<TransferCase> {};
 
 TEST_P(TagerTransfer, WritesTheTargetTagAndKeepsTheAudio) {

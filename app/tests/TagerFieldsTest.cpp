@@ -30,6 +30,10 @@ struct TrackCase {
     uint8_t byte;
 };
 
+void PrintTo(const TrackCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
+
 class TrackTextToByte : public ::testing::TestWithParam<TrackCase> {};
 
 TEST_P(TrackTextToByte, KeepsOnlyWholeNumbersTheByteHolds) {
@@ -65,6 +69,10 @@ struct TruncationCase {
     TagerItem item;
     size_t room;
 };
+
+void PrintTo(const TruncationCase& c, std::ostream* os) {
+    *os << "item " << int(c.item) << " room " << c.room;
+}
 
 class CopyIntoTag1 : public ::testing::TestWithParam<TruncationCase> {};
 

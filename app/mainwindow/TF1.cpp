@@ -751,6 +751,9 @@ QStringList TF1::cellsFor(int tagState, qint64 size, const QString& path) const 
 }
 
 bool TF1::LoadTag(int index) {
+    // Paths were appended to Filelist before this load: the count shows them even when the
+    // file gets no line.
+    setStatusCounts();
     if (index < 0 || index >= Filelist.size())
         return false;
     const QString path = Filelist[index];

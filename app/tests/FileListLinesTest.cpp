@@ -197,6 +197,9 @@ TEST_F(FileListLinesTest, FilesWithoutALineKeepTheirPathInFilelist) {
     EXPECT_EQ(window->Sbar->panelText(3), QStringLiteral("Počet načítaných súborov: 1"));
     EXPECT_FALSE(window->LoadTag(3));
     EXPECT_FALSE(window->LoadTag(17));
+    window->Filelist << folder.path("music/also-missing.mp3");
+    EXPECT_FALSE(window->LoadTag(4));
+    EXPECT_EQ(window->Sbar->panelText(2), QStringLiteral("Počet súborov: 5"));
     EXPECT_TRUE(window->Sbar->ready());
 }
 

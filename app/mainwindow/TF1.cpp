@@ -6,6 +6,7 @@
 #include "mainwindow/MainState.h"
 #include "mainwindow/Pictures.h"
 #include "mainwindow/StatusPanels.h"
+#include "sort/TSortF.h"
 #include "tags/TTagF.h"
 #include "tags/TagFieldMap.h"
 #include "tags/TagWriteGuard.h"
@@ -951,23 +952,33 @@ void TF1::SetViewStyle() {
 
 namespace {
 
-void fillSearchMenu(QMenu* menu, const FileListModel* model) {
+void fillSearchMenu(QMenu* menu, TF1* window) {
+    const FileListModel* model = window->lview->model();
     menu->clear();
     for (int column = 0; column < model->columnTotal() - 1; ++column) {
         QAction* item = menu->addAction(model->column(column).caption);
         item->setData(column);
-        // The column search window opens from here once it exists.
+        QObject::connect(item, &QAction::triggered, window,
+                         [window, column] { window->SearchView(column); });
     }
 }
 
 } // namespace
 
 void TF1::LoadSearchMenu() {
-    fillSearchMenu(SearchM, lview->model());
+    fillSearchMenu(SearchM, this);
 }
 
 void TF1::ViewPopupPopup() {
-    fillSearchMenu(SearchP, lview->model());
+    fillSearchMenu(SearchP, this);
+}
+
+void TF1::SearchView(int column) {
+    try {
+        if (SortF)
+            SortF->Execute(column);
+    } catch (...) {
+    }
 }
 
 void TF1::RunConfig(int page) {
@@ -983,6 +994,9 @@ void TF1::RunConfig(int page) {
         // The search window's load takes this over once it exists.
         createview();
         LoadLines(0, int(Filelist.size()) - 1);
+        // The column search found its column again by caption (or closed); show the new lines.
+        if (SortF)
+            SortF->Update();
     } else if (level == 1) {
         UpdateView();
     }

@@ -128,6 +128,8 @@ public:
     void SetViewStyle();
     void LoadSearchMenu();
     void ViewPopupPopup();
+    // A column item of the two "Hľadať" menus: opens the column search on that column.
+    void SearchView(int column);
     void RunConfig(int page);
     void ConfigXExecute();
     void ViewConfXExecute();

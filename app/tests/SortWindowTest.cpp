@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -341,6 +342,24 @@ TEST_F(SortWindowTest, RebuiltColumnsAreFollowedByCaptionOrTheWindowCloses) {
     F1->LoadLines(0, int(F1->Filelist.size()) - 1);
     SortF->Update();
     EXPECT_FALSE(SortF->isVisible());
+}
+
+TEST_F(SortWindowTest, EachSearchMenuHasAnItemPerVisibleColumnThatOpensTheWindow) {
+    standardList();
+    const int visible = F1->lview->model()->columnTotal() - 1;
+    ASSERT_EQ(F1->SearchM->actions().size(), visible);
+    F1->SearchM->actions()[columnOf(u"Rok"_s)]->trigger();
+    ASSERT_TRUE(SortF->isVisible());
+    EXPECT_EQ(SortF->windowTitle(), u"Vyhľadávanie - Rok"_s);
+    EXPECT_EQ(SortF->searchMode(), 2);
+    SortF->close();
+    // The pop-up menu builds its own just before it opens.
+    emit F1->ViewPopup->aboutToShow();
+    ASSERT_EQ(F1->SearchP->actions().size(), visible);
+    F1->SearchP->actions()[columnOf(u"Interpret"_s)]->trigger();
+    ASSERT_TRUE(SortF->isVisible());
+    EXPECT_EQ(SortF->searchCaption(), u"Interpret"_s);
+    EXPECT_EQ(SortF->searchMode(), 0);
 }
 
 TEST_F(SortWindowTest, KeepsItsPlaceSizeAndFilterOption) {

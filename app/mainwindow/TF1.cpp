@@ -310,8 +310,17 @@ void TF1::buildActions() {
         SetTagWin();
         SetReady(true);
     });
-    // FindX, DelListX, ReFreshX, PlayX, ToolsX, AboutX, RefreshMelX, the file commands, ID31, ID32,
-    // SetListX and NextWinX get their handlers with the windows they open.
+    // The tag panel's page switches, as a click on its page labels.
+    connect(ID31, &QAction::triggered, this, [] {
+        if (TagF && !TagPanelGone)
+            TagF->ID3V1LClick();
+    });
+    connect(ID32, &QAction::triggered, this, [] {
+        if (TagF && !TagPanelGone)
+            TagF->ID3V2LClick();
+    });
+    // FindX, DelListX, ReFreshX, PlayX, ToolsX, AboutX, RefreshMelX, the file commands, SetListX
+    // and NextWinX get their handlers with the windows they open.
 }
 
 void TF1::buildMenus() {

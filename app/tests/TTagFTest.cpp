@@ -306,3 +306,35 @@ TEST_F(TagPanel, ClosingThePanelTakesItsCommandsAway) {
 }
 
 } // namespace
+
+namespace {
+
+void pressInList(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    F1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(F1));
+    QWidget* list = F1->lview->currentView();
+    list->setFocus();
+    QTest::keyClick(list, key, modifiers);
+}
+
+TEST_F(TagPanel, TheMainWindowsKeysSwitchItsPagesAndShowOrHideIt) {
+    pressInList(Qt::Key_F2, Qt::AltModifier);
+    EXPECT_EQ(TagF->nbook->currentIndex(), 1);
+    EXPECT_TRUE(F1->ID32->isChecked());
+    EXPECT_FALSE(F1->ID31->isChecked());
+    pressInList(Qt::Key_F1, Qt::AltModifier);
+    EXPECT_EQ(TagF->nbook->currentIndex(), 0);
+    EXPECT_TRUE(F1->ID31->isChecked());
+    EXPECT_FALSE(F1->ID32->isChecked());
+
+    pressInList(Qt::Key_I, Qt::ControlModifier);
+    EXPECT_FALSE(TagF->isVisible());
+    EXPECT_FALSE(F1->ID3Tag->menuAction()->isVisible());
+    EXPECT_EQ(F1->TagX->toolTip(), "Zobraziť panel ID3 TAG");
+    pressInList(Qt::Key_I, Qt::ControlModifier);
+    EXPECT_TRUE(TagF->isVisible());
+    EXPECT_TRUE(F1->ID3Tag->menuAction()->isVisible());
+    EXPECT_EQ(F1->TagX->toolTip(), "Schovať panel ID3 TAG");
+}
+
+} // namespace

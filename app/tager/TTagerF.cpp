@@ -248,6 +248,10 @@ void TTagerF::runOn(const QString& path) {
 }
 
 void TTagerF::Run() {
+    if (!F1) {
+        done(QDialog::Rejected);
+        return;
+    }
     F1->SetReady(false);
     pbar->setValue(0);
     FileListView* list = F1->lview;

@@ -1,5 +1,7 @@
 // The program entry: creates the windows in their fixed order and runs the message loop.
 #include "config/TConfigF.h"
+#include "finder/TFinderF.h"
+#include "folder/TFolderF.h"
 #include "mainwindow/HintTimingStyle.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/TF1.h"
@@ -21,9 +23,11 @@ int main(int argc, char** argv) {
 
     // The main window first; each later window joins this order when it is built.
     auto* mainWindow = new TF1;
+    new TFinderF(mainWindow);
     // Closing the main window ends the program, whatever other window is still open.
     QObject::connect(mainWindow, &TF1::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     (new TTagF(mainWindow))->FormCreate();
+    new TFolderF(mainWindow);
     new TConfigF(mainWindow);
     new TSortF(mainWindow);
     new TTagerF(mainWindow);

@@ -1,21 +1,21 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
+#include <utility>
 
-// A stable bottom-up merge sort over a vector. It takes an element from the right run only
-// when compare(right, left) is negative, so equal elements keep their order, and it indexes
-// nothing outside the runs whatever compare answers. The list sorts with it because its
-// comparison is no strict weak ordering (a cell that does not parse equals everything), for
-// which the standard sorts promise nothing.
-template <typename T, typename Compare>
-void mergeSortStable(std::vector<T>& items, Compare compare) {
-    const size_t n = items.size();
+// A stable bottom-up merge sort over a vector-like container (std::vector, QList). It takes an
+// element from the right run only when compare(right, left) is negative, so equal elements keep
+// their order, and it indexes nothing outside the runs whatever compare answers. The list sorts
+// with it because its comparison is no strict weak ordering (a cell that does not parse equals
+// everything), for which the standard sorts promise nothing.
+template <typename Container, typename Compare>
+void mergeSortStable(Container& items, Compare compare) {
+    const size_t n = static_cast<size_t>(items.size());
     if (n < 2)
         return;
-    std::vector<T> buffer(n);
-    std::vector<T>* from = &items;
-    std::vector<T>* to = &buffer;
+    Container buffer(items);
+    Container* from = &items;
+    Container* to = &buffer;
     for (size_t width = 1; width < n; width *= 2) {
         for (size_t low = 0; low < n; low += 2 * width) {
             const size_t mid = low + width < n ? low + width : n;

@@ -1,5 +1,7 @@
 #include "mainwindow/FileListModel.h"
 
+#include "list/MergeSort.h"
+
 #include <algorithm>
 #include <numeric>
 
@@ -77,7 +79,8 @@ void FileListModel::sortLines(const std::function<int(int, int)>& compare) {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     QList<int> order(lineCount());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return compare(a, b) < 0; });
+    // Safe whatever the comparison answers: it need not be a strict weak ordering.
+    mergeSortStable(order, compare);
     QList<Line> sorted;
     sorted.reserve(order.size());
     QList<int> newPlace(order.size());

@@ -2,6 +2,8 @@
 
 #include "config/RadioGroup.h"
 #include "config/TConfigF.h"
+#include "finder/TFinderF.h"
+#include "folder/TFolderF.h"
 #include "mainwindow/ExternDef.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/Pictures.h"
@@ -148,6 +150,9 @@ TF1::TF1(QWidget* parent) : QMainWindow(parent) {
     });
     connect(lview, &FileListView::contextMenuRequested, this,
             [this](const QPoint& at) { ViewPopup->popup(at); });
+    connect(lview, &FileListView::columnClicked, this, &TF1::lviewColumnClick);
+    connect(lview, &FileListView::lineActivated, this, [this] { lviewDblClick(); });
+    installListKeys();
     // The line the tag panel shows follows its file through removals and re-sorting.
     connect(model, &QAbstractItemModel::rowsRemoved, this,
             [](const QModelIndex&, int first, int last) {
@@ -162,14 +167,18 @@ TF1::TF1(QWidget* parent) : QMainWindow(parent) {
     connect(model, &QAbstractItemModel::layoutChanged, this, &TF1::followSelectedLineAfterLayout);
     // Enabling, counts and the search menu follow the lines and the columns.
     // A bulk load rebuilds the search menu once, at its end.
+    // The enabling and counts too: per line they would cost more than reading the file.
     auto linesChanged = [this] {
-        lviewCustomDraw();
-        if (lview->updating())
+        if (lview->updating()) {
             searchMenuStale_ = true;
-        else if (lview->model()->lineCount() > 0)
+            return;
+        }
+        lviewCustomDraw();
+        if (lview->model()->lineCount() > 0)
             LoadSearchMenu();
     };
     connect(lview, &FileListView::updateEnded, this, [this] {
+        lviewCustomDraw();
         if (std::exchange(searchMenuStale_, false) && lview->model()->lineCount() > 0)
             LoadSearchMenu();
     });
@@ -319,8 +328,11 @@ void TF1::buildActions() {
         if (TagF && !TagPanelGone)
             TagF->ID3V2LClick();
     });
-    // FindX, DelListX, ReFreshX, PlayX, ToolsX, AboutX, RefreshMelX, the file commands, SetListX
-    // and NextWinX get their handlers with the windows they open.
+    connect(FindX, &QAction::triggered, this, &TF1::FindXExecute);
+    connect(DelListX, &QAction::triggered, this, &TF1::DelListXExecute);
+    connect(ReFreshX, &QAction::triggered, this, &TF1::ReFreshXExecute);
+    // PlayX, ToolsX, AboutX, RefreshMelX, the file commands, SetListX and NextWinX get their
+    // handlers with the windows they open.
 }
 
 void TF1::buildMenus() {
@@ -492,6 +504,10 @@ void TF1::FormShow() {
 }
 
 void TF1::closeEvent(QCloseEvent* event) {
+    if (CloseWhenIdle()) {
+        event->ignore();
+        return;
+    }
     FormClose();
     event->accept();
     emit Closed();
@@ -499,7 +515,11 @@ void TF1::closeEvent(QCloseEvent* event) {
 
 void TF1::FormClose() {
     // A failed save is reported and the other saves still run; the window always closes.
-    // The folder panel and the player save their settings here too, once they exist.
+    // The player saves its settings here too, once it exists.
+    step([] {
+        if (FolderF)
+            FolderF->Savedata();
+    });
     step([] {
         if (TagF && !TagPanelGone)
             TagF->Savedata();
@@ -938,6 +958,7 @@ void TF1::lviewCustomDraw() {
     N9->setVisible(any);
     ToolsP->menuAction()->setVisible(any);
     setStatusCounts();
+    EnableListCommands();
 }
 
 void TF1::setStatusCounts() {
@@ -1000,9 +1021,11 @@ void TF1::RunConfig(int page) {
         ConfigF->PControl->setCurrentWidget(ConfigF->Tab2);
     const int level = ConfigF->Execute();
     if (level == 2) {
-        // The search window's load takes this over once it exists.
         createview();
-        LoadLines(0, int(Filelist.size()) - 1);
+        if (FinderF)
+            FinderF->LoadDataMP3(0, int(Filelist.size()) - 1);
+        else
+            LoadLines(0, int(Filelist.size()) - 1);
         // The column search found its column again by caption (or closed); show the new lines.
         if (SortF)
             SortF->Update();
@@ -1022,7 +1045,12 @@ void TF1::ViewConfXExecute() {
 }
 
 void TF1::SetFolderWin() {
-    // The folder panel is shown or closed here once it exists.
+    if (FolderF) {
+        if (FolderX->isChecked())
+            FolderF->Execute();
+        else
+            FolderF->ClosePanel();
+    }
     FolderX->setStatusTip(FolderX->isChecked() ? QStringLiteral("Schovať priečinky")
                                                : QStringLiteral("Zobraziť priečinky"));
     FolderX->setToolTip(FolderX->statusTip());

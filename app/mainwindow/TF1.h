@@ -137,6 +137,26 @@ public:
     void SetTagWin();
     void SetDir(const QString& folder);
 
+    // --- Search, list commands, sorting, notices (list/TF1ListCommands.cpp) ---
+    void FindXExecute();
+    void DelListXExecute();
+    void ReFreshXExecute();
+    // Sorts by the column, ascending; SelectedLine follows the tag panel's file.
+    void lviewColumnClick(int column);
+    int lviewCompare(int line1, int line2) const;
+    void lviewDblClick();
+    void lviewKeyPress(int key);
+    // Applies a notice of changed files (the exported UpdateFiles, the rename command).
+    void UpdateFiles(const QString& files, const QString& newNames);
+    // Disables the commands that change the list while a search, load or notice runs.
+    void EnableListCommands();
+    void listBusyChanged(bool busy);
+    // Closing while a search, load or notice runs stops it and closes once it has ended:
+    // true when the close was put off.
+    bool CloseWhenIdle();
+    // Space in the list moves to the tag panel (list/TF1ListCommands.cpp).
+    void installListKeys();
+
     // The file-index column's position among the columns (the last), -1 with no columns.
     int HiddenColumn() const;
     // Which tag fills a line when a file has both: 1 ID3v1, 2 ID3v2 (the settings dialog's
@@ -165,7 +185,10 @@ private:
     void refreshTagPanel();
     void followSelectedLineAfterLayout();
 
+    void scrollToFirstSelected();
+
     bool shownOnce_ = false;
+    bool closePending_ = false;
     bool searchMenuStale_ = false;
     QTimer* tagPanelRefresh_ = nullptr;
     int selectedFileBeforeLayout_ = -1;

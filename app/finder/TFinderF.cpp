@@ -1,0 +1,366 @@
+#include "finder/TFinderF.h"
+
+#include "config/TConfigF.h"
+#include "list/LiveSettings.h"
+#include "mainwindow/ExternDef.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/TF1.h"
+
+#include "ProcessMessages.h"
+#include "treescanner/TTreeScanner.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+TFinderF* FinderF = nullptr;
+
+namespace {
+
+// The settings dialog's check boxes are the live settings; without the dialog (tests of the
+// window alone) every option is off.
+
+QLabel* label(const char* name, const QString& text, QWidget* page) {
+    auto* l = new QLabel(text, page);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+QProgressBar* bar(const char* name, QWidget* page) {
+    auto* b = new QProgressBar(page);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setRange(0, 100);
+    b->setValue(0);
+    b->setTextVisible(false);
+    b->setMaximumHeight(16);
+    return b;
+}
+
+} // namespace
+
+TFinderF::TFinderF(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
+    FinderF = this;
+    setObjectName(QStringLiteral("FinderF"));
+    setWindowTitle(QStringLiteral("Hľadať súbory"));
+
+    nbook = new QStackedWidget(this);
+    nbook->setObjectName(QStringLiteral("nbook"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 4, 6, 4);
+    layout->addWidget(nbook);
+
+    auto* find = new QWidget(nbook);
+    find->setObjectName(QStringLiteral("Find"));
+    auto* findLayout = new QGridLayout(find);
+    findLayout->setContentsMargins(0, 0, 0, 0);
+    Label1 = label("Label1", QStringLiteral("Prehľadávam..."), find);
+    Label2 = label("Label2", QStringLiteral("Directory:"), find);
+    Label4 = label("Label4", QStringLiteral("Počet súborov:"), find);
+    Label3 = label("Label3", QStringLiteral("FNDRes"), find);
+    findLayout->addWidget(Label1, 0, 0, 1, 2);
+    findLayout->addWidget(Label2, 1, 0, 1, 2);
+    findLayout->addWidget(Label4, 2, 0);
+    findLayout->addWidget(Label3, 2, 1);
+    findLayout->setColumnStretch(1, 1);
+
+    auto* load = new QWidget(nbook);
+    load->setObjectName(QStringLiteral("Load"));
+    auto* loadLayout = new QVBoxLayout(load);
+    loadLayout->setContentsMargins(0, 0, 0, 0);
+    Label5 = label("Label5", QStringLiteral("Čítam informácie ID3 tag:"), load);
+    FileLabel = label("FileLabel", QStringLiteral("Filelabel"), load);
+    pBar = bar("pBar", load);
+    loadLayout->addWidget(Label5);
+    loadLayout->addWidget(FileLabel);
+    loadLayout->addWidget(pBar);
+
+    auto* update = new QWidget(nbook);
+    update->setObjectName(QStringLiteral("Update"));
+    auto* updateLayout = new QVBoxLayout(update);
+    updateLayout->setContentsMargins(0, 0, 0, 0);
+    Label6 = label("Label6", QStringLiteral("Čítam informácie ID3 tag:"), update);
+    UpdateLabel = label("UpdateLabel", QStringLiteral("Filelabel"), update);
+    UpdateBar = bar("UpdateBar", update);
+    updateLayout->addWidget(Label6);
+    updateLayout->addWidget(UpdateLabel);
+    updateLayout->addWidget(UpdateBar);
+
+    nbook->addWidget(find);
+    nbook->addWidget(load);
+    nbook->addWidget(update);
+    // 226 x 60 at the design's font; wider fonts widen it.
+    setMinimumSize(226, 60);
+    adjustSize();
+
+    scan = new TTreeScanner(this);
+    scan->setObjectName(QStringLiteral("scan"));
+    scan->setFileMask(QStringLiteral("*.mp3"));
+    connect(scan, &TTreeScanner::OnDirectoryFound, this, &TFinderF::scanDirectoryFound);
+    connect(scan, &TTreeScanner::OnFileFound, this, &TFinderF::scanFileFound);
+    connect(scan, &TTreeScanner::OnSearchDone, this, &TFinderF::scanSearchDone);
+    if (F1)
+        connect(this, &TFinderF::busyChanged, F1, &TF1::listBusyChanged);
+}
+
+TFinderF::~TFinderF() {
+    if (FinderF == this)
+        FinderF = nullptr;
+}
+
+bool TFinderF::Busy() const {
+    return SearchRunning || LoadRunning || UpdateMode || scan->SearchInProgress();
+}
+
+void TFinderF::reportBusy() {
+    const bool busy = Busy();
+    if (busy == busyReported_)
+        return;
+    busyReported_ = busy;
+    if (!busy)
+        stopRequested_ = false;
+    emit busyChanged(busy);
+}
+
+void TFinderF::StopAll() {
+    if (!Busy())
+        return;
+    // The scan stops at its next folder, the load loop before its next file.
+    stopRequested_ = true;
+    scan->Proceed = false;
+}
+
+void TFinderF::showWindow(const QString& caption, int page) {
+    setWindowTitle(caption);
+    nbook->setCurrentIndex(page);
+    if (!isVisible())
+        show();
+    repaint();
+}
+
+void TFinderF::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The search
+
+bool TFinderF::Execute(bool hiddenFiles, bool hiddenFolders, bool recursive,
+                       const QString& folder) {
+    if (!F1 || Busy())
+        return false;
+    F1->SetReady(false);
+    SearchRunning = true;
+    reportBusy();
+    pBar->setValue(0);
+    pBar->repaint();
+    showWindow(QStringLiteral("Hľadať súbory"), 0);
+
+    FoundCount = 0;
+    if (setting(&TConfigF::DelPrevCH)) {
+        F1->lview->beginUpdate();
+        F1->Filelist.clear();
+        F1->lview->model()->clearLines();
+        F1->lview->endUpdate();
+    }
+    ListInUpdate = false;
+    FirstFound = int(F1->Filelist.size());
+    Label3->setText(QStringLiteral("0"));
+    progressClock_.invalidate();
+
+    scan->setFindHiddenFiles(hiddenFiles);
+    scan->setFindHiddenFolders(hiddenFolders);
+    scan->setRecursive(recursive);
+    scan->setInitialDirectory(folder);
+    scan->Proceed = true;
+    try {
+        scan->Search();
+    } catch (...) {
+        // A failure inside the walk still ends the search through its usual end.
+        if (SearchRunning)
+            scanSearchDone();
+        throw;
+    }
+    return true;
+}
+
+void TFinderF::scanDirectoryFound() {
+    Label2->setText(ShortenPath(30, scan->FileFound()));
+    Label2->repaint();
+}
+
+void TFinderF::scanFileFound() {
+    F1->Filelist.append(scan->FileFound());
+    ++FoundCount;
+    if (progressDue()) {
+        Label3->setText(QString::number(FoundCount));
+        Label3->repaint();
+    }
+}
+
+bool TFinderF::progressDue() {
+    if (progressClock_.isValid() && !progressClock_.hasExpired(kProgressInterval))
+        return false;
+    progressClock_.start();
+    return true;
+}
+
+void TFinderF::scanSearchDone() {
+    Label3->setText(QString::number(FoundCount));
+    LoadDataMP3(FirstFound, int(F1->Filelist.size()) - 1);
+    if (setting(&TConfigF::AutoShow) && (F1->windowState() & Qt::WindowMinimized))
+        F1->setWindowState(F1->windowState() & ~Qt::WindowMinimized);
+    closeWindow();
+    F1->raise();
+    F1->activateWindow();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The load
+
+void TFinderF::LoadDataMP3(int first, int last) {
+    // The guard comes first: an empty request must not end a load or a scan that runs.
+    if (!F1 || LoadRunning || UpdateMode || scan->SearchInProgress())
+        return;
+    nbook->setCurrentIndex(1);
+    if (last < first) {
+        closeWindow();
+        return;
+    }
+    F1->SetReady(false);
+    LoadRunning = true;
+    reportBusy();
+    showWindow(QStringLiteral("Informácie o súboroch"), 1);
+    platform::processMessages();
+
+    F1->lview->beginUpdate();
+    if (!SearchRunning && !DropAppend)
+        F1->lview->model()->clearLines();
+    ListInUpdate = true;
+    const qint64 span = qint64(last) - first + 1;
+    progressClock_.invalidate();
+    for (int i = first; i <= last; ++i) {
+        // Cancelled (the close handler has ended the load), or the list became shorter.
+        if (!LoadRunning || stopRequested_ || i >= F1->Filelist.size())
+            break;
+        const bool show = progressDue();
+        if (show) {
+            FileLabel->setText(ShortenPath(30, F1->Filelist[i]));
+            FileLabel->repaint();
+            pBar->setValue(span > 0 ? int((qint64(i) - first) * 100 / span) : 0);
+        }
+        F1->LoadTag(i);
+        if (show)
+            platform::processMessages();
+    }
+    if (ListInUpdate) {
+        F1->lview->endUpdate();
+        ListInUpdate = false;
+    }
+    pBar->setValue(0);
+    pBar->repaint();
+    if (!SearchRunning)
+        closeWindow();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The update display
+
+void TFinderF::StartUpdate() {
+    UpdateMode = true;
+    reportBusy();
+    UpdateBar->setValue(0);
+    showWindow(QStringLiteral("Informácie o súboroch"), 2);
+    platform::processMessages();
+}
+
+void TFinderF::UpdateProgress(const QString& fileName, int percent) {
+    UpdateBar->setValue(std::clamp(percent, 0, 100));
+    UpdateLabel->setText(ShortenPath(30, fileName));
+    UpdateLabel->repaint();
+    UpdateBar->repaint();
+    nbook->repaint();
+    repaint();
+    platform::processMessages();
+}
+
+void TFinderF::StopUpdate() {
+    UpdateMode = false;
+    if (scan->SearchInProgress() || LoadRunning) {
+        // A scan or load shown before the update goes on showing its own page.
+        nbook->setCurrentIndex(scan->SearchInProgress() ? 0 : 1);
+        reportBusy();
+        return;
+    }
+    closeWindow();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Closing
+
+bool TFinderF::FormCloseQuery() {
+    if (scan->SearchInProgress()) {
+        // The scan stops at the next folder; its end loads what was found and closes.
+        scan->Proceed = false;
+        return false;
+    }
+    if (UpdateMode)
+        return false;
+    // A load, its end, or an empty load request.
+    LoadRunning = false;
+    SearchRunning = false;
+    if (ListInUpdate && F1)
+        F1->lview->endUpdate();
+    ListInUpdate = false;
+    if (F1)
+        F1->SetReady(true);
+    DropAppend = false;
+    reportBusy();
+    autoSort();
+    return true;
+}
+
+void TFinderF::autoSort() {
+    if (!F1 || !setting(&TConfigF::ChSort))
+        return;
+    const int column = autoSortColumnIndex();
+    if (column >= 0)
+        F1->lviewColumnClick(column);
+}
+
+void TFinderF::closeWindow() {
+    if (FormCloseQuery())
+        hide();
+}
+
+void TFinderF::closeEvent(QCloseEvent* event) {
+    if (FormCloseQuery())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TFinderF::FormKeyPress(int key) {
+    if (key == 27)
+        closeWindow();
+}
+
+void TFinderF::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        FormKeyPress(27);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool ListChangeRefused() {
+    return FinderF && FinderF->Busy();
+}

@@ -1,0 +1,336 @@
+#include "folder/TFolderF.h"
+
+#include "mainwindow/MainState.h"
+#include "mainwindow/StatusPanels.h"
+#include "mainwindow/TF1.h"
+
+#include "ProcessMessages.h"
+#include "iniout/TIniOut.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMimeData>
+#include <QScreen>
+#include <QTimer>
+#include <QTreeView>
+
+TFolderF* FolderF = nullptr;
+
+namespace {
+
+const QString kSection = QStringLiteral("Folder");
+
+QString withSlash(const QString& path) {
+    return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+}
+
+} // namespace
+
+TFolderF::TFolderF(QMainWindow* mainWindow) : TDockPanel(QStringLiteral("Priečinky"), mainWindow) {
+    FolderF = this;
+    setObjectName(QStringLiteral("FolderF"));
+    resize(167, 250);
+
+    DirectModel = new QFileSystemModel(this);
+    DirectModel->setObjectName(QStringLiteral("DirectModel"));
+    DirectModel->setFilter(QDir::AllDirs | QDir::Drives | QDir::NoDotAndDotDot);
+    DirectModel->setRootPath(QStringLiteral("/"));
+    DirectModel->setReadOnly(true);
+
+    Direct = new QTreeView(this);
+    Direct->setObjectName(QStringLiteral("Direct"));
+    Direct->setModel(DirectModel);
+    for (int column = 1; column < DirectModel->columnCount(); ++column)
+        Direct->hideColumn(column);
+    Direct->setHeaderHidden(true);
+    Direct->setSelectionMode(QAbstractItemView::SingleSelection);
+    Direct->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Direct->setContextMenuPolicy(Qt::CustomContextMenu);
+    Direct->setAcceptDrops(true);
+    Direct->viewport()->setAcceptDrops(true);
+    Direct->viewport()->installEventFilter(this);
+    QPalette palette = Direct->palette();
+    for (auto role : {QPalette::Highlight, QPalette::HighlightedText})
+        palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+    Direct->setPalette(palette);
+    setWidget(Direct);
+    setFocusProxy(Direct);
+    connect(Direct->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TFolderF::DirectChange);
+
+    init = new TIniOut(this);
+    init->setObjectName(QStringLiteral("init"));
+    init->setItems({
+        QStringLiteral("FolderF;Width;180;Folder;Width;1;0"),
+        QStringLiteral("FolderF;Height;400;Folder;Height;1;0"),
+        QStringLiteral("FolderF;Top;0;Folder;Top;1;0"),
+        QStringLiteral("FolderF;Left;0;Folder;Left;1;0"),
+    });
+
+    PMenu = new QMenu(this);
+    PMenu->setObjectName(QStringLiteral("PMenu"));
+    QAction* search = PMenu->addAction(QStringLiteral("Vyhľadať súbory MP3\tF3"));
+    search->setObjectName(QStringLiteral("VyhadasboryMP31"));
+    connect(search, &QAction::triggered, this, &TFolderF::VyhadasboryMP31Click);
+    PMenu->addSeparator();
+    if (F1) {
+        search->setIcon(F1->FindX->icon());
+        PMenu->addAction(F1->ConfigX);
+    }
+    connect(Direct, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PMenu->popup(Direct->viewport()->mapToGlobal(at)); });
+
+    DragTimer = new QTimer(this);
+    DragTimer->setObjectName(QStringLiteral("DragTimer"));
+    DragTimer->setInterval(800);
+    DragTimer->setSingleShot(true);
+    connect(DragTimer, &QTimer::timeout, this, &TFolderF::DragTimerTimer);
+
+    Pmenu1 = new QMenu(this);
+    Pmenu1->setObjectName(QStringLiteral("Pmenu1"));
+    if (F1) {
+        Pmenu1->addAction(QStringLiteral("&Kopírovať"), F1->CopyNowX, &QAction::trigger);
+        Pmenu1->addAction(QStringLiteral("&Presunúť"), F1->RemoveNowX, &QAction::trigger);
+    }
+    Pmenu1->addSeparator();
+    Pmenu1->addAction(QStringLiteral("&Zrušiť"));
+
+    FormCreate();
+}
+
+TFolderF::~TFolderF() {
+    if (FolderF == this)
+        FolderF = nullptr;
+}
+
+void TFolderF::FormCreate() {
+    ReDock = true;
+    init->setFileName(ProgramDir + QStringLiteral("Melvora.ini"));
+    init->Load();
+    LastFolder = init->ReadString(kSection, QStringLiteral("Directory"), QDir::homePath());
+    if (QFileInfo(LastFolder).isDir() && SelectFolder(LastFolder)) {
+        CurrentDir = SelectedFolder();
+        if (F1)
+            F1->Sbar->setPanelText(5, CurrentDir);
+    }
+    SavedHeight = height();
+    SavedWidth = width();
+    DockNo = init->ReadInteger(kSection, QStringLiteral("Dock"), 1);
+    DockInto(DockNo);
+    DockPanel = DockNo >= 1 && DockNo <= 4 ? DockNo : 0;
+    // Shown by the main window's folder action when it is first shown.
+    hide();
+}
+
+QString TFolderF::SelectedFolder() const {
+    const QModelIndex current = Direct->currentIndex();
+    if (!current.isValid())
+        return {};
+    const QString path = DirectModel->filePath(current);
+    return path.isEmpty() ? QString() : withSlash(path);
+}
+
+bool TFolderF::SelectFolder(const QString& folder) {
+    const QFileInfo info(folder);
+    if (!info.isDir())
+        return false;
+    const QModelIndex index = DirectModel->index(info.absoluteFilePath());
+    if (!index.isValid())
+        return false;
+    IgnoreChange = true;
+    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
+        Direct->expand(parent);
+    Direct->setCurrentIndex(index);
+    Direct->scrollTo(index);
+    IgnoreChange = false;
+    return true;
+}
+
+QString TFolderF::DropFolder() const {
+    if (!DropNode.isValid())
+        return {};
+    return DirectModel->filePath(DropNode);
+}
+
+void TFolderF::showEvent(QShowEvent* event) {
+    TDockPanel::showEvent(event);
+    if (isFloating()) {
+        if (width() > 500)
+            resize(150, height());
+        if (height() > 500)
+            resize(width(), 300);
+    }
+}
+
+void TFolderF::Execute() {
+    show();
+    try {
+        if (ReDock) {
+            DockInto(DockPanel);
+            ReDock = false;
+        }
+        if (!isFloating())
+            ResizeDocked(SavedWidth, SavedHeight);
+    } catch (...) {
+    }
+    if (isFloating()) {
+        resize(SavedWidth, SavedHeight);
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QSize room = screen->size();
+            if (width() > room.width() - 20)
+                resize(150, height());
+            if (height() > room.height() - 50)
+                resize(width(), 300);
+        }
+    }
+    raise();
+}
+
+void TFolderF::FormCloseQuery() {
+    SavedWidth = width();
+    SavedHeight = height();
+    DockPanel = DockNumber();
+    ReDock = true;
+    if (F1 && F1->FolderX->isChecked()) {
+        F1->FolderX->setChecked(false);
+        F1->SetFolderWin();
+    }
+}
+
+void TFolderF::closeEvent(QCloseEvent* event) {
+    closing_ = true;
+    FormCloseQuery();
+    closing_ = false;
+    TDockPanel::closeEvent(event);
+}
+
+void TFolderF::ClosePanel() {
+    if (!closing_ && isVisible())
+        close();
+}
+
+void TFolderF::DirectChange() {
+    // Selections the program makes itself are not the user's choice of folder.
+    if (IgnoreChange)
+        return;
+    try {
+        const QString folder = SelectedFolder();
+        if (F1 && !folder.isEmpty())
+            F1->SetDir(folder);
+    } catch (...) {
+    }
+}
+
+void TFolderF::Savedata() {
+    if (!ReDock)
+        DockPanel = DockNumber();
+    ReDock = true;
+    DockNo = DockPanel >= 1 && DockPanel <= 4 ? DockPanel : 0;
+    const QString selected = SelectedFolder();
+    if (!selected.isEmpty())
+        LastFolder = selected;
+    init->WriteString(kSection, QStringLiteral("Directory"), LastFolder);
+    init->WriteInteger(kSection, QStringLiteral("Dock"), DockNo);
+    init->Save();
+}
+
+void TFolderF::VyhadasboryMP31Click() {
+    if (F1)
+        F1->FindX->trigger();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dragging list lines onto the tree
+
+namespace {
+
+// Lines of the main file list carry its model's item data.
+bool isListDrag(const QMimeData* data, QObject* source) {
+    if (!F1 || !data)
+        return false;
+    if (source) {
+        for (QObject* o = source; o; o = o->parent()) {
+            if (o == F1->lview)
+                return true;
+        }
+        return false;
+    }
+    const QStringList types = F1->lview->model()->mimeTypes();
+    return !types.isEmpty() && data->hasFormat(types.first());
+}
+
+} // namespace
+
+bool TFolderF::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != Direct->viewport())
+        return TDockPanel::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* move = static_cast<QDragMoveEvent*>(event);
+        move->acceptProposedAction();
+        DirectDragOver(move->position().toPoint());
+        return true;
+    }
+    case QEvent::DragLeave:
+        DragTimer->stop();
+        return true;
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (isListDrag(drop->mimeData(), drop->source())) {
+            drop->acceptProposedAction();
+            DirectDragDrop(drop->position().toPoint(),
+                           Direct->viewport()->mapToGlobal(drop->position().toPoint()));
+        } else {
+            drop->ignore();
+        }
+        DragTimer->stop();
+        return true;
+    }
+    default:
+        return TDockPanel::eventFilter(watched, event);
+    }
+}
+
+void TFolderF::DirectDragOver(const QPoint& at) {
+    try {
+        const QModelIndex node = Direct->indexAt(at);
+        platform::processMessages();
+        if (QPersistentModelIndex(node) != DropNode) {
+            DragTimer->stop();
+            DragTimer->start();
+            DropNode = node;
+        }
+    } catch (...) {
+    }
+}
+
+void TFolderF::DragTimerTimer() {
+    try {
+        if (DropNode.isValid() && !Direct->isExpanded(DropNode))
+            Direct->expand(DropNode);
+        Direct->viewport()->update();
+        platform::processMessages();
+    } catch (...) {
+    }
+    DragTimer->stop();
+}
+
+void TFolderF::DirectDragDrop(const QPoint& at, const QPoint& globalAt) {
+    try {
+        const QModelIndex node = Direct->indexAt(at);
+        platform::processMessages();
+        DropNode = node;
+        const QString folder = DropFolder();
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            Pmenu1->popup(globalAt);
+    } catch (...) {
+    }
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "dock/TDockPanel.h"
+
+#include <QPersistentModelIndex>
+
+class QFileSystemModel;
+class QMenu;
+class QTimer;
+class QTreeView;
+class TIniOut;
+
+// The folder panel "Priečinky": the folder tree, whose selected folder is the main window's
+// current folder. Lines of the file list dragged onto a folder open a menu that copies or
+// moves the selected files there; a drag that rests on a folder for 800 ms unfolds it. The
+// panel keeps its folder, size and dock place in section "Folder" of "Melvora.ini".
+class TFolderF : public TDockPanel {
+    Q_OBJECT
+
+public:
+    explicit TFolderF(QMainWindow* mainWindow);
+    ~TFolderF() override;
+
+    // Shows the panel and docks it where it was.
+    void Execute();
+    // Closes the panel as its close box does (the main window's folder action).
+    void ClosePanel();
+    // Writes the "Folder" keys (the main window calls it when it closes).
+    void Savedata();
+
+    // The tree's selected folder, ending in "/"; empty when nothing is selected.
+    QString SelectedFolder() const;
+    // Selects the folder's node (unfolding its parents); the program's own choice, so the
+    // main window is not told. False when the folder does not exist.
+    bool SelectFolder(const QString& folder);
+    // The folder a drag of list lines was dropped on (the drop menu's commands read it),
+    // without a final "/"; empty when none.
+    QString DropFolder() const;
+
+    // --- Components ---
+    QTreeView* Direct = nullptr;
+    QFileSystemModel* DirectModel = nullptr;
+    TIniOut* init = nullptr;
+    QMenu* PMenu = nullptr;
+    QTimer* DragTimer = nullptr;
+    QMenu* Pmenu1 = nullptr;
+
+    // --- State ---
+    // The dock number the panel sat in when it was created or last closed.
+    int DockPanel = 0;
+    int DockNo = 1;
+    // Closed (or never shown): dock into DockPanel when next shown.
+    bool ReDock = true;
+    int SavedWidth = 180;
+    int SavedHeight = 400;
+    QString LastFolder;
+    QPersistentModelIndex DropNode;
+
+    // --- Handlers ---
+    void FormCreate();
+    void FormCloseQuery();
+    void DirectChange();
+    void DragTimerTimer();
+    void VyhadasboryMP31Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // A drag moves over the tree: restarts the unfolding timer when the node changed.
+    void DirectDragOver(const QPoint& at);
+    // Lines of the file list were dropped at at (viewport coordinates).
+    void DirectDragDrop(const QPoint& at, const QPoint& globalAt);
+
+    // True while the program itself changes the tree's selection.
+    bool IgnoreChange = false;
+    bool closing_ = false;
+};
+
+// The folder panel, set when it is created.
+extern TFolderF* FolderF;

@@ -1,0 +1,245 @@
+// The main window's commands on the list as a whole: searching, emptying,
+// reloading, sorting, playing a line, and applying a notice of changed files.
+// Part of TF1 (mainwindow/TF1.h).
+
+#include "mainwindow/TF1.h"
+
+#include "config/TConfigF.h"
+#include "finder/TFinderF.h"
+#include "list/ChangeNotice.h"
+#include "list/ListComparer.h"
+#include "list/LiveSettings.h"
+#include "mainwindow/MainState.h"
+#include "sort/TSortF.h"
+#include "tags/TTagF.h"
+
+#include "ProcessMessages.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QTreeView>
+
+void TF1::FindXExecute() {
+    if (!FinderF)
+        return;
+    if (!FinderF->Execute(setting(&TConfigF::FHideFileCH), setting(&TConfigF::FHideDirCH),
+                          setting(&TConfigF::SubDirCH), CurrentDir))
+        return; // refused: another search, load or notice runs, and the list is theirs
+    if (SortF)
+        SortF->Update();
+    // The automatic sort has run already: the search window's end of the load does it with
+    // the same settings, and sorting a sorted list again would change nothing.
+}
+
+void TF1::DelListXExecute() {
+    if (ListChangeRefused())
+        return;
+    SetReady(false);
+    lview->beginUpdate();
+    Filelist.clear();
+    lview->model()->clearLines();
+    lview->endUpdate();
+    SetReady(true);
+    if (SortF)
+        SortF->Update();
+    if (TagF && !TagPanelGone)
+        TagF->UpdateData(QString());
+}
+
+void TF1::ReFreshXExecute() {
+    if (ListChangeRefused() || !FinderF)
+        return;
+    if (TagF && !TagPanelGone)
+        TagF->UpdateData(QString());
+    FinderF->LoadDataMP3(0, int(Filelist.size()) - 1);
+    if (SortF)
+        SortF->Update();
+}
+
+void TF1::lviewColumnClick(int column) {
+    FileListModel* model = lview->model();
+    if (column < 0 || column >= model->columnTotal())
+        return;
+    SortColumn = column;
+    const ListComparer comparer(*model, SortColumn);
+    // SelectedLine follows the tag panel's file through the reordering (the model
+    // reports the layout change), so it is not taken from the selection here.
+    model->sortLines([&comparer](int a, int b) { return comparer.compare(a, b); });
+    scrollToFirstSelected();
+}
+
+int TF1::lviewCompare(int line1, int line2) const {
+    return ListComparer(*lview->model(), SortColumn).compare(line1, line2);
+}
+
+void TF1::scrollToFirstSelected() {
+    const int line = lview->firstSelected();
+    auto* view = qobject_cast<QAbstractItemView*>(lview->currentView());
+    if (line < 0 || !view)
+        return;
+    const QModelIndex index = lview->model()->index(line, 0);
+    const QRect place = view->visualRect(index);
+    if (!view->viewport()->rect().contains(place.topLeft()))
+        view->scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
+void TF1::lviewDblClick() {
+    if (lview->selectedCount() > 0 && PlayX->isEnabled())
+        PlayX->trigger(); // plays the first selected line
+}
+
+void TF1::lviewKeyPress(int key) {
+    // Enter reaches the list as its activation (lviewDblClick).
+    if (key != 32 || !TagF || TagPanelGone || !TagF->isVisible() || !TagF->nbook->isEnabled())
+        return;
+    QWidget* edit = TagF->nbook->currentIndex() == 0 ? static_cast<QWidget*>(TagF->T1E1)
+                                                     : static_cast<QWidget*>(TagF->T2E1);
+    edit->setFocus(Qt::OtherFocusReason);
+}
+
+namespace {
+
+// Hands the list's character keys to TF1::lviewKeyPress and lets the list have them too.
+class ListKeys : public QObject {
+public:
+    explicit ListKeys(TF1* window) : QObject(window), window_(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const QString text = static_cast<QKeyEvent*>(event)->text();
+            if (text.size() == 1)
+                window_->lviewKeyPress(text[0].unicode());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TF1* window_;
+};
+
+} // namespace
+
+void TF1::installListKeys() {
+    auto* keys = new ListKeys(this);
+    lview->reportView()->installEventFilter(keys);
+    lview->iconView()->installEventFilter(keys);
+}
+
+void TF1::UpdateFiles(const QString& files, const QString& newNames) {
+    SetReady(false);
+    lview->beginUpdate();
+    const QList<ChangeNotice::Entry> entries = ChangeNotice::Parse(files, newNames);
+    if (FinderF)
+        FinderF->StartUpdate();
+    // The line that shows a given Filelist entry.
+    auto lineOfEntry = [this](int entry) {
+        for (int line = 0; line < lview->model()->lineCount(); ++line) {
+            if (FileIndexOf(line) == entry)
+                return line;
+        }
+        return -1;
+    };
+    try {
+        const qint64 count = entries.size();
+        for (qint64 i = 0; i < count; ++i) {
+            // The main window is closing: the rest of the notice no longer matters.
+            if (FinderF && FinderF->StopRequested())
+                break;
+            const ChangeNotice::Entry& entry = entries[i];
+            const int percent = int((i + 1) * 100 / count);
+            if (FinderF)
+                FinderF->UpdateProgress(entry.file, percent);
+            else
+                platform::processMessages();
+            switch (entry.kind) {
+            case ChangeNotice::Kind::Changed: {
+                const int line = GetFilePos(entry.file);
+                if (line < 0)
+                    break;
+                if (QFileInfo(entry.file).isFile())
+                    UpdateLine(line);
+                else
+                    DeleteLine(line);
+                break;
+            }
+            case ChangeNotice::Kind::Deleted: {
+                const int line = GetFilePos(entry.file);
+                if (line >= 0)
+                    DeleteLine(line);
+                break;
+            }
+            case ChangeNotice::Kind::Moved: {
+                const int found = int(Filelist.indexOf(entry.file));
+                if (found < 0)
+                    break;
+                if (QFileInfo(entry.newName).isFile()) {
+                    // The line of this very entry follows it, even when another entry
+                    // already holds the new path.
+                    Filelist[found] = entry.newName;
+                    const int line = lineOfEntry(found);
+                    if (line >= 0)
+                        UpdateLine(line);
+                } else {
+                    const int line = GetFilePos(entry.file);
+                    if (line >= 0)
+                        DeleteLine(line);
+                }
+                break;
+            }
+            }
+        }
+    } catch (...) {
+        // The rest of the notice is dropped; the window still ends ready.
+    }
+    if (FinderF)
+        FinderF->StopUpdate();
+    lview->endUpdate();
+    if (setting(&TConfigF::ChSort) && setting(&TConfigF::ChEditID3)) {
+        const ListComparer comparer(*lview->model(), SortColumn);
+        lview->model()->sortLines([&comparer](int a, int b) { return comparer.compare(a, b); });
+        scrollToFirstSelected();
+    }
+    SetReady(true);
+}
+
+void TF1::EnableListCommands() {
+    if (!ListChangeRefused())
+        return; // lviewCustomDraw has set them by the lines and the selection
+    for (QAction* action : {DelListX, ReFreshX, FindX, ConfigX, ViewConfX, RefreshMelX, CopyFLX,
+                            RemoveFLX, DeleteFLX, RenameX, CopyNowX, RemoveNowX})
+        action->setEnabled(false);
+}
+
+void TF1::listBusyChanged(bool busy) {
+    if (busy) {
+        EnableListCommands();
+        return;
+    }
+    for (QAction* action : {FindX, ConfigX, ViewConfX, RefreshMelX, CopyNowX, RemoveNowX})
+        action->setEnabled(true);
+    lviewCustomDraw();
+    if (closePending_) {
+        // Closes once the operation's own code has unwound.
+        QTimer::singleShot(0, this, [this] {
+            if (closePending_ && !ListChangeRefused()) {
+                closePending_ = false;
+                close();
+            }
+        });
+    }
+}
+
+bool TF1::CloseWhenIdle() {
+    if (!ListChangeRefused())
+        return false;
+    closePending_ = true;
+    FinderF->StopAll();
+    return true;
+}

@@ -1,0 +1,208 @@
+// Measures the program's road of one folder: the search window scans a tree of generated MP3
+// files and loads every file into the list, through the real windows (offscreen), against the
+// bare reading of both tags of the same files through the tag library. See README.md.
+
+#include "Mp3Fixture.h"
+
+#include "config/TConfigF.h"
+#include "finder/TFinderF.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/TF1.h"
+
+#include "Application.h"
+#include "Ormlet.h"
+#include "treescanner/TTreeScanner.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Options {
+    size_t files = 10000;
+    size_t folders = 100;
+    size_t rounds = 3;
+    size_t audioBytes = 20 * 1024;
+};
+
+[[noreturn]] void fail(const std::string& what) {
+    std::fprintf(stderr, "list_bench: %s\n", what.c_str());
+    std::exit(1);
+}
+
+Options parse(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto number = [&]() {
+            if (i + 1 >= argc)
+                fail("missing value after " + arg);
+            char* end = nullptr;
+            const unsigned long long n = std::strtoull(argv[++i], &end, 10);
+            if (*end != '\0' || n == 0)
+                fail(std::string("not a positive number: ") + argv[i]);
+            return static_cast<size_t>(n);
+        };
+        if (arg == "--files")
+            o.files = number();
+        else if (arg == "--folders")
+            o.folders = number();
+        else if (arg == "--rounds")
+            o.rounds = number();
+        else if (arg == "--audio-bytes")
+            o.audioBytes = number();
+        else {
+            std::printf("usage: list_bench [--files N] [--folders N] [--rounds N] "
+                        "[--audio-bytes N]\n");
+            std::exit(arg == "--help" ? 0 : 2);
+        }
+    }
+    return o;
+}
+
+double seconds(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// A figure of /proc/self/status in kB ("VmRSS", "VmHWM").
+long statusKiB(const char* key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(key) + ":";
+    while (std::getline(status, line)) {
+        if (line.rfind(prefix, 0) == 0)
+            return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
+    }
+    return -1;
+}
+
+void warm(const std::vector<std::string>& paths) {
+    std::vector<char> buffer(1 << 16);
+    for (const auto& p : paths) {
+        const int fd = ::open(p.c_str(), O_RDONLY);
+        if (fd < 0)
+            fail("cannot open " + p);
+        while (::read(fd, buffer.data(), buffer.size()) > 0) {
+        }
+        ::close(fd);
+    }
+}
+
+// The tag-library benchmark's bare reading: both tags of each file, nothing else.
+size_t readBare(const std::vector<std::string>& paths) {
+    size_t sum = 0;
+    TTag1Rec r1;
+    TTag2Rec r2;
+    TTag1Rec* p1 = &r1;
+    TTag2Rec* p2 = &r2;
+    for (const auto& p : paths) {
+        if (GetTAG1(p.c_str(), &p1) != tsOk || GetTAG2(p.c_str(), &p2) != tsOk)
+            fail("cannot read " + p);
+        sum += r1.Title.Len + r1.Genre + r2.Title.Len + r2.Comment.Len;
+    }
+    return sum;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const Options o = parse(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        fail("cannot create a scratch folder");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(scratch.filePath(QStringLiteral("config"))));
+    Application app(argc, argv);
+
+    const fs::path root = fs::path(scratch.filePath(QStringLiteral("music")).toStdString());
+    std::vector<std::string> paths;
+    paths.reserve(o.files);
+    for (size_t i = 0; i < o.files; ++i) {
+        const fs::path folder = root / ("Album " + std::to_string(i % o.folders));
+        fs::create_directories(folder);
+        char name[48];
+        std::snprintf(name, sizeof name, "%05zu - Skladba.mp3", i);
+        paths.push_back((folder / name).string());
+        Mp3Fixture::write(paths.back(), Mp3Fixture::build(uint32_t(i), 1024, o.audioBytes));
+    }
+    warm(paths);
+
+    std::vector<double> bare;
+    size_t sink = 0;
+    for (size_t r = 0; r < o.rounds; ++r)
+        bare.push_back(seconds([&] { sink += readBare(paths); }));
+
+    setProgramFilePath(scratch.filePath(QStringLiteral("program/melvora")));
+    fs::create_directories(scratch.filePath(QStringLiteral("program")).toStdString());
+    const long rssBefore = statusKiB("VmRSS");
+    auto* main = new TF1;
+    new TFinderF(main);
+    new TConfigF(main);
+    main->show();
+    QCoreApplication::processEvents();
+    ConfigF->SubDirCH->setChecked(true);
+    ConfigF->DelPrevCH->setChecked(true);
+    ConfigF->ChSort->setChecked(true); // the usual setting: sorted by artist after the load
+    CurrentDir = QString::fromStdString(root.string()) + QLatin1Char('/');
+
+    std::vector<double> listed;
+    for (size_t r = 0; r < o.rounds; ++r) {
+        listed.push_back(seconds([&] { main->FindX->trigger(); }));
+        if (size_t(main->lview->model()->lineCount()) != o.files)
+            fail("the list shows " + std::to_string(main->lview->model()->lineCount()) +
+                 " lines, not " + std::to_string(o.files));
+    }
+    if (qEnvironmentVariableIsSet("LIST_BENCH_SPLIT")) {
+        TTreeScanner scanner;
+        scanner.setFileMask(QStringLiteral("*.mp3"));
+        int found = 0;
+        QObject::connect(&scanner, &TTreeScanner::OnFileFound, [&] { ++found; });
+        scanner.setInitialDirectory(CurrentDir);
+        scanner.Proceed = true;
+        const double scanTime = seconds([&] { scanner.Search(); });
+        const double linesTime =
+            seconds([&] { main->LoadLines(0, int(main->Filelist.size()) - 1); });
+        const double sortTime = seconds([&] { main->lviewColumnClick(1); });
+        std::printf("split: scan %.3f  lines %.3f  sort %.3f\n", scanTime, linesTime, sortTime);
+    }
+    const long rssAfter = statusKiB("VmRSS");
+    const long peak = statusKiB("VmHWM");
+
+    const double b = median(bare);
+    const double l = median(listed);
+    std::printf("files %zu in %zu folders, median of %zu rounds\n", o.files, o.folders, o.rounds);
+    std::printf("bare tag reading (GetTAG1 + GetTAG2): %8.3f s  %9.0f files/s\n", b,
+                double(o.files) / b);
+    std::printf("search and load through the window:   %8.3f s  %9.0f files/s\n", l,
+                double(o.files) / l);
+    std::printf("ratio (window / bare): %.2f   aim: under 3\n", l / b);
+    std::printf("memory: resident %.1f MB before the windows, %.1f MB with the list, peak %.1f MB"
+                " (aim for 100,000 files: under 200 MB)\n",
+                rssBefore / 1024.0, rssAfter / 1024.0, peak / 1024.0);
+    delete main;
+    return sink == 42 ? 1 : 0;
+}

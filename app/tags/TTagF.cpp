@@ -57,8 +57,10 @@ constexpr int kPageHeight[2] = {390, 610};
 constexpr int kMinContentWidth = 150;
 
 void setLabelColour(QLabel* label, const QColor& colour) {
+    // On the content panel's window colour a label draws in the text colour.
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::Text, colour);
     label->setPalette(palette);
 }
 

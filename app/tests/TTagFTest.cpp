@@ -30,8 +30,9 @@ const QColor kGreen(0, 128, 0);
 const QColor kBrightRed(254, 5, 5);
 const QColor kDarkRed(149, 4, 0);
 
+// The colour the label draws its text in.
 QColor colourOf(QLabel* label) {
-    return label->palette().color(QPalette::WindowText);
+    return label->palette().color(label->foregroundRole());
 }
 
 void clickBox(int page, int field) {

@@ -3,6 +3,7 @@
 #include "tags/TTagF.h"
 #include "tags/TagFieldMap.h"
 
+#include "mainwindow/ExternDef.h"
 #include "mainwindow/FileListView.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/TF1.h"
@@ -31,26 +32,13 @@ namespace {
 
 const QString kCaption = QStringLiteral("Uložiť ID3 Tag");
 
-// The summary's captions by field number (T1Ch<n>, T2Ch<n>), in the order they are listed.
-const QString kTag1Captions[] = {
-    QStringLiteral("Názov skladby"), QStringLiteral("Interpret"), QStringLiteral("Album"),
-    QStringLiteral("Rok"),           QStringLiteral("Žáner"),     QStringLiteral("Komentár"),
-    QStringLiteral("Číslo stopy"),
-};
-const QString kTag2Captions[] = {
-    QStringLiteral("Názov skladby"),
-    QStringLiteral("Interpret"),
-    QStringLiteral("Album"),
-    QStringLiteral("Rok"),
-    QStringLiteral("Žáner"),
-    QStringLiteral("Autor"),
-    QStringLiteral("Pôvodný interpret"),
-    QStringLiteral("Autorské práva"),
-    QStringLiteral("URL"),
-    QStringLiteral("Encoder"),
-    QStringLiteral("Číslo stopy"),
-    QStringLiteral("Komentár"),
-};
+// The summary's caption of each field (T1Ch<n>, T2Ch<n>): the list column of that field.
+constexpr int kTag1Kinds[] = {1, 2, 3, 5, 6, 4, 12};
+constexpr int kTag2Kinds[] = {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 4};
+
+QString captionOf(int page, int field) {
+    return TagFieldCaptions[size_t((page == 0 ? kTag1Kinds : kTag2Kinds)[field - 1] - 1)];
+}
 
 } // namespace
 
@@ -174,8 +162,7 @@ bool TSaveTagF::Execute() {
             continue;
         const QString value = TagF->fieldValue(page_, field);
         changes_.append({field, value});
-        const QString& caption = page_ == 0 ? kTag1Captions[field - 1] : kTag2Captions[field - 1];
-        summary.append(QLatin1Char(' ') + caption + QStringLiteral(":  ") + value);
+        summary.append(QLatin1Char(' ') + captionOf(page_, field) + QStringLiteral(":  ") + value);
     }
     Memo1->setPlainText(summary.join(QLatin1Char('\n')));
     SaveX->setEnabled(summary.size() >= 2);
@@ -266,38 +253,34 @@ void TSaveTagF::SaveID3(int page) {
     F1->SetReady(true);
 }
 
-bool TSaveTagF::UpdateTag1(const QString& fileName) {
+template <class Record>
+bool TSaveTagF::updateTag(const QString& fileName, Record& record, TagReader<Record> read,
+                          TagReader<Record> write, void (*clear)(Record&),
+                          void (*put)(Record&, int, const QString&)) {
     const QByteArray path = QFile::encodeName(fileName);
-    TTag1Rec* tag = Tag1Buf.get();
-    const TTagStatus status = GetTAG1(path.constData(), &tag);
+    Record* tag = &record;
+    const TTagStatus status = read(path.constData(), &tag);
     if (status == tsNoTag && AutoTag->isChecked())
-        tagfields::clearTag1(*Tag1Buf);
+        clear(record);
     else if (status != tsOk)
         return false;
     for (const Change& change : changes_)
-        tagfields::setTag1Value(*Tag1Buf, change.field, change.value);
+        put(record, change.field, change.value);
     SaveTagWritten = true;
-    if (SetTAG1(path.constData(), &tag) == tsOk)
+    if (write(path.constData(), &tag) == tsOk)
         return true;
     askToGoOn(fileName);
     return false;
 }
 
+bool TSaveTagF::UpdateTag1(const QString& fileName) {
+    return updateTag(fileName, *Tag1Buf, GetTAG1, SetTAG1, tagfields::clearTag1,
+                     tagfields::setTag1Value);
+}
+
 bool TSaveTagF::UpdateTag2(const QString& fileName) {
-    const QByteArray path = QFile::encodeName(fileName);
-    TTag2Rec* tag = Tag2Buf.get();
-    const TTagStatus status = GetTAG2(path.constData(), &tag);
-    if (status == tsNoTag && AutoTag->isChecked())
-        tagfields::clearTag2(*Tag2Buf);
-    else if (status != tsOk)
-        return false;
-    for (const Change& change : changes_)
-        tagfields::setTag2Value(*Tag2Buf, change.field, change.value);
-    SaveTagWritten = true;
-    if (SetTAG2(path.constData(), &tag) == tsOk)
-        return true;
-    askToGoOn(fileName);
-    return false;
+    return updateTag(fileName, *Tag2Buf, GetTAG2, SetTAG2, tagfields::clearTag2,
+                     tagfields::setTag2Value);
 }
 
 void TSaveTagF::askToGoOn(const QString& fileName) {

@@ -50,6 +50,13 @@ public slots:
 
 private:
     void SaveID3(int page);
+    template <class Record> using TagReader = TTagStatus (*)(const char*, Record**);
+    // One file: reads its tag, puts the changes in (a new tag when it has none and AutoTag is
+    // ticked), writes it; true when the write went well.
+    template <class Record>
+    bool updateTag(const QString& fileName, Record& record, TagReader<Record> read,
+                   TagReader<Record> write, void (*clear)(Record&),
+                   void (*put)(Record&, int, const QString&));
     bool UpdateTag1(const QString& fileName);
     bool UpdateTag2(const QString& fileName);
     // Asks whether to go on after a file could not be written; No stops the job.

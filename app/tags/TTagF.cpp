@@ -623,21 +623,19 @@ bool TTagF::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TTagF::ID3V1LClick() {
-    if (nbook->currentIndex() != 0)
-        nbook->setCurrentIndex(0);
-    if (F1) {
-        F1->ID31->setChecked(true);
-        F1->ID32->setChecked(false);
-    }
-    SetBtnID();
+    showPage(0);
 }
 
 void TTagF::ID3V2LClick() {
-    if (nbook->currentIndex() != 1)
-        nbook->setCurrentIndex(1);
+    showPage(1);
+}
+
+void TTagF::showPage(int index) {
+    if (nbook->currentIndex() != index)
+        nbook->setCurrentIndex(index);
     if (F1) {
-        F1->ID32->setChecked(true);
-        F1->ID31->setChecked(false);
+        F1->ID31->setChecked(index == 0);
+        F1->ID32->setChecked(index == 1);
     }
     SetBtnID();
 }

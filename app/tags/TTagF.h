@@ -136,6 +136,7 @@ private:
     void ClearTag2();
     void SetBtnID();
     void sboxResize();
+    void showPage(int index);
     void T1E1Change(int page, int field);
     void T1Ch1Click(int page, int field);
     void setFieldValue(int page, int field, const QString& value);

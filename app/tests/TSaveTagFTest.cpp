@@ -391,3 +391,41 @@ TEST_F(SaveTag, SortingAfterTheEditKeepsThePanelOnItsFile) {
 }
 
 } // namespace
+
+namespace {
+
+// The summary lists the ticked fields in the order of the tag's fields; Cancel before the job
+// writes nothing.
+TEST_F(SaveTag, TheSummaryListsEveryTickedFieldAndCancelWritesNothing) {
+    const struct {
+        int page;
+        const char* summary;
+    } cases[] = {
+        {0, "ID3V1:\n Názov skladby:  \n Interpret:  \n Album:  \n Rok:  \n Žáner:  \n"
+            " Komentár:  \n Číslo stopy:  0"},
+        {1, "ID3V2:\n Názov skladby:  \n Interpret:  \n Album:  \n Rok:  \n Žáner:  \n"
+            " Autor:  \n Pôvodný interpret:  \n Autorské práva:  \n URL:  \n Encoder:  \n"
+            " Číslo stopy:  \n Komentár:  "},
+    };
+    const QString a = makeFile("a.mp3", nullptr, nullptr);
+    const QString b = makeFile("b.mp3", nullptr, nullptr);
+    listFiles({a, b});
+    selectLines({0, 1});
+    const QByteArray before = bytes(a);
+    for (const auto& c : cases) {
+        c.page == 0 ? TagF->ID3V1LClick() : TagF->ID3V2LClick();
+        TagF->CheckX->trigger();
+        QString summary;
+        whenSaveDialogShows([&summary](TSaveTagF* dialog) {
+            summary = dialog->Memo1->toPlainText();
+            QTest::mouseClick(dialog->BitBtn2, Qt::LeftButton);
+        });
+        pressSave();
+        EXPECT_EQ(summary, c.summary) << c.page;
+        EXPECT_EQ(bytes(a), before);
+        // Nothing was written: the boxes stay ticked.
+        EXPECT_TRUE(TagF->changeBox(c.page, 1)->isChecked());
+    }
+}
+
+} // namespace

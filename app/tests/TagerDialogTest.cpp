@@ -5,14 +5,12 @@
 #include "mainwindow/MainState.h"
 #include "mainwindow/TF1.h"
 #include "tager/TTagerF.h"
-#include "tager/TagerFields.h"
 #include "tags/TTagF.h"
 #include "tags/TagFieldMap.h"
 #include "tags/TagWriteGuard.h"
 
 #include "support/TagWindowFixture.h"
 
-#include "Cp1250.h"
 #include "Ormlet.h"
 #include "ProcessMessages.h"
 
@@ -170,18 +168,10 @@ protected:
         return status;
     }
 
-    // A file with the given tags; an ID3v1 genre is stored by its number.
+    // A file with the given tags; nullopt for none.
     QString tagged(const QString& name, const std::optional<Fields>& tag1,
                    const std::optional<Fields>& tag2, qint64 audioBytes = 4000) {
-        const QString path =
-            makeFile(name, tag1 ? &*tag1 : nullptr, tag2 ? &*tag2 : nullptr, audioBytes);
-        if (tag1 && tag1->count(T1Genre)) {
-            TTag1Rec tag = readTag1(path);
-            tag.Genre = Tag1GenreOf(cp1250::encode(tag1->at(T1Genre).toStdU16String()));
-            TTag1Rec* record = &tag;
-            EXPECT_EQ(SetTAG1(QFile::encodeName(path).constData(), &record), tsOk);
-        }
-        return path;
+        return makeFile(name, tag1 ? &*tag1 : nullptr, tag2 ? &*tag2 : nullptr, audioBytes);
     }
 
     // Files stem0.mp3, stem1.mp3, ... with the same ID3v1 tag, listed in this order.

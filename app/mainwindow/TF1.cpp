@@ -673,11 +673,12 @@ int TF1::DoubleTagChoice() const {
 }
 
 bool TF1::readFile(const QString& path, qint64& size, int& tagState) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // One stat: a file the tag reads cannot open gives tsOpenFailed below, so opening it here
+    // as well would only cost a third open per file of a bulk load.
+    const QFileInfo info(path);
+    if (!info.isFile())
         return false;
-    size = file.size();
-    file.close();
+    size = info.size();
     const QByteArray name = QFile::encodeName(path);
     std::memset(Tag1Buf.get(), 0, sizeof(TTag1Rec));
     std::memset(Tag2Buf.get(), 0, sizeof(TTag2Rec));
@@ -783,13 +784,12 @@ QStringList TF1::cellsFor(int tagState, qint64 size, const QString& path) const 
 bool TF1::LoadTag(int index) {
     // Paths were appended to Filelist before this load: the count shows them even when the
     // file gets no line.
-    setStatusCounts();
+    // In update mode the counts follow once, at its end.
+    if (!lview->updating())
+        setStatusCounts();
     if (index < 0 || index >= Filelist.size())
         return false;
     const QString path = Filelist[index];
-    const QFileInfo info(path);
-    if (!info.exists() || info.isDir())
-        return false;
     try {
         qint64 size = 0;
         int tagState = 0;

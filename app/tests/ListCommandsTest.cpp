@@ -7,11 +7,13 @@
 #include "mainwindow/MainState.h"
 #include "mainwindow/StatusPanels.h"
 #include "mainwindow/TF1.h"
+#include "tags/TTagF.h"
 #include "support/ListWindowFixture.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -136,6 +138,27 @@ TEST_F(ListCommandsTest, F4ReadsEveryFileAgainInFilelistOrder) {
     EXPECT_EQ(titles(), (QStringList{u"Nové"_s, u"Alfa"_s, u"Čaj"_s, u"beta"_s, u"Cena"_s}));
     EXPECT_FALSE(FinderF->Busy());
     expectConsistentList();
+}
+
+TEST_F(ListCommandsTest, SpaceMovesToTheTagPanelsFirstEditWhileThePanelShows) {
+    QTreeView* view = main->lview->reportView();
+    const QRect place = view->visualRect(main->lview->model()->index(0, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, place.center());
+    ASSERT_TRUE(TagF->isVisible());
+    for (QAction* page : {main->ID31, main->ID32}) {
+        page->trigger();
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Space);
+        QLineEdit* first = page == main->ID31 ? TagF->T1E1 : TagF->T2E1;
+        // The window's focus widget: offscreen, another window may be the active one.
+        EXPECT_EQ(first->window()->focusWidget(), first) << page->objectName().toStdString();
+    }
+    // With the panel hidden the key only reaches the list.
+    press(Qt::Key_I, Qt::ControlModifier);
+    ASSERT_FALSE(TagF->isVisible());
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Space);
+    EXPECT_EQ(view->window()->focusWidget(), view);
 }
 
 TEST_F(ListCommandsTest, EachViewStyleCarriesItsCheckMark) {

@@ -5,6 +5,7 @@
 #include "folder/TFolderF.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/TF1.h"
+#include "tags/TTagF.h"
 
 #include "ProcessMessages.h"
 
@@ -39,6 +40,7 @@ void ListWindowFixture::TearDown() {
 void ListWindowFixture::openWindows() {
     main = new TF1;
     new TFinderF(main);
+    (new TTagF(main))->FormCreate();
     new TFolderF(main);
     new TConfigF(main);
     main->show();

@@ -7,8 +7,8 @@
 #include "mainwindow/MainState.h"
 #include "mainwindow/StatusPanels.h"
 #include "mainwindow/TF1.h"
-#include "tags/TTagF.h"
 #include "support/ListWindowFixture.h"
+#include "tags/TTagF.h"
 
 #include <QAction>
 #include <QCheckBox>

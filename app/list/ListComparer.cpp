@@ -5,6 +5,8 @@
 
 #include "Cp1250.h"
 
+#include <algorithm>
+
 namespace {
 
 QByteArray cp1250Bytes(const QString& text) {
@@ -45,15 +47,15 @@ ListComparer::ListComparer(const FileListModel& model, int sortColumn) {
     const QString gap(14, QLatin1Char(' '));
     for (int line = 0; line < lines; ++line) {
         const QString caption = model.cellText(line, 0);
-        texts_[size_t(line)] = cp1250Bytes(
-            sortColumn == 0 ? caption : model.cellText(line, sortColumn) + gap + caption);
+        texts_[size_t(line)] = folded(cp1250Bytes(
+            sortColumn == 0 ? caption : model.cellText(line, sortColumn) + gap + caption));
     }
 }
 
 int ListComparer::compare(int line1, int line2) const {
     switch (mode_) {
     case Mode::Text:
-        return CompareText(texts_[size_t(line1)], texts_[size_t(line2)]);
+        return compareFolded(texts_[size_t(line1)], texts_[size_t(line2)]);
     case Mode::Numeric: {
         const auto& a = numbers_[size_t(line1)];
         const auto& b = numbers_[size_t(line2)];
@@ -68,15 +70,23 @@ int ListComparer::compare(int line1, int line2) const {
 }
 
 int ListComparer::CompareText(const QByteArray& text1, const QByteArray& text2) {
-    auto fold = [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte >= 'a' && byte <= 'z' ? int(byte) - 32 : int(byte);
-    };
-    const qsizetype common = std::min(text1.size(), text2.size());
-    for (qsizetype i = 0; i < common; ++i) {
-        const int difference = fold(text1[i]) - fold(text2[i]);
-        if (difference != 0)
-            return difference;
+    return compareFolded(folded(text1), folded(text2));
+}
+
+QByteArray ListComparer::folded(QByteArray text) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 32);
     }
+    return text;
+}
+
+int ListComparer::compareFolded(const QByteArray& text1, const QByteArray& text2) {
+    const qsizetype common = std::min(text1.size(), text2.size());
+    const auto* a = reinterpret_cast<const unsigned char*>(text1.constData());
+    const auto* b = reinterpret_cast<const unsigned char*>(text2.constData());
+    const auto [at, other] = std::mismatch(a, a + common, b);
+    if (at != a + common)
+        return int(*at) - int(*other);
     return text1.size() < text2.size() ? -1 : (text1.size() > text2.size() ? 1 : 0);
 }

@@ -11,7 +11,8 @@ class FileListModel;
 // The order of the file list when a column header is clicked: the cells of the sort column
 // as CP1250 bytes with a to z folded to A to Z (equal cells ordered by the first column), or
 // as numbers in the "Veľkosť" and "Číslo stopy" columns, where a cell that does not read as a
-// number equals every other. The keys of every line are taken once, before the sort.
+// number equals every other. The keys of every line are taken (and folded) once, before the
+// sort.
 class ListComparer {
 public:
     ListComparer(const FileListModel& model, int sortColumn);
@@ -24,6 +25,10 @@ public:
     static int CompareText(const QByteArray& text1, const QByteArray& text2);
 
 private:
+    // The text with a to z made A to Z; two folded texts then compare byte by byte.
+    static QByteArray folded(QByteArray text);
+    static int compareFolded(const QByteArray& text1, const QByteArray& text2);
+
     enum class Mode { Text, Numeric, Equal };
     Mode mode_ = Mode::Equal;
     std::vector<QByteArray> texts_;

@@ -43,6 +43,23 @@ QProgressBar* bar(const char* name, QWidget* page) {
     return b;
 }
 
+// A progress page (load, update): a caption, the file being read and a bar.
+QWidget* progressPage(const char* name, QStackedWidget* book, const char* captionName,
+                      const char* fileName, const char* barName, QLabel*& caption, QLabel*& file,
+                      QProgressBar*& progress) {
+    auto* page = new QWidget(book);
+    page->setObjectName(QString::fromLatin1(name));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    caption = label(captionName, QStringLiteral("Čítam informácie ID3 tag:"), page);
+    file = label(fileName, QStringLiteral("Filelabel"), page);
+    progress = bar(barName, page);
+    layout->addWidget(caption);
+    layout->addWidget(file);
+    layout->addWidget(progress);
+    return page;
+}
+
 } // namespace
 
 TFinderF::TFinderF(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
@@ -70,27 +87,10 @@ TFinderF::TFinderF(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStays
     findLayout->addWidget(Label3, 2, 1);
     findLayout->setColumnStretch(1, 1);
 
-    auto* load = new QWidget(nbook);
-    load->setObjectName(QStringLiteral("Load"));
-    auto* loadLayout = new QVBoxLayout(load);
-    loadLayout->setContentsMargins(0, 0, 0, 0);
-    Label5 = label("Label5", QStringLiteral("Čítam informácie ID3 tag:"), load);
-    FileLabel = label("FileLabel", QStringLiteral("Filelabel"), load);
-    pBar = bar("pBar", load);
-    loadLayout->addWidget(Label5);
-    loadLayout->addWidget(FileLabel);
-    loadLayout->addWidget(pBar);
-
-    auto* update = new QWidget(nbook);
-    update->setObjectName(QStringLiteral("Update"));
-    auto* updateLayout = new QVBoxLayout(update);
-    updateLayout->setContentsMargins(0, 0, 0, 0);
-    Label6 = label("Label6", QStringLiteral("Čítam informácie ID3 tag:"), update);
-    UpdateLabel = label("UpdateLabel", QStringLiteral("Filelabel"), update);
-    UpdateBar = bar("UpdateBar", update);
-    updateLayout->addWidget(Label6);
-    updateLayout->addWidget(UpdateLabel);
-    updateLayout->addWidget(UpdateBar);
+    QWidget* load =
+        progressPage("Load", nbook, "Label5", "FileLabel", "pBar", Label5, FileLabel, pBar);
+    QWidget* update = progressPage("Update", nbook, "Label6", "UpdateLabel", "UpdateBar", Label6,
+                                   UpdateLabel, UpdateBar);
 
     nbook->addWidget(find);
     nbook->addWidget(load);
@@ -165,6 +165,7 @@ bool TFinderF::Execute(bool hiddenFiles, bool hiddenFolders, bool recursive,
     showWindow(QStringLiteral("Hľadať súbory"), 0);
 
     FoundCount = 0;
+    found_.clear();
     if (setting(&TConfigF::DelPrevCH)) {
         F1->lview->beginUpdate();
         F1->Filelist.clear();
@@ -198,12 +199,22 @@ void TFinderF::scanDirectoryFound() {
 }
 
 void TFinderF::scanFileFound() {
-    F1->Filelist.append(scan->FileFound());
+    const QString path = scan->FileFound();
+    F1->Filelist.append(path);
+    found_.append({path, scan->FileSize64()});
     ++FoundCount;
     if (progressDue()) {
         Label3->setText(QString::number(FoundCount));
         Label3->repaint();
     }
+}
+
+qint64 TFinderF::foundSize(int index) const {
+    // Only for the entries this search appended, and only while they are still in place.
+    const qint64 k = qint64(index) - FirstFound;
+    if (!SearchRunning || k < 0 || k >= found_.size() || F1->Filelist[index] != found_[k].path)
+        return -1;
+    return found_[k].size;
 }
 
 bool TFinderF::progressDue() {
@@ -247,6 +258,14 @@ void TFinderF::LoadDataMP3(int first, int last) {
     ListInUpdate = true;
     const qint64 span = qint64(last) - first + 1;
     progressClock_.invalidate();
+    FileListModel* model = F1->lview->model();
+    model->reserveLines(int(model->lineCount() + std::min<qint64>(span, F1->Filelist.size())));
+    // The views learn of new lines in batches, before each pass of the event loop.
+    struct Hold {
+        FileListModel* model;
+        explicit Hold(FileListModel* m) : model(m) { model->holdLines(true); }
+        ~Hold() { model->holdLines(false); }
+    } hold(model);
     for (int i = first; i <= last; ++i) {
         // Cancelled (the close handler has ended the load), or the list became shorter.
         if (!LoadRunning || stopRequested_ || i >= F1->Filelist.size())
@@ -257,10 +276,14 @@ void TFinderF::LoadDataMP3(int first, int last) {
             FileLabel->repaint();
             pBar->setValue(span > 0 ? int((qint64(i) - first) * 100 / span) : 0);
         }
-        F1->LoadTag(i);
-        if (show)
+        F1->LoadTag(i, foundSize(i));
+        if (show) {
+            model->publishLines();
             platform::processMessages();
+        }
     }
+    model->publishLines();
+    found_.clear();
     if (ListInUpdate) {
         F1->lview->endUpdate();
         ListInUpdate = false;

@@ -91,9 +91,17 @@ private:
     // True at the first call after a reset and then at most every kProgressInterval ms: the
     // labels and bars are repainted, and pending messages processed during a load, only then.
     bool progressDue();
+    // The size the scan measured for Filelist entry index, -1 when it has none.
+    qint64 foundSize(int index) const;
 
     static constexpr qint64 kProgressInterval = 25;
     QElapsedTimer progressClock_;
+    // What this search appended to Filelist from FirstFound on, with the sizes the scan took.
+    struct Found {
+        QString path;
+        qint64 size = 0;
+    };
+    QList<Found> found_;
     bool stopRequested_ = false;
     bool busyReported_ = false;
 };

@@ -1,5 +1,6 @@
 #include "mainwindow/ExternDef.h"
 
+#include <iterator>
 #include <limits>
 
 int TagFieldIndex(const QString& caption) {
@@ -48,13 +49,18 @@ qint64 ParseDisplayNumber(const QString& text) {
 }
 
 QString FormatFileSize(qint64 bytes) {
-    const QString digits = QString::number(bytes < 0 ? 0 : bytes);
-    QString result;
-    const qsizetype n = digits.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            result += QChar(0x00A0);
-        result += digits[i];
-    }
-    return result;
+    // Written from the last digit backwards into a buffer: one allocation per cell, as a list
+    // load formats a size for every file.
+    quint64 value = bytes < 0 ? 0 : quint64(bytes);
+    char16_t buffer[32];
+    qsizetype at = std::size(buffer);
+    int digits = 0;
+    do {
+        if (digits > 0 && digits % 3 == 0)
+            buffer[--at] = u'\u00A0';
+        buffer[--at] = char16_t(u'0' + value % 10);
+        value /= 10;
+        ++digits;
+    } while (value != 0);
+    return QString(reinterpret_cast<const QChar*>(buffer + at), std::size(buffer) - at);
 }

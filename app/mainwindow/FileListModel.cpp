@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 FileListModel::FileListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -15,6 +16,7 @@ void FileListModel::setColumns(const QList<Column>& columns) {
     beginResetModel();
     columns_ = columns;
     lines_.clear();
+    shown_ = 0;
     endResetModel();
     emit columnsRebuilt();
 }
@@ -22,6 +24,7 @@ void FileListModel::setColumns(const QList<Column>& columns) {
 void FileListModel::setColumnLook(int index, int width, Qt::Alignment alignment) {
     if (index < 0 || index >= columnTotal())
         return;
+    publishLines();
     columns_[index].width = width;
     columns_[index].alignment = alignment;
     emit headerDataChanged(Qt::Horizontal, index, index);
@@ -31,25 +34,48 @@ void FileListModel::setColumnLook(int index, int width, Qt::Alignment alignment)
     emit columnLookChanged(index);
 }
 
-int FileListModel::addLine(const QStringList& cells, int imageIndex) {
+int FileListModel::addLine(QStringList cells, int imageIndex) {
     const int line = lineCount();
-    beginInsertRows({}, line, line);
-    lines_.append(Line{cells, imageIndex});
-    endInsertRows();
+    lines_.append(Line{std::move(cells), imageIndex});
+    if (!holding_)
+        publishLines();
     return line;
+}
+
+void FileListModel::holdLines(bool hold) {
+    holding_ = hold;
+    if (!hold)
+        publishLines();
+}
+
+void FileListModel::publishLines() {
+    const int total = lineCount();
+    if (shown_ >= total)
+        return;
+    beginInsertRows({}, shown_, total - 1);
+    shown_ = total;
+    endInsertRows();
+}
+
+void FileListModel::reserveLines(int count) {
+    if (count > lines_.size())
+        lines_.reserve(count);
 }
 
 void FileListModel::removeLine(int line) {
     if (line < 0 || line >= lineCount())
         return;
+    publishLines();
     beginRemoveRows({}, line, line);
     lines_.removeAt(line);
+    shown_ = lineCount();
     endRemoveRows();
 }
 
 void FileListModel::clearLines() {
     beginResetModel();
     lines_.clear();
+    shown_ = 0;
     endResetModel();
 }
 
@@ -62,6 +88,7 @@ QString FileListModel::cellText(int line, int cell) const {
 void FileListModel::setCellText(int line, int cell, const QString& text) {
     if (line < 0 || line >= lineCount() || cell < 0 || cell >= lines_[line].cells.size())
         return;
+    publishLines();
     lines_[line].cells[cell] = text;
     const QModelIndex at = index(line, cell);
     emit dataChanged(at, at, {Qt::DisplayRole, Qt::ToolTipRole});
@@ -70,12 +97,14 @@ void FileListModel::setCellText(int line, int cell, const QString& text) {
 void FileListModel::setImageIndex(int line, int imageIndex) {
     if (line < 0 || line >= lineCount())
         return;
+    publishLines();
     lines_[line].imageIndex = imageIndex;
     const QModelIndex at = index(line, 0);
     emit dataChanged(at, at, {Qt::DecorationRole});
 }
 
 void FileListModel::sortLines(const std::function<int(int, int)>& compare) {
+    publishLines();
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     QList<int> order(lineCount());
     std::iota(order.begin(), order.end(), 0);
@@ -85,7 +114,7 @@ void FileListModel::sortLines(const std::function<int(int, int)>& compare) {
     sorted.reserve(order.size());
     QList<int> newPlace(order.size());
     for (int i = 0; i < order.size(); ++i) {
-        sorted.append(lines_[order[i]]);
+        sorted.append(std::move(lines_[order[i]]));
         newPlace[order[i]] = i;
     }
     lines_ = std::move(sorted);
@@ -99,7 +128,7 @@ void FileListModel::sortLines(const std::function<int(int, int)>& compare) {
 }
 
 int FileListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : lineCount();
+    return parent.isValid() ? 0 : shown_;
 }
 
 int FileListModel::columnCount(const QModelIndex& parent) const {
@@ -107,7 +136,7 @@ int FileListModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant FileListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= lineCount() || index.column() >= columnTotal())
+    if (!index.isValid() || index.row() >= shown_ || index.column() >= columnTotal())
         return {};
     switch (role) {
     case Qt::DisplayRole:

@@ -35,7 +35,14 @@ public:
     // Lines.
     int lineCount() const { return int(lines_.size()); }
     // Appends a line that is complete (caption, sub-items, file index); returns its index.
-    int addLine(const QStringList& cells, int imageIndex);
+    int addLine(QStringList cells, int imageIndex);
+    // While held, appended lines are kept but announced to the views together, at the next
+    // publishLines() or when the hold ends: a bulk load then costs the views one insertion
+    // per batch instead of one per line. Every other change publishes the held lines first.
+    // Only code that runs no event loop may hold lines (views see rowCount() only).
+    void holdLines(bool hold);
+    void publishLines();
+    void reserveLines(int count);
     void removeLine(int line);
     void clearLines();
     QString cellText(int line, int cell) const;
@@ -68,5 +75,8 @@ private:
 
     QList<Column> columns_;
     QList<Line> lines_;
+    // Lines the views know of; the rest are held.
+    int shown_ = 0;
+    bool holding_ = false;
     QList<QIcon> pictures_;
 };

@@ -14,6 +14,7 @@
 #include "tags/TagWriteGuard.h"
 
 #include "Application.h"
+#include "Cp1250.h"
 #include "MessageBox.h"
 #include "Ormlet.h"
 #include "ProcessMessages.h"
@@ -33,6 +34,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <utility>
@@ -48,6 +50,19 @@ const QString kNoDescription = QStringLiteral("?!---Bez popisu---");
 
 using tagfields::genreName;
 using tagfields::text;
+
+// A cell straight from the tag's CP1250 bytes, as tagfields::text decodes it but without the
+// detour through a std::u16string: a bulk load decodes a dozen fields per file.
+template <size_t N> QString cellText(const ShortText<N>& field) {
+    const size_t length = std::min<size_t>(field.Len, N);
+    if (length == 0)
+        return {};
+    QString cell(qsizetype(length), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(cell.data());
+    for (size_t i = 0; i < length; ++i)
+        out[i] = cp1250::toUnicode(field.Chars[i]);
+    return cell;
+}
 
 // The tag panel, when it exists, shows a file; its failures are not the list's.
 void showInTagPanel(const QString& path) {
@@ -131,6 +146,8 @@ TF1::TF1(QWidget* parent) : QMainWindow(parent) {
     lview = new FileListView(this);
     lview->setObjectName(QStringLiteral("lview"));
     lview->model()->setPictures(TagStatePictures);
+    connect(lview->model(), &FileListModel::columnsRebuilt, this,
+            [this] { columnKindsStale_ = true; });
     setCentralWidget(lview);
 
     buildActions();
@@ -673,12 +690,15 @@ int TF1::DoubleTagChoice() const {
 }
 
 bool TF1::readFile(const QString& path, qint64& size, int& tagState) {
-    // One stat: a file the tag reads cannot open gives tsOpenFailed below, so opening it here
-    // as well would only cost a third open per file of a bulk load.
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return false;
-    size = info.size();
+    // One stat, or none when the caller knows the size (a search has just measured the file):
+    // a file the tag reads cannot open, or that is no regular file, gives tsOpenFailed below,
+    // so opening it here as well would only cost a third open per file of a bulk load.
+    if (size < 0) {
+        const QFileInfo info(path);
+        if (!info.isFile())
+            return false;
+        size = info.size();
+    }
     const QByteArray name = QFile::encodeName(path);
     std::memset(Tag1Buf.get(), 0, sizeof(TTag1Rec));
     std::memset(Tag2Buf.get(), 0, sizeof(TTag2Rec));
@@ -692,41 +712,70 @@ bool TF1::readFile(const QString& path, qint64& size, int& tagState) {
     return true;
 }
 
+const QList<int>& TF1::columnKinds() const {
+    // The captions change only with the columns; a bulk load would otherwise compare every
+    // caption with the fourteen kinds again for each line.
+    if (columnKindsStale_) {
+        columnKinds_.clear();
+        firstColumnKinded_ = false;
+        for (int column = 0; column < HiddenColumn(); ++column) {
+            const int kind = TagFieldIndex(lview->model()->column(column).caption);
+            if (kind >= 0)
+                columnKinds_.append(kind);
+            if (column == 0)
+                firstColumnKinded_ = kind >= 0;
+        }
+        columnKindsStale_ = false;
+    }
+    return columnKinds_;
+}
+
+const QString& TF1::cachedGenreName(uint8_t number) const {
+    // The genre table is fixed; asking the tag library for each line costs two conversions.
+    if (genreNames_.isEmpty()) {
+        genreNames_.reserve(256);
+        for (int n = 0; n < 256; ++n)
+            genreNames_.append(genreName(uint8_t(n)));
+    }
+    return genreNames_[number];
+}
+
 QStringList TF1::cellsFor(int tagState, qint64 size, const QString& path) const {
     const int shown = tagState == 3 ? DoubleTagChoice() : tagState;
     const TTag1Rec& t1 = *Tag1Buf;
     const TTag2Rec& t2 = *Tag2Buf;
+    const QList<int>& kinds = columnKinds();
     QStringList cells;
-    for (int column = 0; column < HiddenColumn(); ++column) {
-        const int kind = TagFieldIndex(lview->model()->column(column).caption);
-        if (kind < 0)
-            continue;
+    // Room for the file index the caller appends.
+    cells.reserve(kinds.size() + 1);
+    for (const int kind : kinds) {
         QString cell;
         if (kind == 13) {
             cell = FormatFileSize(size);
         } else if (kind == 14) {
             cell = path;
         } else if (shown == 0) {
-            cell = column == 0 ? kNoDescription : QString();
+            // Only the first column of the list says that there is no tag.
+            cell = cells.isEmpty() && firstColumnKinded_ ? kNoDescription : QString();
         } else if (shown == 1) {
             switch (kind) {
             case 1:
-                cell = text(t1.Title);
+                cell = cellText(t1.Title);
                 break;
             case 2:
-                cell = text(t1.Artist);
+                cell = cellText(t1.Artist);
                 break;
             case 3:
-                cell = text(t1.Album);
+                cell = cellText(t1.Album);
                 break;
             case 4:
-                cell = text(t1.Comment);
+                cell = cellText(t1.Comment);
                 break;
             case 5:
-                cell = text(t1.Year);
+                cell = cellText(t1.Year);
                 break;
             case 6:
-                cell = genreName(t1.Genre);
+                cell = cachedGenreName(t1.Genre);
                 break;
             case 12:
                 cell = QString::number(t1.Track);
@@ -737,51 +786,55 @@ QStringList TF1::cellsFor(int tagState, qint64 size, const QString& path) const 
         } else {
             switch (kind) {
             case 1:
-                cell = text(t2.Title);
+                cell = cellText(t2.Title);
                 break;
             case 2:
-                cell = text(t2.Artist);
+                cell = cellText(t2.Artist);
                 break;
             case 3:
-                cell = text(t2.Album);
+                cell = cellText(t2.Album);
                 break;
             case 4:
-                cell = text(t2.Comment);
+                cell = cellText(t2.Comment);
                 break;
             case 5:
-                cell = text(t2.Year);
+                cell = cellText(t2.Year);
                 break;
             case 6:
-                cell = text(t2.Genre);
+                cell = cellText(t2.Genre);
                 break;
             case 7:
-                cell = text(t2.Composer);
+                cell = cellText(t2.Composer);
                 break;
             case 8:
-                cell = text(t2.OrigArtist);
+                cell = cellText(t2.OrigArtist);
                 break;
             case 9:
-                cell = text(t2.Copyright);
+                cell = cellText(t2.Copyright);
                 break;
             case 10:
-                cell = text(t2.Url);
+                cell = cellText(t2.Url);
                 break;
             case 11:
-                cell = text(t2.Encoder);
+                cell = cellText(t2.Encoder);
                 break;
             case 12:
-                cell = text(t2.Track);
+                cell = cellText(t2.Track);
                 break;
             default:
                 break;
             }
         }
-        cells.append(cell);
+        cells.append(std::move(cell));
     }
     return cells;
 }
 
 bool TF1::LoadTag(int index) {
+    return LoadTag(index, -1);
+}
+
+bool TF1::LoadTag(int index, qint64 knownSize) {
     // Paths were appended to Filelist before this load: the count shows them even when the
     // file gets no line.
     // In update mode the counts follow once, at its end.
@@ -791,14 +844,14 @@ bool TF1::LoadTag(int index) {
         return false;
     const QString path = Filelist[index];
     try {
-        qint64 size = 0;
+        qint64 size = knownSize;
         int tagState = 0;
         if (!readFile(path, size, tagState))
             return false;
         // The line is complete, file index included, before the list gets it.
         QStringList cells = cellsFor(tagState, size, path);
         cells.append(QString::number(index));
-        lview->model()->addLine(cells, tagState);
+        lview->model()->addLine(std::move(cells), tagState);
         return true;
     } catch (...) {
         return false;
@@ -819,7 +872,7 @@ void TF1::UpdateLine(int line) {
             model->removeLine(line);
             return;
         }
-        qint64 size = 0;
+        qint64 size = -1;
         int tagState = 0;
         if (!readFile(path, size, tagState))
             return;
@@ -880,10 +933,16 @@ int TF1::GetFilePos(const QString& path) const {
 
 void TF1::LoadLines(int first, int last) {
     SetReady(false);
-    lview->model()->clearLines();
+    FileListModel* model = lview->model();
+    model->clearLines();
     lview->beginUpdate();
+    // No event loop runs in this loop: the views learn of the lines once, at its end.
+    model->holdLines(true);
+    if (last >= first)
+        model->reserveLines(int(std::min<qint64>(qint64(last) - first + 1, Filelist.size())));
     for (int index = first; index <= last && index < Filelist.size(); ++index)
         LoadTag(index);
+    model->holdLines(false);
     lview->endUpdate();
     SetReady(true);
 }

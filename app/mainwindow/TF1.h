@@ -110,6 +110,8 @@ public:
 
     // --- Lines ---
     bool LoadTag(int index);
+    // The same with the file's size already known (knownSize >= 0), as a search measures it.
+    bool LoadTag(int index, qint64 knownSize);
     void UpdateLine(int line);
     void DeleteLine(int line);
     QString GetFilename(int line) const;
@@ -176,9 +178,13 @@ private:
     void buildMenus();
     void buildToolBar();
     void buildStatusBar();
-    // Reads a file's size and tags into the records; false when no line can be made.
+    // Reads a file's size (unless size >= 0 is given) and tags into the records; false when
+    // no line can be made.
     bool readFile(const QString& path, qint64& size, int& tagState);
     QStringList cellsFor(int tagState, qint64 size, const QString& path) const;
+    // The kind of each column that gets a cell, in column order.
+    const QList<int>& columnKinds() const;
+    const QString& cachedGenreName(uint8_t number) const;
     void setStatusCounts();
     void trackSelectedLineBeforeLayout();
     // Shows the selected line's file in the tag panel again, once no tag write runs.
@@ -192,4 +198,8 @@ private:
     bool searchMenuStale_ = false;
     QTimer* tagPanelRefresh_ = nullptr;
     int selectedFileBeforeLayout_ = -1;
+    mutable QList<int> columnKinds_;
+    mutable bool columnKindsStale_ = true;
+    mutable bool firstColumnKinded_ = false;
+    mutable QList<QString> genreNames_;
 };

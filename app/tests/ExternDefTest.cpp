@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 const QChar nbsp(0x00A0);
@@ -84,6 +86,7 @@ TEST(FormatFileSizeTest, GroupsWithNoBreakSpacesWhateverTheLocale) {
     };
     const Case cases[] = {
         {0, QStringLiteral("0")},
+        {-5, QStringLiteral("0")},
         {999, QStringLiteral("999")},
         {1000, QStringLiteral("1") + nbsp + QStringLiteral("000")},
         {1234567,
@@ -93,7 +96,7 @@ TEST(FormatFileSizeTest, GroupsWithNoBreakSpacesWhateverTheLocale) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FormatFileSize(c.bytes), c.expected);
-        EXPECT_EQ(ParseDisplayNumber(FormatFileSize(c.bytes)), c.bytes);
+        EXPECT_EQ(ParseDisplayNumber(FormatFileSize(c.bytes)), std::max<qint64>(c.bytes, 0));
     }
     QLocale::setDefault(previous);
 }

@@ -15,6 +15,7 @@
 #include "ProcessMessages.h"
 #include "dnarray/DnArray.h"
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -208,14 +209,69 @@ TEST_F(FileListLinesTest, ALineEntersTheListOnlyWhenComplete) {
     file("b.mp3", false, false);
     FileListModel* model = window->lview->model();
     int checked = 0;
+    // A bulk load may announce several lines at once; each must be complete by then.
     QObject::connect(model, &QAbstractItemModel::rowsInserted, window,
-                     [&](const QModelIndex&, int first, int) {
-                         EXPECT_EQ(model->cellCount(first), model->columnTotal());
-                         EXPECT_EQ(window->FileIndexOf(first), first);
-                         ++checked;
+                     [&](const QModelIndex&, int first, int last) {
+                         for (int line = first; line <= last; ++line) {
+                             EXPECT_EQ(model->cellCount(line), model->columnTotal());
+                             EXPECT_EQ(window->FileIndexOf(line), line);
+                             ++checked;
+                         }
                      });
     window->LoadLines(0, 1);
     EXPECT_EQ(checked, 2);
+    EXPECT_EQ(model->rowCount(), 2);
+}
+
+TEST(FileListModelHoldTest, HeldLinesReachTheViewsTogetherAndBeforeAnyOtherChange) {
+    FileListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setColumns({{QStringLiteral("A")}, {QStringLiteral("#")}});
+    QList<std::pair<int, int>> inserted;
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted,
+                     [&](const QModelIndex&, int first, int last) {
+                         inserted.append({first, last});
+                     });
+    auto line = [&](const char* text) {
+        return model.addLine({QString::fromLatin1(text), QString::number(model.lineCount())}, 0);
+    };
+
+    model.holdLines(true);
+    line("a");
+    line("b");
+    // The program sees the lines at once; the views only once they are published.
+    EXPECT_EQ(model.lineCount(), 2);
+    EXPECT_EQ(model.cellText(1, 0), QStringLiteral("b"));
+    EXPECT_EQ(model.rowCount(), 0);
+    model.publishLines();
+    EXPECT_EQ(inserted, (QList<std::pair<int, int>>{{0, 1}}));
+
+    // Any other change publishes what is held first, so its signals name rows the views know.
+    line("c");
+    model.setCellText(2, 0, QStringLiteral("C"));
+    line("d");
+    model.removeLine(3);
+    line("e");
+    model.sortLines(
+        [&](int a, int b) { return QString::compare(model.cellText(b, 0), model.cellText(a, 0)); });
+    EXPECT_EQ(inserted, (QList<std::pair<int, int>>{{0, 1}, {2, 2}, {3, 3}, {3, 3}}));
+    EXPECT_EQ(model.rowCount(), 4);
+    EXPECT_EQ(model.cellText(0, 0), QStringLiteral("e"));
+
+    line("f");
+    model.holdLines(false);
+    line("g");
+    EXPECT_EQ(inserted.mid(4), (QList<std::pair<int, int>>{{4, 4}, {5, 5}}));
+    EXPECT_EQ(model.rowCount(), 6);
+    line("h");
+    model.holdLines(true);
+    line("i");
+    model.clearLines();
+    EXPECT_EQ(model.rowCount(), 0);
+    line("j");
+    model.holdLines(false);
+    EXPECT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.lineCount(), 1);
 }
 
 TEST_F(FileListLinesTest, GetFilePosComparesPathsExactly) {

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QProgressBar>
@@ -191,6 +192,30 @@ TEST_F(FinderTest, EscDuringTheScanStopsItAndListsWhatWasFound) {
         expectIdle();
         expectConsistentList();
     }
+}
+
+TEST_F(FinderTest, AFileGoneOrReplacedByAFolderAfterTheScanGetsNoLine) {
+    // The load takes the sizes the scan measured; the tag reads still decide that a file can
+    // be listed.
+    makeAlbum();
+    bool changed = false;
+    platform::setProcessMessagesHook([&] {
+        if (FinderF->LoadRunning && !changed) {
+            changed = true;
+            QFile::remove(music(u"Album/c.mp3"_s));
+            QFile::remove(music(u"Album/B.MP3"_s));
+            QDir().mkdir(music(u"Album/B.MP3"_s));
+        }
+    });
+    search(music(u"Album/"_s));
+    platform::setProcessMessagesHook({});
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(main->Filelist.size(), 3);
+    EXPECT_EQ(listedFiles(), (QStringList{u"Album/a.mp3"_s}));
+    EXPECT_EQ(main->lview->model()->cellText(0, columnOf(TagFieldCaptions[12])),
+              FormatFileSize(QFileInfo(music(u"Album/a.mp3"_s)).size()));
+    expectIdle();
+    expectConsistentList();
 }
 
 TEST_F(FinderTest, EscDuringTheLoadKeepsTheLinesReadSoFar) {

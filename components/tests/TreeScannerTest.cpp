@@ -393,6 +393,24 @@ TEST_F(TreeScannerTest, FileSizeIsTheLow32Bits) {
               (Events{"D big/", "F big/huge.mp3 7", "F big/neg.mp3 -2", "E", "S"}));
 }
 
+TEST_F(TreeScannerTest, FileSize64IsTheWholeSizeOnlyDuringOnFileFound) {
+    file("big/huge.mp3");
+    fs::resize_file(path("big/huge.mp3"), (std::uintmax_t{1} << 32) + 7);
+    file("big/small.mp3");
+    fs::resize_file(path("big/small.mp3"), 3);
+    TTreeScanner scanner;
+    std::vector<qint64> sizes;
+    QObject::connect(&scanner, &TTreeScanner::OnFileFound,
+                     [&](TTreeScanner* s) { sizes.push_back(s->FileSize64()); });
+    QObject::connect(&scanner, &TTreeScanner::OnDirectoryDone,
+                     [&](TTreeScanner* s) { sizes.push_back(s->FileSize64()); });
+    scanner.setFileMask(QStringLiteral("*.mp3"));
+    scanner.setInitialDirectoryNative(QByteArray::fromStdString(path("big").native()));
+    scanner.Search();
+    EXPECT_EQ(sizes, (std::vector<qint64>{(qint64{1} << 32) + 7, 3, 0}));
+    EXPECT_EQ(scanner.FileSize64(), 0);
+}
+
 std::size_t openDescriptors() {
     return static_cast<std::size_t>(
         std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));

@@ -194,6 +194,7 @@ void TTreeScanner::Search() {
         InProgress inProgress(searchInProgress_);
         fileFound_.clear();
         fileSize_ = 0;
+        fileSize64_ = 0;
         if (initialDirectory_.isEmpty()) {
             // A current directory that has been removed has no path: walk it as "." rather
             // than let the empty text become "/" and walk the whole system.
@@ -221,6 +222,7 @@ void TTreeScanner::SearchFolder(const QByteArray& folder, const Walk& walk) {
     if (!Proceed)
         return;
     fileSize_ = 0;
+    fileSize64_ = 0;
     fileFound_ = folder;
     emit OnDirectoryFound(this);
 
@@ -268,9 +270,11 @@ void TTreeScanner::SearchFolder(const QByteArray& folder, const Walk& walk) {
         fileFound_ = folder + file.name;
         // The low 32 bits, as the size has always been given to handlers.
         fileSize_ = static_cast<qint32>(static_cast<quint32>(file.size));
+        fileSize64_ = file.size;
         emit OnFileFound(this);
     }
     fileSize_ = 0;
+    fileSize64_ = 0;
 
     sortEntries(folders, walk.collator);
     for (const Entry& sub : folders) {

@@ -58,6 +58,8 @@ public:
     const QByteArray& FileFoundNative() const { return fileFound_; }
     // The low 32 bits of the current file's size; 0 outside OnFileFound.
     qint32 FileSize() const { return fileSize_; }
+    // The whole size of the current file; 0 outside OnFileFound.
+    qint64 FileSize64() const { return fileSize64_; }
     bool SearchInProgress() const { return searchInProgress_; }
 
     // Search() stores the folder it walks here, ending in "/".
@@ -98,6 +100,7 @@ private:
 
     QByteArray fileFound_;
     qint32 fileSize_ = 0;
+    qint64 fileSize64_ = 0;
     bool searchInProgress_ = false;
     QByteArray initialDirectory_;
     QStringList masks_;

@@ -2,6 +2,7 @@
 // tags of many small files, and rewriting a large file's ID3v2.3 tag against a plain copy.
 // See README.md beside this file.
 
+#include "BenchTiming.h"
 #include "Mp3Fixture.h"
 #include "Ormlet.h"
 
@@ -10,13 +11,11 @@
 #include <mpegfile.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,11 +62,10 @@ Options parse(int argc, char** argv) {
         };
         auto number = [&]() {
             const std::string v = value();
-            char* end = nullptr;
-            const unsigned long long n = std::strtoull(v.c_str(), &end, 10);
-            if (v.empty() || *end != '\0' || n == 0)
+            const size_t n = bench::positiveNumber(v);
+            if (n == 0)
                 fail("not a positive number: " + v);
-            return static_cast<size_t>(n);
+            return n;
         };
         if (arg == "--files")
             o.files = number();
@@ -102,30 +100,9 @@ fs::path makeFolder(const Options& o) {
     return pattern;
 }
 
-double seconds(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-// Reads every byte of each file once, so both readers start from the same warm page cache.
-void warm(const std::vector<std::string>& paths) {
-    std::vector<char> buffer(1 << 16);
-    for (const auto& p : paths) {
-        const int fd = ::open(p.c_str(), O_RDONLY);
-        if (fd < 0)
-            fail("cannot open " + p);
-        while (::read(fd, buffer.data(), buffer.size()) > 0) {
-        }
-        ::close(fd);
-    }
-}
+using bench::median;
+using bench::seconds;
+using bench::warm;
 
 std::string slot(const TTag2Text& t) {
     return std::string(reinterpret_cast<const char*>(t.Chars), t.Len);
@@ -149,20 +126,6 @@ void verify(const std::vector<std::string>& paths) {
             f.ID3v1Tag()->title().to8Bit(false) != title)
             fail("TagLib reads a wrong title from " + paths[i]);
     }
-}
-
-size_t readOrmlet(const std::vector<std::string>& paths) {
-    size_t sum = 0;
-    TTag1Rec r1;
-    TTag2Rec r2;
-    TTag1Rec* p1 = &r1;
-    TTag2Rec* p2 = &r2;
-    for (const auto& p : paths) {
-        if (GetTAG1(p.c_str(), &p1) != tsOk || GetTAG2(p.c_str(), &p2) != tsOk)
-            fail("Ormlet cannot read " + p);
-        sum += r1.Title.Len + r1.Genre + r2.Title.Len + r2.Comment.Len;
-    }
-    return sum;
 }
 
 // TagLib's cheapest full read of both tags: no audio properties, then the fields the
@@ -227,7 +190,7 @@ void benchReading(const Options& o, const fs::path& folder) {
     std::vector<double> ormlet, taglib;
     size_t sink = 0;
     for (size_t r = 0; r < o.rounds; ++r) {
-        auto a = [&] { ormlet.push_back(seconds([&] { sink += readOrmlet(paths); })); };
+        auto a = [&] { ormlet.push_back(seconds([&] { sink += bench::readBothTags(paths); })); };
         auto b = [&] { taglib.push_back(seconds([&] { sink += readTagLib(paths); })); };
         if (r % 2 == 0) {
             a();

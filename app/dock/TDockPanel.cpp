@@ -68,3 +68,20 @@ void TDockPanel::ResizeDocked(int width, int height) {
     else if (dock == 3 || dock == 4)
         mainWindow_->resizeDocks({this}, {height}, Qt::Vertical);
 }
+
+void TDockPanel::FitFloatingInto(const QSize& room) {
+    if (width() > room.width() - 20)
+        resize(150, height());
+    if (height() > room.height() - 50)
+        resize(width(), 300);
+}
+
+void TDockPanel::showEvent(QShowEvent* event) {
+    QDockWidget::showEvent(event);
+    if (isFloating()) {
+        if (width() > 500)
+            resize(150, height());
+        if (height() > 500)
+            resize(width(), 300);
+    }
+}

@@ -27,7 +27,13 @@ public:
     void DockInto(int dockNo);
     // Gives a docked panel its width (left, right) or height (top, bottom) across its site.
     void ResizeDocked(int width, int height);
+    // Brings a floating panel back into a room (a screen's size or free area): 150 wide when
+    // wider than the room less 20, 300 high when higher than the room less 50.
+    void FitFloatingInto(const QSize& room);
 
 protected:
+    // A floating panel shown more than 500 wide or high comes back to 150 wide or 300 high.
+    void showEvent(QShowEvent* event) override;
+
     QMainWindow* mainWindow_;
 };

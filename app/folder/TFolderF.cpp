@@ -159,16 +159,6 @@ QString TFolderF::DropFolder() const {
     return DirectModel->filePath(DropNode);
 }
 
-void TFolderF::showEvent(QShowEvent* event) {
-    TDockPanel::showEvent(event);
-    if (isFloating()) {
-        if (width() > 500)
-            resize(150, height());
-        if (height() > 500)
-            resize(width(), 300);
-    }
-}
-
 void TFolderF::Execute() {
     show();
     try {
@@ -182,13 +172,8 @@ void TFolderF::Execute() {
     }
     if (isFloating()) {
         resize(SavedWidth, SavedHeight);
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QSize room = screen->size();
-            if (width() > room.width() - 20)
-                resize(150, height());
-            if (height() > room.height() - 50)
-                resize(width(), 300);
-        }
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            FitFloatingInto(screen->size());
     }
     raise();
 }

@@ -381,22 +381,9 @@ void TTagF::Execute() {
     }
     if (isFloating()) {
         resize(SavedWidth, SavedHeight);
-        const QRect screen = (this->screen() ? this->screen() : QGuiApplication::primaryScreen())
-                                 ->availableGeometry();
-        if (width() > screen.width() - 20)
-            resize(150, height());
-        if (height() > screen.height() - 50)
-            resize(width(), 300);
-    }
-}
-
-void TTagF::showEvent(QShowEvent* event) {
-    TDockPanel::showEvent(event);
-    if (isFloating()) {
-        if (width() > 500)
-            resize(150, height());
-        if (height() > 500)
-            resize(width(), 300);
+        FitFloatingInto((this->screen() ? this->screen() : QGuiApplication::primaryScreen())
+                            ->availableGeometry()
+                            .size());
     }
 }
 

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+// What the benchmarks time with: a stopwatch, the median of the rounds, a warm page cache and
+// the tag library's bare reading of both tags, so that every benchmark measures alike.
+// Failures throw std::runtime_error with a message naming the file.
+namespace bench {
+
+// The seconds one call of work takes, by the steady clock.
+double seconds(const std::function<void()>& work);
+// The median of the rounds' times (the mean of the middle two for an even count).
+double median(std::vector<double> times);
+// Reads every byte of each file once, so that every side starts from the same warm page cache.
+void warm(const std::vector<std::string>& paths);
+// GetTAG1 then GetTAG2 on each file, nothing else; the sum of a few fields keeps the reads from
+// being optimised away.
+size_t readBothTags(const std::vector<std::string>& paths);
+// A command line's whole positive number; 0 for anything else (empty, signs, trailing text).
+size_t positiveNumber(const std::string& text);
+
+} // namespace bench

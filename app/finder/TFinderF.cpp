@@ -340,6 +340,7 @@ bool TFinderF::FormCloseQuery() {
     // A load, its end, or an empty load request.
     LoadRunning = false;
     SearchRunning = false;
+    found_.clear();
     if (ListInUpdate && F1)
         F1->lview->endUpdate();
     ListInUpdate = false;

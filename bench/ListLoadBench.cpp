@@ -2,6 +2,7 @@
 // files and loads every file into the list, through the real windows (offscreen), against the
 // bare reading of both tags of the same files through the tag library. See README.md.
 
+#include "BenchTiming.h"
 #include "Mp3Fixture.h"
 
 #include "config/TConfigF.h"
@@ -10,25 +11,19 @@
 #include "mainwindow/TF1.h"
 
 #include "Application.h"
-#include "Ormlet.h"
 #include "treescanner/TTreeScanner.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QTemporaryDir>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -53,11 +48,10 @@ Options parse(int argc, char** argv) {
         auto number = [&]() {
             if (i + 1 >= argc)
                 fail("missing value after " + arg);
-            char* end = nullptr;
-            const unsigned long long n = std::strtoull(argv[++i], &end, 10);
-            if (*end != '\0' || n == 0)
+            const size_t n = bench::positiveNumber(argv[++i]);
+            if (n == 0)
                 fail(std::string("not a positive number: ") + argv[i]);
-            return static_cast<size_t>(n);
+            return n;
         };
         if (arg == "--files")
             o.files = number();
@@ -76,18 +70,6 @@ Options parse(int argc, char** argv) {
     return o;
 }
 
-double seconds(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 // A figure of /proc/self/status in kB ("VmRSS", "VmHWM").
 long statusKiB(const char* key) {
     std::ifstream status("/proc/self/status");
@@ -98,33 +80,6 @@ long statusKiB(const char* key) {
             return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
     }
     return -1;
-}
-
-void warm(const std::vector<std::string>& paths) {
-    std::vector<char> buffer(1 << 16);
-    for (const auto& p : paths) {
-        const int fd = ::open(p.c_str(), O_RDONLY);
-        if (fd < 0)
-            fail("cannot open " + p);
-        while (::read(fd, buffer.data(), buffer.size()) > 0) {
-        }
-        ::close(fd);
-    }
-}
-
-// The tag-library benchmark's bare reading: both tags of each file, nothing else.
-size_t readBare(const std::vector<std::string>& paths) {
-    size_t sum = 0;
-    TTag1Rec r1;
-    TTag2Rec r2;
-    TTag1Rec* p1 = &r1;
-    TTag2Rec* p2 = &r2;
-    for (const auto& p : paths) {
-        if (GetTAG1(p.c_str(), &p1) != tsOk || GetTAG2(p.c_str(), &p2) != tsOk)
-            fail("cannot read " + p);
-        sum += r1.Title.Len + r1.Genre + r2.Title.Len + r2.Comment.Len;
-    }
-    return sum;
 }
 
 } // namespace
@@ -149,12 +104,15 @@ int main(int argc, char** argv) {
         paths.push_back((folder / name).string());
         Mp3Fixture::write(paths.back(), Mp3Fixture::build(uint32_t(i), 1024, o.audioBytes));
     }
-    warm(paths);
-
     std::vector<double> bare;
     size_t sink = 0;
-    for (size_t r = 0; r < o.rounds; ++r)
-        bare.push_back(seconds([&] { sink += readBare(paths); }));
+    try {
+        bench::warm(paths);
+        for (size_t r = 0; r < o.rounds; ++r)
+            bare.push_back(bench::seconds([&] { sink += bench::readBothTags(paths); }));
+    } catch (const std::exception& e) {
+        fail(e.what());
+    }
 
     setProgramFilePath(scratch.filePath(QStringLiteral("program/melvora")));
     fs::create_directories(scratch.filePath(QStringLiteral("program")).toStdString());
@@ -171,7 +129,7 @@ int main(int argc, char** argv) {
 
     std::vector<double> listed;
     for (size_t r = 0; r < o.rounds; ++r) {
-        listed.push_back(seconds([&] { main->FindX->trigger(); }));
+        listed.push_back(bench::seconds([&] { main->FindX->trigger(); }));
         if (size_t(main->lview->model()->lineCount()) != o.files)
             fail("the list shows " + std::to_string(main->lview->model()->lineCount()) +
                  " lines, not " + std::to_string(o.files));
@@ -183,17 +141,17 @@ int main(int argc, char** argv) {
         QObject::connect(&scanner, &TTreeScanner::OnFileFound, [&] { ++found; });
         scanner.setInitialDirectory(CurrentDir);
         scanner.Proceed = true;
-        const double scanTime = seconds([&] { scanner.Search(); });
+        const double scanTime = bench::seconds([&] { scanner.Search(); });
         const double linesTime =
-            seconds([&] { main->LoadLines(0, int(main->Filelist.size()) - 1); });
-        const double sortTime = seconds([&] { main->lviewColumnClick(1); });
+            bench::seconds([&] { main->LoadLines(0, int(main->Filelist.size()) - 1); });
+        const double sortTime = bench::seconds([&] { main->lviewColumnClick(1); });
         std::printf("split: scan %.3f  lines %.3f  sort %.3f\n", scanTime, linesTime, sortTime);
     }
     const long rssAfter = statusKiB("VmRSS");
     const long peak = statusKiB("VmHWM");
 
-    const double b = median(bare);
-    const double l = median(listed);
+    const double b = bench::median(bare);
+    const double l = bench::median(listed);
     std::printf("files %zu in %zu folders, median of %zu rounds\n", o.files, o.folders, o.rounds);
     std::printf("bare tag reading (GetTAG1 + GetTAG2): %8.3f s  %9.0f files/s\n", b,
                 double(o.files) / b);

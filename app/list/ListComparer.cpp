@@ -1,5 +1,6 @@
 #include "list/ListComparer.h"
 
+#include "list/ColumnOfCaption.h"
 #include "mainwindow/ExternDef.h"
 #include "mainwindow/FileListModel.h"
 
@@ -14,20 +15,12 @@ QByteArray cp1250Bytes(const QString& text) {
     return QByteArray(bytes.data(), qsizetype(bytes.size()));
 }
 
-int firstColumnCaptioned(const FileListModel& model, const QString& caption) {
-    for (int column = 0; column < model.columnTotal(); ++column) {
-        if (model.column(column).caption == caption)
-            return column;
-    }
-    return -1;
-}
-
 } // namespace
 
 ListComparer::ListComparer(const FileListModel& model, int sortColumn) {
     const int lines = model.lineCount();
-    const int sizeColumn = firstColumnCaptioned(model, TagFieldCaptions[kSizeKind - 1]);
-    const int trackColumn = firstColumnCaptioned(model, TagFieldCaptions[12 - 1]);
+    const int sizeColumn = ColumnOfCaption(model, TagFieldCaptions[kSizeKind - 1]);
+    const int trackColumn = ColumnOfCaption(model, TagFieldCaptions[12 - 1]);
     if (sortColumn == sizeColumn || sortColumn == trackColumn) {
         mode_ = Mode::Numeric;
         numbers_.resize(size_t(lines));

@@ -3,6 +3,7 @@
 #include "config/ColumnEditorList.h"
 #include "config/RadioGroup.h"
 #include "config/TConfigF.h"
+#include "list/ColumnOfCaption.h"
 #include "mainwindow/ExternDef.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/TF1.h"
@@ -124,11 +125,7 @@ QStringList visibleCaptions() {
 }
 
 int columnOf(const QString& caption) {
-    const FileListModel* model = F1->lview->model();
-    for (int c = 0; c < model->columnTotal(); ++c)
-        if (model->column(c).caption == caption)
-            return c;
-    return -1;
+    return ColumnOfCaption(*F1->lview->model(), caption);
 }
 
 Table tableOf(const DnArray* table) {

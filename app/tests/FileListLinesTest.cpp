@@ -2,6 +2,7 @@
 // re-read, removed, found again, and the selected line that follows its file.
 #include "config/RadioGroup.h"
 #include "config/TConfigF.h"
+#include "list/ColumnOfCaption.h"
 #include "mainwindow/ExternDef.h"
 #include "mainwindow/FileListView.h"
 #include "mainwindow/MainState.h"
@@ -69,16 +70,9 @@ protected:
         return path;
     }
 
-    int columnOf(const QString& caption) const {
-        const FileListModel* model = window->lview->model();
-        for (int c = 0; c < model->columnTotal(); ++c)
-            if (model->column(c).caption == caption)
-                return c;
-        return -1;
-    }
-
     QString cell(int line, const QString& caption) const {
-        return window->lview->model()->cellText(line, columnOf(caption));
+        const FileListModel* model = window->lview->model();
+        return model->cellText(line, ColumnOfCaption(*model, caption));
     }
 
     // Puts the table line of a kind first and rebuilds the columns.

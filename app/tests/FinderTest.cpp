@@ -45,12 +45,10 @@ class FinderTest : public ListWindowFixture {
 protected:
     void SetUp() override {
         ListWindowFixture::SetUp();
+        searchFolderAloneUnsorted();
         ConfigF->AutoFindCH->setChecked(true);
-        ConfigF->SubDirCH->setChecked(false);
         ConfigF->FHideDirCH->setChecked(false);
         ConfigF->FHideFileCH->setChecked(false);
-        ConfigF->DelPrevCH->setChecked(true);
-        ConfigF->ChSort->setChecked(false);
     }
 
     // A folder tree with nested, hidden and upper-case names, tagged and untagged files.

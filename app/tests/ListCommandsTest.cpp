@@ -28,9 +28,7 @@ class ListCommandsTest : public ListWindowFixture {
 protected:
     void SetUp() override {
         ListWindowFixture::SetUp();
-        ConfigF->SubDirCH->setChecked(false);
-        ConfigF->DelPrevCH->setChecked(true);
-        ConfigF->ChSort->setChecked(false);
+        searchFolderAloneUnsorted();
         ConfigF->ChEditID3->setChecked(false);
         // title, artist, track, bytes of audio: each column kind orders them differently.
         struct File {

@@ -26,9 +26,7 @@ class UpdateFilesTest : public ListWindowFixture {
 protected:
     void SetUp() override {
         ListWindowFixture::SetUp();
-        ConfigF->SubDirCH->setChecked(false);
-        ConfigF->DelPrevCH->setChecked(true);
-        ConfigF->ChSort->setChecked(false);
+        searchFolderAloneUnsorted();
         for (int i = 0; i < 5; ++i)
             addMp3(QStringLiteral("U/%1.mp3").arg(i), title(QStringLiteral("Pieseň %1").arg(i)));
         search(music(u"U/"_s));

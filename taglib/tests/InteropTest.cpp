@@ -3,6 +3,7 @@
 
 #include "Cp1250.h"
 #include "Ormlet.h"
+#include "TestFiles.h"
 
 #include <attachedpictureframe.h>
 #include <commentsframe.h>
@@ -22,8 +23,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-
-#include <stdlib.h>
 
 namespace fs = std::filesystem;
 
@@ -80,14 +79,6 @@ std::u16string slotInTagLib(const TagLib::ID3v2::Tag& tag, const char* id) {
 
 class Interop : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "ormlet-interop-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        mp3_ = dir_ / "song.mp3";
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     // MPEG-1 Layer III frames, 128 kbit/s, 44.1 kHz: enough for TagLib to find the stream.
     static std::string audio() {
         std::string out;
@@ -103,8 +94,8 @@ protected:
 
     void writeAudio() { std::ofstream(mp3_, std::ios::binary) << audio(); }
 
-    fs::path dir_;
-    fs::path mp3_;
+    ScratchDir dir_;
+    fs::path mp3_ = dir_.file("song.mp3");
 };
 
 // ---- written here, read by TagLib ------------------------------------------------------

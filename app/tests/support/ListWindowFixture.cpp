@@ -3,6 +3,7 @@
 #include "config/TConfigF.h"
 #include "finder/TFinderF.h"
 #include "folder/TFolderF.h"
+#include "list/ColumnOfCaption.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/TF1.h"
 #include "tags/TTagF.h"
@@ -10,6 +11,7 @@
 #include "ProcessMessages.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -82,12 +84,7 @@ QStringList ListWindowFixture::columnCells(int column) const {
 }
 
 int ListWindowFixture::columnOf(const QString& caption) const {
-    const FileListModel* model = main->lview->model();
-    for (int column = 0; column < model->columnTotal(); ++column) {
-        if (model->column(column).caption == caption)
-            return column;
-    }
-    return -1;
+    return ColumnOfCaption(*main->lview->model(), caption);
 }
 
 void ListWindowFixture::press(int key, Qt::KeyboardModifiers modifiers) {
@@ -97,6 +94,12 @@ void ListWindowFixture::press(int key, Qt::KeyboardModifiers modifiers) {
 
 void ListWindowFixture::pinTreeToMusic() {
     FolderF->Direct->setRootIndex(FolderF->DirectModel->index(music()));
+}
+
+void ListWindowFixture::searchFolderAloneUnsorted() {
+    ConfigF->SubDirCH->setChecked(false);
+    ConfigF->DelPrevCH->setChecked(true);
+    ConfigF->ChSort->setChecked(false);
 }
 
 void ListWindowFixture::search(const QString& folder) {

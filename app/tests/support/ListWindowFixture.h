@@ -38,6 +38,9 @@ protected:
     // Shows only the music folder's subfolders in the folder tree, so that folders other
     // tests make in the temporary folder meanwhile do not move the rows a test points at.
     void pinTreeToMusic();
+    // The search settings most list tests start from: the folder alone, without its subfolders;
+    // the previous list replaced; no sorting after the load.
+    void searchFolderAloneUnsorted();
     // Runs the search of a folder as F3 does.
     void search(const QString& folder);
     // Every line names its own Filelist entry, and no two lines name the same one.

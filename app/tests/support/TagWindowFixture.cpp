@@ -1,5 +1,6 @@
 #include "support/TagWindowFixture.h"
 
+#include "list/ColumnOfCaption.h"
 #include "mainwindow/FileListView.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/TF1.h"
@@ -167,28 +168,31 @@ int TagWindowFixture::lineOf(const QString& path) const {
 
 QString TagWindowFixture::cell(int line, const QString& caption) const {
     const FileListModel* model = F1->lview->model();
-    for (int column = 0; column < model->columnTotal(); ++column)
-        if (model->column(column).caption == caption)
-            return model->cellText(line, column);
-    return QStringLiteral("<no column>");
+    const int column = ColumnOfCaption(*model, caption);
+    return column < 0 ? QStringLiteral("<no column>") : model->cellText(line, column);
 }
 
-TTag1Rec TagWindowFixture::readTag1(const QString& path, TTagStatus* status) {
-    TTag1Rec record{};
-    TTag1Rec* pointer = &record;
-    const TTagStatus result = GetTAG1(QFile::encodeName(path).constData(), &pointer);
+namespace {
+
+template <typename Record>
+Record readRecord(TTagStatus (*get)(const char*, Record**), const QString& path,
+                  TTagStatus* status) {
+    Record record{};
+    Record* pointer = &record;
+    const TTagStatus result = get(QFile::encodeName(path).constData(), &pointer);
     if (status)
         *status = result;
     return record;
+}
+
+} // namespace
+
+TTag1Rec TagWindowFixture::readTag1(const QString& path, TTagStatus* status) {
+    return readRecord(GetTAG1, path, status);
 }
 
 TTag2Rec TagWindowFixture::readTag2(const QString& path, TTagStatus* status) {
-    TTag2Rec record{};
-    TTag2Rec* pointer = &record;
-    const TTagStatus result = GetTAG2(QFile::encodeName(path).constData(), &pointer);
-    if (status)
-        *status = result;
-    return record;
+    return readRecord(GetTAG2, path, status);
 }
 
 QByteArray TagWindowFixture::bytes(const QString& path) {

@@ -30,8 +30,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
@@ -154,11 +154,6 @@ TF1::TF1(QWidget* parent) : QMainWindow(parent) {
     buildMenus();
     buildToolBar();
     buildStatusBar();
-
-    tagPanelRefresh_ = new QTimer(this);
-    tagPanelRefresh_->setSingleShot(true);
-    tagPanelRefresh_->setInterval(50);
-    connect(tagPanelRefresh_, &QTimer::timeout, this, &TF1::refreshTagPanel);
 
     FileListModel* model = lview->model();
     connect(lview, &FileListView::selectionChanged, this, [this](bool selected) {
@@ -961,9 +956,19 @@ void TF1::SetReady(bool ready) {
 void TF1::refreshTagPanel() {
     // A job that writes tags over several files takes the values to write from the panel:
     // showing a file again in the middle of it would hand the next files that file's stored
-    // values. The panel shows the file once the job has ended.
+    // values. The panel shows the file as the job ends, before any user input: shown later, it
+    // would put the stored texts back beside boxes the user has ticked since, and the next save
+    // would write those instead of what was typed.
     if (TagWriteGuard::running()) {
-        tagPanelRefresh_->start();
+        if (!tagPanelRefreshPending_) {
+            tagPanelRefreshPending_ = true;
+            TagWriteGuard::afterWrite([window = QPointer<TF1>(this)] {
+                if (!window)
+                    return;
+                window->tagPanelRefreshPending_ = false;
+                window->refreshTagPanel();
+            });
+        }
         return;
     }
     if (SelectedLine >= 0)

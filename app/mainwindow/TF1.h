@@ -14,7 +14,6 @@ class DnArray;
 class QAction;
 class QMenu;
 class QMenuBar;
-class QTimer;
 class QToolBar;
 class StatusPanels;
 class TIniOut;
@@ -187,7 +186,7 @@ private:
     const QString& cachedGenreName(uint8_t number) const;
     void setStatusCounts();
     void trackSelectedLineBeforeLayout();
-    // Shows the selected line's file in the tag panel again, once no tag write runs.
+    // Shows the selected line's file in the tag panel again; while a tag write runs, as it ends.
     void refreshTagPanel();
     void followSelectedLineAfterLayout();
 
@@ -196,7 +195,7 @@ private:
     bool shownOnce_ = false;
     bool closePending_ = false;
     bool searchMenuStale_ = false;
-    QTimer* tagPanelRefresh_ = nullptr;
+    bool tagPanelRefreshPending_ = false;
     int selectedFileBeforeLayout_ = -1;
     mutable QList<int> columnKinds_;
     mutable bool columnKindsStale_ = true;

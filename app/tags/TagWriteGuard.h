@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // One tag write at a time, in the whole program.
 //
 // The tag library has one set of work buffers and one temporary file name per folder, and its
@@ -28,6 +30,11 @@ public:
 
     // A tag write is running somewhere in the program.
     static bool running();
+
+    // Runs `work` as the running tag write ends, inside the release of its guard, so that no
+    // event (user input, a timer) comes between the end of the write and `work`; with no write
+    // running, at once. Works queued this way run in order, once each.
+    static void afterWrite(std::function<void()> work);
 
 private:
     bool acquired_;

@@ -229,6 +229,41 @@ TEST_F(SaveTag, AFileWithoutTheTagGetsOneOnlyWithTheCreateOption) {
     }
 }
 
+// Right after a save the user picks another file and types. What the program still had to do
+// for the save is done before that click: the next save writes what was typed, not the file's
+// stored text put back beside the ticked box.
+TEST_F(SaveTag, WhatIsTypedRightAfterASaveIsWhatTheNextSaveWrites) {
+    for (const int page : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "page " << page);
+        const int title = page == 0 ? int(tagfields::T1Title) : int(tagfields::T2Title);
+        // Only the page's tag, so that the list shows it.
+        const Fields stored{{title, "Starý"}};
+        const Fields* v1 = page == 0 ? &stored : nullptr;
+        const Fields* v2 = page == 1 ? &stored : nullptr;
+        const QString first = makeFile(QString("a%1.mp3").arg(page), v1, v2);
+        const QString second = makeFile(QString("b%1.mp3").arg(page), v1, v2);
+        listFiles({first, second});
+        auto titleOf = [page](const QString& path) {
+            return page == 0 ? text(readTag1(path).Title) : text(readTag2(path).Title);
+        };
+
+        selectLines({lineOf(first)});
+        typeInto(page, title, "Prvý");
+        pressSave();
+        selectLines({lineOf(second)});
+        typeInto(page, title, "Druhý");
+        // The user looks before saving again: anything the program put off runs now.
+        QTest::qWait(200);
+        EXPECT_EQ(TagF->fieldValue(page, title), "Druhý");
+        EXPECT_TRUE(TagF->changeBox(page, title)->isChecked());
+        pressSave();
+
+        EXPECT_EQ(titleOf(first), "Prvý");
+        EXPECT_EQ(titleOf(second), "Druhý");
+        EXPECT_EQ(cell(lineOf(second), "Názov skladby"), "Druhý");
+    }
+}
+
 // A write that fails asks whether to go on: Yes goes on with the next file, No stops.
 TEST_F(SaveTag, AFailedId3v2WriteAsksWhetherToGoOn) {
     for (const int answer : {platform::IDYES, platform::IDNO}) {

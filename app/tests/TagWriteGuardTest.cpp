@@ -1,5 +1,7 @@
 #include "tags/TagWriteGuard.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 TEST(TagWriteGuard, OneScopeHoldsTheWriteUntilItEnds) {
@@ -18,4 +20,30 @@ TEST(TagWriteGuard, OneScopeHoldsTheWriteUntilItEnds) {
     EXPECT_FALSE(TagWriteGuard::running());
     TagWriteGuard again;
     EXPECT_TRUE(again.acquired());
+}
+
+// Work put off until the write ends runs as its guard is released, before anything else can
+// run, and in the order it was put off; without a write it runs at once.
+TEST(TagWriteGuard, WorkPutOffRunsAsTheWriteEnds) {
+    QStringList done;
+    TagWriteGuard::afterWrite([&done] { done.append("no write"); });
+    EXPECT_EQ(done, QStringList{"no write"});
+    {
+        TagWriteGuard write;
+        ASSERT_TRUE(write.acquired());
+        TagWriteGuard::afterWrite([&done] { done.append("first"); });
+        TagWriteGuard::afterWrite([&done] {
+            EXPECT_FALSE(TagWriteGuard::running());
+            done.append("second");
+        });
+        {
+            TagWriteGuard refused;
+            EXPECT_FALSE(refused.acquired());
+        }
+        EXPECT_EQ(done, QStringList{"no write"});
+    }
+    EXPECT_EQ(done, (QStringList{"no write", "first", "second"}));
+    // Each runs once.
+    { TagWriteGuard next; }
+    EXPECT_EQ(done.size(), 3);
 }

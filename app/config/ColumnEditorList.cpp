@@ -26,31 +26,31 @@ QMimeData* ColumnEditorList::mimeData(const QList<QListWidgetItem*>& items) cons
     return data;
 }
 
-void ColumnEditorList::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasFormat(RowMimeType)) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-    } else {
-        event->ignore();
-    }
-}
+namespace {
 
-void ColumnEditorList::dragMoveEvent(QDragMoveEvent* event) {
-    if (!event->mimeData()->hasFormat(RowMimeType)) {
+// Takes a drag of one of the list's rows, as a copy; ignores any other. True when taken.
+bool acceptRowDrag(QDropEvent* event) {
+    if (!event->mimeData()->hasFormat(ColumnEditorList::RowMimeType)) {
         event->ignore();
-        return;
+        return false;
     }
     event->setDropAction(Qt::CopyAction);
     event->accept();
-    emit dragMovedOver(indexAt(event->position().toPoint()).row());
+    return true;
+}
+
+} // namespace
+
+void ColumnEditorList::dragEnterEvent(QDragEnterEvent* event) {
+    acceptRowDrag(event);
+}
+
+void ColumnEditorList::dragMoveEvent(QDragMoveEvent* event) {
+    if (acceptRowDrag(event))
+        emit dragMovedOver(indexAt(event->position().toPoint()).row());
 }
 
 void ColumnEditorList::dropEvent(QDropEvent* event) {
     // The row is already where the drag left it.
-    if (!event->mimeData()->hasFormat(RowMimeType)) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
+    acceptRowDrag(event);
 }

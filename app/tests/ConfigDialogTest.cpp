@@ -7,9 +7,8 @@
 #include "mainwindow/ExternDef.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/TF1.h"
+#include "support/ProgramFolder.h"
 
-#include "Registry.h"
-#include "ScriptedAnswerer.h"
 #include "dnarray/DnArray.h"
 
 #include <QApplication>
@@ -28,7 +27,6 @@
 #include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -141,17 +139,7 @@ Table tableOf(const DnArray* table) {
 
 class ConfigDialogTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        setProgramFilePath(dir.filePath(u"melvora"_s));
-        Registry::setFilePath(dir.filePath(u"registry.ini"_s));
-    }
-
-    void TearDown() override {
-        stop();
-        setProgramFilePath(QString());
-        Registry::setFilePath(QString());
-    }
+    void TearDown() override { stop(); }
 
     // One run of the program: the main window, then the settings dialog.
     void start() {
@@ -165,7 +153,7 @@ protected:
 
     void loadFiles(int count) {
         for (int i = 1; i <= count; ++i) {
-            const QString path = dir.filePath(u"%1.mp3"_s.arg(i, 2, 10, QChar(u'0')));
+            const QString path = program.path(u"%1.mp3"_s.arg(i, 2, 10, QChar(u'0')));
             writeTaggedFile(path, i);
             F1->Filelist.append(path);
         }
@@ -206,8 +194,8 @@ protected:
         EXPECT_TRUE(acted);
     }
 
-    QTemporaryDir dir;
-    ScriptedAnswerer answerer;
+    // The program's files, the registry and the message boxes, in a scratch folder.
+    ProgramFolder program;
     std::unique_ptr<TF1> main;
     std::unique_ptr<TConfigF> config;
 };
@@ -405,8 +393,8 @@ TEST_F(ConfigDialogTest, CancelAndEscRestoreTheSettingsAndTheTableOfTheOpening) 
             QTest::mouseClick(c.CancelBtn, Qt::LeftButton);
         });
         stop();
-        QFile::remove(dir.filePath(u"Config.cfg"_s));
-        QFile::remove(dir.filePath(u"Melvora.ini"_s));
+        QFile::remove(program.path(u"Config.cfg"_s));
+        QFile::remove(program.path(u"Melvora.ini"_s));
     }
 }
 
@@ -414,7 +402,7 @@ TEST_F(ConfigDialogTest, TheCloseBoxRunsNeitherOkNorCancel) {
     start();
     loadFiles(2);
     markLines();
-    QFile::remove(dir.filePath(u"Melvora.ini"_s));
+    QFile::remove(program.path(u"Melvora.ini"_s));
     runDialog([](TConfigF& c) {
         clickRow(c.TagCfg, rowOf(c.TagCfg, u"Album"_s));
         typeNumber(c.SizeBox, 210);
@@ -423,7 +411,7 @@ TEST_F(ConfigDialogTest, TheCloseBoxRunsNeitherOkNorCancel) {
         c.close();
     });
     // Nothing written; the edits stay in effect and their level is applied.
-    EXPECT_FALSE(QFile::exists(dir.filePath(u"Melvora.ini"_s)));
+    EXPECT_FALSE(QFile::exists(program.path(u"Melvora.ini"_s)));
     EXPECT_EQ(config->ChangeLevel, 1);
     EXPECT_FALSE(config->SubDirCH->isChecked());
     EXPECT_EQ(F1->pole->GetCell(ccWidth, 2), u"210");
@@ -487,7 +475,7 @@ TEST_F(ConfigDialogTest, TheItemLinesAndTheOtherKeysSaveAndLoad) {
         press(c, Qt::Key_Return); // the default button
     });
     {
-        QSettings ini(dir.filePath(u"Melvora.ini"_s), QSettings::IniFormat);
+        QSettings ini(program.path(u"Melvora.ini"_s), QSettings::IniFormat);
         const QList<std::pair<QString, QString>> expected = {
             {u"Searcher/DoubleTag"_s, u"1"_s},
             {u"Searcher/FindSubDir"_s, u"0"_s},
@@ -543,7 +531,7 @@ TEST_F(ConfigDialogTest, TheChosenFontReachesTheListThroughOkOnly) {
 // A player value the program does not know checks neither button, and OK keeps it.
 TEST_F(ConfigDialogTest, AnUnknownPlayerChecksNeitherButtonAndOkKeepsIt) {
     {
-        QFile ini(dir.filePath(u"Melvora.ini"_s));
+        QFile ini(program.path(u"Melvora.ini"_s));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write("[Players]\nPlayer=3\n");
     }
@@ -551,13 +539,13 @@ TEST_F(ConfigDialogTest, AnUnknownPlayerChecksNeitherButtonAndOkKeepsIt) {
     EXPECT_FALSE(config->Player1->isChecked());
     EXPECT_FALSE(config->Player2->isChecked());
     runDialog([](TConfigF& c) { QTest::mouseClick(c.OKBtn, Qt::LeftButton); });
-    QSettings ini(dir.filePath(u"Melvora.ini"_s), QSettings::IniFormat);
+    QSettings ini(program.path(u"Melvora.ini"_s), QSettings::IniFormat);
     EXPECT_EQ(ini.value(u"Players/Player"_s).toString(), u"3");
 }
 
 // The picker starts in the home folder without a path and takes any file the user picks.
 TEST_F(ConfigDialogTest, TheWinampPickerTakesAnyFile) {
-    const QString player = dir.filePath(u"prehravac"_s);
+    const QString player = program.path(u"prehravac"_s);
     {
         QFile file(player);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -570,7 +558,7 @@ TEST_F(ConfigDialogTest, TheWinampPickerTakesAnyFile) {
             EXPECT_EQ(c.OD1->windowTitle(), u"WINAMP");
             EXPECT_EQ(c.OD1->selectedNameFilter(), u"Všetky súbory (*)");
             EXPECT_EQ(QDir(c.OD1->directory()).absolutePath(), QDir::homePath());
-            c.OD1->setDirectory(dir.path());
+            c.OD1->setDirectory(program.dir());
             c.OD1->selectFile(player);
             QTest::keyClick(c.OD1, Qt::Key_Return);
         });

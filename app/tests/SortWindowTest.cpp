@@ -1,5 +1,6 @@
 // The column search window over a filled list, driven as a user drives it: typing into its
 // boxes, choosing the operator, clicking, double-clicking and pressing Enter on results.
+#include "list/ColumnOfCaption.h"
 #include "mainwindow/ExternDef.h"
 #include "mainwindow/FileListView.h"
 #include "mainwindow/MainState.h"
@@ -147,11 +148,7 @@ protected:
     }
 
     static int columnOf(const QString& caption) {
-        const FileListModel* model = F1->lview->model();
-        for (int column = 0; column < model->columnTotal() - 1; ++column)
-            if (model->column(column).caption == caption)
-                return column;
-        return -1;
+        return ColumnOfCaption(*F1->lview->model(), caption);
     }
 
     static QStringList results() {

@@ -118,7 +118,8 @@ public:
     void SetReady(bool ready);
     // The file index a line keeps in its hidden column (-1 when unreadable).
     int FileIndexOf(int line) const;
-    // Loads lines for Filelist entries first..last (until the search window does this).
+    // Loads lines for Filelist entries first..last directly, without the search window's
+    // progress (where that window does not exist).
     void LoadLines(int first, int last);
 
     // Command enabling and the three counts, run when lines, selection or columns change.

@@ -121,3 +121,32 @@ static_assert(offsetof(TExtInfRec, PaddingFlag) == 22);
 
 // The caller's procedure that the tag library calls after each copied block.
 using TTagCallback = void (*)();
+
+// One module operation as the module describes it: four system wide strings. The module frees
+// a field's previous text (a null field is empty) and stores one it allocated.
+#pragma pack(push, 1)
+struct PrcData {
+    char16_t* ProcName;
+    char16_t* ProcTitle;
+    char16_t* Description;
+    char16_t* Version;
+};
+#pragma pack(pop)
+
+static_assert(sizeof(PrcData) == 32);
+static_assert(offsetof(PrcData, ProcName) == 0);
+static_assert(offsetof(PrcData, ProcTitle) == 8);
+static_assert(offsetof(PrcData, Description) == 16);
+static_assert(offsetof(PrcData, Version) == 24);
+
+// A module's GetProc: fills the operation with the index (from 1); zero when there is none.
+using TModulGetProc = uint8_t (*)(int32_t index, PrcData* data);
+// A module operation: the module manager's window and the selected files, each path followed
+// by CR LF.
+using TModulOperation = void (*)(void* parentWindow, char16_t* fileList);
+
+// The job kind of the file library's SetFiles.
+using TFileOpKind = int32_t;
+inline constexpr TFileOpKind foCopy = 1;
+inline constexpr TFileOpKind foMove = 2;
+inline constexpr TFileOpKind foDelete = 3;

@@ -18,6 +18,21 @@ namespace {
 // Bytes move in large reads and writes; the call-back still counts 2048-byte blocks.
 constexpr size_t kChunk = 256 * 1024;
 
+// The caller may replace its own files, and another user's that it could write in place.
+bool mayReplace(const std::string& path, const TagFile& source) {
+    if (source.owner() == ::geteuid())
+        return true;
+    TagFile writable;
+    return writable.open(path.c_str(), TagFile::Access::ReadWrite) == tsOk;
+}
+
+// The new file must be the owner's; the group is kept where the rights allow.
+bool takeOwnerAndGroup(int target, const TagFile& source) {
+    if (::fchown(target, source.owner(), source.group()) == 0 || source.owner() == ::geteuid())
+        return true;
+    return ::fchown(target, source.owner(), gid_t(-1)) == 0;
+}
+
 } // namespace
 
 FileRewriter::FileRewriter(std::string path)
@@ -31,17 +46,16 @@ TTagStatus FileRewriter::rewrite(const TagFile& source, const uint8_t* head, siz
                                  uint64_t copyFrom) {
     if (isTempName(path_))
         return tsWriteFailed;
+    if (!mayReplace(path_, source))
+        return tsOpenFailed;
     ::unlink(tempPath_.c_str());
     const int target =
         ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (target < 0)
         return tsWriteFailed;
     bool ok = writeAll(target, head, headSize) && copyTail(source, target, copyFrom);
-    if (ok) {
-        // Owner and group are kept where the rights allow; the mode always.
-        [[maybe_unused]] const int owned = ::fchown(target, source.owner(), source.group());
-        ok = ::fchmod(target, source.mode()) == 0;
-    }
+    // The mode after the owner: a change of owner clears the set-ID bits.
+    ok = ok && takeOwnerAndGroup(target, source) && ::fchmod(target, source.mode()) == 0;
     ok = ::close(target) == 0 && ok;
     ok = ok && ::rename(tempPath_.c_str(), path_.c_str()) == 0;
     if (!ok) {

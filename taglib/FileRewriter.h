@@ -17,15 +17,21 @@ inline constexpr size_t kCopyBlock = 2048;
 
 // Replaces a file by a new head followed by the file's bytes from an offset on. Everything is
 // written to "MELVTMP.$$$" beside the file, created exclusively so that a planted link cannot
-// redirect the write; the finished copy gets the file's mode and is renamed over the file
-// (atomic: the file is never erased first). On any failure the file is unchanged and the
-// temporary file is gone.
+// redirect the write; the finished copy gets the file's mode, owner and (where the rights
+// allow) group, and is renamed over the file (atomic: the file is never erased first). On any
+// failure the file is unchanged and the temporary file is gone.
+//
+// Replacing needs only the folder's write permission; the file's own rights decide whether it
+// may be replaced. The caller's own files may (a read-only one too, as it is tagged in place);
+// another user's only when the caller could open it for writing, and only when the new file
+// can be given to that user, so that no one takes over a file by tagging it.
 class FileRewriter {
 public:
     // path must be the file itself, symbolic links resolved.
     explicit FileRewriter(std::string path);
 
-    // tsOk or tsWriteFailed.
+    // tsOk; tsOpenFailed for another user's file that the caller could not open for writing;
+    // tsWriteFailed.
     TTagStatus rewrite(const TagFile& source, const uint8_t* head, size_t headSize,
                        uint64_t copyFrom);
 

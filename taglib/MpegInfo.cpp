@@ -1,5 +1,6 @@
 #include "MpegInfo.h"
 
+#include "Tag2Reader.h"
 #include "TagFile.h"
 
 #include <algorithm>
@@ -71,9 +72,18 @@ TTagStatus getExtInf(const char* path, TExtInfRec& info) {
         return tsTooShort;
 
     uint8_t block[kSearchBlock];
-    if (!file.readAt(0, block, kFirstProbe))
+    if (!file.readAt(0, block, kTag2HeaderSize))
         return tsOpenFailed;
-    uint32_t word = findFrameSync(block, kFirstProbeCount, 0);
+    // The audio begins after an ID3v2 tag of any version: a UTF-16 text's byte order mark
+    // (FF FE) or a picture would otherwise pass for a frame header. A tag that claims more
+    // than the file holds is not trusted.
+    const auto tag = readId3v2Header(block);
+    const uint64_t start = tag && tag->length <= length ? tag->length : 0;
+
+    const long long probe = file.readSomeAt(start, block, kFirstProbe);
+    if (probe < 0)
+        return tsOpenFailed;
+    uint32_t word = findFrameSync(block, std::min<size_t>(size_t(probe), kFirstProbeCount), 0);
     unsigned rejected = 0;
     if (word != 0 && !decodeFrameHeader(word, info)) {
         word = 0;
@@ -81,14 +91,14 @@ TTagStatus getExtInf(const char* path, TExtInfRec& info) {
     }
     while (word == 0) {
         // Each block is searched by itself for its (rejected + 1)-th candidate; the search
-        // ends once it has read past a tenth of the file.
-        uint64_t position = 0;
+        // ends once it has read past a tenth of the file, counted from where the audio begins.
+        uint64_t position = start;
         for (;;) {
             const long long n = file.readSomeAt(position, block, kSearchBlock);
             if (n < 0)
                 return tsOpenFailed;
             position += uint64_t(n);
-            if (n == 0 || position * 10 > length)
+            if (n == 0 || (position - start) * 10 > length)
                 return tsTooShort;
             word = findFrameSync(block, size_t(n), rejected);
             if (word != 0)

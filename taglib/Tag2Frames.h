@@ -6,6 +6,8 @@
 
 namespace ormlet {
 
+// The one ID3v2 major version read and written; the header of others is alike.
+inline constexpr uint8_t kTag2Version = 3;
 inline constexpr size_t kTag2HeaderSize = 10;
 inline constexpr size_t kFrameHeaderSize = 10;
 

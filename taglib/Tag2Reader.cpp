@@ -13,6 +13,7 @@ namespace {
 
 constexpr uint8_t kFlagUnsynchronisation = 0x80;
 constexpr uint8_t kFlagExtendedHeader = 0x40;
+constexpr uint8_t kFlagFooter = 0x10; // version 4: a copy of the header closes the tag
 
 constexpr size_t kLanguageSize = 3;
 
@@ -93,24 +94,27 @@ bool readComment(const uint8_t* body, size_t size, TTag2Text& text) {
 
 } // namespace
 
-uint64_t readTag2Size(const uint8_t* header) {
-    if (std::memcmp(header, "ID3\x03", 4) != 0)
-        return 0;
+std::optional<Id3v2Header> readId3v2Header(const uint8_t* header) {
+    if (std::memcmp(header, "ID3", 3) != 0)
+        return std::nullopt;
     uint64_t size = 0;
     for (int i = 6; i < 10; ++i)
         size = size << 7 | (header[i] & 0x7F);
-    return size + kTag2HeaderSize;
+    const bool footer = header[3] == 4 && (header[5] & kFlagFooter);
+    return Id3v2Header{header[3], kTag2HeaderSize + size + (footer ? kTag2HeaderSize : 0)};
 }
 
 TTagStatus Tag2Bytes::load(const TagFile& file) {
     heap_.clear();
+    length_ = 0;
     const size_t probe = size_t(std::min<uint64_t>(file.size(), fixed_.size()));
     if (!file.readAt(0, fixed_.data(), probe))
         return tsOpenFailed;
-    length_ = probe >= kTag2HeaderSize ? readTag2Size(fixed_.data()) : 0;
-    if (length_ == 0)
+    const auto header = probe >= kTag2HeaderSize ? readId3v2Header(fixed_.data()) : std::nullopt;
+    if (!header)
         return tsNoTag;
-    if (length_ > file.size())
+    length_ = header->length;
+    if (header->version != kTag2Version || length_ > file.size())
         return tsBadTag;
     if (length_ > fixed_.size()) {
         heap_.resize(size_t(length_));
@@ -177,12 +181,9 @@ void parseTag2(const uint8_t* frames, size_t size, TTag2Rec& tag, Tag2Layout* la
         default:
             readText(body, size_t(bodySize), tag.Slots[slot]);
         }
-        if (layout && slot >= 0) {
-            layout->hasSource[size_t(slot)] = true;
-            layout->source[size_t(slot)] = {pos, frameSize};
-        } else if (layout) {
-            layout->others.push_back({pos, frameSize});
-        }
+        if (layout)
+            (slot >= 0 ? layout->sources[size_t(slot)] : layout->others)
+                .push_back({pos, frameSize});
         pos += frameSize;
     }
 }

@@ -6,22 +6,30 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace ormlet {
 
 class TagFile;
 
-// The length of the ID3v2.3 tag that a file's first 10 bytes announce, header included, or 0
-// when they hold no ID3v2.3 header.
-uint64_t readTag2Size(const uint8_t* header);
+// An ID3v2 header of any version, from a file's first 10 bytes. The header is alike in
+// versions 2 to 4; only version 3 is read and written here.
+struct Id3v2Header {
+    uint8_t version;
+    // Header, frames and padding, and the footer that version 4 may add.
+    uint64_t length;
+};
+// Empty when the bytes do not begin with "ID3".
+std::optional<Id3v2Header> readId3v2Header(const uint8_t* header);
 
 // The whole ID3v2.3 tag of a file. Tags of the usual size stay in a fixed buffer, so reading
 // one allocates nothing; longer ones (pictures, padding) get a buffer of their own size.
 class Tag2Bytes {
 public:
-    // tsOk, tsNoTag, tsBadTag when the announced length runs past the end of the file, or
-    // tsOpenFailed when the read fails.
+    // tsOk, tsNoTag, tsBadTag for a tag of another version (unreadable here, but there) or
+    // one whose announced length runs past the end of the file, or tsOpenFailed when the read
+    // fails.
     TTagStatus load(const TagFile& file);
 
     uint64_t tagLength() const { return length_; }
@@ -47,11 +55,11 @@ struct FrameSpan {
     size_t size;
 };
 
-// What the writer needs to keep of an old tag: the frame each slot was read from, and the
-// frames that are none of the twelve, in their order.
+// What the writer needs to keep of an old tag: the frames each slot was read from (several
+// comments in different languages, URLs with different descriptions, or plain repeats; the
+// last one fills the slot), and the frames that are none of the twelve, each in their order.
 struct Tag2Layout {
-    std::array<bool, kTag2Slots> hasSource{};
-    std::array<FrameSpan, kTag2Slots> source{};
+    std::array<std::vector<FrameSpan>, kTag2Slots> sources;
     std::vector<FrameSpan> others;
 };
 

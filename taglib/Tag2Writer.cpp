@@ -1,11 +1,14 @@
 #include "Tag2Writer.h"
 
+#include "Cp1250.h"
 #include "FileRewriter.h"
 #include "LibraryState.h"
 #include "Paths.h"
 #include "Tag2Reader.h"
 #include "TagFile.h"
+#include "TextDecoder.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace ormlet {
@@ -19,35 +22,45 @@ void append(std::vector<uint8_t>& out, const void* data, size_t size) {
     out.insert(out.end(), bytes, bytes + size);
 }
 
-void appendFrame(std::vector<uint8_t>& out, int slot, const TTag2Text& text) {
-    // Text frames: encoding 0. WXXX adds an empty description, COMM a blank language and an
-    // empty description.
-    static constexpr uint8_t kTextPrefix[] = {0};
-    static constexpr uint8_t kUrlPrefix[] = {0, 0};
-    static constexpr uint8_t kCommentPrefix[] = {0, 0, 0, 0, 0};
-    const uint8_t* prefix = kTextPrefix;
-    size_t prefixSize = sizeof kTextPrefix;
-    if (slot == kUrlSlot) {
-        prefix = kUrlPrefix;
-        prefixSize = sizeof kUrlPrefix;
-    } else if (slot == kCommentSlot) {
-        prefix = kCommentPrefix;
-        prefixSize = sizeof kCommentPrefix;
+// Encoding 0 is ISO-8859-1 to every other reader. A text whose CP1250 bytes all mean the same
+// there stays encoding 0, byte for byte as the program always wrote it; any other goes as
+// UTF-16 with a byte order mark, which reads back here as the same CP1250 bytes.
+bool readsAlikeInLatin1(const TTag2Text& text) {
+    return std::all_of(text.Chars, text.Chars + text.Len,
+                       [](uint8_t c) { return cp1250::toUnicode(c) == c; });
+}
+
+void appendText(std::vector<uint8_t>& out, bool wide, const uint8_t* chars, size_t count) {
+    if (!wide) {
+        append(out, chars, count);
+        return;
     }
-    const uint32_t body = uint32_t(prefixSize + text.Len);
-    const uint8_t header[kFrameHeaderSize] = {uint8_t(kSlotFrameIds[slot][0]),
-                                              uint8_t(kSlotFrameIds[slot][1]),
-                                              uint8_t(kSlotFrameIds[slot][2]),
-                                              uint8_t(kSlotFrameIds[slot][3]),
-                                              uint8_t(body >> 24),
-                                              uint8_t(body >> 16),
-                                              uint8_t(body >> 8),
-                                              uint8_t(body),
-                                              0,
-                                              0};
-    append(out, header, sizeof header);
-    append(out, prefix, prefixSize);
-    append(out, text.Chars, text.Len);
+    out.insert(out.end(), {0xFF, 0xFE});
+    for (size_t i = 0; i < count; ++i) {
+        const char16_t unit = cp1250::toUnicode(chars[i]);
+        out.insert(out.end(), {uint8_t(unit), uint8_t(unit >> 8)});
+    }
+}
+
+// Text frames: the encoding, then the text. WXXX: an empty description before the URL; COMM:
+// a blank language and an empty description before the comment. No text is NUL-terminated.
+void appendFrame(std::vector<uint8_t>& out, int slot, const TTag2Text& text) {
+    // A URL is ISO-8859-1 whatever the encoding byte says: it keeps its bytes.
+    const bool wide = slot != kUrlSlot && !readsAlikeInLatin1(text);
+    const size_t start = out.size();
+    append(out, kSlotFrameIds[slot], 4);
+    out.insert(out.end(), 6, 0); // the body size follows below; no flags
+    out.push_back(wide ? kUtf16Bom : kLatin);
+    if (slot == kCommentSlot)
+        out.insert(out.end(), 3, 0);
+    if (slot == kUrlSlot || slot == kCommentSlot) {
+        appendText(out, wide, nullptr, 0);
+        out.insert(out.end(), wide ? 2 : 1, 0);
+    }
+    appendText(out, wide, text.Chars, text.Len);
+    const auto body = uint32_t(out.size() - start - kFrameHeaderSize);
+    for (int i = 0; i < 4; ++i)
+        out[start + 4 + size_t(i)] = uint8_t(body >> (8 * (3 - i)));
 }
 
 bool sameText(const TTag2Text& a, const TTag2Text& b) {
@@ -84,9 +97,9 @@ std::vector<uint8_t> buildTag2(const TTag2Rec& tag, const OldTag2* old) {
     append(out, header, sizeof header);
     for (int slot = 0; slot < kTag2Slots; ++slot) {
         const auto i = size_t(slot);
-        if (old && old->layout.hasSource[i] && sameText(tag.Slots[i], old->slots.Slots[i])) {
-            const FrameSpan span = old->layout.source[i];
-            append(out, old->frames + span.offset, span.size);
+        if (old && !old->layout.sources[i].empty() && sameText(tag.Slots[i], old->slots.Slots[i])) {
+            for (const FrameSpan& span : old->layout.sources[i])
+                append(out, old->frames + span.offset, span.size);
         } else {
             appendFrame(out, slot, tag.Slots[i]);
         }
@@ -137,17 +150,19 @@ TTagStatus delTag2(const char* path) {
     RewriteTarget target(path);
     if (target.status != tsOk)
         return target.status;
-    uint8_t header[kTag2HeaderSize];
-    if (!target.file.readAt(0, header, sizeof header))
+    uint8_t bytes[kTag2HeaderSize];
+    if (!target.file.readAt(0, bytes, sizeof bytes))
         return tsOpenFailed;
-    const uint64_t length = readTag2Size(header);
-    if (length == 0)
+    const auto header = readId3v2Header(bytes);
+    if (!header)
         return tsOk;
-    if (length > target.file.size())
+    // Versions 2 to 4 share the header, so a tag of any of them goes whole by its size, and
+    // the user can replace it with the program's own. Another version's layout is unknown.
+    if (header->version < 2 || header->version > 4 || header->length > target.file.size())
         return tsBadTag;
     if (target.tempNamed)
         return tsWriteFailed;
-    return FileRewriter(target.path).rewrite(target.file, nullptr, 0, length);
+    return FileRewriter(target.path).rewrite(target.file, nullptr, 0, header->length);
 }
 
 } // namespace ormlet

@@ -18,9 +18,10 @@ struct OldTag2 {
 };
 
 // Builds an ID3v2.3 tag from the record: the twelve frames in slot order, then the old tag's
-// other frames unchanged, then four zero bytes. A slot that still reads as its old frame keeps
-// that frame byte for byte. Without an old tag every slot is built afresh. Empty when the tag
-// would be too long for the header's size field.
+// other frames unchanged, then four zero bytes. A slot that still reads as its old frames keeps
+// all of them byte for byte; a changed one is written as one frame of its own. Without an old
+// tag every slot is built afresh. Empty when the tag would be too long for the header's size
+// field.
 std::vector<uint8_t> buildTag2(const TTag2Rec& tag, const OldTag2* old);
 
 TTagStatus setTag2(const char* path, TTag2Rec& tag);

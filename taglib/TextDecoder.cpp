@@ -36,27 +36,34 @@ DecodedText decodeLatin(const uint8_t* data, size_t size, Output& out) {
 }
 
 DecodedText decodeUtf8(const uint8_t* data, size_t size, Output& out) {
+    // The smallest code point of each sequence length; a smaller one is an over-long form.
+    static constexpr char32_t kSmallest[4] = {0, 0x80, 0x800, 0x10000};
     size_t i = 0;
-    while (i < size && data[i] != 0) {
+    while (i < size) {
         const uint8_t lead = data[i];
-        size_t extra = lead >= 0xF0 && lead < 0xF8   ? 3
-                       : lead >= 0xE0 && lead < 0xF0 ? 2
-                       : lead >= 0xC2 && lead < 0xE0 ? 1
-                                                     : 0;
+        const size_t extra = lead >= 0xF0 && lead < 0xF8   ? 3
+                             : lead >= 0xE0 && lead < 0xF0 ? 2
+                             : lead >= 0xC0 && lead < 0xE0 ? 1
+                                                           : 0;
         char32_t c = lead < 0x80 ? lead : lead & (0x3F >> extra);
-        bool valid = lead < 0x80 || extra > 0;
+        bool complete = lead < 0x80 || extra > 0;
         size_t j = 1;
-        for (; valid && j <= extra; ++j) {
+        for (; complete && j <= extra; ++j) {
             if (i + j >= size || (data[i + j] & 0xC0) != 0x80) {
-                valid = false;
+                complete = false;
                 break;
             }
             c = (c << 6) | (data[i + j] & 0x3F);
         }
+        // A NUL ends the text in whatever form it comes, so none lands in a slot.
+        if (complete && c == 0)
+            return {out.length(), i + j};
+        const bool valid =
+            complete && c >= kSmallest[extra] && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
         out.putUnicode(valid ? c : U'?');
-        i += valid ? extra + 1 : j;
+        i += complete ? extra + 1 : j;
     }
-    return {out.length(), i < size ? i + 1 : size};
+    return {out.length(), size};
 }
 
 DecodedText decodeUtf16(const uint8_t* data, size_t size, bool bigEndian, Output& out) {

@@ -14,8 +14,10 @@ struct DecodedText {
 };
 
 // Decodes one text of a frame body to CP1250, up to its first NUL (a two-byte NUL for the
-// UTF-16 forms). Encoding 0 and unknown encodings are CP1250 bytes as they stand; a character
-// CP1250 cannot hold becomes '?'; byte order marks are dropped. At most room characters are
+// UTF-16 forms; in UTF-8 also an over-long form of it). Encoding 0 and unknown encodings are
+// CP1250 bytes as they stand; a character CP1250 cannot hold, and a sequence that is not
+// UTF-8 (over-long, a surrogate, beyond Unicode, cut short), becomes '?'; byte order marks
+// are dropped. At most room characters are
 // written, but the whole text is consumed, so what follows it can be found.
 DecodedText decodeText(uint8_t encoding, const uint8_t* data, size_t size, uint8_t* out,
                        size_t room);

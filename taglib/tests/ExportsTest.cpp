@@ -1,6 +1,7 @@
 // Through libormlet.so as the program binds it.
 #include "Ormlet.h"
 #include "TestFiles.h"
+#include "UnprivilegedChild.h"
 
 #include <gtest/gtest.h>
 
@@ -98,40 +99,49 @@ TEST_F(Exports, NullArgumentsAreRefused) {
     EXPECT_EQ(readBytes(path), audioBytes(100));
 }
 
+// Run by an unprivileged user: as root a 0444 file opens for writing anyway.
 TEST_F(Exports, BothTagsOfAReadOnlyFile) {
-    writeBytes(path, audioBytes(3000));
-    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-    TTag1Rec tag1{};
-    tag1.Title.Len = 5;
-    std::memcpy(tag1.Title.Chars, "Title", 5);
-    tag1.Genre = 17;
-    TTag1Rec* p1 = &tag1;
-    TTag2Rec tag2{};
-    tag2.Artist.Len = 6;
-    std::memcpy(tag2.Artist.Chars, "Artist", 6);
-    TTag2Rec* p2 = &tag2;
-    ASSERT_EQ(SetTAG1(path.c_str(), &p1), tsOk);
-    ASSERT_EQ(SetTAG2(path.c_str(), &p2), tsOk);
-    EXPECT_EQ(int32_t(tag2.TagSize), 157);
+    if (std::string why; !unprivileged::available(&why))
+        GTEST_SKIP() << why;
+    unprivileged::giveToChild(dir.path());
+    const auto asChild = [&] {
+        writeBytes(path, audioBytes(3000));
+        ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+        TTag1Rec tag1{};
+        tag1.Title.Len = 5;
+        std::memcpy(tag1.Title.Chars, "Title", 5);
+        tag1.Genre = 17;
+        TTag1Rec* p1 = &tag1;
+        TTag2Rec tag2{};
+        tag2.Artist.Len = 6;
+        std::memcpy(tag2.Artist.Chars, "Artist", 6);
+        TTag2Rec* p2 = &tag2;
+        ASSERT_EQ(SetTAG1(path.c_str(), &p1), tsOk);
+        ASSERT_EQ(SetTAG2(path.c_str(), &p2), tsOk);
+        EXPECT_EQ(int32_t(tag2.TagSize), 157);
 
-    TTag1Rec read1{};
-    TTag2Rec read2{};
-    TTag1Rec* r1 = &read1;
-    TTag2Rec* r2 = &read2;
-    ASSERT_EQ(GetTAG1(path.c_str(), &r1), tsOk);
-    ASSERT_EQ(GetTAG2(path.c_str(), &r2), tsOk);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(read1.Title.Chars), read1.Title.Len), "Title");
-    EXPECT_EQ(read1.Genre, 17);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(read2.Artist.Chars), read2.Artist.Len), "Artist");
-    struct stat st {};
-    ASSERT_EQ(::stat(path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0444u);
+        TTag1Rec read1{};
+        TTag2Rec read2{};
+        TTag1Rec* r1 = &read1;
+        TTag2Rec* r2 = &read2;
+        ASSERT_EQ(GetTAG1(path.c_str(), &r1), tsOk);
+        ASSERT_EQ(GetTAG2(path.c_str(), &r2), tsOk);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(read1.Title.Chars), read1.Title.Len),
+                  "Title");
+        EXPECT_EQ(read1.Genre, 17);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(read2.Artist.Chars), read2.Artist.Len),
+                  "Artist");
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0444u);
 
-    ASSERT_EQ(DelTAG2(path.c_str()), tsOk);
-    ASSERT_EQ(DelTAG1(path.c_str()), tsOk);
-    EXPECT_EQ(readBytes(path), audioBytes(3000));
-    ASSERT_EQ(::stat(path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0444u);
+        ASSERT_EQ(DelTAG2(path.c_str()), tsOk);
+        ASSERT_EQ(DelTAG1(path.c_str()), tsOk);
+        EXPECT_EQ(readBytes(path), audioBytes(3000));
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0444u);
+    };
+    EXPECT_TRUE(unprivileged::runAsChild(asChild));
 }
 
 namespace {
@@ -170,8 +180,14 @@ TEST(ExportsGenres, NamesCrossAsWideStrings) {
     struct Case {
         std::u16string name;
         int number;
-    } cases[] = {{u"rock", 17}, {u"ROCK", 17}, {u"Progessive Rock", 92}, {u"Progressive Rock", 12},
-                 {u"", 12},     {u"INÝ", 12},  {u"Rock 日本", 12}};
+    } cases[] = {{u"rock", 17},
+                 {u"ROCK", 17},
+                 {u"hIP-hOP", 7},
+                 {u"Progessive Rock", 92},
+                 {u"Progressive Rock", 12},
+                 {u"", 12},
+                 {u"Róck", 12},
+                 {u"Rock 日本", 12}};
     for (const auto& c : cases) {
         BSTR text = bstr::fromU16(c.name);
         EXPECT_EQ(FindGenre(text), c.number);

@@ -24,6 +24,8 @@ TEST(Genres, EveryNumberRoundTrips) {
         EXPECT_EQ(findGenre(genreName(uint8_t(number))), number) << number;
 }
 
+// The names that must not match lie next to an entry other than the default (12), so that a
+// fold that takes too much shows as a wrong number instead of passing for "no match".
 TEST(Genres, FindFoldsOnlyTheLettersAToZ) {
     struct Case {
         std::string name;
@@ -33,16 +35,26 @@ TEST(Genres, FindFoldsOnlyTheLettersAToZ) {
         {"ROCK", 17},
         {"Rock", 17},
         {"hIP-hOP", 7},
+        {"jAZZ+fUNK", 29},
+        {"r&b", 14},
         {"Progessive Rock", 92},
         {"Progressive Rock", 12}, // the published spelling is not in the table
         {"", 12},
-        {"In\xFD", 12},
-        {"IN\xFD", 12},
         {"Rock ", 12},
         {"Roc", 12},
+        // Folding by clearing bit 5 would take "&" (0x26) for 0x06 and "-" for 0x0D.
+        {"R\x06"
+         "B",
+         12},
+        {"Hip\x0DHop", 12},
+        // An accented letter is neither folded nor stripped: "Róck" is not "Rock".
+        {"R\xF3"
+         "ck",
+         12},
+        {"R\xD3"
+         "CK",
+         12},
     };
     for (const auto& c : cases)
         EXPECT_EQ(findGenre(c.name), c.number) << c.name;
-    // An accented capital is not folded: "INÝ" does not match "Iný" (and gives 12 by default).
-    EXPECT_EQ(findGenre("IN\xDD"), 12);
 }

@@ -110,9 +110,14 @@ std::u16string repeat(char16_t c, size_t n) {
 }
 
 TEST_F(Interop, OurId3v2TagReadsTheSameInTagLib) {
-    // Only characters that CP1250 and ISO-8859-1 share: other tools read encoding 0 as
-    // ISO-8859-1.
+    // Texts that ISO-8859-1 spells like CP1250 go as encoding 0, the rest as UTF-16: either
+    // way they read the same there. A URL is ISO-8859-1 by the format.
     const Tag2Case cases[] = {
+        {"slovak",
+         {u"1/3", u"Kódovač č. 2", u"http://www.example.sk/", u"© 2004 Slovenská filharmónia",
+          u"Ľudová pieseň", u"Ján Cikker, Eugen Suchoň", u"Vážna hudba",
+          u"Ťažký, ľúbezný a žiarivý", u"2004", u"Zimná pieseň č. 1",
+          u"Šťastný Ďuro & Žofia Ňaňková", u"Čierny kôň ťahá"}},
         {"accented",
          {u"7/12", u"LAME 3.100", u"http://www.example.sk/~ján", u"© 1998 Opus", u"Béla Bartók",
           u"Zoltán Kodály", u"Iný", u"Nahrané v Bratislave, Ádám és Éva", u"1998",
@@ -120,8 +125,8 @@ TEST_F(Interop, OurId3v2TagReadsTheSameInTagLib) {
         {"full slots",
          {repeat(u'1', 255), repeat(u'e', 255), u"http://x.sk/" + repeat(u'u', 243),
           repeat(u'c', 255), repeat(u'o', 255), repeat(u'm', 255), repeat(u'g', 255),
-          repeat(u'ö', 255), repeat(u'2', 255), repeat(u'á', 255), repeat(u'Ü', 255),
-          repeat(u'é', 255)}},
+          repeat(u'ž', 255), repeat(u'2', 255), repeat(u'á', 255), repeat(u'Ü', 255),
+          repeat(u'č', 255)}},
         {"empty", {}},
     };
     for (const Tag2Case& c : cases) {
@@ -200,6 +205,39 @@ TEST_F(Interop, Id3v1ReadsTheSameBothWays) {
 }
 
 // ---- written by TagLib, read here and saved back -----------------------------------------
+
+// TagLib writes version 4 unless told otherwise. Such a tag cannot be read here: it reads as
+// damaged, SetTAG2 leaves the file alone (a new tag in front would bury it in the audio), and
+// DelTAG2 removes it whole, after which the program's own tag can be written.
+TEST_F(Interop, Id3v24TagFromTagLibIsLeftAloneAndCanBeDeleted) {
+    writeAudio();
+    const std::string audioBytes = readFile(mp3_);
+    {
+        TagLib::MPEG::File f(mp3_.c_str(), false);
+        TagLib::ID3v2::Tag* tag = f.ID3v2Tag(true);
+        tag->setTitle(toTagLib(u"Zimná pieseň č. 1"));
+        tag->setArtist(toTagLib(u"Ľudová"));
+        ASSERT_TRUE(f.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripOthers, TagLib::ID3v2::v4,
+                           TagLib::File::DoNotDuplicate));
+    }
+    const std::string tagged = readFile(mp3_);
+    ASSERT_EQ(tagged.substr(0, 4), std::string("ID3\x04", 4));
+
+    TTag2Rec rec{};
+    TTag2Rec* p = &rec;
+    EXPECT_EQ(GetTAG2(mp3_.c_str(), &p), tsBadTag);
+    setText(rec.Title, u"Nový");
+    EXPECT_EQ(SetTAG2(mp3_.c_str(), &p), tsBadTag);
+    EXPECT_EQ(readFile(mp3_), tagged);
+
+    ASSERT_EQ(DelTAG2(mp3_.c_str()), tsOk);
+    EXPECT_EQ(readFile(mp3_), audioBytes);
+    ASSERT_EQ(SetTAG2(mp3_.c_str(), &p), tsOk);
+    TagLib::MPEG::File f(mp3_.c_str(), false);
+    ASSERT_TRUE(f.hasID3v2Tag());
+    EXPECT_EQ(f.ID3v2Tag()->header()->majorVersion(), 3u);
+    EXPECT_EQ(fromTagLib(f.ID3v2Tag()->title()), u"Nový");
+}
 
 TEST_F(Interop, NumericGenreFromTagLibReadsAsItsName) {
     // TagLib writes a genre number into a version 3 tag as "(17)".

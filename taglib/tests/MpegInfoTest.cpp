@@ -127,6 +127,53 @@ TEST_F(ExtInf, SearchEndsPastATenthOfTheFile) {
     ASSERT_EQ(read(audioBytes(100000)), tsTooShort);
 }
 
+// The audio begins after an ID3v2 tag of any version: nothing inside the tag is taken for a
+// frame header (the byte order mark FF FE of a UTF-16 text looks like one), and the search's
+// tenth of the file counts from the tag's end.
+TEST_F(ExtInf, SkipsAnId3v2TagAtTheStart) {
+    const Bytes wideTitle = frame("TIT2", concat({{1}, utf16le(u"Pieseň")}));
+    const Bytes picture = frame("APIC", Bytes(30000, 0x41));
+    Header h;
+    h.bitrate = 5; // 64 kbit/s
+    struct Case {
+        const char* name;
+        Bytes tag;
+        size_t at; // where the header lies after the tag
+    } cases[] = {
+        {"UTF-16 title", tag23(wideTitle), 0},
+        {"UTF-16 title, header a little later", tag23(wideTitle, 100), 3},
+        {"picture longer than a tenth", tag23(concat({wideTitle, picture})), 2500},
+        {"version 4 with a footer",
+         [&] {
+             Bytes t = tag23(concat({wideTitle, picture}), 0, 0x10);
+             t[3] = 4;
+             Bytes footer(t.begin(), t.begin() + 10);
+             std::copy_n("3DI", 3, footer.begin());
+             return concat({t, footer});
+         }(),
+         0},
+        {"version 2",
+         [&] {
+             Bytes t = tag23(concat({frame("TT2", concat({{1}, utf16le(u"x")}))}));
+             t[3] = 2;
+             return t;
+         }(),
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes file = concat({c.tag, fileWith(60000, {{c.at, h}})});
+        ASSERT_EQ(read(file), tsOk);
+        EXPECT_EQ(int32_t(info.FileLength), int32_t(file.size()));
+        EXPECT_EQ(info.MpegVersion, 1);
+        EXPECT_EQ(info.Layer, 3);
+        EXPECT_EQ(int32_t(info.Bitrate), 64);
+        EXPECT_EQ(int32_t(info.SampleRate), 44100);
+    }
+    // The tenth is counted from the tag's end: a header beyond it is not found.
+    ASSERT_EQ(read(concat({tag23(picture), fileWith(60000, {{12000, h}})})), tsTooShort);
+}
+
 // A rejected candidate makes every block give its next candidate; each block counts its own.
 TEST_F(ExtInf, RejectedCandidatesAreSkippedBlockByBlock) {
     Header unusable[4];

@@ -129,7 +129,8 @@ TEST(Robustness, RandomAndDamagedTags) {
 
         // Deleting the new tag leaves what followed the old one.
         ASSERT_EQ(delTag2(path.c_str()), tsOk);
-        const size_t oldLength = original.size() >= 10 ? size_t(readTag2Size(original.data())) : 0;
+        const auto header = original.size() >= 10 ? readId3v2Header(original.data()) : std::nullopt;
+        const size_t oldLength = header ? size_t(header->length) : 0;
         ASSERT_EQ(readBytes(path), Bytes(original.begin() + long(oldLength), original.end()));
     }
     EXPECT_FALSE(exists(dir.file("MELVTMP.$$$")));

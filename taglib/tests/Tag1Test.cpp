@@ -1,5 +1,6 @@
 #include "Tag1.h"
 #include "TestFiles.h"
+#include "UnprivilegedChild.h"
 
 #include <gtest/gtest.h>
 
@@ -181,17 +182,72 @@ TEST_F(Tag1File, ShortFilesAreRefusedUntouched) {
     EXPECT_EQ(readBytes(path).size(), 178u);
 }
 
+// Run by an unprivileged user: as root a 0444 file opens for writing anyway, and a missing
+// permission change would go unseen.
 TEST_F(Tag1File, ReadOnlyFileIsWrittenAndStaysReadOnly) {
-    writeBytes(path, audioBytes(500));
-    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    if (std::string why; !unprivileged::available(&why))
+        GTEST_SKIP() << why;
+    unprivileged::giveToChild(dir.path());
+    const auto asChild = [&] {
+        writeBytes(path, audioBytes(500));
+        ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+        TTag1Rec tag{};
+        setText(tag.Title, "RO");
+        EXPECT_EQ(setTag1(path.c_str(), tag), tsOk);
+        EXPECT_EQ(readBytes(path),
+                  concat({audioBytes(500), tag1Block("RO", "", "", "", "", 0, 0)}));
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0444u);
+        EXPECT_EQ(delTag1(path.c_str()), tsOk);
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0444u);
+        EXPECT_EQ(readBytes(path), audioBytes(500));
+    };
+    EXPECT_TRUE(unprivileged::runAsChild(asChild));
+}
+
+// A write the disk refuses: the file stays as it was.
+TEST_F(Tag1File, FailedWriteGivesWriteFailed) {
     TTag1Rec tag{};
-    setText(tag.Title, "RO");
-    EXPECT_EQ(setTag1(path.c_str(), tag), tsOk);
+    setText(tag.Title, "New");
+    for (const bool tagged : {false, true}) {
+        SCOPED_TRACE(tagged);
+        const Bytes bytes =
+            tagged ? concat({audioBytes(200000), tag1Block("Old", "", "", "", "", 0, 1)})
+                   : audioBytes(200000);
+        writeBytes(path, bytes);
+        TTagStatus status;
+        {
+            FileSizeLimit limit(100000);
+            status = setTag1(path.c_str(), tag);
+        }
+        EXPECT_EQ(status, tsWriteFailed);
+        EXPECT_EQ(readBytes(path), bytes);
+    }
+}
+
+// A file the caller may read but not write, in a folder of its own: neither writer changes it.
+// A file size limit cannot fail the cut of DelTAG1 (shrinking a file is never limited), so
+// the file belongs to another user here.
+TEST_F(Tag1File, FileTheCallerCannotWriteGivesWriteFailed) {
+    if (!unprivileged::runningAsRoot())
+        GTEST_SKIP() << "making a file of another user needs root";
+    if (std::string why; !unprivileged::available(&why))
+        GTEST_SKIP() << why;
+    const Bytes bytes = concat({audioBytes(500), tag1Block("Old", "", "", "", "", 0, 1)});
+    writeBytes(path, bytes);
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    unprivileged::giveToChild(dir.path());
+    const auto asChild = [&] {
+        TTag1Rec tag{};
+        setText(tag.Title, "New");
+        EXPECT_EQ(setTag1(path.c_str(), tag), tsWriteFailed);
+        EXPECT_EQ(delTag1(path.c_str()), tsWriteFailed);
+    };
+    EXPECT_TRUE(unprivileged::runAsChild(asChild));
+    EXPECT_EQ(readBytes(path), bytes);
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0444u);
-    EXPECT_EQ(delTag1(path.c_str()), tsOk);
-    ASSERT_EQ(::stat(path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0444u);
-    EXPECT_EQ(readBytes(path), audioBytes(500));
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
 }

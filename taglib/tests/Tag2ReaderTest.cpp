@@ -9,15 +9,6 @@ using namespace ormlet;
 
 namespace {
 
-Bytes utf16le(const std::u16string& value, bool bom = true) {
-    Bytes bytes;
-    if (bom)
-        bytes = {0xFF, 0xFE};
-    for (char16_t c : value)
-        bytes.insert(bytes.end(), {uint8_t(c), uint8_t(c >> 8)});
-    return bytes;
-}
-
 Bytes utf16be(const std::u16string& value, bool bom) {
     Bytes bytes;
     if (bom)
@@ -71,16 +62,27 @@ TEST_F(Tag2Read, EmptiesSlotsTheTagDoesNotHold) {
     EXPECT_EQ(int32_t(tag.TagSize), 1234);
 }
 
-TEST_F(Tag2Read, OtherVersionsAndShortFilesAreNotTags) {
-    tag.Slots[kTitle].Len = 3;
-    for (uint8_t version : {2, 4}) {
+// A tag of another ID3v2 version is there, but cannot be read: damaged, not absent, so that
+// no writer puts a tag in front of it.
+TEST_F(Tag2Read, OtherVersionsAreBadTags) {
+    for (uint8_t version : {2, 4, 5, 0xFF}) {
+        SCOPED_TRACE(version);
+        for (auto& slot : tag.Slots)
+            slot.Len = 3;
         Bytes bytes = concat({tag23(textFrame("TIT2", "x")), audioBytes(100)});
         bytes[3] = version;
-        EXPECT_EQ(read(bytes), tsNoTag);
+        EXPECT_EQ(read(bytes), tsBadTag);
+        for (int slot = 0; slot < kTag2Slots; ++slot)
+            EXPECT_EQ(tag.Slots[slot].Len, 0);
     }
+}
+
+TEST_F(Tag2Read, ShortFilesAndFilesWithoutATag) {
+    tag.Slots[kTitle].Len = 3;
     EXPECT_EQ(read(audioBytes(49)), tsTooShort);
-    EXPECT_EQ(tag.Slots[kTitle].Len, 3);
+    EXPECT_EQ(read(concat({text("ID"), audioBytes(100)})), tsNoTag);
     EXPECT_EQ(read(audioBytes(50)), tsNoTag);
+    EXPECT_EQ(tag.Slots[kTitle].Len, 3);
 }
 
 TEST_F(Tag2Read, FrameEdges) {
@@ -135,6 +137,16 @@ TEST_F(Tag2Read, TextEncodingsAreDecodedToCp1250) {
          "ab"},
         {"unknown encoding", concat({{7}, text("ab\xE8")}), "ab\xE8"},
         {"bad UTF-8", concat({{3}, {'a', 0xC3, 'b', 0xFF}}), "a?b?"},
+        // A NUL ends the text however it is encoded; other over-long forms, surrogates and
+        // numbers beyond Unicode are no characters.
+        {"UTF-8 over-long NUL", concat({{3}, {'a', 0xE0, 0x80, 0x80, 'b'}}), "a"},
+        {"UTF-8 two-byte NUL", concat({{3}, {'a', 0xC0, 0x80, 'b'}}), "a"},
+        {"UTF-8 over-long A", concat({{3}, {'a', 0xE0, 0x81, 0x81, 0xC1, 0x81, 'b'}}), "a??b"},
+        {"UTF-8 surrogate", concat({{3}, {'a', 0xED, 0xA0, 0x80, 'b'}}), "a?b"},
+        {"UTF-8 beyond Unicode", concat({{3}, {'a', 0xF4, 0x90, 0x80, 0x80, 'b'}}), "a?b"},
+        {"UTF-8 cut short", concat({{3}, {'a', 0xE2, 0x82}}), "a?"},
+        {"UTF-16 BE ends at NUL",
+         concat({{2}, utf16be(u"ab", false), {0, 0}, utf16be(u"c", false)}), "ab"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,9 +243,21 @@ TEST_F(Tag2Read, TagRunningPastTheFileIsBadNotUnreadable) {
         EXPECT_EQ(tag.Slots[slot].Len, 0);
 }
 
-TEST(Tag2Header, SizeIsSynchsafe) {
-    const uint8_t header[] = {'I', 'D', '3', 3, 0, 0, 0x01, 0x02, 0x03, 0x04};
-    EXPECT_EQ(readTag2Size(header), ((1u << 21) | (2u << 14) | (3u << 7) | 4u) + 10);
-    const uint8_t v4[] = {'I', 'D', '3', 4, 0, 0, 0, 0, 0, 1};
-    EXPECT_EQ(readTag2Size(v4), 0u);
+TEST(Tag2Header, AnyVersionBySynchsafeSize) {
+    const uint8_t v3[] = {'I', 'D', '3', 3, 0, 0, 0x01, 0x02, 0x03, 0x04};
+    const uint64_t size = (1u << 21) | (2u << 14) | (3u << 7) | 4u;
+    auto header = readId3v2Header(v3);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->version, 3);
+    EXPECT_EQ(header->length, size + 10);
+    // A version 4 footer counts; the footer flag means nothing in version 3.
+    const uint8_t v4[] = {'I', 'D', '3', 4, 0, 0x10, 0, 0, 0, 1};
+    header = readId3v2Header(v4);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->version, 4);
+    EXPECT_EQ(header->length, 21u);
+    const uint8_t v3Flags[] = {'I', 'D', '3', 3, 0, 0xF0, 0, 0, 0, 1};
+    EXPECT_EQ(readId3v2Header(v3Flags)->length, 11u);
+    const uint8_t none[] = {'I', 'D', '4', 3, 0, 0, 0, 0, 0, 1};
+    EXPECT_FALSE(readId3v2Header(none));
 }

@@ -3,14 +3,17 @@
 #include "Tag1.h"
 #include "Tag2Reader.h"
 #include "TestFiles.h"
+#include "UnprivilegedChild.h"
+
+#include "Cp1250.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <cstring>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstring>
+#include <map>
 
 using namespace ormlet;
 
@@ -19,8 +22,9 @@ namespace {
 const char* const kIds[kTag2Slots] = {"TRCK", "TENC", "WXXX", "TCOP", "TOPE", "TCOM",
                                       "TCON", "COMM", "TYER", "TALB", "TPE1", "TIT2"};
 
-// The tag as the twelve frames lay it out when nothing is kept from an old tag.
-Bytes builtFrames(const TTag2Rec& tag) {
+// The twelve frames in slot order as the writer builds them from texts CP1250 and ISO-8859-1
+// share; a slot in kept gives those bytes instead (frames kept from an old tag).
+Bytes builtFrames(const TTag2Rec& tag, const std::map<int, Bytes>& kept = {}) {
     Bytes frames;
     for (int slot = 0; slot < kTag2Slots; ++slot) {
         Bytes body = {0};
@@ -28,20 +32,40 @@ Bytes builtFrames(const TTag2Rec& tag) {
             body = {0, 0};
         if (slot == kComment)
             body = {0, 0, 0, 0, 0};
-        frames = concat({frames, frame(kIds[slot], concat({body, text(slotText(tag, slot))}))});
+        const auto keep = kept.find(slot);
+        frames =
+            concat({frames, keep != kept.end()
+                                ? keep->second
+                                : frame(kIds[slot], concat({body, text(slotText(tag, slot))}))});
     }
     return frames;
 }
 
-Bytes builtTag(const TTag2Rec& tag, const Bytes& kept = {}) {
-    return tag23(concat({builtFrames(tag), kept}), 4);
+// The tag: its frames, then the four closing zero bytes.
+Bytes builtTag(const TTag2Rec& tag, const Bytes& others = {}) {
+    return tag23(concat({builtFrames(tag), others}), 4);
 }
 
 Bytes utf16Frame(const std::string& id, const std::u16string& value) {
-    Bytes body = {1, 0xFF, 0xFE};
-    for (char16_t c : value)
-        body.insert(body.end(), {uint8_t(c), uint8_t(c >> 8)});
-    return frame(id, body);
+    return frame(id, concat({{1}, utf16le(value)}));
+}
+
+// A CP1250 text as UTF-16 with a byte order mark.
+Bytes wide(const std::string& cp1250Text) {
+    return utf16le(cp1250::decode(cp1250Text));
+}
+
+// A version 2, 3 or 4 tag: header, frames (their layout does not matter here), padding and,
+// when the flags say so in version 4, the 10-byte footer.
+Bytes tagOfVersion(uint8_t version, uint8_t flags = 0, size_t padding = 0) {
+    Bytes tag = tag23(textFrame(version == 2 ? "TT2" : "TIT2", "other version"), padding, flags);
+    tag[3] = version;
+    if (version == 4 && (flags & 0x10)) {
+        Bytes footer(tag.begin(), tag.begin() + 10);
+        std::copy_n("3DI", 3, footer.begin());
+        tag = concat({tag, footer});
+    }
+    return tag;
 }
 
 mode_t modeOf(const std::string& path) {
@@ -127,13 +151,47 @@ TEST_F(Tag2Write, DeleteAfterWriteGivesBackTheOriginal) {
     EXPECT_EQ(readBytes(path), original);
 }
 
-TEST_F(Tag2Write, TagOfAnotherVersionStaysBehindTheNewOne) {
-    Bytes v4 = tag23(textFrame("TIT2", "v4"));
-    v4[3] = 4;
-    const Bytes original = concat({v4, audioBytes(400)});
-    writeBytes(path, original);
-    ASSERT_EQ(setTag2(path.c_str(), tag), tsOk);
-    EXPECT_EQ(readBytes(path), concat({builtTag(tag), original}));
+// A tag of another ID3v2 version cannot be read here; writing a new tag in front of it would
+// bury it inside the audio. SetTAG2 leaves it alone; DelTAG2 clears it by its header's size.
+TEST_F(Tag2Write, TagOfAnotherVersionIsLeftAloneByTheWriterAndDeletedWhole) {
+    const Bytes rest = concat({audioBytes(3000), tag1Block("t", "", "", "", "", 1, 2)});
+    struct Case {
+        const char* name;
+        Bytes tag;
+    } cases[] = {
+        {"2.2", tagOfVersion(2)},
+        {"2.4", tagOfVersion(4)},
+        {"2.4 with padding", tagOfVersion(4, 0, 500)},
+        {"2.4 with a footer", tagOfVersion(4, 0x10)},
+        {"2.4 unsynchronised, with a footer", tagOfVersion(4, 0x90, 20)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes original = concat({c.tag, rest});
+        writeBytes(path, original);
+        setSlot(tag, kTitle, "New");
+        EXPECT_EQ(setTag2(path.c_str(), tag), tsBadTag);
+        EXPECT_EQ(readBytes(path), original);
+        EXPECT_FALSE(exists(temp));
+        ASSERT_EQ(delTag2(path.c_str()), tsOk);
+        EXPECT_EQ(readBytes(path), rest);
+        // And now the program's own tag can be written.
+        ASSERT_EQ(setTag2(path.c_str(), tag), tsOk);
+        EXPECT_EQ(readBytes(path), concat({builtTag(tag), rest}));
+    }
+}
+
+// Versions whose layout is unknown, and tags that run past the end of the file, stay.
+TEST_F(Tag2Write, UnknownVersionOrTagPastTheEndIsNotDeleted) {
+    Bytes tooLong = tagOfVersion(4, 0x10);
+    tooLong[8] = 0x7F;
+    for (const Bytes& tag2 : {tagOfVersion(5), tagOfVersion(1), tagOfVersion(0xFF), tooLong}) {
+        const Bytes original = concat({tag2, audioBytes(400)});
+        writeBytes(path, original);
+        EXPECT_EQ(delTag2(path.c_str()), tsBadTag);
+        EXPECT_EQ(setTag2(path.c_str(), tag), tsBadTag);
+        EXPECT_EQ(readBytes(path), original);
+    }
 }
 
 TEST_F(Tag2Write, DeleteWithoutATagLeavesTheFileAlone) {
@@ -179,18 +237,94 @@ TEST_F(Tag2Write, ShortAndMissingFiles) {
     EXPECT_FALSE(exists(temp));
 }
 
+// Run by an unprivileged user, so that a read-only file is really read-only to the writer.
 TEST_F(Tag2Write, RewrittenFileKeepsItsMode) {
-    for (mode_t mode : {0444, 0640, 0755}) {
-        SCOPED_TRACE(mode);
-        writeBytes(path, audioBytes(1000));
-        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
-        ASSERT_EQ(setTag2(path.c_str(), tag), tsOk);
-        EXPECT_EQ(modeOf(path) & 07777, mode);
-        ASSERT_EQ(delTag2(path.c_str()), tsOk);
-        EXPECT_EQ(modeOf(path) & 07777, mode);
-        EXPECT_EQ(readBytes(path), audioBytes(1000));
-        ::chmod(path.c_str(), 0644);
+    if (std::string why; !unprivileged::available(&why))
+        GTEST_SKIP() << why;
+    unprivileged::giveToChild(dir.path());
+    const auto asChild = [&] {
+        for (mode_t mode : {0444, 0400, 0640, 0755}) {
+            SCOPED_TRACE(mode);
+            writeBytes(path, audioBytes(1000));
+            ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+            ASSERT_EQ(setTag2(path.c_str(), tag), tsOk);
+            EXPECT_EQ(modeOf(path) & 07777, mode);
+            ASSERT_EQ(delTag2(path.c_str()), tsOk);
+            EXPECT_EQ(modeOf(path) & 07777, mode);
+            EXPECT_EQ(readBytes(path), audioBytes(1000));
+            ::chmod(path.c_str(), 0644);
+        }
+    };
+    EXPECT_TRUE(unprivileged::runAsChild(asChild));
+}
+
+// Another user's file, in a folder the caller may write: replacing it would hand the file to
+// the caller. Neither writer replaces it unless the new file can keep its owner.
+TEST_F(Tag2Write, FileOfAnotherUserIsNotTakenOver) {
+    if (!unprivileged::runningAsRoot())
+        GTEST_SKIP() << "making a file of another user needs root";
+    if (std::string why; !unprivileged::available(&why))
+        GTEST_SKIP() << why;
+    unprivileged::giveToChild(dir.path());
+    const Bytes bytes = concat({tag23(textFrame("TIT2", "x")), audioBytes(5000)});
+    struct Case {
+        mode_t mode;
+        TTagStatus status;
+    } cases[] = {
+        {0644, tsOpenFailed},  // the caller could not write it
+        {0666, tsWriteFailed}, // it could, but the new file cannot be given to the owner
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        writeBytes(path, bytes);
+        ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+        struct stat before {};
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        const auto asChild = [&] {
+            TTag2Rec record{};
+            setSlot(record, kTitle, "Taken");
+            EXPECT_EQ(setTag2(path.c_str(), record), c.status);
+            EXPECT_EQ(delTag2(path.c_str()), c.status);
+            EXPECT_FALSE(exists(temp));
+        };
+        EXPECT_TRUE(unprivileged::runAsChild(asChild));
+        struct stat after {};
+        ASSERT_EQ(::stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_uid, 0u);
+        EXPECT_EQ(after.st_mode & 07777, c.mode);
+        EXPECT_EQ(readBytes(path), bytes);
     }
+
+    // The caller's own file keeps its owner; a group the caller is not in cannot be kept, and
+    // that does not stop the write.
+    writeBytes(path, bytes);
+    ASSERT_EQ(::chown(path.c_str(), unprivileged::childUid(), 0), 0);
+    const auto asChild = [&] {
+        TTag2Rec record{};
+        setSlot(record, kTitle, "Mine");
+        EXPECT_EQ(setTag2(path.c_str(), record), tsOk);
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, unprivileged::childUid());
+    };
+    EXPECT_TRUE(unprivileged::runAsChild(asChild));
+}
+
+// Where the rights allow (here: root), the new file gets the old one's owner and group.
+TEST_F(Tag2Write, RewrittenFileKeepsItsOwnerAndGroup) {
+    if (!unprivileged::runningAsRoot())
+        GTEST_SKIP() << "making a file of another user needs root";
+    writeBytes(path, audioBytes(1000));
+    ASSERT_EQ(::chown(path.c_str(), 4321, 8765), 0);
+    for (const bool del : {false, true}) {
+        ASSERT_EQ(del ? delTag2(path.c_str()) : setTag2(path.c_str(), tag), tsOk);
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 4321u);
+        EXPECT_EQ(st.st_gid, 8765u);
+    }
+    EXPECT_EQ(readBytes(path), audioBytes(1000));
 }
 
 // The old tag says it is longer than the file: rewriting would lose the audio.
@@ -302,17 +436,13 @@ TEST_F(Tag2Write, FailureToReplaceLeavesTheFileAndNoTemporaryFile) {
 TEST_F(Tag2Write, FailedWriteLeavesTheFileAndNoTemporaryFile) {
     const Bytes bytes = concat({tag23(textFrame("TIT2", "x")), audioBytes(300000)});
     writeBytes(path, bytes);
-    // A file size limit makes writes fail as a full disk would.
-    struct rlimit saved {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit = saved;
-    limit.rlim_cur = 100000;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-    const TTagStatus set = setTag2(path.c_str(), tag);
-    const TTagStatus del = delTag2(path.c_str());
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    TTagStatus set;
+    TTagStatus del;
+    {
+        FileSizeLimit limit(100000);
+        set = setTag2(path.c_str(), tag);
+        del = delTag2(path.c_str());
+    }
     EXPECT_EQ(set, tsWriteFailed);
     EXPECT_EQ(del, tsWriteFailed);
     EXPECT_EQ(readBytes(path), bytes);
@@ -356,13 +486,13 @@ TEST_F(Tag2Write, KeepsWhatItDoesNotEdit) {
     const Bytes bookkeeping =
         frame("COMM", concat({{0}, text("eng"), text("iTunNORM"), {0}, text("1 2")}));
     const Bytes lyrics = frame("USLT", concat({{0}, text("eng"), {0}, text("la la")}));
+    const Bytes firstTitle = textFrame("TIT2", "dup");
     const Bytes wideTitle = utf16Frame("TIT2", u"日本 x");
-    const Bytes lastComment = frame("COMM", concat({{0}, text("eng"), {0}, text("c2")}));
-    const Bytes oldTag =
-        tag23(concat({textFrame("TIT2", "dup"), picture, userText,
-                      frame("COMM", concat({{0}, text("eng"), {0}, text("c1")})), bookkeeping,
-                      lyrics, wideTitle, lastComment, textFrame("TALB", "Album")}),
-              300);
+    const Bytes firstComment = frame("COMM", concat({{0}, text("eng"), {0}, text("c1")}));
+    const Bytes lastComment = frame("COMM", concat({{0}, text("slk"), {0}, text("c2")}));
+    const Bytes oldTag = tag23(concat({firstTitle, picture, userText, firstComment, bookkeeping,
+                                       lyrics, wideTitle, lastComment, textFrame("TALB", "Album")}),
+                               300);
     const Bytes rest = audioBytes(3000);
     writeBytes(path, concat({oldTag, rest}));
 
@@ -372,25 +502,13 @@ TEST_F(Tag2Write, KeepsWhatItDoesNotEdit) {
     setSlot(tag, kAlbum, "New album");
     ASSERT_EQ(setTag2(path.c_str(), tag), tsOk);
 
-    Bytes expected = {'I', 'D', '3', 3, 0, 0, 0, 0, 0, 0};
-    for (int slot = 0; slot < kTag2Slots; ++slot) {
-        if (slot == kTitle)
-            expected = concat({expected, wideTitle});
-        else if (slot == kComment)
-            expected = concat({expected, lastComment});
-        else if (slot == kAlbum)
-            expected = concat({expected, textFrame("TALB", "New album")});
-        else
-            expected =
-                concat({expected, slot == kUrl ? frame("WXXX", {0, 0}) : frame(kIds[slot], {0})});
-    }
-    expected = concat({expected, picture, userText, bookkeeping, lyrics, Bytes(4, 0)});
-    const size_t size = expected.size() - 10;
-    ASSERT_GT(size, 16384u);
-    expected[6] = uint8_t(size >> 21 & 0x7F);
-    expected[7] = uint8_t(size >> 14 & 0x7F);
-    expected[8] = uint8_t(size >> 7 & 0x7F);
-    expected[9] = uint8_t(size & 0x7F);
+    // The unchanged title and comment keep every frame they were read from, in their order.
+    const Bytes expected =
+        tag23(concat({builtFrames(tag, {{kTitle, concat({firstTitle, wideTitle})},
+                                        {kComment, concat({firstComment, lastComment})}}),
+                      picture, userText, bookkeeping, lyrics}),
+              4);
+    ASSERT_GT(expected.size(), 16384u);
     EXPECT_EQ(readBytes(path), concat({expected, rest}));
     EXPECT_EQ(int32_t(tag.TagSize), int32_t(expected.size()));
 
@@ -404,7 +522,7 @@ TEST_F(Tag2Write, KeepsWhatItDoesNotEdit) {
     ASSERT_EQ(setTag2(path.c_str(), read), tsOk);
     EXPECT_EQ(readBytes(path), concat({expected, rest}));
 
-    // An edited title replaces the wide frame with the program's own.
+    // An edited title replaces both old frames with the program's own.
     setSlot(read, kTitle, "Plain");
     ASSERT_EQ(setTag2(path.c_str(), read), tsOk);
     TTag2Rec again{};
@@ -412,6 +530,7 @@ TEST_F(Tag2Write, KeepsWhatItDoesNotEdit) {
     EXPECT_EQ(slotText(again, kTitle), "Plain");
     const Bytes now = readBytes(path);
     EXPECT_EQ(std::search(now.begin(), now.end(), wideTitle.begin(), wideTitle.end()), now.end());
+    EXPECT_EQ(std::search(now.begin(), now.end(), firstTitle.begin(), firstTitle.end()), now.end());
 }
 
 TEST_F(Tag2Write, FramesAfterOneRunningPastTheTagAreDropped) {
@@ -431,4 +550,91 @@ TEST(Tag2Build, NoOldTagGivesThePlainLayout) {
     setSlot(tag, kGenre, "(17)Rock");
     const std::vector<uint8_t> built = buildTag2(tag, nullptr);
     EXPECT_EQ(Bytes(built.begin(), built.end()), builtTag(tag));
+}
+
+// Every other reader takes encoding 0 as ISO-8859-1: a text it would misread goes as UTF-16
+// with a byte order mark; a text both code pages spell alike stays byte for byte as it was.
+TEST(Tag2Build, TextsOtherReadersWouldMisreadAreWrittenAsUtf16) {
+    const std::string shared = "B\xE9la Bart\xF3k, \xE1\xE4\xF4\xFD\xD3 \xA0\xA9"; // Béla Bartók...
+    const std::string slovak = "Zimn\xE1 piese\xF2 \xE8. 1"; // Zimná pieseň č. 1
+    const std::string controls = "\x9A\x9E\x8A\x8E";         // šžŠŽ
+    TTag2Rec tag{};
+    setSlot(tag, kTitle, slovak);
+    setSlot(tag, kArtist, shared);
+    setSlot(tag, kAlbum, "5 \x80");
+    setSlot(tag, kComment, controls);
+    setSlot(tag, kGenre, "In\xFD");
+    // A URL is ISO-8859-1 whatever the encoding byte says: its bytes stay as they are.
+    setSlot(tag, kUrl, "http://x.sk/\x9A");
+    const Bytes expected = tag23(
+        builtFrames(
+            tag,
+            {{kTitle, frame("TIT2", concat({{1}, wide(slovak)}))},
+             {kAlbum, frame("TALB", concat({{1}, wide("5 \x80")}))},
+             {kComment, frame("COMM", concat({{1, 0, 0, 0}, wide(""), {0, 0}, wide(controls)}))}}),
+        4);
+    const std::vector<uint8_t> built = buildTag2(tag, nullptr);
+    EXPECT_EQ(Bytes(built.begin(), built.end()), expected);
+    // The plain frames really are encoding 0.
+    const Bytes artist = frame("TPE1", concat({{0}, text(shared)}));
+    EXPECT_NE(std::search(built.begin(), built.end(), artist.begin(), artist.end()), built.end());
+}
+
+// The slots hold 255 CP1250 characters however many bytes their UTF-16 takes.
+TEST_F(Tag2Write, WideTextsRoundTripAndKeepTheOthersExact) {
+    const std::string slovak = "\xC8\x9A\x9E\xBE\x9D\xF2\xE8\xEC"; // Čšžľťňčě
+    for (int slot = 0; slot < kTag2Slots; ++slot)
+        setSlot(tag, slot, std::string(255 / slovak.size() + 1, 'x') + slovak);
+    setSlot(tag, kTitle, std::string(255, '\xE8'));
+    setSlot(tag, kComment, std::string(255, '\x9A'));
+    setSlot(tag, kUrl, "http://example.sk/");
+    writeBytes(path, audioBytes(1000));
+    ASSERT_EQ(setTag2(path.c_str(), tag), tsOk);
+    TTag2Rec read{};
+    ASSERT_EQ(getTag2(path.c_str(), read), tsOk);
+    for (int slot = 0; slot < kTag2Slots; ++slot)
+        EXPECT_EQ(slotText(read, slot), slotText(tag, slot)) << slot;
+    EXPECT_EQ(int32_t(tag.TagSize), int32_t(readBytes(path).size() - 1000));
+
+    // A save of the unchanged record keeps every frame; an edit of one writes that one anew.
+    const Bytes before = readBytes(path);
+    ASSERT_EQ(setTag2(path.c_str(), read), tsOk);
+    EXPECT_EQ(readBytes(path), before);
+    setSlot(read, kArtist, "Plain");
+    ASSERT_EQ(setTag2(path.c_str(), read), tsOk);
+    TTag2Rec again{};
+    ASSERT_EQ(getTag2(path.c_str(), again), tsOk);
+    for (int slot = 0; slot < kTag2Slots; ++slot)
+        EXPECT_EQ(slotText(again, slot), slotText(read, slot)) << slot;
+}
+
+// ID3v2.3 allows several comments without a description (one per language) and several WXXX
+// frames (one per description): a save that leaves their slot alone keeps them all.
+TEST_F(Tag2Write, UnchangedSlotKeepsEveryFrameBehindIt) {
+    const Bytes english = frame("COMM", concat({{0}, text("eng"), {0}, text("In English")}));
+    const Bytes slovak =
+        frame("COMM", concat({{1}, text("slk"), utf16le(u""), {0, 0}, utf16le(u"Po slovensky")}));
+    const Bytes home = frame("WXXX", concat({{0}, text("home"), {0}, text("http://a.sk")}));
+    const Bytes shop = frame("WXXX", concat({{1}, utf16le(u"shop"), {0, 0}, text("http://b.sk")}));
+    const Bytes rest = audioBytes(1000);
+    writeBytes(path,
+               concat({tag23(concat({english, home, textFrame("TIT2", "Old"), slovak, shop}), 100),
+                       rest}));
+    ASSERT_EQ(getTag2(path.c_str(), tag), tsOk);
+    EXPECT_EQ(slotText(tag, kComment), "Po slovensky");
+    EXPECT_EQ(slotText(tag, kUrl), "http://b.sk");
+
+    setSlot(tag, kTitle, "New");
+    ASSERT_EQ(setTag2(path.c_str(), tag), tsOk);
+    EXPECT_EQ(readBytes(path),
+              concat({tag23(builtFrames(tag, {{kUrl, concat({home, shop})},
+                                              {kComment, concat({english, slovak})}}),
+                            4),
+                      rest}));
+
+    // A changed slot replaces all its old frames with the one it writes.
+    setSlot(tag, kComment, "Nov\xFD");
+    setSlot(tag, kUrl, "http://c.sk");
+    ASSERT_EQ(setTag2(path.c_str(), tag), tsOk);
+    EXPECT_EQ(readBytes(path), concat({builtTag(tag), rest}));
 }

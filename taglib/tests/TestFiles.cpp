@@ -57,6 +57,15 @@ Bytes text(const std::string& characters) {
     return Bytes(characters.begin(), characters.end());
 }
 
+Bytes utf16le(const std::u16string& value, bool bom) {
+    Bytes bytes;
+    if (bom)
+        bytes = {0xFF, 0xFE};
+    for (char16_t c : value)
+        bytes.insert(bytes.end(), {uint8_t(c), uint8_t(c >> 8)});
+    return bytes;
+}
+
 Bytes frame(const std::string& id, const Bytes& body, uint8_t flags1, uint8_t flags2) {
     const auto size = uint32_t(body.size());
     Bytes bytes = text(id);
@@ -114,4 +123,19 @@ void setSlot(TTag2Rec& tag, int slot, const std::string& value) {
 
 Bytes textFrame(const std::string& id, const std::string& value, uint8_t encoding) {
     return frame(id, concat({{encoding}, text(value)}));
+}
+
+FileSizeLimit::FileSizeLimit(rlim_t limit) {
+    if (::getrlimit(RLIMIT_FSIZE, &saved_) != 0)
+        throw std::runtime_error("getrlimit failed");
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit lowered = saved_;
+    lowered.rlim_cur = limit;
+    if (::setrlimit(RLIMIT_FSIZE, &lowered) != 0)
+        throw std::runtime_error("setrlimit failed");
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previous_);
 }

@@ -2,6 +2,9 @@
 
 #include "Records.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,6 +35,8 @@ bool exists(const std::string& path);
 Bytes audioBytes(size_t size, uint32_t seed = 1);
 Bytes concat(std::initializer_list<Bytes> parts);
 Bytes text(const std::string& characters);
+// UTF-16 little endian, with the byte order mark unless bom is false.
+Bytes utf16le(const std::u16string& value, bool bom = true);
 
 // An ID3v2.3 frame and tag as other writers lay them out.
 Bytes frame(const std::string& id, const Bytes& body, uint8_t flags1 = 0, uint8_t flags2 = 0);
@@ -59,3 +64,16 @@ std::string slotText(const TTag2Rec& tag, int slot);
 void setSlot(TTag2Rec& tag, int slot, const std::string& value);
 // A text frame: the encoding byte, then the characters.
 Bytes textFrame(const std::string& id, const std::string& value, uint8_t encoding = 0);
+
+// While it lives, writes past limit bytes of a file fail (EFBIG) as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    struct rlimit saved_ {};
+    void (*previous_)(int) = SIG_DFL;
+};

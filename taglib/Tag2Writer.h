@@ -24,7 +24,10 @@ struct OldTag2 {
 // field.
 std::vector<uint8_t> buildTag2(const TTag2Rec& tag, const OldTag2* old);
 
+// A tag of another ID3v2 version, or one longer than the file, is left alone: tsBadTag.
 TTagStatus setTag2(const char* path, TTag2Rec& tag);
+// Removes an ID3v2 tag of version 2, 3 or 4 whole, by its header's size; tsBadTag for another
+// version or a tag longer than the file.
 TTagStatus delTag2(const char* path);
 
 } // namespace ormlet

@@ -117,7 +117,7 @@ TEST_F(Interop, OurId3v2TagReadsTheSameInTagLib) {
          {u"1/3", u"Kódovač č. 2", u"http://www.example.sk/", u"© 2004 Slovenská filharmónia",
           u"Ľudová pieseň", u"Ján Cikker, Eugen Suchoň", u"Vážna hudba",
           u"Ťažký, ľúbezný a žiarivý", u"2004", u"Zimná pieseň č. 1",
-          u"Šťastný Ďuro & Žofia Ňaňková", u"Čierny kôň ťahá"}},
+          u"Šťastný Ďuro & Žofia Ňaňková", u"Zimná pieseň č. 1: šťastný ľad, žiara"}},
         {"accented",
          {u"7/12", u"LAME 3.100", u"http://www.example.sk/~ján", u"© 1998 Opus", u"Béla Bartók",
           u"Zoltán Kodály", u"Iný", u"Nahrané v Bratislave, Ádám és Éva", u"1998",

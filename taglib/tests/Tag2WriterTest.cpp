@@ -307,6 +307,7 @@ TEST_F(Tag2Write, FileOfAnotherUserIsNotTakenOver) {
         struct stat st {};
         ASSERT_EQ(::stat(path.c_str(), &st), 0);
         EXPECT_EQ(st.st_uid, unprivileged::childUid());
+        EXPECT_EQ(st.st_gid, unprivileged::childGid());
     };
     EXPECT_TRUE(unprivileged::runAsChild(asChild));
 }

@@ -34,8 +34,9 @@ bool available(std::string* why = nullptr);
 // it; does nothing when the tests do not run as root (the child is the caller then).
 void giveToChild(const std::string& path);
 
-// Runs body in a forked child as the child's user and waits for it. The child prints its
-// failed expectations itself; any of them (or a crash) makes the result a failure here. The
+// Runs body in a forked child as the child's user and waits for it; call it from inside a test
+// (its body or its fixture's SetUp), whose result the child's expectations go to. The child prints
+// its failed expectations itself; any of them (or a crash) makes the result a failure here. The
 // child ends with _exit, so no destructor of the test runs twice.
 ::testing::AssertionResult runAsChild(const std::function<void()>& body);
 

@@ -156,7 +156,7 @@ void PlayerCore::poll() {
     // Back at the start (the outside player: at -1) is stopped, never a move to play on.
     if (atStop)
         setState(PlayerState::Stopped);
-    else if (standing && state_ == PlayerState::Playing)
+    else if (standing && state_ != PlayerState::Paused)
         setState(PlayerState::Paused);
     else if (pos != lastPosition_ && state_ != PlayerState::Playing)
         setState(PlayerState::Playing);

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 // TATWinAmpDriver remote-controls the outside audio player through the window messages its
 // main window (class "Winamp v1.x") understands. It keeps no state of the player: every
 // operation looks the window up again, and when there is none it sends nothing and gives its

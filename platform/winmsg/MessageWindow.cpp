@@ -19,15 +19,8 @@ namespace {
 // How long a connection may take to deliver its request.
 constexpr std::chrono::milliseconds kRequestTimeout{1000};
 
-sockaddr_un addressOf(const std::string& path) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    return address;
-}
-
 bool bindTo(int fd, const std::string& path) {
-    const sockaddr_un address = addressOf(path);
+    const sockaddr_un address = wire::addressOf(path);
     return ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
 }
 
@@ -36,10 +29,11 @@ bool isStale(const std::string& path) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode) || st.st_uid != ::geteuid())
         return false;
-    const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Without blocking: a live window with a full queue is not stale.
+    const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (probe < 0)
         return false;
-    const sockaddr_un address = addressOf(path);
+    const sockaddr_un address = wire::addressOf(path);
     const bool refused =
         ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 &&
         errno == ECONNREFUSED;
@@ -67,15 +61,20 @@ bool MessageWindow::create(const std::string& className, std::string* error) {
     if (fd < 0)
         return fail(std::strerror(errno));
     bool bound = bindTo(fd, *path);
-    if (!bound && errno == EADDRINUSE && isStale(*path)) {
+    int failure = errno;
+    if (!bound && failure == EADDRINUSE && isStale(*path)) {
         ::unlink(path->c_str());
         bound = bindTo(fd, *path);
+        failure = errno;
     }
-    if (!bound || ::listen(fd, SOMAXCONN) != 0) {
-        const std::string reason =
-            errno == EADDRINUSE ? "the class is registered by a live window" : std::strerror(errno);
+    if (bound && ::listen(fd, SOMAXCONN) != 0) {
+        bound = false;
+        failure = errno;
+    }
+    if (!bound) {
         ::close(fd);
-        return fail(reason);
+        return fail(failure == EADDRINUSE ? "the class is registered by a live window"
+                                          : std::strerror(failure));
     }
     struct stat st {};
     ::lstat(path->c_str(), &st);

@@ -1,6 +1,8 @@
 #include "winmsg/Wire.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -90,6 +92,13 @@ bool writeAll(int fd, const unsigned char* data, size_t size) {
         done += size_t(n);
     }
     return true;
+}
+
+sockaddr_un addressOf(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), std::min(path.size() + 1, sizeof address.sun_path));
+    return address;
 }
 
 bool peerIsSameUser(int fd) {

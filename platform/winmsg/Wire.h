@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <sys/un.h>
 
 // The records on a window's socket and the socket chores both sides share. One connection
 // carries one request record; a sent message or a show request gets one answer record back.
@@ -33,6 +35,8 @@ using Clock = std::chrono::steady_clock;
 bool readAll(int fd, unsigned char* data, size_t size, Clock::time_point deadline);
 // Writes all bytes without raising SIGPIPE; false on any failure.
 bool writeAll(int fd, const unsigned char* data, size_t size);
+// The socket address of a path that fits one (RuntimeFolder checks the length).
+sockaddr_un addressOf(const std::string& path);
 // True when the process at the other end of a connected socket runs as this user.
 bool peerIsSameUser(int fd);
 

@@ -284,6 +284,29 @@ TEST_F(PlayerCoreOutsideTest, PollFollowsTheOutsidePlayersOwnButtons) {
     EXPECT_EQ(positions.at(5).at(0).toInt(), 0) << "-1 div 1000";
 }
 
+TEST_F(PlayerCoreOutsideTest, AbsurdAnswersNeitherDivideByZeroNorLeaveTheRange) {
+    fakeplayer::FakePlayer player(scope.path(), "1024 0 105 2147483647 -2147483648 -5 500\n"
+                                                "1024 1 105 0 -7 2147483647 1 -1 2147483647\n");
+    ASSERT_TRUE(player.start());
+    core.chooseEngine(PlayerCore::Engine::Outside, false);
+    QSignalSpy progress(&core, &PlayerCore::progressShown);
+    QSignalSpy positions(&core, &PlayerCore::positionShown);
+    for (int i = 0; i < 4; ++i)
+        core.poll();
+    ASSERT_EQ(progress.count(), 4);
+    const int expected[] = {0, 0, 0, 50};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(progress.at(i).at(0).toInt(), expected[i]) << "poll " << i;
+    EXPECT_EQ(positions.at(0).at(0).toInt(), 2147483);
+    EXPECT_EQ(positions.at(1).at(0).toInt(), -2147483);
+    // Seeks with such lengths: none without a length, none beyond a 32-bit number.
+    player.clearLog();
+    core.seekToPercent(100);
+    core.seekToPercent(100);
+    EXPECT_EQ(player.messages(),
+              (Lines{"send 1024 1 105", "send 1024 1 105", "send 1024 2147483647 106"}));
+}
+
 TEST_F(PlayerCoreOutsideTest, NotRunningShowsStoppedAndKeepsTheDigits) {
     core.chooseEngine(PlayerCore::Engine::Outside, false);
     core.prepareEngine(dir.filePath(QStringLiteral("no player")));

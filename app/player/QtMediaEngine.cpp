@@ -1,0 +1,73 @@
+#include "player/QtMediaEngine.h"
+
+#include <QUrl>
+
+QtMediaEngine::QtMediaEngine(QObject* parent) : MediaEngine(parent) {
+    player_.setAudioOutput(&output_);
+    connect(&player_, &QMediaPlayer::mediaStatusChanged, this,
+            [this](QMediaPlayer::MediaStatus status) {
+                if (status == QMediaPlayer::EndOfMedia)
+                    emit endOfMedia();
+            });
+    connect(&player_, &QMediaPlayer::errorOccurred, this,
+            [this](QMediaPlayer::Error error, const QString& text) {
+                if (error != QMediaPlayer::NoError)
+                    emit errorOccurred(text);
+            });
+}
+
+void QtMediaEngine::open(const QString& fileName) {
+    // A URL of the path itself: "#" and "?" are part of a file name, not a fragment or query.
+    player_.setSource(QUrl::fromLocalFile(fileName));
+}
+
+void QtMediaEngine::close() {
+    player_.stop();
+    player_.setSource(QUrl());
+}
+
+bool QtMediaEngine::isOpen() const {
+    return !player_.source().isEmpty();
+}
+
+void QtMediaEngine::play() {
+    player_.play();
+}
+
+void QtMediaEngine::pause() {
+    if (player_.playbackState() == QMediaPlayer::PlayingState)
+        player_.pause();
+    else if (player_.playbackState() == QMediaPlayer::PausedState)
+        player_.play();
+}
+
+void QtMediaEngine::stop() {
+    player_.stop();
+    player_.setPosition(0);
+}
+
+void QtMediaEngine::seek(qint64 milliseconds) {
+    player_.setPosition(milliseconds);
+}
+
+qint64 QtMediaEngine::position() const {
+    return player_.position();
+}
+
+qint64 QtMediaEngine::length() const {
+    return player_.duration();
+}
+
+void QtMediaEngine::setVolume(quint32 volumeWord) {
+    output_.setVolume(float(volumeWord & 0xFFFF) / 65535.0f);
+}
+
+bool QtMediaEngine::playing() const {
+    // A failed file can leave the player in its playing state.
+    return player_.playbackState() == QMediaPlayer::PlayingState && !failed();
+}
+
+bool QtMediaEngine::failed() const {
+    return player_.error() != QMediaPlayer::NoError ||
+           player_.mediaStatus() == QMediaPlayer::InvalidMedia;
+}

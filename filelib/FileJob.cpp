@@ -279,8 +279,10 @@ FileJob::Step FileJob::copyThrough(size_t i, bool replace) {
             return Step::Cancelled;
     }
 
+    // Only a file that replaces another, or whose source is erased, must be on the disk before
+    // it is placed; a copy under a new name puts nothing at risk.
     TargetWriter out;
-    if (const int error = out.open(target))
+    if (const int error = out.open(target, replace || Mode == foMove))
         return fail(i, reasonOf(error));
     int64_t copied = 0;
     for (;;) {
@@ -298,7 +300,8 @@ FileJob::Step FileJob::copyThrough(size_t i, bool replace) {
     if (const int error = out.finish(st.st_mode & 0777, sync_))
         return fail(i, reasonOf(error));
 
-    const Placing placing = placeTarget(i, replace, [&](bool over) { return out.place(over); });
+    const Placing placing =
+        placeTarget(i, replace, [&](bool over) { return out.place(over, sync_); });
     if (placing.otherwise) {
         Done -= copied;
         return stepFor(*placing.otherwise, i);

@@ -47,7 +47,8 @@ public:
     // The caption's percentage: bytes done of all (copy, move) or files begun (delete).
     int percent() const;
 
-    // Tests make syncing fail here; the job syncs every new file and, for a move, its folder.
+    // Tests watch syncing here or make it fail. The job syncs a new file that replaces another
+    // or whose source it erases, and then, for a move, the target's folder.
     void setSync(TargetWriter::Sync sync) { sync_ = std::move(sync); }
 
     // The job's state, as the window and tests read it.

@@ -29,7 +29,8 @@ TargetWriter::~TargetWriter() {
         ::unlinkat(folder_.get(), tempName_.c_str(), 0);
 }
 
-int TargetWriter::open(const std::string& target) {
+int TargetWriter::open(const std::string& target, bool durable) {
+    durable_ = durable;
     targetName_ = paths::nameOf(target);
     if (targetName_.empty())
         return EISDIR;
@@ -54,7 +55,7 @@ int64_t TargetWriter::copyBlock(int source, std::vector<unsigned char>& buffer) 
     if (inKernel_) {
         const ssize_t n = ::copy_file_range(source, nullptr, file_.get(), nullptr, kCopyBlock, 0);
         if (n >= 0) {
-            written_ += n;
+            handOver(n);
             return n;
         }
         const int error = errno;
@@ -73,7 +74,7 @@ int64_t TargetWriter::copyBlock(int source, std::vector<unsigned char>& buffer) 
         return -errno;
     if (const int error = writeAll(file_.get(), buffer.data(), size_t(n)))
         return -error;
-    written_ += n;
+    handOver(n);
     return n;
 }
 
@@ -82,15 +83,24 @@ int TargetWriter::finish(mode_t mode, const Sync& sync) {
     if (::fchmod(file_.get(), mode) != 0 || ::fstat(file_.get(), &st) != 0)
         return errno;
     id_ = idOf(st);
-    if (sync(file_.get()) != 0)
+    if (durable_ && sync(file_.get()) != 0)
         return errno;
     if (::close(file_.release()) != 0)
         return errno;
     return 0;
 }
 
-int TargetWriter::place(bool replace) {
+int TargetWriter::place(bool replace, const Sync& sync) {
     int error = 0;
+    if (replace && !durable_) {
+        // Planned as a new file, it is to replace one after all: its data goes to the disk
+        // before it takes the old file's place.
+        UniqueFd file(
+            ::openat(folder_.get(), tempName_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        if (!file || sync(file.get()) != 0)
+            return errno;
+        durable_ = true;
+    }
     if (replace)
         error =
             ::renameat(folder_.get(), tempName_.c_str(), folder_.get(), targetName_.c_str()) == 0
@@ -101,6 +111,13 @@ int TargetWriter::place(bool replace) {
             renameNoReplace(folder_.get(), tempName_.c_str(), folder_.get(), targetName_.c_str());
     placed_ = error == 0;
     return error;
+}
+
+void TargetWriter::handOver(int64_t n) {
+    // Writing back as the copy goes leaves little for the sync at the end to wait for.
+    if (durable_ && n > 0)
+        ::sync_file_range(file_.get(), written_, n, SYNC_FILE_RANGE_WRITE);
+    written_ += n;
 }
 
 int TargetWriter::syncFolder(const Sync& sync) {

@@ -481,6 +481,79 @@ TEST(FileJob, AFailedSyncIsAFailureAndKeepsEverything) {
     }
 }
 
+TEST(FileJob, OnlyAFileThatReplacesAnotherOrWhoseSourceGoesIsSynced) {
+    const bool moveCopies = otherFileSystemAtShm();
+    const struct {
+        const char* what;
+        TFileOpKind mode;
+        bool targetExists;
+        int syncs;
+    } cases[] = {
+        {"copy under a new name", foCopy, false, 0},
+        {"copy over an existing file", foCopy, true, 1},
+        {"move to another file system", foMove, false, 2},
+        {"move over a file on another file system", foMove, true, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.mode == foMove && !moveCopies)
+            continue;
+        Scratch here;
+        Scratch there(c.mode == foMove ? "/dev/shm" : "");
+        const std::string source = here.file("a.mp3", patterned(150000));
+        const std::string target =
+            c.targetExists ? there.file("a.mp3", "old") : there.path("a.mp3");
+        int syncs = 0;
+        JobRun run(c.mode, {source}, {target}, [&](JobRun& r) {
+            r.host.overwriteAnswers = {1};
+            r.job->setSync([&](int fd) {
+                ++syncs;
+                return ::fsync(fd);
+            });
+        });
+        EXPECT_EQ(run.end, End::Completed);
+        EXPECT_EQ(syncs, c.syncs) << "the file, and for a move its folder";
+        EXPECT_EQ(contentOf(target), patterned(150000));
+    }
+}
+
+TEST(FileJob, ATargetThatAppearsDuringTheCopyIsAskedAbout) {
+    const struct {
+        int32_t answer;
+        const char* result;
+        End end;
+        int syncs;
+    } cases[] = {
+        {1, "new", End::Completed, 1},
+        {-1, "theirs", End::Completed, 0},
+        {0, "theirs", End::Cancelled, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        Scratch scratch;
+        const std::string source = scratch.file("a.mp3", patterned(250000));
+        const std::string target = scratch.folder("t") + "a.mp3";
+        int syncs = 0;
+        JobRun run(foCopy, {source}, {target}, [&](JobRun& r) {
+            r.host.overwriteAnswers = {c.answer};
+            r.job->setSync([&](int fd) {
+                ++syncs;
+                return ::fsync(fd);
+            });
+            r.host.onProgress = [&r, &scratch] {
+                if (r.job->Done == 100000)
+                    scratch.file("t/a.mp3", "theirs");
+            };
+        });
+        EXPECT_EQ(run.end, c.end);
+        EXPECT_EQ(run.host.asked, Lines{target});
+        EXPECT_EQ(contentOf(target),
+                  c.result == std::string("new") ? patterned(250000) : std::string(c.result));
+        EXPECT_EQ(syncs, c.syncs) << "synced before it replaces the file that appeared";
+        EXPECT_EQ(scratch.names("t"), Lines{"a.mp3"});
+    }
+}
+
 TEST(FileJob, AShortWriteIsAFailureAndKeepsTheOldTarget) {
     // A child process may write files of at most 150000 bytes: the copy's writes come up
     // short, then fail. The child runs the job and reports what it saw in its exit code. The

@@ -198,9 +198,14 @@ int main(int argc, char** argv) {
         const double cpSyncTime = bench::median(sides[1].times);
         const double jobTime = bench::median(sides[2].times);
         const double gib = double(o.files * bytes) / (1 << 30);
-        std::printf("cp            %8.3f s  %7.2f GiB/s\n", cpTime, gib / cpTime);
-        std::printf("cp + sync     %8.3f s  %7.2f GiB/s\n", cpSyncTime, gib / cpSyncTime);
-        std::printf("SetFiles copy %8.3f s  %7.2f GiB/s\n", jobTime, gib / jobTime);
+        const char* labels[] = {"cp           ", "cp + sync    ", "SetFiles copy"};
+        for (size_t k = 0; k < sides.size(); ++k) {
+            const double time = bench::median(sides[k].times);
+            std::printf("%s %8.3f s  %7.2f GiB/s   rounds:", labels[k], time, gib / time);
+            for (double t : sides[k].times)
+                std::printf(" %.3f", t);
+            std::printf("\n");
+        }
         std::printf("SetFiles / cp          %.2f (aim: 1.2 at most)\n", jobTime / cpTime);
         std::printf("SetFiles / (cp + sync) %.2f\n", jobTime / cpSyncTime);
         if (!o.keep)

@@ -54,6 +54,7 @@ int FileJob::percent() const {
 }
 
 void FileJob::SetProces() {
+    prepared_ = true;
     Total = 1;
     Done = 0;
     host_.showProgress(0);
@@ -92,6 +93,8 @@ bool FileJob::keepPair(size_t i) {
 }
 
 FileJob::End FileJob::copy() {
+    if (!prepared_)
+        SetProces();
     OverwriteMode = 0;
     Done = 0;
     host_.showProgress(0);
@@ -111,6 +114,8 @@ FileJob::End FileJob::copy() {
 }
 
 FileJob::End FileJob::Delete() {
+    if (!prepared_)
+        SetProces();
     Done = 0;
     host_.showProgress(0);
     Destinations.clear();
@@ -224,7 +229,7 @@ FileJob::Step FileJob::transfer(size_t i) {
     const Decision decision = decide(i);
     if (decision != Decision::Create && decision != Decision::Replace)
         return stepFor(decision, i);
-    const bool replace = decision == Decision::Replace;
+    bool replace = decision == Decision::Replace;
     if (Mode == foMove) {
         bool otherFileSystem = false;
         const Step step = moveByRename(i, replace, otherFileSystem);
@@ -234,10 +239,11 @@ FileJob::Step FileJob::transfer(size_t i) {
     return copyThrough(i, replace);
 }
 
-FileJob::Step FileJob::moveByRename(size_t i, bool replace, bool& otherFileSystem) {
+FileJob::Step FileJob::moveByRename(size_t i, bool& replace, bool& otherFileSystem) {
     const char* source = Sources[i].c_str();
     const char* target = Destinations[i].c_str();
     const Placing placing = placeTarget(i, replace, [&](bool over) {
+        replace = over;
         return over ? errnoOf(::rename(source, target))
                     : renameNoReplace(AT_FDCWD, source, AT_FDCWD, target);
     });

@@ -35,9 +35,9 @@ public:
     // regular file met for the first time and whose target is not that same file, and sizes
     // them; for a delete drops empty lines only.
     void SetProces();
-    // The copy or move of the prepared pairs.
+    // The copy or move of the prepared pairs (prepared first if need be).
     End copy();
-    // The delete of the prepared sources.
+    // The delete of the prepared sources (prepared first if need be).
     End Delete();
     // SetProces, then the job of its kind.
     End run();
@@ -85,7 +85,8 @@ private:
     Step stepFor(Decision decision, size_t i);
     Placing placeTarget(size_t i, bool replace, const std::function<int(bool replace)>& attempt);
     Step transfer(size_t i);
-    Step moveByRename(size_t i, bool replace, bool& otherFileSystem);
+    // Across file systems sets otherFileSystem, replace telling what was decided meanwhile.
+    Step moveByRename(size_t i, bool& replace, bool& otherFileSystem);
     Step copyThrough(size_t i, bool replace);
     Step skip(size_t i);
     Step fail(size_t i, const std::string& reason);
@@ -96,6 +97,7 @@ private:
 
     JobHost& host_;
     TargetWriter::Sync sync_;
+    bool prepared_ = false;
     // Per kept pair: the source as it was met, to see that what is erased is still it.
     std::vector<FileId> sourceIds_;
     // The files this job made or moved into place; never overwritten by it.

@@ -125,8 +125,9 @@ FileJob::End FileJob::Delete() {
         host_.showFile(CurrentName);
         Done = int64_t(i);
         // A file already gone is what the user asked for.
-        if (::unlink(Sources[i].c_str()) != 0 && errno != ENOENT) {
-            host_.showFailure("Súbor " + Sources[i] + " sa nedá zmazať.\r" + reasonOf(errno));
+        const int error = ::unlink(Sources[i].c_str()) == 0 ? 0 : errno;
+        if (error != 0 && error != ENOENT) {
+            host_.showFailure("Súbor " + Sources[i] + " sa nedá zmazať.\r" + reasonOf(error));
             report(deleted, Destinations);
             return End::Failed;
         }
@@ -154,7 +155,7 @@ FileJob::TargetState FileJob::targetState(size_t i) const {
     return S_ISDIR(st.st_mode) ? TargetState::Folder : TargetState::Existing;
 }
 
-FileJob::Decision FileJob::decide(size_t i) {
+std::optional<FileJob::Decision> FileJob::settled(size_t i) {
     switch (targetState(i)) {
     case TargetState::Absent:
         return Decision::Create;
@@ -167,6 +168,12 @@ FileJob::Decision FileJob::decide(size_t i) {
     case TargetState::Existing:
         break;
     }
+    return std::nullopt;
+}
+
+FileJob::Decision FileJob::decide(size_t i) {
+    if (const auto decision = settled(i))
+        return *decision;
     if (OverwriteMode != 2 && OverwriteMode != -2)
         OverwriteMode = host_.askOverwrite(Destinations[i]);
     switch (OverwriteMode) {
@@ -182,16 +189,8 @@ FileJob::Decision FileJob::decide(size_t i) {
 }
 
 FileJob::Decision FileJob::recheck(size_t i) {
-    switch (targetState(i)) {
-    case TargetState::SameFile:
-    case TargetState::Produced:
-        return Decision::Leave;
-    case TargetState::Folder:
-        fail(i, kFolderInTheWay);
-        return Decision::Fail;
-    default:
-        return Decision::Replace;
-    }
+    const auto decision = settled(i);
+    return !decision || *decision == Decision::Create ? Decision::Replace : *decision;
 }
 
 FileJob::Step FileJob::stepFor(Decision decision, size_t i) {
@@ -324,9 +323,11 @@ FileJob::Step FileJob::copyThrough(size_t i, bool replace) {
         return fail(i, reasonOf(error));
     if (idOf(source) != sourceId || sourceId == out.id())
         return fail(i, kSourceChanged);
-    if (::unlink(source.c_str()) != 0)
+    if (::unlink(source.c_str()) != 0) {
+        const int error = errno;
         return failWith("Súbor " + source + " sa skopíroval do " + target +
-                        ", ale nedá sa odstrániť.\r" + reasonOf(errno));
+                        ", ale nedá sa odstrániť.\r" + reasonOf(error));
+    }
     movedFrom_.push_back(source);
     movedTo_.push_back(target);
     return Step::Next;

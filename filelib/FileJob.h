@@ -78,6 +78,8 @@ private:
 
     bool keepPair(size_t i);
     TargetState targetState(size_t i) const;
+    // What the target's state decides without a question; none for an existing file.
+    std::optional<Decision> settled(size_t i);
     // Before the pair: asks about an existing target unless 2 or -2 was answered.
     Decision decide(size_t i);
     // Right before an overwrite: the target may have become the source or a file of this job.

@@ -16,6 +16,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 using brackwel::FileJob;
 using End = FileJob::End;
@@ -54,6 +55,25 @@ bool otherFileSystemAtShm() {
     }, tmp{};
     return ::stat("/dev/shm", &shm) == 0 && ::stat(here.dir().c_str(), &tmp) == 0 &&
            shm.st_dev != tmp.st_dev;
+}
+
+// Where targets go so that the job copies them: a scratch beside the sources for a copy, on
+// another file system for a move (which would only rename on the same one); none when there
+// is no other file system.
+std::optional<std::string> copyingBase(TFileOpKind mode) {
+    if (mode == foCopy)
+        return "";
+    if (otherFileSystemAtShm())
+        return "/dev/shm";
+    return std::nullopt;
+}
+
+// Counts the job's syncs, which still happen.
+void countSyncs(JobRun& run, int& syncs) {
+    run.job->setSync([&syncs](int fd) {
+        ++syncs;
+        return ::fsync(fd);
+    });
 }
 
 ino_t inodeOf(const std::string& path) {
@@ -236,14 +256,14 @@ TEST(FileJob, FreeSpaceQuestion) {
         {"Yes after room was made copies", {true}, 1 << 20, 1, true},
     };
     // A move within one file system renames and needs no room; across file systems it copies.
-    const bool moveCopies = otherFileSystemAtShm();
     for (TFileOpKind mode : {foCopy, foMove}) {
-        if (mode == foMove && !moveCopies)
+        const auto base = copyingBase(mode);
+        if (!base)
             continue;
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(mode == foCopy ? "copy: " : "move: ") + c.what);
             Scratch here;
-            Scratch there(mode == foMove ? "/dev/shm" : "");
+            Scratch there(*base);
             const std::string first = here.file("first.mp3", "tiny");
             const std::string source = here.file("a.mp3", patterned(1000));
             const std::string firstTarget = there.path("first.mp3");
@@ -410,12 +430,12 @@ TEST(FileJob, ATargetThisJobProducedIsNeverOverwritten) {
 TEST(FileJob, CancelWhileReplacingLeavesTheOldTargetAsItWas) {
     for (TFileOpKind mode : {foCopy, foMove}) {
         SCOPED_TRACE(mode == foCopy ? "copy" : "move");
-        // A move within one file system renames; the copy path is the one that can be stopped,
-        // so the move's target lies on another file system.
-        if (mode == foMove && !otherFileSystemAtShm())
+        // A move within one file system renames; the copy path is the one that can be stopped.
+        const auto base = copyingBase(mode);
+        if (!base)
             continue;
         Scratch here;
-        Scratch there(mode == foMove ? "/dev/shm" : "");
+        Scratch there(*base);
         const std::string source = here.file("a.mp3", patterned(1000000));
         const std::string target = there.file("a.mp3", "old content", 0604);
         const ino_t inode = inodeOf(target);
@@ -457,10 +477,11 @@ TEST(FileJob, ClosingDuringASameFileSystemMoveStopsAfterTheCurrentFile) {
 TEST(FileJob, AFailedSyncIsAFailureAndKeepsEverything) {
     for (TFileOpKind mode : {foCopy, foMove}) {
         SCOPED_TRACE(mode == foCopy ? "copy" : "move");
-        if (mode == foMove && !otherFileSystemAtShm())
+        const auto base = copyingBase(mode);
+        if (!base)
             continue;
         Scratch here;
-        Scratch there(mode == foMove ? "/dev/shm" : "");
+        Scratch there(*base);
         const std::string source = here.file("a.mp3", patterned(150000));
         const std::string target = there.file("a.mp3", "old");
         JobRun run(mode, {source}, {target}, [](JobRun& r) {
@@ -482,7 +503,6 @@ TEST(FileJob, AFailedSyncIsAFailureAndKeepsEverything) {
 }
 
 TEST(FileJob, OnlyAFileThatReplacesAnotherOrWhoseSourceGoesIsSynced) {
-    const bool moveCopies = otherFileSystemAtShm();
     const struct {
         const char* what;
         TFileOpKind mode;
@@ -496,20 +516,18 @@ TEST(FileJob, OnlyAFileThatReplacesAnotherOrWhoseSourceGoesIsSynced) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.mode == foMove && !moveCopies)
+        const auto base = copyingBase(c.mode);
+        if (!base)
             continue;
         Scratch here;
-        Scratch there(c.mode == foMove ? "/dev/shm" : "");
+        Scratch there(*base);
         const std::string source = here.file("a.mp3", patterned(150000));
         const std::string target =
             c.targetExists ? there.file("a.mp3", "old") : there.path("a.mp3");
         int syncs = 0;
         JobRun run(c.mode, {source}, {target}, [&](JobRun& r) {
             r.host.overwriteAnswers = {1};
-            r.job->setSync([&](int fd) {
-                ++syncs;
-                return ::fsync(fd);
-            });
+            countSyncs(r, syncs);
         });
         EXPECT_EQ(run.end, End::Completed);
         EXPECT_EQ(syncs, c.syncs) << "the file, and for a move its folder";
@@ -536,10 +554,7 @@ TEST(FileJob, ATargetThatAppearsDuringTheCopyIsAskedAbout) {
         int syncs = 0;
         JobRun run(foCopy, {source}, {target}, [&](JobRun& r) {
             r.host.overwriteAnswers = {c.answer};
-            r.job->setSync([&](int fd) {
-                ++syncs;
-                return ::fsync(fd);
-            });
+            countSyncs(r, syncs);
             r.host.onProgress = [&r, &scratch] {
                 if (r.job->Done == 100000)
                     scratch.file("t/a.mp3", "theirs");

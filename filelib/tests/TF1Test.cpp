@@ -43,6 +43,15 @@ protected:
     Scratch scratch;
 };
 
+// Records each new caption as the timer would write it, wherever the job lets the window work.
+void recordCaptions(TF1& window, std::vector<QString>& captions) {
+    platform::setProcessMessagesHook([&window, &captions] {
+        window.Timer1Timer();
+        if (captions.empty() || captions.back() != window.windowTitle())
+            captions.push_back(window.windowTitle());
+    });
+}
+
 // Answers the overwrite question in its window as the user does, and records what it showed.
 class QuestionAnswerer : public QObject {
 public:
@@ -83,11 +92,7 @@ TEST_F(TF1Test, CaptionOfACopyNeverReachesOneHundred) {
     const std::string t = scratch.folder("t");
     TF1 window;
     std::vector<QString> captions;
-    platform::setProcessMessagesHook([&] {
-        window.Timer1Timer();
-        if (captions.empty() || captions.back() != window.windowTitle())
-            captions.push_back(window.windowTitle());
-    });
+    recordCaptions(window, captions);
     window.Execute(listOf(sources), listOf({t + "a.mp3", t + "b.mp3", t + "c.mp3"}), foCopy);
     EXPECT_EQ(window.job()->Total, 1001);
     ASSERT_FALSE(captions.empty());
@@ -104,11 +109,7 @@ TEST_F(TF1Test, CaptionOfADeleteOfFourFiles) {
         files.push_back(scratch.file(name, "x"));
     TF1 window;
     std::vector<QString> captions;
-    platform::setProcessMessagesHook([&] {
-        window.Timer1Timer();
-        if (captions.empty() || captions.back() != window.windowTitle())
-            captions.push_back(window.windowTitle());
-    });
+    recordCaptions(window, captions);
     window.Execute(listOf(files), u"", foDelete);
     EXPECT_EQ(captions, (std::vector<QString>{"0%  ", "0%  a.mp3", "25%  b.mp3", "50%  c.mp3",
                                               "75%  d.mp3"}));

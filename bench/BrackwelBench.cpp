@@ -1,0 +1,217 @@
+// Measures a copy job of the file library through SetFiles and its progress window (offscreen)
+// against cp of the same files into another folder of the same file system, and against cp
+// followed by sync. See README.md.
+
+#include "BenchTiming.h"
+
+#include "Brackwel.h"
+#include "HostExports.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+// The program's notice; a copy sends none.
+void MELVORA_STDCALL UpdateFiles(BSTR, BSTR) {}
+
+namespace {
+
+struct Options {
+    size_t files = 100;
+    size_t mib = 10;
+    size_t rounds = 5;
+    std::string dir;
+    bool keep = false;
+};
+
+[[noreturn]] void fail(const std::string& what) {
+    std::fprintf(stderr, "brackwel_bench: %s\n", what.c_str());
+    std::exit(1);
+}
+
+Options parse(int argc, char** argv) {
+    Options o;
+    const char* tmp = std::getenv("TMPDIR");
+    o.dir = tmp && *tmp ? tmp : "/tmp";
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc)
+                fail("missing value after " + arg);
+            return argv[++i];
+        };
+        auto number = [&]() {
+            const std::string text = value();
+            const size_t n = bench::positiveNumber(text);
+            if (n == 0)
+                fail("not a positive number: " + text);
+            return n;
+        };
+        if (arg == "--files")
+            o.files = number();
+        else if (arg == "--mib")
+            o.mib = number();
+        else if (arg == "--rounds")
+            o.rounds = number();
+        else if (arg == "--dir")
+            o.dir = value();
+        else if (arg == "--keep")
+            o.keep = true;
+        else
+            fail("unknown option " + arg);
+    }
+    return o;
+}
+
+std::vector<std::string> makeSources(const std::string& folder, size_t count, size_t bytes) {
+    fs::create_directories(folder);
+    std::mt19937_64 random(42);
+    std::vector<uint64_t> block(1 << 17);
+    std::vector<std::string> paths;
+    for (size_t i = 0; i < count; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "song%04zu.mp3", i);
+        const std::string path = folder + name;
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0)
+            fail("cannot create " + path);
+        for (size_t done = 0; done < bytes;) {
+            for (auto& word : block)
+                word = random();
+            const size_t n = std::min(bytes - done, block.size() * sizeof(uint64_t));
+            if (::write(fd, block.data(), n) != ssize_t(n))
+                fail("cannot write " + path);
+            done += n;
+        }
+        ::close(fd);
+        paths.push_back(path);
+    }
+    return paths;
+}
+
+void run(const QString& program, const QStringList& arguments) {
+    if (QProcess::execute(program, arguments) != 0)
+        fail(program.toStdString() + " failed");
+}
+
+void cp(const std::vector<std::string>& sources, const std::string& folder) {
+    QStringList arguments{"--"};
+    for (const auto& s : sources)
+        arguments << QString::fromStdString(s);
+    arguments << QString::fromStdString(folder);
+    run("cp", arguments);
+}
+
+void job(const std::vector<std::string>& sources, const std::string& folder) {
+    QString from, to;
+    for (const auto& s : sources) {
+        from += QString::fromStdString(s) + "\r\n";
+        to += QString::fromStdString(folder + fs::path(s).filename().string()) + "\r\n";
+    }
+    const BSTR fromText = bstr::fromU16(from.toStdU16String());
+    const BSTR toText = bstr::fromU16(to.toStdU16String());
+    SetFiles(fromText, toText, foCopy);
+    SysFreeString(fromText);
+    SysFreeString(toText);
+}
+
+// A fresh empty target folder, with nothing dirty on the disk, the file system settled after
+// the last removal (it may discard the freed blocks) and the sources in the page cache.
+std::string freshTarget(const std::string& root, const char* name,
+                        const std::vector<std::string>& sources) {
+    const std::string folder = root + name + "/";
+    fs::create_directories(folder);
+    ::sync();
+    ::usleep(500 * 1000);
+    bench::warm(sources);
+    return folder;
+}
+
+void checkCopies(const std::vector<std::string>& sources, const std::string& folder) {
+    for (const auto& s : sources) {
+        const std::string target = folder + fs::path(s).filename().string();
+        if (!fs::exists(target) || fs::file_size(target) != fs::file_size(s))
+            fail("missing or short copy " + target);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const Options o = parse(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    try {
+        std::string root = o.dir + "/brackwel-bench-XXXXXX";
+        if (!::mkdtemp(root.data()))
+            fail("cannot make a scratch folder in " + o.dir);
+        root += "/";
+        const size_t bytes = o.mib << 20;
+        std::printf("%zu files of %zu MiB (%.2f GiB) in %s\n", o.files, o.mib,
+                    double(o.files * bytes) / (1 << 30), root.c_str());
+        const auto sources = makeSources(root + "src/", o.files, bytes);
+        // The program has its windows up before any job: Qt's one-time start (fonts, the
+        // platform) is paid by a small job outside the timing.
+        job(makeSources(root + "warm/", 1, 1000), freshTarget(root, "warmed", {}));
+
+        // The three sides take turns at going first, round by round.
+        struct Side {
+            const char* name;
+            std::function<void(const std::string& target)> copy;
+            std::vector<double> times;
+        };
+        std::vector<Side> sides = {
+            {"cp", [&](const std::string& target) { cp(sources, target); }, {}},
+            {"cpsync",
+             [&](const std::string& target) {
+                 cp(sources, target);
+                 ::sync();
+             },
+             {}},
+            {"job", [&](const std::string& target) { job(sources, target); }, {}},
+        };
+        for (size_t round = 0; round < o.rounds; ++round) {
+            for (size_t k = 0; k < sides.size(); ++k) {
+                Side& side = sides[(round + k) % sides.size()];
+                const std::string target = freshTarget(root, side.name, sources);
+                side.times.push_back(bench::seconds([&] { side.copy(target); }));
+                checkCopies(sources, target);
+                fs::remove_all(target);
+            }
+        }
+        const double cpTime = bench::median(sides[0].times);
+        const double cpSyncTime = bench::median(sides[1].times);
+        const double jobTime = bench::median(sides[2].times);
+        const double gib = double(o.files * bytes) / (1 << 30);
+        const char* labels[] = {"cp           ", "cp + sync    ", "SetFiles copy"};
+        for (size_t k = 0; k < sides.size(); ++k) {
+            const double time = bench::median(sides[k].times);
+            std::printf("%s %8.3f s  %7.2f GiB/s   rounds:", labels[k], time, gib / time);
+            for (double t : sides[k].times)
+                std::printf(" %.3f", t);
+            std::printf("\n");
+        }
+        std::printf("SetFiles / cp          %.2f (aim: 1.2 at most)\n", jobTime / cpTime);
+        std::printf("SetFiles / (cp + sync) %.2f\n", jobTime / cpSyncTime);
+        if (!o.keep)
+            fs::remove_all(root);
+    } catch (const std::exception& e) {
+        fail(e.what());
+    }
+    return 0;
+}

@@ -1,0 +1,366 @@
+#include "FileJob.h"
+
+#include "Paths.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <functional>
+#include <unistd.h>
+
+namespace brackwel {
+
+namespace {
+
+constexpr char kDeleteMarker[] = "delete";
+constexpr char kFolderInTheWay[] = "Na mieste cieľa je priečinok.";
+constexpr char kNotAFile[] = "Nie je to súbor.";
+constexpr char kSourceChanged[] =
+    "Súbor sa počas presunu zmenil, preto ostáva aj na pôvodnom mieste.";
+
+int fsyncOf(int fd) {
+    return ::fsync(fd);
+}
+
+int errnoOf(int result) {
+    return result == 0 ? 0 : errno;
+}
+
+} // namespace
+
+FileJob::FileJob(JobHost& host, TFileOpKind mode, std::vector<std::string> sources,
+                 std::vector<std::string> destinations)
+    : Mode(mode), Sources(std::move(sources)), Destinations(std::move(destinations)), host_(host),
+      sync_(fsyncOf) {}
+
+FileJob::End FileJob::run() {
+    SetProces();
+    switch (Mode) {
+    case foCopy:
+    case foMove:
+        return copy();
+    case foDelete:
+        return Delete();
+    default:
+        return End::Failed;
+    }
+}
+
+int FileJob::percent() const {
+    if (Mode == foDelete)
+        return Sources.empty() ? 0 : int(Done * 100 / int64_t(Sources.size()));
+    return int(std::clamp<int64_t>(Done * 100 / std::max<int64_t>(Total, 1), 0, 100));
+}
+
+void FileJob::SetProces() {
+    prepared_ = true;
+    Total = 1;
+    Done = 0;
+    host_.showProgress(0);
+    if (Mode == foDelete) {
+        std::erase(Sources, std::string());
+        return;
+    }
+    Destinations.resize(Sources.size());
+    size_t i = 0;
+    while (i < Sources.size()) {
+        host_.showFile(paths::nameOf(Sources[i]));
+        if (keepPair(i)) {
+            ++i;
+        } else {
+            Sources.erase(Sources.begin() + ptrdiff_t(i));
+            Destinations.erase(Destinations.begin() + ptrdiff_t(i));
+        }
+        host_.showProgress(Sources.empty() ? 0 : int(i * 100 / Sources.size()));
+    }
+}
+
+bool FileJob::keepPair(size_t i) {
+    UniqueFd source(::open(Sources[i].c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    struct stat st {};
+    if (!source || ::fstat(source.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    const FileId id = idOf(st);
+    if (std::find(sourceIds_.begin(), sourceIds_.end(), id) != sourceIds_.end())
+        return false;
+    if (Destinations[i].empty() || idOf(Destinations[i]) == id)
+        return false;
+    sourceIds_.push_back(id);
+    Sizes.push_back(st.st_size);
+    Total += st.st_size;
+    return true;
+}
+
+FileJob::End FileJob::copy() {
+    if (!prepared_)
+        SetProces();
+    OverwriteMode = 0;
+    Done = 0;
+    host_.showProgress(0);
+    End end = End::Completed;
+    for (size_t i = 0; i < Sources.size() && end == End::Completed; ++i) {
+        CurrentName = paths::nameOf(Sources[i]);
+        host_.showFile(CurrentName);
+        const Step step = transfer(i);
+        if (step == Step::Cancelled)
+            end = End::Cancelled;
+        else if (step == Step::Failed)
+            end = End::Failed;
+    }
+    if (Mode == foMove)
+        report(movedFrom_, movedTo_);
+    return end;
+}
+
+FileJob::End FileJob::Delete() {
+    if (!prepared_)
+        SetProces();
+    Done = 0;
+    host_.showProgress(0);
+    Destinations.clear();
+    std::vector<std::string> deleted;
+    for (size_t i = 0; i < Sources.size(); ++i) {
+        CurrentName = paths::nameOf(Sources[i]);
+        host_.showFile(CurrentName);
+        Done = int64_t(i);
+        // A file already gone is what the user asked for.
+        const int error = ::unlink(Sources[i].c_str()) == 0 ? 0 : errno;
+        if (error != 0 && error != ENOENT) {
+            host_.showFailure("Súbor " + Sources[i] + " sa nedá zmazať.\r" + reasonOf(error));
+            report(deleted, Destinations);
+            return End::Failed;
+        }
+        deleted.push_back(Sources[i]);
+        Destinations.push_back(kDeleteMarker);
+        host_.showProgress(int((i + 1) * 100 / Sources.size()));
+    }
+    report(Sources, Destinations);
+    return End::Completed;
+}
+
+FileJob::TargetState FileJob::targetState(size_t i) const {
+    const std::string& target = Destinations[i];
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0)
+        return TargetState::Absent;
+    // A link whose file is missing still takes the name.
+    if (::stat(target.c_str(), &st) != 0)
+        return TargetState::Existing;
+    const FileId id = idOf(st);
+    if (id == sourceIds_[i])
+        return TargetState::SameFile;
+    if (produced(id))
+        return TargetState::Produced;
+    return S_ISDIR(st.st_mode) ? TargetState::Folder : TargetState::Existing;
+}
+
+std::optional<FileJob::Decision> FileJob::settled(size_t i) {
+    switch (targetState(i)) {
+    case TargetState::Absent:
+        return Decision::Create;
+    case TargetState::SameFile:
+    case TargetState::Produced:
+        return Decision::Leave;
+    case TargetState::Folder:
+        fail(i, kFolderInTheWay);
+        return Decision::Fail;
+    case TargetState::Existing:
+        break;
+    }
+    return std::nullopt;
+}
+
+FileJob::Decision FileJob::decide(size_t i) {
+    if (const auto decision = settled(i))
+        return *decision;
+    if (OverwriteMode != 2 && OverwriteMode != -2)
+        OverwriteMode = host_.askOverwrite(Destinations[i]);
+    switch (OverwriteMode) {
+    case 1:
+    case 2:
+        return Decision::Replace;
+    case -1:
+    case -2:
+        return Decision::Skip;
+    default:
+        return Decision::Cancel;
+    }
+}
+
+FileJob::Decision FileJob::recheck(size_t i) {
+    const auto decision = settled(i);
+    return !decision || *decision == Decision::Create ? Decision::Replace : *decision;
+}
+
+FileJob::Step FileJob::stepFor(Decision decision, size_t i) {
+    switch (decision) {
+    case Decision::Leave:
+    case Decision::Skip:
+        return skip(i);
+    case Decision::Cancel:
+        return Step::Cancelled;
+    default:
+        return Step::Failed;
+    }
+}
+
+FileJob::Placing FileJob::placeTarget(size_t i, bool replace,
+                                      const std::function<int(bool replace)>& attempt) {
+    for (;;) {
+        Decision decision = replace ? recheck(i) : Decision::Create;
+        if (decision == Decision::Create || decision == Decision::Replace) {
+            const int error = attempt(replace);
+            if (error != EEXIST || replace)
+                return {error, std::nullopt};
+            // The name was taken meanwhile: the user decides about the new file there.
+            decision = decide(i);
+            if (decision == Decision::Create || decision == Decision::Replace) {
+                replace = decision == Decision::Replace;
+                continue;
+            }
+        }
+        return {0, decision};
+    }
+}
+
+FileJob::Step FileJob::transfer(size_t i) {
+    const Decision decision = decide(i);
+    if (decision != Decision::Create && decision != Decision::Replace)
+        return stepFor(decision, i);
+    bool replace = decision == Decision::Replace;
+    if (Mode == foMove) {
+        bool otherFileSystem = false;
+        const Step step = moveByRename(i, replace, otherFileSystem);
+        if (!otherFileSystem)
+            return step;
+    }
+    return copyThrough(i, replace);
+}
+
+FileJob::Step FileJob::moveByRename(size_t i, bool& replace, bool& otherFileSystem) {
+    const char* source = Sources[i].c_str();
+    const char* target = Destinations[i].c_str();
+    const Placing placing = placeTarget(i, replace, [&](bool over) {
+        replace = over;
+        return over ? errnoOf(::rename(source, target))
+                    : renameNoReplace(AT_FDCWD, source, AT_FDCWD, target);
+    });
+    if (placing.otherwise)
+        return stepFor(*placing.otherwise, i);
+    if (placing.error == EXDEV) {
+        otherFileSystem = true;
+        return Step::Next;
+    }
+    if (placing.error != 0)
+        return fail(i, reasonOf(placing.error));
+    if (const auto id = idOf(Destinations[i]))
+        produced_.push_back(*id);
+    movedFrom_.push_back(Sources[i]);
+    movedTo_.push_back(Destinations[i]);
+    Done += Sizes[i];
+    progress();
+    // No blocks here: the file is the unit at which a close of the window is seen.
+    return CancelRequested ? Step::Cancelled : Step::Next;
+}
+
+FileJob::Step FileJob::copyThrough(size_t i, bool replace) {
+    const std::string& source = Sources[i];
+    const std::string& target = Destinations[i];
+    UniqueFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    struct stat st {};
+    if (!in || ::fstat(in.get(), &st) != 0)
+        return fail(i, reasonOf(errno));
+    if (!S_ISREG(st.st_mode))
+        return fail(i, kNotAFile);
+    const FileId sourceId = idOf(st);
+
+    const std::string folder = paths::folderOf(target);
+    for (;;) {
+        const int64_t free = host_.freeSpace(folder);
+        if (free < 0 || st.st_size <= free)
+            break;
+        if (!host_.askRetryFreeSpace())
+            return Step::Cancelled;
+    }
+
+    // Only a file that replaces another, or whose source is erased, must be on the disk before
+    // it is placed; a copy under a new name puts nothing at risk.
+    TargetWriter out;
+    if (const int error = out.open(target, replace || Mode == foMove))
+        return fail(i, reasonOf(error));
+    int64_t copied = 0;
+    for (;;) {
+        const int64_t n = out.copyBlock(in.get(), CopyBuffer);
+        if (n < 0)
+            return fail(i, reasonOf(int(-n)));
+        copied += n;
+        Done += n;
+        progress();
+        if (CancelRequested)
+            return Step::Cancelled;
+        if (n == 0)
+            break;
+    }
+    if (const int error = out.finish(st.st_mode & 0777, sync_))
+        return fail(i, reasonOf(error));
+
+    const Placing placing =
+        placeTarget(i, replace, [&](bool over) { return out.place(over, sync_); });
+    if (placing.otherwise) {
+        Done -= copied;
+        return stepFor(*placing.otherwise, i);
+    }
+    if (placing.error != 0)
+        return fail(i, reasonOf(placing.error));
+    produced_.push_back(out.id());
+    if (Mode != foMove)
+        return Step::Next;
+
+    // The source goes only once the target is on the disk, and only when it is still the file
+    // that was copied.
+    if (const int error = out.syncFolder(sync_))
+        return fail(i, reasonOf(error));
+    if (idOf(source) != sourceId || sourceId == out.id())
+        return fail(i, kSourceChanged);
+    if (::unlink(source.c_str()) != 0) {
+        const int error = errno;
+        return failWith("Súbor " + source + " sa skopíroval do " + target +
+                        ", ale nedá sa odstrániť.\r" + reasonOf(error));
+    }
+    movedFrom_.push_back(source);
+    movedTo_.push_back(target);
+    return Step::Next;
+}
+
+FileJob::Step FileJob::skip(size_t i) {
+    Done += Sizes[i];
+    progress();
+    return Step::Next;
+}
+
+FileJob::Step FileJob::fail(size_t i, const std::string& reason) {
+    const char* verb = Mode == foMove ? " sa nedá presunúť do " : " sa nedá skopírovať do ";
+    return failWith("Súbor " + Sources[i] + verb + Destinations[i] + ".\r" + reason);
+}
+
+FileJob::Step FileJob::failWith(const std::string& text) {
+    host_.showFailure(text);
+    return Step::Failed;
+}
+
+void FileJob::report(const std::vector<std::string>& files,
+                     const std::vector<std::string>& newNames) {
+    if (!files.empty())
+        host_.updateFiles(files, newNames);
+}
+
+void FileJob::progress() {
+    host_.showProgress(percent());
+}
+
+bool FileJob::produced(const FileId& id) const {
+    return std::find(produced_.begin(), produced_.end(), id) != produced_.end();
+}
+
+} // namespace brackwel

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "FileSystem.h"
+#include "JobHost.h"
+#include "Records.h"
+#include "TargetWriter.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace brackwel {
+
+// One copy, move or delete job over two parallel lists of paths, without a window: the
+// progress window (TF1) runs it and answers its questions through a JobHost.
+//
+// What the job guarantees (see docs/brackwel.md):
+// - a target is written through a temporary file and replaces the old one only when complete
+//   and synced; a cancelled or failed copy leaves an old target exactly as it was;
+// - a pair whose source and target are one file (by device and inode) is dropped, as is a
+//   repeated source; a target this job produced is never overwritten;
+// - a move erases its source only after its target is complete and synced;
+// - a failure ends the job with a message naming the file and the reason;
+// - the files moved or deleted are reported however the job ends.
+class FileJob {
+public:
+    enum class End { Completed, Cancelled, Failed };
+
+    FileJob(JobHost& host, TFileOpKind mode, std::vector<std::string> sources,
+            std::vector<std::string> destinations);
+
+    // Prepares the lists: for a copy or move keeps the pairs whose source is a readable
+    // regular file met for the first time and whose target is not that same file, and sizes
+    // them; for a delete drops empty lines only.
+    void SetProces();
+    // The copy or move of the prepared pairs (prepared first if need be).
+    End copy();
+    // The delete of the prepared sources (prepared first if need be).
+    End Delete();
+    // SetProces, then the job of its kind.
+    End run();
+
+    // The window was asked to close: a copy or move stops after its current block or file.
+    void requestCancel() { CancelRequested = true; }
+    // The caption's percentage: bytes done of all (copy, move) or files begun (delete).
+    int percent() const;
+
+    // Tests watch syncing here or make it fail. The job syncs a new file that replaces another
+    // or whose source it erases, and then, for a move, the target's folder.
+    void setSync(TargetWriter::Sync sync) { sync_ = std::move(sync); }
+
+    // The job's state, as the window and tests read it.
+    const TFileOpKind Mode;
+    // 1 + the sizes of the kept sources; the divisor of the copy percentage.
+    int64_t Total = 1;
+    // Copy and move: bytes copied plus the sizes of files skipped; delete: the file's index.
+    int64_t Done = 0;
+    // The last overwrite answer of this job; 2 and -2 are not asked again.
+    int32_t OverwriteMode = 0;
+    std::string CurrentName;
+    bool CancelRequested = false;
+    std::vector<std::string> Sources;
+    std::vector<std::string> Destinations;
+    std::vector<int64_t> Sizes;
+
+private:
+    enum class Step { Next, Cancelled, Failed };
+    enum class TargetState { Absent, Existing, SameFile, Produced, Folder };
+    enum class Decision { Create, Replace, Leave, Skip, Cancel, Fail };
+    // How putting a file in the target's place ended: an errno value (0: placed), or another
+    // decision about the pair when its target changed meanwhile.
+    struct Placing {
+        int error;
+        std::optional<Decision> otherwise;
+    };
+
+    bool keepPair(size_t i);
+    TargetState targetState(size_t i) const;
+    // What the target's state decides without a question; none for an existing file.
+    std::optional<Decision> settled(size_t i);
+    // Before the pair: asks about an existing target unless 2 or -2 was answered.
+    Decision decide(size_t i);
+    // Right before an overwrite: the target may have become the source or a file of this job.
+    Decision recheck(size_t i);
+    Step stepFor(Decision decision, size_t i);
+    Placing placeTarget(size_t i, bool replace, const std::function<int(bool replace)>& attempt);
+    Step transfer(size_t i);
+    // Across file systems sets otherFileSystem, replace telling what was decided meanwhile.
+    Step moveByRename(size_t i, bool& replace, bool& otherFileSystem);
+    Step copyThrough(size_t i, bool replace);
+    Step skip(size_t i);
+    Step fail(size_t i, const std::string& reason);
+    Step failWith(const std::string& text);
+    void report(const std::vector<std::string>& files, const std::vector<std::string>& newNames);
+    void progress();
+    bool produced(const FileId& id) const;
+
+    JobHost& host_;
+    TargetWriter::Sync sync_;
+    bool prepared_ = false;
+    // Per kept pair: the source as it was met, to see that what is erased is still it.
+    std::vector<FileId> sourceIds_;
+    // The files this job made or moved into place; never overwritten by it.
+    std::vector<FileId> produced_;
+    std::vector<std::string> movedFrom_;
+    std::vector<std::string> movedTo_;
+    std::vector<unsigned char> CopyBuffer;
+};
+
+} // namespace brackwel

@@ -1,0 +1,189 @@
+#include "TF1.h"
+
+#include "FileListText.h"
+#include "Pozadie.h"
+#include "rewrite/TRewrF.h"
+
+#include "HostExports.h"
+#include "MessageBox.h"
+#include "ProcessMessages.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace brackwel {
+
+namespace {
+
+constexpr int kNestedOffset = 30;
+
+QString shown(const std::string& bytes) {
+    return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
+
+} // namespace
+
+int32_t TF1::JobWindowCount = 0;
+
+TF1::TF1(QWidget* parent) : QWidget(parent) {
+    setObjectName("F1");
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(262, 48);
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName("Label1");
+    Label1->setTextFormat(Qt::PlainText);
+    Progress = new QProgressBar(this);
+    Progress->setObjectName("Progress");
+    Progress->setRange(0, 100);
+    Progress->setValue(0);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 4, 8, 4);
+    layout->setSpacing(2);
+    layout->addWidget(Label1);
+    layout->addWidget(Progress);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->setInterval(10);
+    connect(Timer1, &QTimer::timeout, this, &TF1::Timer1Timer);
+    Timer1->start();
+
+    Proces = new Pozadie(this);
+    Proces->setObjectName("Proces");
+    Proces->setPriorita(Pozadie::tpIdle);
+    Proces->Bezat = [this](QObject* sender) { ProcesBezat(sender); };
+
+    ++JobWindowCount;
+    counted_ = true;
+    const int offset = (JobWindowCount - 1) * kNestedOffset;
+    QPoint origin;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        origin = screen->geometry().topLeft();
+    move(origin + QPoint(offset, offset));
+}
+
+TF1::~TF1() {
+    uncount();
+}
+
+FileJob::End TF1::Run(std::u16string_view Sources, std::u16string_view Destinations,
+                      TFileOpKind Mode) {
+    TF1 window;
+    return window.Execute(Sources, Destinations, Mode);
+}
+
+FileJob::End TF1::Execute(std::u16string_view Sources, std::u16string_view Destinations,
+                          TFileOpKind Mode) {
+    job_ =
+        std::make_unique<FileJob>(*this, Mode, fileListLines(Sources), fileListLines(Destinations));
+    Finished = false;
+    show();
+    repaint();
+    FileJob::End end = FileJob::End::Failed;
+    try {
+        SetProces();
+        end = Mode == foDelete ? Delete() : copy();
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+    return end;
+}
+
+void TF1::SetProces() {
+    job_->SetProces();
+}
+
+FileJob::End TF1::copy() {
+    return job_->copy();
+}
+
+FileJob::End TF1::Delete() {
+    return job_->Delete();
+}
+
+void TF1::Timer1Timer() {
+    if (!job_)
+        return;
+    setWindowTitle(QString::number(job_->percent()) + QStringLiteral("%  ") +
+                   shown(job_->CurrentName));
+}
+
+void TF1::ProcesBezat(QObject*) {
+    if (!job_)
+        return;
+    if (job_->Mode == foDelete)
+        Delete();
+    else
+        copy();
+}
+
+void TF1::showFile(const std::string& name) {
+    Label1->setText(shown(name));
+    Label1->repaint();
+}
+
+void TF1::showProgress(int percent) {
+    // The bar repaints at once when its value changes.
+    Progress->setValue(percent);
+    platform::processMessages();
+}
+
+int32_t TF1::askOverwrite(const std::string& target) {
+    TRewrF question(TRewrF::Variant::Job);
+    return question.execute(shown(target));
+}
+
+bool TF1::askRetryFreeSpace() {
+    return platform::messageBox(QStringLiteral("Na disku je nedostatok miesta.\rSkusiť znovu?"),
+                                QStringLiteral("Melvora"),
+                                platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES;
+}
+
+void TF1::showFailure(const std::string& text) {
+    platform::messageBox(QString::fromUtf8(text.data(), qsizetype(text.size())),
+                         QStringLiteral("Melvora"), platform::MB_OK | platform::MB_ICONERROR);
+}
+
+void TF1::updateFiles(const std::vector<std::string>& files,
+                      const std::vector<std::string>& newNames) {
+    const BSTR filesText = bstr::fromU16(fileListText(files));
+    const BSTR newNamesText = bstr::fromU16(fileListText(newNames));
+    ::UpdateFiles(filesText, newNamesText);
+    SysFreeString(filesText);
+    SysFreeString(newNamesText);
+}
+
+void TF1::closeEvent(QCloseEvent* event) {
+    if (!Finished) {
+        if (job_)
+            job_->requestCancel();
+        event->ignore();
+        return;
+    }
+    uncount();
+    event->accept();
+}
+
+void TF1::finish() {
+    Proces->SetActive(false);
+    Finished = true;
+    close();
+}
+
+void TF1::uncount() {
+    if (counted_)
+        --JobWindowCount;
+    counted_ = false;
+}
+
+} // namespace brackwel

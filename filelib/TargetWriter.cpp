@@ -1,0 +1,127 @@
+#include "TargetWriter.h"
+
+#include "Paths.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <random>
+#include <unistd.h>
+
+namespace brackwel {
+
+namespace {
+
+// Hidden, and not a song name, so that no list picks it up while it is being written.
+std::string randomTempName() {
+    thread_local std::mt19937_64 generator{std::random_device{}()};
+    char name[32];
+    std::snprintf(name, sizeof name, ".brackwel-%016llx.tmp",
+                  static_cast<unsigned long long>(generator()));
+    return name;
+}
+
+} // namespace
+
+TargetWriter::~TargetWriter() {
+    file_.reset();
+    if (!tempName_.empty() && !placed_)
+        ::unlinkat(folder_.get(), tempName_.c_str(), 0);
+}
+
+int TargetWriter::open(const std::string& target, bool durable) {
+    durable_ = durable;
+    targetName_ = paths::nameOf(target);
+    if (targetName_.empty())
+        return EISDIR;
+    folder_ = UniqueFd(::open(paths::folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder_)
+        return errno;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = randomTempName();
+        file_ = UniqueFd(::openat(folder_.get(), name.c_str(),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (file_) {
+            tempName_ = name;
+            return 0;
+        }
+        if (errno != EEXIST)
+            return errno;
+    }
+    return EEXIST;
+}
+
+int64_t TargetWriter::copyBlock(int source, std::vector<unsigned char>& buffer) {
+    if (inKernel_) {
+        const ssize_t n = ::copy_file_range(source, nullptr, file_.get(), nullptr, kCopyBlock, 0);
+        if (n >= 0) {
+            handOver(n);
+            return n;
+        }
+        const int error = errno;
+        const bool unsupported = error == EXDEV || error == ENOSYS || error == EINVAL ||
+                                 error == EOPNOTSUPP || error == EBADF;
+        if (!unsupported || written_ > 0)
+            return -error;
+        inKernel_ = false;
+    }
+    buffer.resize(kCopyBlock);
+    ssize_t n;
+    do
+        n = ::read(source, buffer.data(), buffer.size());
+    while (n < 0 && errno == EINTR);
+    if (n < 0)
+        return -errno;
+    if (const int error = writeAll(file_.get(), buffer.data(), size_t(n)))
+        return -error;
+    handOver(n);
+    return n;
+}
+
+int TargetWriter::finish(mode_t mode, const Sync& sync) {
+    struct stat st {};
+    if (::fchmod(file_.get(), mode) != 0 || ::fstat(file_.get(), &st) != 0)
+        return errno;
+    id_ = idOf(st);
+    if (durable_ && sync(file_.get()) != 0)
+        return errno;
+    if (::close(file_.release()) != 0)
+        return errno;
+    return 0;
+}
+
+int TargetWriter::place(bool replace, const Sync& sync) {
+    int error = 0;
+    if (replace && !durable_) {
+        // Planned as a new file, it is to replace one after all: its data goes to the disk
+        // before it takes the old file's place.
+        UniqueFd file(
+            ::openat(folder_.get(), tempName_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        if (!file || sync(file.get()) != 0)
+            return errno;
+        durable_ = true;
+    }
+    if (replace)
+        error =
+            ::renameat(folder_.get(), tempName_.c_str(), folder_.get(), targetName_.c_str()) == 0
+                ? 0
+                : errno;
+    else
+        error =
+            renameNoReplace(folder_.get(), tempName_.c_str(), folder_.get(), targetName_.c_str());
+    placed_ = error == 0;
+    return error;
+}
+
+void TargetWriter::handOver(int64_t n) {
+    // Writing back as the copy goes leaves little for the sync at the end to wait for.
+    if (durable_ && n > 0)
+        ::sync_file_range(file_.get(), written_, n, SYNC_FILE_RANGE_WRITE);
+    written_ += n;
+}
+
+int TargetWriter::syncFolder(const Sync& sync) {
+    return sync(folder_.get()) == 0 ? 0 : errno;
+}
+
+} // namespace brackwel

@@ -226,9 +226,10 @@ TEST(ModuleInfoImage, DamagedImagesHaveNoTextsOrIcons) {
     const uint64_t huge = UINT64_MAX - 7;
     const std::vector<Case> cases{
         {"empty file", [](Image& i) { i.bytes.clear(); }, false, false},
-        {"header cut short", [](Image& i) { i.bytes.resize(40); }, false, false},
-        {"section headers cut short", [](Image& i) { i.bytes.resize(i.bytes.size() - 10); }, false,
-         false},
+        {"header cut short", [](Image& i) { i.bytes.erase(i.bytes.begin() + 40, i.bytes.end()); },
+         false, false},
+        {"section headers cut short",
+         [](Image& i) { i.bytes.erase(i.bytes.end() - 10, i.bytes.end()); }, false, false},
         {"not ELF", [](Image& i) { i.bytes[1] = 'X'; }, false, false},
         {"32-bit class", [](Image& i) { i.bytes[EI_CLASS] = ELFCLASS32; }, false, false},
         {"big-endian", [](Image& i) { i.bytes[EI_DATA] = ELFDATA2MSB; }, false, false},
@@ -475,7 +476,7 @@ TEST(ModuleInfoFiles, RandomDamageToARealModuleNeverReadsOutside) {
                 bytes[below(bytes.size())] = uint8_t(random());
                 break;
             default: // cut short
-                bytes.resize(below(bytes.size()));
+                bytes.erase(bytes.begin() + std::ptrdiff_t(below(bytes.size())), bytes.end());
                 break;
             }
             if (bytes.size() <= sizeof h)

@@ -358,21 +358,27 @@ TEST_F(FileNamer, ClosingWithoutARunReReadsEveryFileAndCancelReportsNothing) {
     EXPECT_EQ(listing(), QStringList{"a.mp3"});
 }
 
-// Progress counts the files the run started with: one of four cannot be read, and the bar
-// still ends at 100.
-TEST_F(FileNamer, ProgressEndsAtAHundred) {
-    for (const QString& name : QStringList{"1.mp3", "2.mp3", "4.mp3"})
+// Progress counts the files done out of the files the run started with, whether they got a
+// new name or not: the file that cannot be read counts too, and the bar ends at 100.
+TEST_F(FileNamer, ProgressCountsTheFilesTheRunStartedWith) {
+    songs::writeMp3(file("1.mp3"));
+    for (const QString& name : QStringList{"2.mp3", "3.mp3", "4.mp3"})
         song(name, {.title = "t" + name});
-    songs::writeMp3(file("3.mp3"));
     QList<int> seen;
-    testhost::setReportHook([&seen] {
+    const auto bar = [&seen] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->objectName() == "FileNamerF")
                 seen << control<QProgressBar>(w, "pbar")->value();
+    };
+    testhost::setTagReadHook([&](const QString& path) {
+        if (seen.isEmpty() || !path.endsWith("/1.mp3"))
+            bar();
     });
+    testhost::setReportHook(bar);
     save("%1");
     rename({"1.mp3", "2.mp3", "3.mp3", "4.mp3"});
-    EXPECT_EQ(seen, QList<int>{100});
+    // Two reads a file, then the report.
+    EXPECT_EQ(seen, (QList<int>{0, 25, 25, 50, 50, 75, 75, 100}));
 }
 
 TEST_F(FileNamer, TheCodeLabelsAndPresetsFillThePattern) {

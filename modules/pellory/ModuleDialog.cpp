@@ -6,8 +6,8 @@
 #include "iniout/IniFile.h"
 #include "iniout/TIniOut.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLayout>
 #include <QPushButton>
 
 namespace pellory {
@@ -21,6 +21,18 @@ ModuleDialog::ModuleDialog(QWidget* owner, const QString& name, const QString& c
                    Qt::MSWindowsFixedSizeDialogHint);
     settings_->setObjectName(settingsName);
     settings_->setItems(settingItems);
+}
+
+ModuleDialog::Buttons ModuleDialog::makeButtons(const char* saveName, const char* cancelName) {
+    auto* save = named(new QPushButton(QStringLiteral("Uložiť"), this), saveName);
+    auto* cancel = named(new QPushButton(QStringLiteral("Zrušiť"), this), cancelName);
+    save->setDefault(true);
+    cancelButton_ = cancel;
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(save);
+    row->addWidget(cancel);
+    return {save, cancel, row};
 }
 
 int ModuleDialog::showModal() {

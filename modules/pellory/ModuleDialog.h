@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class TIniOut;
+class QHBoxLayout;
 class QPushButton;
 
 namespace pellory {
@@ -38,8 +39,14 @@ protected:
     virtual void settingsLoaded() {}
     virtual void writeOwnSettings() {}
 
-    // The button that Esc presses; the close box only closes.
-    void setCancelButton(QPushButton* button) { cancelButton_ = button; }
+    // The buttons "Uložiť" (the default one) and "Zrušiť" (pressed by Esc; the close box only
+    // closes), named for the settings and the tests, at the right of their row.
+    struct Buttons {
+        QPushButton* save;
+        QPushButton* cancel;
+        QHBoxLayout* row;
+    };
+    Buttons makeButtons(const char* saveName, const char* cancelName);
 
     // Connects a button's click to work that must not throw into the program.
     template <typename Work> void onClick(QAbstractButton* button, Work work) {

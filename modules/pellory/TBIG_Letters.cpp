@@ -114,12 +114,11 @@ TBIG_Letters::TBIG_Letters(QWidget* owner)
     PB = named(new QProgressBar(this), "PB");
     PB->setRange(0, 100);
     PB->setValue(0);
-    Savebtn = named(new QPushButton(QStringLiteral("Uložiť"), this), "Savebtn");
-    BitBtn4 = named(new QPushButton(QStringLiteral("Zrušiť"), this), "BitBtn4");
-    Savebtn->setDefault(true);
+    const Buttons buttons = makeButtons("Savebtn", "BitBtn4");
+    Savebtn = buttons.save;
+    BitBtn4 = buttons.cancel;
     onClick(Savebtn, [this] { SaveBtnClick(); });
     onClick(BitBtn4, [this] { BitBtn2Click(); });
-    setCancelButton(BitBtn4);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(GroupBox1, 0, 0);
@@ -127,11 +126,7 @@ TBIG_Letters::TBIG_Letters(QWidget* owner)
     grid->addWidget(sn, 1, 0);
     grid->addWidget(GroupBox3, 1, 1);
     grid->addWidget(PB, 2, 0, 1, 2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Savebtn);
-    buttons->addWidget(BitBtn4);
-    grid->addLayout(buttons, 3, 0, 1, 2);
+    grid->addLayout(buttons.row, 3, 0, 1, 2);
 }
 
 void TBIG_Letters::Execute(const QStringList& Files) {

@@ -122,23 +122,18 @@ TDBF::TDBF(QWidget* owner)
     sd->setNameFilters(
         {QStringLiteral("Šablóna pre Excel (*.xls)"), QStringLiteral("Všetky súbory (*)")});
 
-    SaveBtn = named(new QPushButton(QStringLiteral("Uložiť"), this), "SaveBtn");
-    BitBtn2 = named(new QPushButton(QStringLiteral("Zrušiť"), this), "BitBtn2");
-    SaveBtn->setDefault(true);
+    const Buttons buttons = makeButtons("SaveBtn", "BitBtn2");
+    SaveBtn = buttons.save;
+    BitBtn2 = buttons.cancel;
     onClick(SaveBtn, [this] { SaveBtnClick(); });
     onClick(BitBtn2, [this] { reject(); });
-    setCancelButton(BitBtn2);
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(GroupBox1, 0, 0, 3, 1);
     layout->addWidget(GroupBox2, 0, 1);
     layout->addWidget(DTag, 1, 1);
     layout->addWidget(GroupBox3, 2, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(SaveBtn);
-    buttons->addWidget(BitBtn2);
-    layout->addLayout(buttons, 3, 0, 1, 2);
+    layout->addLayout(buttons.row, 3, 0, 1, 2);
 }
 
 void TDBF::Execute(const QStringList& Files) {

@@ -22,6 +22,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <type_traits>
+
 namespace pellory {
 
 namespace {
@@ -33,6 +35,33 @@ const QStringList kSettingItems{
 };
 
 const QString kExtension = QStringLiteral(".mp3");
+
+// The text of a pattern code from either tag; the tags differ in their genre and track.
+template <typename Record> QString patternField(const Record& tag, int code) {
+    constexpr bool tag1 = std::is_same_v<Record, TTag1Rec>;
+    switch (code) {
+    case pcTitle:
+        return tagText(tag.Title);
+    case pcArtist:
+        return tagText(tag.Artist);
+    case pcAlbum:
+        return tagText(tag.Album);
+    case pcYear:
+        return tagText(tag.Year);
+    case pcComment:
+        return tagText(tag.Comment);
+    case pcGenre:
+        if constexpr (tag1)
+            return host::genreName(tag.Genre);
+        else
+            return tagText(tag.Genre);
+    default:
+        if constexpr (tag1)
+            return formatTrack(tag.Track);
+        else
+            return formatTrack(parseTrack(tagText(tag.Track)));
+    }
+}
 
 } // namespace
 
@@ -135,20 +164,15 @@ TFileNamerF::TFileNamerF(QWidget* owner, std::unique_ptr<OverwriteAsker> asker)
     page1->addStretch();
     nbook->addWidget(runPage);
 
-    SaveBtn = named(new QPushButton(QStringLiteral("Uložiť"), this), "SaveBtn");
-    cancelB = named(new QPushButton(QStringLiteral("Zrušiť"), this), "cancelB");
-    SaveBtn->setDefault(true);
+    const Buttons buttons = makeButtons("SaveBtn", "cancelB");
+    SaveBtn = buttons.save;
+    cancelB = buttons.cancel;
     onClick(SaveBtn, [this] { SaveBtnClick(); });
     onClick(cancelB, [this] { cancelBClick(); });
-    setCancelButton(cancelB);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(SaveBtn);
-    buttons->addWidget(cancelB);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(nbook);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
 }
 
 TFileNamerF::~TFileNamerF() = default;
@@ -176,46 +200,9 @@ bool TFileNamerF::GetFilename(const QString& path, QString& name) {
         return true;
     const bool byTag2 = DTag->findChildren<QRadioButton*>().value(1)->isChecked();
     const bool fromTag1 = status1 == tsOk && (status2 != tsOk || !byTag2);
-    PatternField field;
-    if (fromTag1) {
-        field = [this](int code) {
-            switch (code) {
-            case pcTitle:
-                return tagText(tag1_.Title);
-            case pcArtist:
-                return tagText(tag1_.Artist);
-            case pcAlbum:
-                return tagText(tag1_.Album);
-            case pcGenre:
-                return host::genreName(tag1_.Genre);
-            case pcYear:
-                return tagText(tag1_.Year);
-            case pcComment:
-                return tagText(tag1_.Comment);
-            default:
-                return formatTrack(tag1_.Track);
-            }
-        };
-    } else {
-        field = [this](int code) {
-            switch (code) {
-            case pcTitle:
-                return tagText(tag2_.Title);
-            case pcArtist:
-                return tagText(tag2_.Artist);
-            case pcAlbum:
-                return tagText(tag2_.Album);
-            case pcGenre:
-                return tagText(tag2_.Genre);
-            case pcYear:
-                return tagText(tag2_.Year);
-            case pcComment:
-                return tagText(tag2_.Comment);
-            default:
-                return formatTrack(parseTrack(tagText(tag2_.Track)));
-            }
-        };
-    }
+    const PatternField field = [&](int code) {
+        return fromTag1 ? patternField(tag1_, code) : patternField(tag2_, code);
+    };
     name = fillPattern(Fname->text(), field, nz->text());
     return false;
 }

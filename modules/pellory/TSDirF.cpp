@@ -88,12 +88,11 @@ TSDirF::TSDirF(QWidget* owner)
     nz = named(new QLineEdit(QStringLiteral("_"), this), "nz");
     nz->setMaxLength(2);
 
-    SaveBtn = named(new QPushButton(QStringLiteral("Uložiť"), this), "SaveBtn");
-    cancelB = named(new QPushButton(QStringLiteral("Zrušiť"), this), "cancelB");
-    SaveBtn->setDefault(true);
+    const Buttons buttons = makeButtons("SaveBtn", "cancelB");
+    SaveBtn = buttons.save;
+    cancelB = buttons.cancel;
     onClick(SaveBtn, [this] { SaveBtnClick(); });
     onClick(cancelB, [this] { cancelBClick(); });
-    setCancelButton(cancelB);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(GroupBox1);
@@ -102,11 +101,7 @@ TSDirF::TSDirF(QWidget* owner)
     replacement->addWidget(Label3);
     replacement->addWidget(nz);
     layout->addLayout(replacement);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(SaveBtn);
-    buttons->addWidget(cancelB);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
 }
 
 void TSDirF::settingsLoaded() {

@@ -11,14 +11,7 @@
 
 #include <sys/stat.h>
 
-using songs::Tag1;
-using songs::Tag2;
-using testhost::reports;
-
 namespace {
-
-constexpr int IDYES = platform::IDYES;
-constexpr int IDNO = platform::IDNO;
 
 const char* const kBoxes[] = {"ns", "p", "a", "k", "pi", "ap", "u", "e"};
 

@@ -11,8 +11,6 @@
 #include <QTest>
 #include <QToolButton>
 
-using testhost::reports;
-
 namespace {
 
 QStringList checkedRows(QListWidget* list) {

@@ -9,43 +9,22 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QPushButton>
 
 #include <dlfcn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <set>
 #include <sstream>
 
 namespace {
 
-// Runs a program with its arguments and gives its output.
-std::string outputOf(std::vector<std::string> argv) {
-    int out[2];
-    if (::pipe(out) != 0)
-        return {};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(out[1], 1);
-        ::close(out[0]);
-        ::close(out[1]);
-        std::vector<char*> args;
-        for (auto& a : argv)
-            args.push_back(a.data());
-        args.push_back(nullptr);
-        ::execvp(args[0], args.data());
-        ::_exit(127);
-    }
-    ::close(out[1]);
-    std::string output;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = ::read(out[0], buffer, sizeof buffer)) > 0)
-        output.append(buffer, size_t(n));
-    ::close(out[0]);
-    ::waitpid(pid, nullptr, 0);
-    return output;
+// The standard output of a program run with its arguments.
+std::string outputOf(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished();
+    return process.readAllStandardOutput().toStdString();
 }
 
 std::set<std::string> symbols(const std::string& nmOutput) {
@@ -101,15 +80,15 @@ TEST(PelloryFile, TheVersionTextsAndTheIconsOfItsTwoOperations) {
 }
 
 TEST(PelloryFile, ExportsItsFiveFunctionsOnlyAndReachesTagsThroughTheProgram) {
-    EXPECT_EQ(symbols(outputOf({NM_PROGRAM, "-D", "--defined-only", PELLORY_MODULE})),
+    EXPECT_EQ(symbols(outputOf(NM_PROGRAM, {"-D", "--defined-only", PELLORY_MODULE})),
               (std::set<std::string>{"BIG", "DBF", "GetProc", "RenameFromID3Tag", "SortToDir"}));
-    const auto imports = symbols(outputOf({NM_PROGRAM, "-D", "--undefined-only", PELLORY_MODULE}));
+    const auto imports = symbols(outputOf(NM_PROGRAM, {"-D", "--undefined-only", PELLORY_MODULE}));
     for (const char* callBack : {"GetIdTAG1", "SetIdTAG1", "GetIdTAG2", "SetIdTAG2", "GetGenreId",
                                  "UpdateFiles", "MelvoraMessageBox"})
         EXPECT_TRUE(imports.contains(callBack)) << callBack;
     for (const char* direct : {"GetTAG1", "SetTAG2", "GetGenre"})
         EXPECT_FALSE(imports.contains(direct)) << direct;
-    const std::string dynamic = outputOf({READELF_PROGRAM, "-d", PELLORY_MODULE});
+    const std::string dynamic = outputOf(READELF_PROGRAM, {"-d", PELLORY_MODULE});
     EXPECT_EQ(dynamic.find("ormlet"), std::string::npos) << dynamic;
     EXPECT_NE(dynamic.find("NOW"), std::string::npos) << "bound when loaded";
 }

@@ -12,14 +12,7 @@
 
 #include <unistd.h>
 
-using songs::Tag1;
-using songs::Tag2;
-using testhost::reports;
-
 namespace {
-
-constexpr int IDYES = platform::IDYES;
-constexpr int IDNO = platform::IDNO;
 
 class FileNamer : public PelloryFixture {
 protected:

@@ -8,14 +8,7 @@
 #include <QRadioButton>
 #include <QTest>
 
-using songs::Tag1;
-using songs::Tag2;
-using testhost::reports;
-
 namespace {
-
-constexpr int IDYES = platform::IDYES;
-constexpr int IDNO = platform::IDNO;
 
 class SortToDir : public PelloryFixture {
 protected:

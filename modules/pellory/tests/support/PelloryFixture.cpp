@@ -88,6 +88,8 @@ void PelloryFixture::runOperation(const char* exportName, const QStringList& pat
     operation(nullptr, text);
     SysFreeString(text);
     ::dlclose(module);
+    // Nothing may keep the module in the process: the next call must find it fresh.
+    EXPECT_EQ(::dlopen(PELLORY_MODULE, RTLD_NOW | RTLD_NOLOAD), nullptr) << "still loaded";
 
     EXPECT_FALSE(leftOpen) << "a window was left open";
     EXPECT_TRUE(script.finished())

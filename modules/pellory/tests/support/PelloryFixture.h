@@ -12,6 +12,12 @@
 
 #include <gtest/gtest.h>
 
+using platform::IDNO;
+using platform::IDYES;
+using songs::Tag1;
+using songs::Tag2;
+using testhost::reports;
+
 // Each test: a scratch folder of songs, the module's settings file removed before and after,
 // boxes answered by a scripted answerer, windows driven by a modal script.
 class PelloryFixture : public ::testing::Test {
@@ -30,7 +36,8 @@ protected:
     static void setSetting(const QString& section, const QString& key, const QString& value);
 
     // One call as the program makes it: load the module, call the export with the files,
-    // unload it. Fails the test when a window is left open or a step of the script never ran.
+    // unload it. Fails the test when a window is left open, a step of the script never ran or
+    // the module stays loaded.
     void runOperation(const char* exportName, const QStringList& files);
 
     QTemporaryDir scratch;

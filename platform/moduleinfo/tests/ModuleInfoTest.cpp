@@ -55,7 +55,8 @@ private:
     std::string path_;
 };
 
-// Runs a program with its arguments (no shell) and gives its exit status and output.
+// Runs a program with its arguments (no shell) and gives its exit status and its output, the
+// error output included.
 std::pair<int, std::string> run(std::vector<std::string> argv) {
     int out[2];
     if (::pipe(out) != 0)
@@ -63,6 +64,7 @@ std::pair<int, std::string> run(std::vector<std::string> argv) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::dup2(out[1], 1);
+        ::dup2(out[1], 2);
         ::close(out[0]);
         ::close(out[1]);
         std::vector<char*> args;
@@ -126,26 +128,26 @@ struct Image {
     }
 };
 
-struct SectionSpec {
+struct NewSection {
     std::string name;
     Bytes contents;
     uint32_t type = SHT_PROGBITS;
 };
 
-Image makeImage(const std::vector<SectionSpec>& sections) {
+Image makeImage(const std::vector<NewSection>& sections) {
     Image image;
     image.bytes.resize(sizeof(Elf64_Ehdr));
     std::vector<Elf64_Shdr> headers(1); // the null section
     std::string names(1, '\0');
-    for (const auto& spec : sections) {
+    for (const auto& wanted : sections) {
         Elf64_Shdr s{};
         s.sh_name = uint32_t(names.size());
-        names += spec.name + '\0';
-        s.sh_type = spec.type;
+        names += wanted.name + '\0';
+        s.sh_type = wanted.type;
         s.sh_flags = SHF_ALLOC;
         s.sh_offset = image.bytes.size();
-        s.sh_size = spec.contents.size();
-        image.bytes.insert(image.bytes.end(), spec.contents.begin(), spec.contents.end());
+        s.sh_size = wanted.contents.size();
+        image.bytes.insert(image.bytes.end(), wanted.contents.begin(), wanted.contents.end());
         headers.push_back(s);
     }
     Elf64_Shdr strtab{};

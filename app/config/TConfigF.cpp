@@ -2,7 +2,8 @@
 
 #include "config/ColumnEditorList.h"
 #include "config/RadioGroup.h"
-#include "mainwindow/ExternDef.h"
+#include "list/ColumnTable.h"
+#include "list/FieldTable.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/Pictures.h"
 #include "mainwindow/TF1.h"
@@ -288,13 +289,7 @@ int TConfigF::Execute() {
     ChangeLevel = 0;
     FontP->setFont(F1->lview->font());
     ChosenFont = FontP->font();
-    snapshot_.clear();
-    for (quint32 line = 0; line < F1->pole->Lines(); ++line) {
-        QStringList cells;
-        for (quint32 column = 0; column < F1->pole->Columns(); ++column)
-            cells.append(F1->pole->GetCell(column, line));
-        snapshot_.append(cells);
-    }
+    snapshot_ = F1->ColumnTable();
     exec();
     return ChangeLevel;
 }
@@ -479,11 +474,7 @@ void TConfigF::CancelBtnClick() {
     Init->Load();
     // The table as this opening found it: the file may lag behind columns applied by an
     // earlier OK, which the list still shows.
-    DnArray* pole = F1->pole;
-    pole->ClearTable();
-    for (int line = 0; line < snapshot_.size(); ++line)
-        for (int column = 0; column < snapshot_[line].size(); ++column)
-            pole->SetCell(column, line, snapshot_[line][column]);
+    F1->SetColumnTable(snapshot_);
     F1->LoadConfig();
     ChangeLevel = 0;
     reject();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "list/ColumnTable.h"
+
 #include <QDialog>
 #include <QFont>
 #include <QList>
@@ -124,5 +126,5 @@ private:
     void placeSortSwitch();
 
     // The column table as it was when the dialog opened, for Cancel.
-    QList<QStringList> snapshot_;
+    ColumnTableLines snapshot_;
 };

@@ -1,8 +1,8 @@
 #include "finder/TFinderF.h"
 
 #include "config/TConfigF.h"
+#include "list/DisplayText.h"
 #include "list/LiveSettings.h"
-#include "mainwindow/ExternDef.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/TF1.h"
 

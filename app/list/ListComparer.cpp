@@ -1,7 +1,8 @@
 #include "list/ListComparer.h"
 
 #include "list/ColumnOfCaption.h"
-#include "mainwindow/ExternDef.h"
+#include "list/DisplayText.h"
+#include "list/FieldTable.h"
 #include "mainwindow/FileListModel.h"
 
 #include "Cp1250.h"
@@ -19,8 +20,8 @@ QByteArray cp1250Bytes(const QString& text) {
 
 ListComparer::ListComparer(const FileListModel& model, int sortColumn) {
     const int lines = model.lineCount();
-    const int sizeColumn = ColumnOfCaption(model, TagFieldCaptions[kSizeKind - 1]);
-    const int trackColumn = ColumnOfCaption(model, TagFieldCaptions[12 - 1]);
+    const int sizeColumn = ColumnOfCaption(model, captionOf(TagField::Size));
+    const int trackColumn = ColumnOfCaption(model, captionOf(TagField::Track));
     if (sortColumn == sizeColumn || sortColumn == trackColumn) {
         mode_ = Mode::Numeric;
         numbers_.resize(size_t(lines));

@@ -4,13 +4,14 @@
 #include "config/TConfigF.h"
 #include "finder/TFinderF.h"
 #include "folder/TFolderF.h"
-#include "mainwindow/ExternDef.h"
+#include "list/ColumnTable.h"
+#include "list/DisplayText.h"
+#include "list/FieldTable.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/Pictures.h"
 #include "mainwindow/StatusPanels.h"
 #include "sort/TSortF.h"
 #include "tags/TTagF.h"
-#include "tags/TagFieldMap.h"
 #include "tags/TagWriteGuard.h"
 
 #include "Application.h"
@@ -47,22 +48,6 @@ const QString kColumnTableKey = QStringLiteral("mV4r!k0Lum");
 const QString kModuleTableKey = QStringLiteral("mD7s#q");
 
 const QString kNoDescription = QStringLiteral("?!---Bez popisu---");
-
-using tagfields::genreName;
-using tagfields::text;
-
-// A cell straight from the tag's CP1250 bytes, as tagfields::text decodes it but without the
-// detour through a std::u16string: a bulk load decodes a dozen fields per file.
-template <size_t N> QString cellText(const ShortText<N>& field) {
-    const size_t length = std::min<size_t>(field.Len, N);
-    if (length == 0)
-        return {};
-    QString cell(qsizetype(length), Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(cell.data());
-    for (size_t i = 0; i < length; ++i)
-        out[i] = cp1250::toUnicode(field.Chars[i]);
-    return cell;
-}
 
 // The tag panel, when it exists, shows a file; its failures are not the list's.
 void showInTagPanel(const QString& path) {
@@ -585,47 +570,29 @@ void TF1::SetRegister() {
 // Columns and the column table
 
 void TF1::LoadConfig() {
-    bool damaged = pole->Lines() != 14 || pole->Columns() < 4;
-    for (quint32 r = 0; !damaged && r < 14; ++r) {
-        bool ok = false;
-        const int kind = pole->GetCell(ccKind, r).toInt(&ok);
-        if (!ok || kind < 1 || kind > 14) {
-            damaged = true;
-            break;
-        }
-        const int width = pole->GetCell(ccWidth, r).toInt(&ok);
-        if (!ok) {
-            damaged = true;
-            break;
-        }
-        if (width < 10 || width > 1500)
-            pole->SetCell(ccWidth, r, QString::number(TagFieldWidths[r]));
-        const int align = pole->GetCell(ccAlign, r).toInt(&ok);
-        if (!ok) {
-            damaged = true;
-            break;
-        }
-        if (align < 0 || align > 2)
-            pole->SetCell(ccAlign, r, QStringLiteral("0"));
-        const int visible = pole->GetCell(ccVisible, r).toInt(&ok);
-        if (!ok) {
-            damaged = true;
-            break;
-        }
-        if (visible < 0 || visible > 1)
-            pole->SetCell(ccVisible, r, QStringLiteral("1"));
-    }
-    if (damaged) {
-        pole->ClearTable();
-        for (quint32 r = 0; r < 14; ++r) {
-            pole->SetCell(ccKind, r, QString::number(r + 1));
-            pole->SetCell(ccWidth, r, QString::number(TagFieldWidths[r]));
-            pole->SetCell(ccAlign, r,
-                          r + 1 == kSizeKind ? QStringLiteral("2") : QStringLiteral("0"));
-            pole->SetCell(ccVisible, r, QStringLiteral("1"));
-        }
-    }
+    const ColumnTableLines read = ColumnTable();
+    const ColumnTableLines checked = CheckColumnTable(read);
+    if (checked != read)
+        SetColumnTable(checked);
     pole->SaveTable();
+}
+
+ColumnTableLines TF1::ColumnTable() const {
+    ColumnTableLines lines;
+    for (quint32 line = 0; line < pole->Lines(); ++line) {
+        QStringList cells;
+        for (quint32 column = 0; column < pole->Columns(); ++column)
+            cells.append(pole->GetCell(column, line));
+        lines.append(cells);
+    }
+    return lines;
+}
+
+void TF1::SetColumnTable(const ColumnTableLines& lines) {
+    pole->ClearTable();
+    for (int line = 0; line < lines.size(); ++line)
+        for (int column = 0; column < lines[line].size(); ++column)
+            pole->SetCell(column, line, lines[line][column]);
 }
 
 void TF1::createview() {
@@ -725,16 +692,6 @@ const QList<int>& TF1::columnKinds() const {
     return columnKinds_;
 }
 
-const QString& TF1::cachedGenreName(uint8_t number) const {
-    // The genre table is fixed; asking the tag library for each line costs two conversions.
-    if (genreNames_.isEmpty()) {
-        genreNames_.reserve(256);
-        for (int n = 0; n < 256; ++n)
-            genreNames_.append(genreName(uint8_t(n)));
-    }
-    return genreNames_[number];
-}
-
 QStringList TF1::cellsFor(int tagState, qint64 size, const QString& path) const {
     const int shown = tagState == 3 ? DoubleTagChoice() : tagState;
     const TTag1Rec& t1 = *Tag1Buf;
@@ -744,81 +701,19 @@ QStringList TF1::cellsFor(int tagState, qint64 size, const QString& path) const 
     // Room for the file index the caller appends.
     cells.reserve(kinds.size() + 1);
     for (const int kind : kinds) {
+        const TagField field = fieldOfKind(kind);
         QString cell;
-        if (kind == 13) {
+        if (field == TagField::Size) {
             cell = FormatFileSize(size);
-        } else if (kind == 14) {
+        } else if (field == TagField::FileName) {
             cell = path;
         } else if (shown == 0) {
             // Only the first column of the list says that there is no tag.
             cell = cells.isEmpty() && firstColumnKinded_ ? kNoDescription : QString();
         } else if (shown == 1) {
-            switch (kind) {
-            case 1:
-                cell = cellText(t1.Title);
-                break;
-            case 2:
-                cell = cellText(t1.Artist);
-                break;
-            case 3:
-                cell = cellText(t1.Album);
-                break;
-            case 4:
-                cell = cellText(t1.Comment);
-                break;
-            case 5:
-                cell = cellText(t1.Year);
-                break;
-            case 6:
-                cell = cachedGenreName(t1.Genre);
-                break;
-            case 12:
-                cell = QString::number(t1.Track);
-                break;
-            default:
-                break; // the ID3v1 tag has no such field
-            }
+            cell = tag1Text(t1, field);
         } else {
-            switch (kind) {
-            case 1:
-                cell = cellText(t2.Title);
-                break;
-            case 2:
-                cell = cellText(t2.Artist);
-                break;
-            case 3:
-                cell = cellText(t2.Album);
-                break;
-            case 4:
-                cell = cellText(t2.Comment);
-                break;
-            case 5:
-                cell = cellText(t2.Year);
-                break;
-            case 6:
-                cell = cellText(t2.Genre);
-                break;
-            case 7:
-                cell = cellText(t2.Composer);
-                break;
-            case 8:
-                cell = cellText(t2.OrigArtist);
-                break;
-            case 9:
-                cell = cellText(t2.Copyright);
-                break;
-            case 10:
-                cell = cellText(t2.Url);
-                break;
-            case 11:
-                cell = cellText(t2.Encoder);
-                break;
-            case 12:
-                cell = cellText(t2.Track);
-                break;
-            default:
-                break;
-            }
+            cell = tag2Text(t2, field);
         }
         cells.append(std::move(cell));
     }

@@ -3,6 +3,8 @@
 #include "mainwindow/FileListView.h"
 #include "mainwindow/ImageList.h"
 
+#include "list/ColumnTable.h"
+
 #include "Records.h"
 
 #include <QMainWindow>
@@ -102,7 +104,11 @@ public:
     void SetRegister();
 
     // --- Columns and the column table ---
+    // Checks the column table, repairs or rebuilds it, and saves it.
     void LoadConfig();
+    // The column table's lines, and their replacement.
+    ColumnTableLines ColumnTable() const;
+    void SetColumnTable(const ColumnTableLines& lines);
     void createview();
     void UpdateView();
     void SaveColumns();
@@ -184,7 +190,6 @@ private:
     QStringList cellsFor(int tagState, qint64 size, const QString& path) const;
     // The kind of each column that gets a cell, in column order.
     const QList<int>& columnKinds() const;
-    const QString& cachedGenreName(uint8_t number) const;
     void setStatusCounts();
     void trackSelectedLineBeforeLayout();
     // Shows the selected line's file in the tag panel again; while a tag write runs, as it ends.
@@ -201,5 +206,4 @@ private:
     mutable QList<int> columnKinds_;
     mutable bool columnKindsStale_ = true;
     mutable bool firstColumnKinded_ = false;
-    mutable QList<QString> genreNames_;
 };

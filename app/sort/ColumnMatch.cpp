@@ -1,6 +1,6 @@
 #include "sort/ColumnMatch.h"
 
-#include "mainwindow/ExternDef.h"
+#include "list/DisplayText.h"
 
 namespace {
 

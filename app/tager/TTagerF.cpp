@@ -28,8 +28,9 @@ TTagerF* TagerF = nullptr;
 
 namespace {
 
-const char* const kItems[tiItemCount] = {"Názov skladby", "Interpret",   "Album",   "Rok",
-                                         "Žáner",         "Číslo stopy", "Komentár"};
+// The check list's items, captioned as their list columns.
+const TagField kItems[] = {TagField::Title, TagField::Artist, TagField::Album,  TagField::Year,
+                           TagField::Genre, TagField::Track,  TagField::Comment};
 
 struct Captions {
     const char* window;
@@ -77,8 +78,8 @@ TTagerF::TTagerF(QWidget* parent) : QDialog(parent) {
     Gbox1->setObjectName(QStringLiteral("Gbox1"));
     Chlist1 = new QListWidget(Gbox1);
     Chlist1->setObjectName(QStringLiteral("Chlist1"));
-    for (const char* caption : kItems) {
-        auto* item = new QListWidgetItem(u(caption), Chlist1);
+    for (const TagField field : kItems) {
+        auto* item = new QListWidgetItem(captionOf(field), Chlist1);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
         item->setCheckState(Qt::Checked);
     }
@@ -220,9 +221,11 @@ void TTagerF::reject() {
 }
 
 TagerItems TTagerF::checkedItems() const {
-    TagerItems items{};
-    for (int i = 0; i < tiItemCount && i < Chlist1->count(); ++i)
-        items[size_t(i)] = Chlist1->item(i)->checkState() == Qt::Checked;
+    TagerItems items;
+    for (int i = 0; i < int(std::size(kItems)) && i < Chlist1->count(); ++i) {
+        if (Chlist1->item(i)->checkState() == Qt::Checked)
+            items.append(kItems[i]);
+    }
     return items;
 }
 

@@ -1,26 +1,10 @@
 #include "tager/TagerFields.h"
 
-#include "Bstr.h"
+#include "list/GenreNames.h"
+
 #include "Cp1250.h"
-#include "Ormlet.h"
 
-#include <algorithm>
 #include <charconv>
-#include <cstring>
-
-namespace {
-
-template <size_t N> std::string_view bytesOf(const ShortText<N>& text) {
-    return {reinterpret_cast<const char*>(text.Chars), std::min<size_t>(text.Len, N)};
-}
-
-template <size_t N> void assign(ShortText<N>& target, std::string_view bytes, size_t limit = N) {
-    const size_t length = std::min({bytes.size(), limit, N});
-    std::memcpy(target.Chars, bytes.data(), length);
-    target.Len = uint8_t(length);
-}
-
-} // namespace
 
 uint8_t Tag1TrackOf(std::string_view text) {
     int value = 0;
@@ -36,56 +20,56 @@ std::string Tag2TrackOf(uint8_t track) {
 }
 
 std::string Tag2GenreOf(uint8_t genre) {
-    BSTR name = nullptr;
-    GetGenre(&name, genre);
-    std::string text = cp1250::encode(bstr::toU16(name));
-    SysFreeString(name);
+    std::string text = cp1250::encode(GenreName(genre).toStdU16String());
     if (text.size() > TTag2Text::Room)
         text.resize(TTag2Text::Room);
     return text;
 }
 
 uint8_t Tag1GenreOf(std::string_view text) {
-    // The library takes a system wide string: its length lies before the text.
-    BSTR name = bstr::fromU16(cp1250::decode(text));
-    const uint8_t genre = FindGenre(name);
-    SysFreeString(name);
-    return genre;
+    return GenreNumber(QString::fromStdU16String(cp1250::decode(text)));
 }
 
 void CopyFields1To2(const TTag1Rec& from, TTag2Rec& to, const TagerItems& items) {
-    if (items[tiTitle])
-        assign(to.Title, bytesOf(from.Title));
-    if (items[tiArtist])
-        assign(to.Artist, bytesOf(from.Artist));
-    if (items[tiAlbum])
-        assign(to.Album, bytesOf(from.Album));
-    if (items[tiYear])
-        assign(to.Year, bytesOf(from.Year));
-    if (items[tiGenre])
-        assign(to.Genre, Tag2GenreOf(from.Genre));
-    if (items[tiTrack])
-        assign(to.Track, Tag2TrackOf(from.Track));
-    if (items[tiComment])
-        assign(to.Comment, bytesOf(from.Comment));
-    for (TTag2Text* field : {&to.Encoder, &to.Url, &to.Copyright, &to.OrigArtist, &to.Composer})
-        field->Len = 0;
+    for (const TagField field : items) {
+        switch (specOf(field).tag1) {
+        case Tag1Place::Text:
+            setTag2Bytes(to, field, tag1Bytes(from, field));
+            break;
+        case Tag1Place::Genre:
+            setTag2Bytes(to, field, Tag2GenreOf(from.Genre));
+            break;
+        case Tag1Place::Track:
+            setTag2Bytes(to, field, Tag2TrackOf(from.Track));
+            break;
+        case Tag1Place::None:
+            break;
+        }
+    }
+    for (int kind = 1; kind <= kFieldCount; ++kind) {
+        const TagField field = fieldOfKind(kind);
+        if (inTag2(field) && !inTag1(field))
+            setTag2Bytes(to, field, {});
+    }
 }
 
 void CopyFields2To1(const TTag2Rec& from, TTag1Rec& to, const TagerItems& items) {
-    if (items[tiTitle])
-        assign(to.Title, bytesOf(from.Title), kTag1TitleRoom);
-    if (items[tiArtist])
-        assign(to.Artist, bytesOf(from.Artist), kTag1TitleRoom);
-    if (items[tiAlbum])
-        assign(to.Album, bytesOf(from.Album), kTag1TitleRoom);
-    if (items[tiYear])
-        assign(to.Year, bytesOf(from.Year), kTag1YearRoom);
-    if (items[tiGenre])
-        to.Genre = Tag1GenreOf(bytesOf(from.Genre));
-    // The comment is cut before the track byte, so the two never overwrite each other.
-    if (items[tiComment])
-        assign(to.Comment, bytesOf(from.Comment), kTag1CommentRoom);
-    if (items[tiTrack])
-        to.Track = Tag1TrackOf(bytesOf(from.Track));
+    for (const TagField field : items) {
+        const std::string_view text = tag2Bytes(from, field);
+        switch (specOf(field).tag1) {
+        case Tag1Place::Text:
+            // The comment's room ends before the track byte, so the two never overwrite each
+            // other.
+            setTag1Bytes(to, field, text);
+            break;
+        case Tag1Place::Genre:
+            to.Genre = Tag1GenreOf(text);
+            break;
+        case Tag1Place::Track:
+            to.Track = Tag1TrackOf(text);
+            break;
+        case Tag1Place::None:
+            break;
+        }
+    }
 }

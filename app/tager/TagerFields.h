@@ -1,24 +1,20 @@
 #pragma once
 
+#include "list/FieldTable.h"
+
 #include "Records.h"
 
-#include <array>
+#include <QList>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 // The field conversions of the tag copy and move between ID3v1 and ID3v2, as pure functions over
-// the two records. Texts stay CP1250 bytes throughout.
+// the two records. Texts stay CP1250 bytes throughout; each is cut to its field's room.
 
-// The seven fields the tag copy offers, in the order of its check list.
-enum TagerItem { tiTitle, tiArtist, tiAlbum, tiYear, tiGenre, tiTrack, tiComment, tiItemCount };
-using TagerItems = std::array<bool, tiItemCount>;
-
-// The ID3v1 lengths a text from ID3v2 is cut to. The comment keeps 29: its 30th character
-// would fall on the track byte.
-inline constexpr size_t kTag1TitleRoom = 30;
-inline constexpr size_t kTag1YearRoom = 4;
-inline constexpr size_t kTag1CommentRoom = 29;
+// The fields a copy takes, ticked in the dialog's check list.
+using TagerItems = QList<TagField>;
 
 // The ID3v1 track byte of an ID3v2 track text: a decimal integer from 0 to 255 is kept; any
 // other text ("3/12", "", "300", "-1") gives 0, as the byte has no room for it.
@@ -32,8 +28,8 @@ std::string Tag2GenreOf(uint8_t genre);
 // not in its table gives the default genre (12).
 uint8_t Tag1GenreOf(std::string_view text);
 
-// Copies the ticked items from one record into the other; an item not ticked leaves the target
-// field as it was. Into ID3v2 the fields ID3v1 lacks (encoder, URL, copyright, original artist,
-// composer) are emptied whatever is ticked.
+// Copies the items from one record into the other; an item not given leaves the target field
+// as it was. Into ID3v2 the fields ID3v1 lacks (encoder, URL, copyright, original artist,
+// composer) are emptied whatever is given.
 void CopyFields1To2(const TTag1Rec& from, TTag2Rec& to, const TagerItems& items);
 void CopyFields2To1(const TTag2Rec& from, TTag1Rec& to, const TagerItems& items);

@@ -1,9 +1,8 @@
 #include "tags/TSaveTagF.h"
 
 #include "tags/TTagF.h"
-#include "tags/TagFieldMap.h"
 
-#include "mainwindow/ExternDef.h"
+#include "list/FieldTable.h"
 #include "mainwindow/FileListView.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/TF1.h"
@@ -31,14 +30,6 @@ TSaveTagF* SaveTagF = nullptr;
 namespace {
 
 const QString kCaption = QStringLiteral("Uložiť ID3 Tag");
-
-// The summary's caption of each field (T1Ch<n>, T2Ch<n>): the list column of that field.
-constexpr int kTag1Kinds[] = {1, 2, 3, 5, 6, 4, 12};
-constexpr int kTag2Kinds[] = {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 4};
-
-QString captionOf(int page, int field) {
-    return TagFieldCaptions[size_t((page == 0 ? kTag1Kinds : kTag2Kinds)[field - 1] - 1)];
-}
 
 } // namespace
 
@@ -157,12 +148,12 @@ bool TSaveTagF::Execute() {
     page_ = TagF->page();
     changes_.clear();
     QStringList summary{page_ == 0 ? QStringLiteral("ID3V1:") : QStringLiteral("ID3V2:")};
-    for (int field = 1; field <= TagF->fieldCount(page_); ++field) {
+    for (const TagField field : TTagF::pageFields(page_)) {
         if (!TagF->changeBox(page_, field)->isChecked())
             continue;
         const QString value = TagF->fieldValue(page_, field);
         changes_.append({field, value});
-        summary.append(QLatin1Char(' ') + captionOf(page_, field) + QStringLiteral(":  ") + value);
+        summary.append(QLatin1Char(' ') + captionOf(field) + QStringLiteral(":  ") + value);
     }
     Memo1->setPlainText(summary.join(QLatin1Char('\n')));
     SaveX->setEnabled(summary.size() >= 2);
@@ -256,7 +247,7 @@ void TSaveTagF::SaveID3(int page) {
 template <class Record>
 bool TSaveTagF::updateTag(const QString& fileName, Record& record, TagReader<Record> read,
                           TagReader<Record> write, void (*clear)(Record&),
-                          void (*put)(Record&, int, const QString&)) {
+                          void (*put)(Record&, TagField, const QString&)) {
     const QByteArray path = QFile::encodeName(fileName);
     Record* tag = &record;
     const TTagStatus status = read(path.constData(), &tag);
@@ -274,13 +265,11 @@ bool TSaveTagF::updateTag(const QString& fileName, Record& record, TagReader<Rec
 }
 
 bool TSaveTagF::UpdateTag1(const QString& fileName) {
-    return updateTag(fileName, *Tag1Buf, GetTAG1, SetTAG1, tagfields::clearTag1,
-                     tagfields::setTag1Value);
+    return updateTag(fileName, *Tag1Buf, GetTAG1, SetTAG1, clearTag1, setTag1Text);
 }
 
 bool TSaveTagF::UpdateTag2(const QString& fileName) {
-    return updateTag(fileName, *Tag2Buf, GetTAG2, SetTAG2, tagfields::clearTag2,
-                     tagfields::setTag2Value);
+    return updateTag(fileName, *Tag2Buf, GetTAG2, SetTAG2, clearTag2, setTag2Text);
 }
 
 void TSaveTagF::askToGoOn(const QString& fileName) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "list/FieldTable.h"
+
 #include "Records.h"
 
 #include <QDialog>
@@ -56,7 +58,7 @@ private:
     template <class Record>
     bool updateTag(const QString& fileName, Record& record, TagReader<Record> read,
                    TagReader<Record> write, void (*clear)(Record&),
-                   void (*put)(Record&, int, const QString&));
+                   void (*put)(Record&, TagField, const QString&));
     bool UpdateTag1(const QString& fileName);
     bool UpdateTag2(const QString& fileName);
     // Asks whether to go on after a file could not be written; No stops the job.
@@ -65,7 +67,7 @@ private:
 
     // A ticked field of the panel and its value when the save began.
     struct Change {
-        int field;
+        TagField field;
         QString value;
     };
 

@@ -2,10 +2,10 @@
 
 #include "tags/PlainText.h"
 #include "tags/TSaveTagF.h"
-#include "tags/TagFieldMap.h"
 #include "tags/TagWriteGuard.h"
 
 #include "config/TConfigF.h"
+#include "list/GenreNames.h"
 #include "list/ListComparer.h"
 #include "list/LiveSettings.h"
 #include "mainwindow/FileListView.h"
@@ -201,8 +201,19 @@ void TTagF::buildActions() {
     CheckMenu->addAction(UnCheckX);
 }
 
-void TTagF::addRow(QWidget* page, int pageIndex, int field, const QString& caption, QWidget* edit,
-                   const QString& hint) {
+const QList<TagField>& TTagF::pageFields(int page) {
+    static const QList<TagField> id3v1 = {TagField::Title, TagField::Artist, TagField::Album,
+                                          TagField::Year,  TagField::Genre,  TagField::Comment,
+                                          TagField::Track};
+    static const QList<TagField> id3v2 = {
+        TagField::Title, TagField::Artist,   TagField::Album,      TagField::Year,
+        TagField::Genre, TagField::Composer, TagField::OrigArtist, TagField::Copyright,
+        TagField::Url,   TagField::Encoder,  TagField::Track,      TagField::Comment};
+    return page == 1 ? id3v2 : id3v1;
+}
+
+void TTagF::addRow(QWidget* page, int pageIndex, int position, const QString& caption,
+                   QWidget* edit, const QString& hint) {
     auto* row = new QWidget(page);
     auto* grid = new QGridLayout(row);
     grid->setContentsMargins(0, 2, 0, 2);
@@ -213,7 +224,7 @@ void TTagF::addRow(QWidget* page, int pageIndex, int field, const QString& capti
     edit->setParent(row);
     edit->setToolTip(hint);
     auto* box = new QCheckBox(row);
-    box->setObjectName(QStringLiteral("T%1Ch%2").arg(pageIndex + 1).arg(field));
+    box->setObjectName(QStringLiteral("T%1Ch%2").arg(pageIndex + 1).arg(position));
     box->setToolTip(QStringLiteral("Zmena v ID3 Tag"));
     grid->addWidget(label, 0, 0, 1, 2);
     grid->addWidget(edit, 1, 0, Qt::AlignTop);
@@ -226,9 +237,10 @@ void TTagF::addRow(QWidget* page, int pageIndex, int field, const QString& capti
     }
     page->layout()->addWidget(row);
 
-    if (rows_[pageIndex].size() < field)
-        rows_[pageIndex].resize(field);
-    rows_[pageIndex][field - 1] = {edit, box};
+    if (rows_[pageIndex].size() < position)
+        rows_[pageIndex].resize(position);
+    rows_[pageIndex][position - 1] = {edit, box};
+    const TagField field = pageFields(pageIndex)[position - 1];
 
     auto changed = [this, pageIndex, field] { T1E1Change(pageIndex, field); };
     if (auto* line = qobject_cast<QLineEdit*>(edit))
@@ -419,7 +431,7 @@ void TTagF::Savedata() {
 void TTagF::LoadZaner() {
     QStringList names;
     for (int number = 0; number <= 125; ++number)
-        names.append(tagfields::genreName(uint8_t(number)));
+        names.append(GenreName(uint8_t(number)));
     auto byName = [](const QString& a, const QString& b) {
         return QString::compare(a, b, Qt::CaseInsensitive) < 0;
     };
@@ -455,8 +467,8 @@ void TTagF::UpdateData(const QString& fileName) {
         } else {
             if (Tag1Buf->Genre > 125)
                 Tag1Buf->Genre = 12;
-            for (int field = 1; field <= tagfields::kTag1Fields; ++field)
-                setFieldValue(0, field, tagfields::tag1Value(*Tag1Buf, field));
+            for (const TagField field : pageFields(0))
+                setFieldValue(0, field, tag1Text(*Tag1Buf, field));
         }
     } catch (...) {
     }
@@ -467,8 +479,8 @@ void TTagF::UpdateData(const QString& fileName) {
         if (Tag2Status != tsOk) {
             ClearTag2();
         } else {
-            for (int field = 1; field <= tagfields::kTag2Fields; ++field)
-                setFieldValue(1, field, tagfields::tag2Value(*Tag2Buf, field));
+            for (const TagField field : pageFields(1))
+                setFieldValue(1, field, tag2Text(*Tag2Buf, field));
         }
     } catch (...) {
     }
@@ -488,14 +500,14 @@ void TTagF::Clear() {
 
 void TTagF::ClearTag1() {
     TagEditTracking = false;
-    for (int field = 1; field <= tagfields::kTag1Fields; ++field)
+    for (const TagField field : pageFields(0))
         setFieldValue(0, field, {});
     TagEditTracking = true;
 }
 
 void TTagF::ClearTag2() {
     TagEditTracking = false;
-    for (int field = 1; field <= tagfields::kTag2Fields; ++field)
+    for (const TagField field : pageFields(1))
         setFieldValue(1, field, {});
     TagEditTracking = true;
 }
@@ -506,9 +518,16 @@ void TTagF::selectGenre1(const QString& name) {
     T1E5->setCurrentIndex(std::max(index, 0));
 }
 
-void TTagF::setFieldValue(int page, int field, const QString& value) {
-    QWidget* edit = rows_[page].value(field - 1).edit;
-    if (page == 0 && field == tagfields::T1Genre)
+const TTagF::Row& TTagF::rowOf(int page, TagField field) const {
+    static const Row none;
+    const int index = int(pageFields(page).indexOf(field));
+    return index >= 0 && index < rows_[page == 1 ? 1 : 0].size() ? rows_[page == 1 ? 1 : 0][index]
+                                                                 : none;
+}
+
+void TTagF::setFieldValue(int page, TagField field, const QString& value) {
+    QWidget* edit = rowOf(page, field).edit;
+    if (page == 0 && field == TagField::Genre)
         selectGenre1(value);
     else if (auto* spin = qobject_cast<QSpinBox*>(edit))
         spin->setValue(value.toInt());
@@ -521,8 +540,8 @@ void TTagF::setFieldValue(int page, int field, const QString& value) {
         memo->setPlainText(value);
 }
 
-QString TTagF::fieldValue(int page, int field) const {
-    QWidget* edit = rows_[page == 1 ? 1 : 0].value(field - 1).edit;
+QString TTagF::fieldValue(int page, TagField field) const {
+    QWidget* edit = rowOf(page, field).edit;
     if (auto* spin = qobject_cast<QSpinBox*>(edit))
         return QString::number(spin->value());
     if (auto* combo = qobject_cast<QComboBox*>(edit))
@@ -534,12 +553,12 @@ QString TTagF::fieldValue(int page, int field) const {
     return {};
 }
 
-QCheckBox* TTagF::changeBox(int page, int field) const {
-    return rows_[page == 1 ? 1 : 0].value(field - 1).box;
+QWidget* TTagF::fieldEdit(int page, TagField field) const {
+    return rowOf(page, field).edit;
 }
 
-int TTagF::fieldCount(int page) const {
-    return page == 1 ? tagfields::kTag2Fields : tagfields::kTag1Fields;
+QCheckBox* TTagF::changeBox(int page, TagField field) const {
+    return rowOf(page, field).box;
 }
 
 int TTagF::page() const {
@@ -630,7 +649,7 @@ void TTagF::showPage(int index) {
 // ---------------------------------------------------------------------------------------------
 // Change boxes
 
-void TTagF::T1E1Change(int page, int field) {
+void TTagF::T1E1Change(int page, TagField field) {
     if (!TagEditTracking)
         return;
     QCheckBox* box = changeBox(page, field);
@@ -638,28 +657,28 @@ void TTagF::T1E1Change(int page, int field) {
         box->setChecked(true);
 }
 
-void TTagF::T1Ch1Click(int page, int field) {
+void TTagF::T1Ch1Click(int page, TagField field) {
     QCheckBox* box = changeBox(page, field);
     if (!box || box->isChecked())
         return;
     // The stored value; a tag the last read did not find gives the empty field it showed.
     QString stored;
     if (page == 0)
-        stored = Tag1Status == tsOk ? tagfields::tag1Value(*Tag1Buf, field) : QString();
+        stored = Tag1Status == tsOk ? tag1Text(*Tag1Buf, field) : QString();
     else
-        stored = Tag2Status == tsOk ? tagfields::tag2Value(*Tag2Buf, field) : QString();
+        stored = Tag2Status == tsOk ? tag2Text(*Tag2Buf, field) : QString();
     TagEditTracking = false;
     setFieldValue(page, field, stored);
     TagEditTracking = true;
 }
 
 void TTagF::CheckId3V1(bool state) {
-    for (int field = 1; field <= tagfields::kTag1Fields; ++field)
+    for (const TagField field : pageFields(0))
         changeBox(0, field)->setChecked(state);
 }
 
 void TTagF::CheckId3V2(bool state) {
-    for (int field = 1; field <= tagfields::kTag2Fields; ++field)
+    for (const TagField field : pageFields(1))
         changeBox(1, field)->setChecked(state);
 }
 

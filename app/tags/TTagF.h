@@ -1,8 +1,9 @@
 #pragma once
 
-#include "Records.h"
-
 #include "dock/TDockPanel.h"
+#include "list/FieldTable.h"
+
+#include "Records.h"
 
 #include <QList>
 
@@ -93,11 +94,14 @@ public:
     // The page shown: 0 ID3v1, 1 ID3v2.
     int page() const;
 
-    // A field's change box and its present value as text (genres by name, tracks in decimal);
-    // field n of page 0 is T1E<n>, of page 1 T2E<n>.
-    QCheckBox* changeBox(int page, int field) const;
-    QString fieldValue(int page, int field) const;
-    int fieldCount(int page) const;
+    // The fields of a page in the order of its edits: the field at position n (from 1) of
+    // page 0 is T1E<n> with its change box T1Ch<n>, of page 1 T2E<n> with T2Ch<n>.
+    static const QList<TagField>& pageFields(int page);
+    // A field's edit, its change box and its present value as text (genres by name, tracks in
+    // decimal).
+    QWidget* fieldEdit(int page, TagField field) const;
+    QCheckBox* changeBox(int page, TagField field) const;
+    QString fieldValue(int page, TagField field) const;
 
     int tag1Status() const { return Tag1Status; }
     int tag2Status() const { return Tag2Status; }
@@ -128,17 +132,18 @@ private:
     void buildActions();
     QWidget* buildPage1();
     QWidget* buildPage2();
-    void addRow(QWidget* page, int pageIndex, int field, const QString& caption, QWidget* edit,
+    void addRow(QWidget* page, int pageIndex, int position, const QString& caption, QWidget* edit,
                 const QString& hint);
+    const Row& rowOf(int page, TagField field) const;
     void LoadZaner();
     void ClearTag1();
     void ClearTag2();
     void SetBtnID();
     void sboxResize();
     void showPage(int index);
-    void T1E1Change(int page, int field);
-    void T1Ch1Click(int page, int field);
-    void setFieldValue(int page, int field, const QString& value);
+    void T1E1Change(int page, TagField field);
+    void T1Ch1Click(int page, TagField field);
+    void setFieldValue(int page, TagField field, const QString& value);
     void selectGenre1(const QString& name);
     void runTager(int operation);
     void FormCloseQuery();

@@ -1,5 +1,6 @@
 // The column helpers: kinds by caption, shortened paths, display numbers and sizes.
-#include "mainwindow/ExternDef.h"
+#include "list/DisplayText.h"
+#include "list/FieldTable.h"
 
 #include <QLocale>
 

@@ -3,7 +3,8 @@
 #include "config/RadioGroup.h"
 #include "config/TConfigF.h"
 #include "list/ColumnOfCaption.h"
-#include "mainwindow/ExternDef.h"
+#include "list/ColumnTable.h"
+#include "list/DisplayText.h"
 #include "mainwindow/FileListView.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/StatusPanels.h"
@@ -401,13 +402,13 @@ TEST_F(FileListLinesTest, TheTagPanelShowsTheSelectedLinesFile) {
     (new TTagF(window))->FormCreate();
     ASSERT_NE(TagF, nullptr);
     window->lview->setSelected(1, true);
-    EXPECT_EQ(TagF->fieldValue(0, 1), QStringLiteral("Žltý kôň v1"));
+    EXPECT_EQ(TagF->fieldValue(0, TagField::Title), QStringLiteral("Žltý kôň v1"));
 
     // Re-reading the selected line shows the file's new tag.
     tag1.title = QStringLiteral("Nový názov");
     tagfiles::writeTag1(window->Filelist[1], tag1);
     window->UpdateLine(1);
-    EXPECT_EQ(TagF->fieldValue(0, 1), QStringLiteral("Nový názov"));
+    EXPECT_EQ(TagF->fieldValue(0, TagField::Title), QStringLiteral("Nový názov"));
 
     // While a tag write runs, the panel keeps what the job takes its values from, and shows the
     // file again once the job has ended.
@@ -419,10 +420,11 @@ TEST_F(FileListLinesTest, TheTagPanelShowsTheSelectedLinesFile) {
         window->UpdateLine(1);
         EXPECT_EQ(cell(1, "Názov skladby"), QStringLiteral("Počas zápisu"));
         QTest::qWait(120);
-        EXPECT_EQ(TagF->fieldValue(0, 1), QStringLiteral("Nový názov"));
+        EXPECT_EQ(TagF->fieldValue(0, TagField::Title), QStringLiteral("Nový názov"));
     }
     EXPECT_TRUE(QTest::qWaitFor(
-        [] { return TagF->fieldValue(0, 1) == QStringLiteral("Počas zápisu"); }, 2000));
+        [] { return TagF->fieldValue(0, TagField::Title) == QStringLiteral("Počas zápisu"); },
+        2000));
 
     // Once the panel is gone, lines are still re-read and the panel is left alone.
     TagPanelGone = true;
@@ -430,7 +432,7 @@ TEST_F(FileListLinesTest, TheTagPanelShowsTheSelectedLinesFile) {
     tagfiles::writeTag1(window->Filelist[1], tag1);
     window->UpdateLine(1);
     EXPECT_EQ(cell(1, "Názov skladby"), QStringLiteral("Tretí"));
-    EXPECT_EQ(TagF->fieldValue(0, 1), QStringLiteral("Počas zápisu"));
+    EXPECT_EQ(TagF->fieldValue(0, TagField::Title), QStringLiteral("Počas zápisu"));
 }
 
 } // namespace

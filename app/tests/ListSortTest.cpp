@@ -1,6 +1,7 @@
+#include "list/DisplayText.h"
+#include "list/FieldTable.h"
 #include "list/ListComparer.h"
 #include "list/MergeSort.h"
-#include "mainwindow/ExternDef.h"
 #include "mainwindow/FileListModel.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,8 @@
 // The column search window over a filled list, driven as a user drives it: typing into its
 // boxes, choosing the operator, clicking, double-clicking and pressing Enter on results.
 #include "list/ColumnOfCaption.h"
-#include "mainwindow/ExternDef.h"
+#include "list/ColumnTable.h"
+#include "list/DisplayText.h"
 #include "mainwindow/FileListView.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/TF1.h"

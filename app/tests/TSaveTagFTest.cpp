@@ -5,7 +5,6 @@
 #include "mainwindow/TF1.h"
 #include "tags/TSaveTagF.h"
 #include "tags/TTagF.h"
-#include "tags/TagFieldMap.h"
 #include "tags/TagWriteGuard.h"
 
 #include "ProcessMessages.h"
@@ -23,7 +22,7 @@
 
 namespace {
 
-using tagfields::text;
+using tagfiles::text;
 
 class SaveTag : public TagWindowFixture {};
 
@@ -36,11 +35,11 @@ QByteArray audioOf(const QByteArray& file, qint64 audioBytes) {
 }
 
 TEST_F(SaveTag, CtrlSWritesExactlyTheTickedId3v1FieldsOfTheSelectedFile) {
-    const Fields v1{{tagfields::T1Title, "Starý názov"},
-                    {tagfields::T1Artist, "Interpret"},
-                    {tagfields::T1Comment, "stará"},
-                    {tagfields::T1Track, "4"}};
-    const Fields v2{{tagfields::T2Title, "v2 názov"}};
+    const Fields v1{{TagField::Title, "Starý názov"},
+                    {TagField::Artist, "Interpret"},
+                    {TagField::Comment, "stará"},
+                    {TagField::Track, "4"}};
+    const Fields v2{{TagField::Title, "v2 názov"}};
     const QString path = makeFile("a.mp3", &v1, &v2);
     const QString other = makeFile("b.mp3", &v1, nullptr);
     listFiles({path, other});
@@ -48,8 +47,8 @@ TEST_F(SaveTag, CtrlSWritesExactlyTheTickedId3v1FieldsOfTheSelectedFile) {
     const QByteArray otherBefore = bytes(other);
 
     selectLines({lineOf(path)});
-    typeInto(0, tagfields::T1Title, "Nový názov, ktorý je dlhší ako tridsať znakov");
-    typeInto(0, tagfields::T1Comment, "123456789012345678901234567890");
+    typeInto(0, TagField::Title, "Nový názov, ktorý je dlhší ako tridsať znakov");
+    typeInto(0, TagField::Comment, "123456789012345678901234567890");
     pressSave();
 
     const TTag1Rec tag = readTag1(path);
@@ -73,16 +72,16 @@ TEST_F(SaveTag, CtrlSWritesExactlyTheTickedId3v1FieldsOfTheSelectedFile) {
 
     EXPECT_EQ(cell(lineOf(path), "Názov skladby"), "Nový názov, ktorý je dlhší ako");
     EXPECT_EQ(TagF->T1E1->text(), "Nový názov, ktorý je dlhší ako");
-    for (int field = 1; field <= tagfields::kTag1Fields; ++field)
-        EXPECT_FALSE(TagF->changeBox(0, field)->isChecked()) << field;
+    for (const TagField field : TTagF::pageFields(0))
+        EXPECT_FALSE(TagF->changeBox(0, field)->isChecked()) << int(field);
     EXPECT_EQ(answerer_->count(), 0);
 }
 
 TEST_F(SaveTag, CtrlSWritesTheTickedId3v2FieldsAndKeepsTheAudio) {
-    const Fields v2{{tagfields::T2Title, "Názov"},
-                    {tagfields::T2Artist, "Starý"},
-                    {tagfields::T2Url, "http://a"},
-                    {tagfields::T2Track, "3/12"}};
+    const Fields v2{{TagField::Title, "Názov"},
+                    {TagField::Artist, "Starý"},
+                    {TagField::Url, "http://a"},
+                    {TagField::Track, "3/12"}};
     const qint64 audio = 9000;
     const QString path = makeFile("v2.mp3", nullptr, &v2, audio);
     listFiles({path});
@@ -90,9 +89,9 @@ TEST_F(SaveTag, CtrlSWritesTheTickedId3v2FieldsAndKeepsTheAudio) {
     ASSERT_EQ(audioBefore.size(), audio);
 
     selectLines({0});
-    typeInto(1, tagfields::T2Artist, "Nový interpret");
-    typeInto(1, tagfields::T2Genre, "Môj žáner");
-    typeInto(1, tagfields::T2Comment, "riadok");
+    typeInto(1, TagField::Artist, "Nový interpret");
+    typeInto(1, TagField::Genre, "Môj žáner");
+    typeInto(1, TagField::Comment, "riadok");
     pressSave();
 
     const TTag2Rec tag = readTag2(path);
@@ -108,7 +107,7 @@ TEST_F(SaveTag, CtrlSWritesTheTickedId3v2FieldsAndKeepsTheAudio) {
 }
 
 TEST_F(SaveTag, OneSelectedLineWithoutTickedBoxesWritesNothing) {
-    const Fields v1{{tagfields::T1Title, "a"}};
+    const Fields v1{{TagField::Title, "a"}};
     const QString path = makeFile("a.mp3", &v1, nullptr);
     listFiles({path});
     const QByteArray before = bytes(path);
@@ -128,16 +127,15 @@ TEST_F(SaveTag, OneSelectedLineWithoutTickedBoxesWritesNothing) {
 TEST_F(SaveTag, AllSelectedFilesGetTheTickedFieldsAndTheBarCountsThem) {
     QStringList paths;
     for (int i = 0; i < 3; ++i) {
-        const Fields v1{{tagfields::T1Title, "t"},
-                        {tagfields::T1Artist, QString("Artist %1").arg(i)}};
+        const Fields v1{{TagField::Title, "t"}, {TagField::Artist, QString("Artist %1").arg(i)}};
         paths.append(makeFile(QString("f%1.mp3").arg(i), &v1, nullptr));
     }
     const QString unselected = makeFile("rest.mp3", nullptr, nullptr);
     listFiles(paths + QStringList{unselected});
     selectLines({0, 1, 2});
     ASSERT_EQ(F1->lview->selectedCount(), 3);
-    typeInto(0, tagfields::T1Title, "Spoločný");
-    typeInto(0, tagfields::T1Year, "1999");
+    typeInto(0, TagField::Title, "Spoločný");
+    typeInto(0, TagField::Year, "1999");
 
     // The panel shows its file as stored again in the middle of the job (as a re-read of its
     // line does): the files after it still get what the summary showed.
@@ -168,12 +166,12 @@ TEST_F(SaveTag, AllSelectedFilesGetTheTickedFieldsAndTheBarCountsThem) {
 }
 
 TEST_F(SaveTag, WithoutTheAllFilesOptionOnlyThePanelsFileIsWritten) {
-    const Fields v1{{tagfields::T1Title, "t"}};
+    const Fields v1{{TagField::Title, "t"}};
     const QString shown = makeFile("a.mp3", &v1, nullptr);
     const QString also = makeFile("b.mp3", &v1, nullptr);
     listFiles({shown, also});
     selectLines({lineOf(shown), lineOf(also)});
-    typeInto(0, tagfields::T1Title, "Iba tento");
+    typeInto(0, TagField::Title, "Iba tento");
     whenSaveDialogShows([](TSaveTagF* dialog) {
         QTest::mouseClick(dialog->AllFiles, Qt::LeftButton);
         QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
@@ -196,7 +194,7 @@ TEST_F(SaveTag, AFileWithoutTheTagGetsOneOnlyWithTheCreateOption) {
             const QByteArray before = bytes(a);
             listFiles({a, b});
             selectLines({0, 1});
-            typeInto(page, 1, "Nový");
+            typeInto(page, TagField::Title, "Nový");
             whenSaveDialogShows([create](TSaveTagF* dialog) {
                 if (!create)
                     QTest::mouseClick(dialog->AutoTag, Qt::LeftButton);
@@ -235,7 +233,7 @@ TEST_F(SaveTag, AFileWithoutTheTagGetsOneOnlyWithTheCreateOption) {
 TEST_F(SaveTag, WhatIsTypedRightAfterASaveIsWhatTheNextSaveWrites) {
     for (const int page : {0, 1}) {
         SCOPED_TRACE(testing::Message() << "page " << page);
-        const int title = page == 0 ? int(tagfields::T1Title) : int(tagfields::T2Title);
+        const TagField title = TagField::Title;
         // Only the page's tag, so that the list shows it.
         const Fields stored{{title, "Starý"}};
         const Fields* v1 = page == 0 ? &stored : nullptr;
@@ -268,7 +266,7 @@ TEST_F(SaveTag, WhatIsTypedRightAfterASaveIsWhatTheNextSaveWrites) {
 TEST_F(SaveTag, AFailedId3v2WriteAsksWhetherToGoOn) {
     for (const int answer : {platform::IDYES, platform::IDNO}) {
         SCOPED_TRACE(answer);
-        const Fields v2{{tagfields::T2Title, "t"}};
+        const Fields v2{{TagField::Title, "t"}};
         const QString blocked =
             makeFile("x.mp3", nullptr, &v2, 4000, QString("blocked%1").arg(answer));
         const QString fine = makeFile("y.mp3", nullptr, &v2, 4000, QString("fine%1").arg(answer));
@@ -277,7 +275,7 @@ TEST_F(SaveTag, AFailedId3v2WriteAsksWhetherToGoOn) {
         const QByteArray blockedBefore = bytes(blocked);
         listFiles({blocked, fine});
         selectLines({0, 1});
-        typeInto(1, tagfields::T2Title, "Nový");
+        typeInto(1, TagField::Title, "Nový");
         answerer_->clear();
         answerer_->answer({answer});
         clickSaveInDialog();
@@ -291,19 +289,19 @@ TEST_F(SaveTag, AFailedId3v2WriteAsksWhetherToGoOn) {
         EXPECT_EQ(bytes(blocked), blockedBefore);
         EXPECT_EQ(text(readTag2(fine).Title), answer == platform::IDYES ? "Nový" : "t");
         // A write was tried: the panel clears its boxes and shows the files as stored.
-        EXPECT_FALSE(TagF->changeBox(1, tagfields::T2Title)->isChecked());
+        EXPECT_FALSE(TagF->changeBox(1, TagField::Title)->isChecked());
         EXPECT_EQ(TagF->T2E1->text(), "t");
     }
 }
 
 TEST_F(SaveTag, CancelFinishesTheFileInHandAndWritesNoOther) {
     QStringList paths;
-    const Fields v1{{tagfields::T1Title, "t"}};
+    const Fields v1{{TagField::Title, "t"}};
     for (int i = 0; i < 3; ++i)
         paths.append(makeFile(QString("c%1.mp3").arg(i), &v1, nullptr));
     listFiles(paths);
     selectLines({0, 1, 2});
-    typeInto(0, tagfields::T1Title, "Nový");
+    typeInto(0, TagField::Title, "Nový");
     clickSaveInDialog();
     // The job processes pending messages before each ID3v1 write: Cancel is seen there.
     platform::setProcessMessagesHook([] {
@@ -322,13 +320,13 @@ TEST_F(SaveTag, CancelFinishesTheFileInHandAndWritesNoOther) {
 // share of the selected lines left is never a division by zero.
 TEST_F(SaveTag, SelectedFilesThatAllVanishedEndTheJobCleanly) {
     QStringList paths;
-    const Fields v2{{tagfields::T2Title, "t"}};
+    const Fields v2{{TagField::Title, "t"}};
     for (int i = 0; i < 3; ++i)
         paths.append(makeFile(QString("v%1.mp3").arg(i), nullptr, &v2));
     const QString kept = makeFile("kept.mp3", nullptr, &v2);
     listFiles(paths + QStringList{kept});
     selectLines({0, 1, 2});
-    typeInto(1, tagfields::T2Title, "Nový");
+    typeInto(1, TagField::Title, "Nový");
     for (const QString& path : paths)
         ASSERT_TRUE(QFile::remove(path));
     int finalBar = -1;
@@ -349,14 +347,14 @@ TEST_F(SaveTag, SelectedFilesThatAllVanishedEndTheJobCleanly) {
 // the call-back of a long rewrite, do nothing; the rewrite ends with the first save's text.
 TEST_F(SaveTag, NoTagCommandStartsWhileAFileIsBeingRewritten) {
     const qint64 audio = 3 * 1024 * 1024;
-    const Fields v2{{tagfields::T2Title, "Pôvodný"}};
+    const Fields v2{{TagField::Title, "Pôvodný"}};
     const QString path = makeFile("big.mp3", nullptr, &v2, audio);
     const QByteArray audioBefore = audioOf(bytes(path), audio);
     listFiles({path});
     selectLines({0});
     int tagerRuns = 0;
     TagF->RunTager = [&](int) { ++tagerRuns; };
-    typeInto(1, tagfields::T2Title, "Vonkajší");
+    typeInto(1, TagField::Title, "Vonkajší");
 
     int calls = 0;
     bool acted = false;
@@ -405,20 +403,20 @@ TEST_F(SaveTag, SortingAfterTheEditKeepsThePanelOnItsFile) {
     auto* settings = new TConfigF(F1);
     settings->ChSort->setChecked(true);
     settings->ChEditID3->setChecked(true);
-    const Fields a{{tagfields::T1Title, "A"}};
-    const Fields b{{tagfields::T1Title, "B"}};
+    const Fields a{{TagField::Title, "A"}};
+    const Fields b{{TagField::Title, "B"}};
     const QString first = makeFile("a.mp3", &a, nullptr);
     const QString second = makeFile("b.mp3", &b, nullptr);
     listFiles({first, second});
     ASSERT_EQ(lineOf(first), 0);
     selectLines({0});
-    typeInto(0, tagfields::T1Title, "Z");
+    typeInto(0, TagField::Title, "Z");
     pressSave();
     EXPECT_EQ(lineOf(first), 1);
     EXPECT_EQ(cell(0, "Názov skladby"), "B");
     EXPECT_EQ(SelectedLine, 1);
 
-    typeInto(0, tagfields::T1Year, "2001");
+    typeInto(0, TagField::Year, "2001");
     pressSave();
     EXPECT_EQ(text(readTag1(first).Year), "2001");
     EXPECT_EQ(text(readTag1(second).Year), "");
@@ -459,7 +457,7 @@ TEST_F(SaveTag, TheSummaryListsEveryTickedFieldAndCancelWritesNothing) {
         EXPECT_EQ(summary, c.summary) << c.page;
         EXPECT_EQ(bytes(a), before);
         // Nothing was written: the boxes stay ticked.
-        EXPECT_TRUE(TagF->changeBox(c.page, 1)->isChecked());
+        EXPECT_TRUE(TagF->changeBox(c.page, TagField::Title)->isChecked());
     }
 }
 

@@ -4,7 +4,6 @@
 #include "mainwindow/MainState.h"
 #include "mainwindow/TF1.h"
 #include "tags/TTagF.h"
-#include "tags/TagFieldMap.h"
 
 #include "Ormlet.h"
 
@@ -35,21 +34,21 @@ QColor colourOf(QLabel* label) {
     return label->palette().color(label->foregroundRole());
 }
 
-void clickBox(int page, int field) {
+void clickBox(int page, TagField field) {
     QTest::mouseClick(TagF->changeBox(page, field), Qt::LeftButton);
 }
 
 class TagPanel : public TagWindowFixture {};
 
 TEST_F(TagPanel, ShowsBothTagsAndColoursTheLabelsByTagAndPage) {
-    const Fields v1{{tagfields::T1Title, "Prvá"},
-                    {tagfields::T1Genre, "Rock"},
-                    {tagfields::T1Track, "7"},
-                    {tagfields::T1Comment, "pozn"}};
-    const Fields v2{{tagfields::T2Title, "Druhá"},
-                    {tagfields::T2Composer, "Skladateľ"},
-                    {tagfields::T2Genre, "Vlastný žáner"},
-                    {tagfields::T2Track, "3/12"}};
+    const Fields v1{{TagField::Title, "Prvá"},
+                    {TagField::Genre, "Rock"},
+                    {TagField::Track, "7"},
+                    {TagField::Comment, "pozn"}};
+    const Fields v2{{TagField::Title, "Druhá"},
+                    {TagField::Composer, "Skladateľ"},
+                    {TagField::Genre, "Vlastný žáner"},
+                    {TagField::Track, "3/12"}};
     const QString both = makeFile("both.mp3", &v1, &v2);
     const QString none = makeFile("none.mp3", nullptr, nullptr);
     listFiles({both, none});
@@ -95,139 +94,138 @@ TEST_F(TagPanel, ShowsBothTagsAndColoursTheLabelsByTagAndPage) {
     EXPECT_EQ(TagF->T1E7->value(), 0);
     EXPECT_EQ(TagF->T2E1->text(), "");
     EXPECT_EQ(TagF->T2E11->text(), "");
-    for (int field = 1; field <= tagfields::kTag2Fields; ++field)
-        EXPECT_FALSE(TagF->changeBox(1, field)->isChecked()) << field;
+    for (const TagField field : TTagF::pageFields(1))
+        EXPECT_FALSE(TagF->changeBox(1, field)->isChecked()) << int(field);
 }
 
 TEST_F(TagPanel, AnEditTicksItsBoxAndClearingTheBoxPutsTheStoredValueBack) {
-    const Fields v1{{tagfields::T1Title, "Pôvodný"}, {tagfields::T1Genre, "Jazz"}};
-    const Fields v1b{{tagfields::T1Title, "Iný súbor"}};
+    const Fields v1{{TagField::Title, "Pôvodný"}, {TagField::Genre, "Jazz"}};
+    const Fields v1b{{TagField::Title, "Iný súbor"}};
     const QString first = makeFile("a.mp3", &v1, nullptr);
     const QString second = makeFile("b.mp3", &v1b, nullptr);
     listFiles({first, second});
     selectLines({0});
 
-    typeInto(0, tagfields::T1Title, "Nový názov");
-    EXPECT_TRUE(TagF->changeBox(0, tagfields::T1Title)->isChecked());
-    typeInto(0, tagfields::T1Genre, "Pop");
+    typeInto(0, TagField::Title, "Nový názov");
+    EXPECT_TRUE(TagF->changeBox(0, TagField::Title)->isChecked());
+    typeInto(0, TagField::Genre, "Pop");
     EXPECT_EQ(TagF->T1E5->currentText(), "Pop");
-    EXPECT_TRUE(TagF->changeBox(0, tagfields::T1Genre)->isChecked());
-    typeInto(0, tagfields::T1Comment, "nová poznámka");
-    EXPECT_TRUE(TagF->changeBox(0, tagfields::T1Comment)->isChecked());
-    EXPECT_FALSE(TagF->changeBox(0, tagfields::T1Artist)->isChecked());
+    EXPECT_TRUE(TagF->changeBox(0, TagField::Genre)->isChecked());
+    typeInto(0, TagField::Comment, "nová poznámka");
+    EXPECT_TRUE(TagF->changeBox(0, TagField::Comment)->isChecked());
+    EXPECT_FALSE(TagF->changeBox(0, TagField::Artist)->isChecked());
 
-    clickBox(0, tagfields::T1Title);
-    EXPECT_FALSE(TagF->changeBox(0, tagfields::T1Title)->isChecked());
+    clickBox(0, TagField::Title);
+    EXPECT_FALSE(TagF->changeBox(0, TagField::Title)->isChecked());
     EXPECT_EQ(TagF->T1E1->text(), "Pôvodný");
-    clickBox(0, tagfields::T1Genre);
+    clickBox(0, TagField::Genre);
     EXPECT_EQ(TagF->T1E5->currentText(), "Jazz");
     // Ticking again changes nothing in the field.
-    clickBox(0, tagfields::T1Title);
-    EXPECT_TRUE(TagF->changeBox(0, tagfields::T1Title)->isChecked());
+    clickBox(0, TagField::Title);
+    EXPECT_TRUE(TagF->changeBox(0, TagField::Title)->isChecked());
     EXPECT_EQ(TagF->T1E1->text(), "Pôvodný");
 
     // Another line: its values are shown, the boxes stay as they were.
     selectLines({1});
     EXPECT_EQ(TagF->T1E1->text(), "Iný súbor");
-    EXPECT_TRUE(TagF->changeBox(0, tagfields::T1Title)->isChecked());
-    EXPECT_TRUE(TagF->changeBox(0, tagfields::T1Comment)->isChecked());
-    EXPECT_FALSE(TagF->changeBox(0, tagfields::T1Genre)->isChecked());
+    EXPECT_TRUE(TagF->changeBox(0, TagField::Title)->isChecked());
+    EXPECT_TRUE(TagF->changeBox(0, TagField::Comment)->isChecked());
+    EXPECT_FALSE(TagF->changeBox(0, TagField::Genre)->isChecked());
 }
 
 TEST_F(TagPanel, ClearAllOnTheSecondPageRestoresItsTwelveFieldsOnly) {
     Fields v2;
-    for (int field = 1; field <= tagfields::kTag2Fields; ++field)
-        v2[field] = QStringLiteral("v%1").arg(field);
-    v2[tagfields::T2Track] = "5";
-    const Fields v1{{tagfields::T1Title, "t1"}};
+    for (const TagField field : TTagF::pageFields(1))
+        v2[field] = QStringLiteral("v%1").arg(int(field));
+    v2[TagField::Track] = "5";
+    const Fields v1{{TagField::Title, "t1"}};
     listFiles({makeFile("a.mp3", &v1, &v2)});
     selectLines({0});
-    typeInto(0, tagfields::T1Title, "x");
-    for (int field = 1; field <= tagfields::kTag2Fields; ++field)
-        typeInto(1, field, field == tagfields::T2Track ? "99" : "zmena");
+    typeInto(0, TagField::Title, "x");
+    for (const TagField field : TTagF::pageFields(1))
+        typeInto(1, field, field == TagField::Track ? "99" : "zmena");
     TagF->UnCheckX->trigger();
-    for (int field = 1; field <= tagfields::kTag2Fields; ++field) {
-        EXPECT_FALSE(TagF->changeBox(1, field)->isChecked()) << field;
-        EXPECT_EQ(TagF->fieldValue(1, field), v2[field]) << field;
+    for (const TagField field : TTagF::pageFields(1)) {
+        EXPECT_FALSE(TagF->changeBox(1, field)->isChecked()) << int(field);
+        EXPECT_EQ(TagF->fieldValue(1, field), v2[field]) << int(field);
     }
-    EXPECT_TRUE(TagF->changeBox(0, tagfields::T1Title)->isChecked());
+    EXPECT_TRUE(TagF->changeBox(0, TagField::Title)->isChecked());
     EXPECT_EQ(TagF->T1E1->text(), "x");
     TagF->CheckX->trigger();
-    for (int field = 1; field <= tagfields::kTag2Fields; ++field)
-        EXPECT_TRUE(TagF->changeBox(1, field)->isChecked()) << field;
+    for (const TagField field : TTagF::pageFields(1))
+        EXPECT_TRUE(TagF->changeBox(1, field)->isChecked()) << int(field);
 }
 
 TEST_F(TagPanel, AGenreNumberOutsideTheTableShowsAndRestoresIny) {
     const QString path = makeFile("g.mp3", nullptr, nullptr);
     TTag1Rec record{};
-    tagfields::clearTag1(record);
     record.Genre = 200;
     TTag1Rec* pointer = &record;
     ASSERT_EQ(SetTAG1(QFile::encodeName(path).constData(), &pointer), tsOk);
     listFiles({path});
     selectLines({0});
     EXPECT_EQ(TagF->T1E5->currentText(), "Iný");
-    typeInto(0, tagfields::T1Genre, "Blues");
-    clickBox(0, tagfields::T1Genre);
+    typeInto(0, TagField::Genre, "Blues");
+    clickBox(0, TagField::Genre);
     EXPECT_EQ(TagF->T1E5->currentText(), "Iný");
 }
 
 // A stored ID3v2 track such as "3/12" is shown and kept as it stands; the field takes digits
 // with at most one "/".
 TEST_F(TagPanel, TheId3v2TrackKeepsItsStoredText) {
-    const Fields v2{{tagfields::T2Title, "Skladba"}, {tagfields::T2Track, "3/12"}};
+    const Fields v2{{TagField::Title, "Skladba"}, {TagField::Track, "3/12"}};
     const QString path = makeFile("t.mp3", nullptr, &v2);
     listFiles({path});
     selectLines({0});
     EXPECT_EQ(TagF->T2E11->text(), "3/12");
 
     // Restoring the field after its box is cleared gives the stored text again.
-    typeInto(1, tagfields::T2Track, "9");
-    clickBox(1, tagfields::T2Track);
+    typeInto(1, TagField::Track, "9");
+    clickBox(1, TagField::Track);
     EXPECT_EQ(TagF->T2E11->text(), "3/12");
 
     // Saving another field leaves the track as stored; ticking the track box keeps it too.
-    typeInto(1, tagfields::T2Title, "Nová");
-    clickBox(1, tagfields::T2Track);
-    ASSERT_TRUE(TagF->changeBox(1, tagfields::T2Track)->isChecked());
+    typeInto(1, TagField::Title, "Nová");
+    clickBox(1, TagField::Track);
+    ASSERT_TRUE(TagF->changeBox(1, TagField::Track)->isChecked());
     pressSave();
-    EXPECT_EQ(tagfields::text(readTag2(path).Track), "3/12");
-    EXPECT_EQ(tagfields::text(readTag2(path).Title), "Nová");
+    EXPECT_EQ(tagfiles::text(readTag2(path).Track), "3/12");
+    EXPECT_EQ(tagfiles::text(readTag2(path).Title), "Nová");
 
     const struct {
         const char* typed;
         const char* shown;
     } cases[] = {{"4/15", "4/15"}, {"7", "7"}, {"a1b/2/3", "1/23"}, {"1234567", "123456"}};
     for (const auto& c : cases) {
-        typeInto(1, tagfields::T2Track, c.typed);
+        typeInto(1, TagField::Track, c.typed);
         EXPECT_EQ(TagF->T2E11->text(), c.shown) << c.typed;
     }
-    typeInto(1, tagfields::T2Track, "4/15");
+    typeInto(1, TagField::Track, "4/15");
     EXPECT_EQ(TagF->T2E11->text(), "4/15");
-    EXPECT_TRUE(TagF->changeBox(1, tagfields::T2Track)->isChecked());
+    EXPECT_TRUE(TagF->changeBox(1, TagField::Track)->isChecked());
     pressSave();
-    EXPECT_EQ(tagfields::text(readTag2(path).Track), "4/15");
+    EXPECT_EQ(tagfiles::text(readTag2(path).Track), "4/15");
 }
 
 // The ID3v1 track is one byte: the field takes no number the byte cannot hold.
 TEST_F(TagPanel, TheId3v1TrackTakesOnlyWhatItsByteHolds) {
-    const Fields v1{{tagfields::T1Title, "a"}};
+    const Fields v1{{TagField::Title, "a"}};
     const QString path = makeFile("t1.mp3", &v1, nullptr);
     listFiles({path});
     selectLines({0});
-    typeInto(0, tagfields::T1Track, "300");
+    typeInto(0, TagField::Track, "300");
     const int shown = TagF->T1E7->value();
     EXPECT_LE(shown, 255);
     pressSave();
     EXPECT_EQ(readTag1(path).Track, shown);
-    typeInto(0, tagfields::T1Track, "255");
+    typeInto(0, TagField::Track, "255");
     pressSave();
     EXPECT_EQ(readTag1(path).Track, 255);
 }
 
 // File names and tag texts that look like markup are shown as they stand.
 TEST_F(TagPanel, NamesAndTextsAreShownAsPlainText) {
-    const Fields v1{{tagfields::T1Title, "<b>tučné</b>"}};
+    const Fields v1{{TagField::Title, "<b>tučné</b>"}};
     const QString path = makeFile("<i>a & <b>.mp3", &v1, nullptr);
     listFiles({path});
     selectLines({0});
@@ -284,18 +282,18 @@ namespace {
 // The panel's commands live while it is shown: closed, its Ctrl+S writes nothing and the
 // main menu's "&ID3 Tag" is hidden; shown again, both are back.
 TEST_F(TagPanel, ClosingThePanelTakesItsCommandsAway) {
-    const Fields v1{{tagfields::T1Title, "t"}};
+    const Fields v1{{TagField::Title, "t"}};
     const QString path = makeFile("a.mp3", &v1, nullptr);
     listFiles({path});
     selectLines({0});
-    typeInto(0, tagfields::T1Title, "Nový");
+    typeInto(0, TagField::Title, "Nový");
     EXPECT_TRUE(F1->ID3Tag->actions().contains(TagF->Save1X));
 
     TagF->close();
     EXPECT_FALSE(F1->TagX->isChecked());
     EXPECT_FALSE(F1->ID3Tag->menuAction()->isVisible());
     pressSave();
-    EXPECT_EQ(tagfields::text(readTag1(path).Title), "t");
+    EXPECT_EQ(tagfiles::text(readTag1(path).Title), "t");
 
     F1->TagX->setChecked(true);
     F1->SetTagWin();
@@ -303,7 +301,7 @@ TEST_F(TagPanel, ClosingThePanelTakesItsCommandsAway) {
     EXPECT_TRUE(TagF->isVisible());
     EXPECT_TRUE(F1->ID3Tag->menuAction()->isVisible());
     pressSave();
-    EXPECT_EQ(tagfields::text(readTag1(path).Title), "Nový");
+    EXPECT_EQ(tagfiles::text(readTag1(path).Title), "Nový");
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 #include "mainwindow/TF1.h"
 #include "tager/TTagerF.h"
 #include "tags/TTagF.h"
-#include "tags/TagFieldMap.h"
 #include "tags/TagWriteGuard.h"
 
 #include "support/TagWindowFixture.h"
@@ -31,11 +30,11 @@
 #include <optional>
 
 using namespace Qt::StringLiterals;
-using namespace tagfields;
+using tagfiles::genreName;
 
 namespace {
 
-using Fields = std::map<int, QString>;
+using Fields = tagfiles::Fields;
 
 enum Operation { Copy = 1, Move = 2, Delete = 3 };
 
@@ -137,13 +136,13 @@ protected:
             return;
         }
         ASSERT_EQ(status, tsOk) << "no ID3v1 tag in " << path.toStdString();
-        for (int field = 1; field <= kTag1Fields; ++field) {
-            const QString fallback = field == T1Genre   ? genreName(12)
-                                     : field == T1Track ? u"0"_s
-                                                        : QString();
+        for (const auto& [field, value] : tagfiles::fieldsOf(tag)) {
+            const QString fallback = field == TagField::Genre   ? genreName(12)
+                                     : field == TagField::Track ? u"0"_s
+                                                                : QString();
             const auto it = expected->find(field);
-            EXPECT_EQ(tag1Value(tag, field), it == expected->end() ? fallback : it->second)
-                << "ID3v1 field " << field;
+            EXPECT_EQ(value, it == expected->end() ? fallback : it->second)
+                << "ID3v1 field " << int(field);
         }
     }
 
@@ -155,10 +154,10 @@ protected:
             return;
         }
         ASSERT_EQ(status, tsOk) << "no ID3v2 tag in " << path.toStdString();
-        for (int field = 1; field <= kTag2Fields; ++field) {
+        for (const auto& [field, value] : tagfiles::fieldsOf(tag)) {
             const auto it = expected->find(field);
-            EXPECT_EQ(tag2Value(tag, field), it == expected->end() ? QString() : it->second)
-                << "ID3v2 field " << field;
+            EXPECT_EQ(value, it == expected->end() ? QString() : it->second)
+                << "ID3v2 field " << int(field);
         }
     }
 
@@ -211,116 +210,121 @@ const TransferCase kTransferCases[] = {
     {"OneToTwoMakesATagOfTheTickedFieldsOnly",
      0,
      Copy,
-     Fields{{T1Title, k30},
-            {T1Artist, u"Interpret"_s},
-            {T1Album, u"Album"_s},
-            {T1Year, u"2001"_s},
-            {T1Genre, u"Rock"_s},
-            {T1Comment, u"Komentár"_s},
-            {T1Track, u"7"_s}},
+     Fields{{TagField::Title, k30},
+            {TagField::Artist, u"Interpret"_s},
+            {TagField::Album, u"Album"_s},
+            {TagField::Year, u"2001"_s},
+            {TagField::Genre, u"Rock"_s},
+            {TagField::Comment, u"Komentár"_s},
+            {TagField::Track, u"7"_s}},
      std::nullopt,
      {1},
-     Fields{{T1Title, k30},
-            {T1Artist, u"Interpret"_s},
-            {T1Album, u"Album"_s},
-            {T1Year, u"2001"_s},
-            {T1Genre, u"Rock"_s},
-            {T1Comment, u"Komentár"_s},
-            {T1Track, u"7"_s}},
-     Fields{{T2Title, k30},
-            {T2Album, u"Album"_s},
-            {T2Year, u"2001"_s},
-            {T2Genre, u"Rock"_s},
-            {T2Comment, u"Komentár"_s},
-            {T2Track, u"7"_s}}},
+     Fields{{TagField::Title, k30},
+            {TagField::Artist, u"Interpret"_s},
+            {TagField::Album, u"Album"_s},
+            {TagField::Year, u"2001"_s},
+            {TagField::Genre, u"Rock"_s},
+            {TagField::Comment, u"Komentár"_s},
+            {TagField::Track, u"7"_s}},
+     Fields{{TagField::Title, k30},
+            {TagField::Album, u"Album"_s},
+            {TagField::Year, u"2001"_s},
+            {TagField::Genre, u"Rock"_s},
+            {TagField::Comment, u"Komentár"_s},
+            {TagField::Track, u"7"_s}}},
     {"OneToTwoKeepsUntickedFieldsAndEmptiesWhatTag1Lacks",
      0,
      Copy,
-     Fields{{T1Title, u"Nový"_s}, {T1Album, u"Album 1"_s}, {T1Track, u"3"_s}},
-     Fields{{T2Title, u"Starý"_s},
-            {T2Album, u"Album 2"_s},
-            {T2Composer, u"Autor"_s},
-            {T2OrigArtist, u"Pôvodný"_s},
-            {T2Copyright, u"(c)"_s},
-            {T2Url, u"http://x.sk"_s},
-            {T2Encoder, u"kóder"_s}},
+     Fields{
+         {TagField::Title, u"Nový"_s}, {TagField::Album, u"Album 1"_s}, {TagField::Track, u"3"_s}},
+     Fields{{TagField::Title, u"Starý"_s},
+            {TagField::Album, u"Album 2"_s},
+            {TagField::Composer, u"Autor"_s},
+            {TagField::OrigArtist, u"Pôvodný"_s},
+            {TagField::Copyright, u"(c)"_s},
+            {TagField::Url, u"http://x.sk"_s},
+            {TagField::Encoder, u"kóder"_s}},
      {2},
-     Fields{{T1Title, u"Nový"_s}, {T1Album, u"Album 1"_s}, {T1Track, u"3"_s}},
-     Fields{{T2Title, u"Nový"_s},
-            {T2Album, u"Album 2"_s},
-            {T2Genre, genreName(12)},
-            {T2Track, u"3"_s}}},
+     Fields{
+         {TagField::Title, u"Nový"_s}, {TagField::Album, u"Album 1"_s}, {TagField::Track, u"3"_s}},
+     Fields{{TagField::Title, u"Nový"_s},
+            {TagField::Album, u"Album 2"_s},
+            {TagField::Genre, genreName(12)},
+            {TagField::Track, u"3"_s}}},
     {"OneToTwoMoveRemovesTag1AfterTheWrite",
      0,
      Move,
-     Fields{{T1Title, u"Presun"_s}, {T1Genre, u"Jazz"_s}},
+     Fields{{TagField::Title, u"Presun"_s}, {TagField::Genre, u"Jazz"_s}},
      std::nullopt,
      {},
      std::nullopt,
-     Fields{{T2Title, u"Presun"_s}, {T2Genre, u"Jazz"_s}, {T2Track, u"0"_s}}},
+     Fields{
+         {TagField::Title, u"Presun"_s}, {TagField::Genre, u"Jazz"_s}, {TagField::Track, u"0"_s}}},
     {"TwoToOneCutsTextsToTheirRoom",
      1,
      Copy,
      std::nullopt,
-     Fields{{T2Title, k40},
-            {T2Artist, QString(35, u'A')},
-            {T2Album, QString(31, u'B')},
-            {T2Year, u"20011"_s},
-            {T2Comment, QString(35, u'č')},
-            {T2Track, u"3/12"_s},
-            {T2Genre, u"Neznámy žáner"_s}},
+     Fields{{TagField::Title, k40},
+            {TagField::Artist, QString(35, u'A')},
+            {TagField::Album, QString(31, u'B')},
+            {TagField::Year, u"20011"_s},
+            {TagField::Comment, QString(35, u'č')},
+            {TagField::Track, u"3/12"_s},
+            {TagField::Genre, u"Neznámy žáner"_s}},
      {},
-     Fields{{T1Title, k30},
-            {T1Artist, QString(30, u'A')},
-            {T1Album, QString(30, u'B')},
-            {T1Year, u"2001"_s},
-            {T1Comment, QString(29, u'č')}},
-     Fields{{T2Title, k40},
-            {T2Artist, QString(35, u'A')},
-            {T2Album, QString(31, u'B')},
-            {T2Year, u"20011"_s},
-            {T2Comment, QString(35, u'č')},
-            {T2Track, u"3/12"_s},
-            {T2Genre, u"Neznámy žáner"_s}}},
+     Fields{{TagField::Title, k30},
+            {TagField::Artist, QString(30, u'A')},
+            {TagField::Album, QString(30, u'B')},
+            {TagField::Year, u"2001"_s},
+            {TagField::Comment, QString(29, u'č')}},
+     Fields{{TagField::Title, k40},
+            {TagField::Artist, QString(35, u'A')},
+            {TagField::Album, QString(31, u'B')},
+            {TagField::Year, u"20011"_s},
+            {TagField::Comment, QString(35, u'č')},
+            {TagField::Track, u"3/12"_s},
+            {TagField::Genre, u"Neznámy žáner"_s}}},
     {"TwoToOneTrack7AndAKnownGenre",
      1,
      Copy,
      std::nullopt,
-     Fields{{T2Track, u"7"_s}, {T2Genre, u"Rock"_s}},
+     Fields{{TagField::Track, u"7"_s}, {TagField::Genre, u"Rock"_s}},
      {},
-     Fields{{T1Track, u"7"_s}, {T1Genre, u"Rock"_s}},
-     Fields{{T2Track, u"7"_s}, {T2Genre, u"Rock"_s}}},
+     Fields{{TagField::Track, u"7"_s}, {TagField::Genre, u"Rock"_s}},
+     Fields{{TagField::Track, u"7"_s}, {TagField::Genre, u"Rock"_s}}},
     {"TwoToOneTrack300GivesNone",
      1,
      Copy,
-     Fields{{T1Track, u"5"_s}},
-     Fields{{T2Track, u"300"_s}},
+     Fields{{TagField::Track, u"5"_s}},
+     Fields{{TagField::Track, u"300"_s}},
      {},
      Fields{},
-     Fields{{T2Track, u"300"_s}}},
+     Fields{{TagField::Track, u"300"_s}}},
     {"TwoToOneNegativeTrackGivesNone",
      1,
      Copy,
      std::nullopt,
-     Fields{{T2Track, u"-1"_s}},
+     Fields{{TagField::Track, u"-1"_s}},
      {},
      Fields{},
-     Fields{{T2Track, u"-1"_s}}},
+     Fields{{TagField::Track, u"-1"_s}}},
     {"TwoToOneUntickedFieldsKeepTag1",
      1,
      Copy,
-     Fields{{T1Title, u"Starý"_s}, {T1Artist, u"Ostáva"_s}, {T1Track, u"4"_s}},
-     Fields{{T2Title, u"Nový"_s}, {T2Artist, u"Nie"_s}, {T2Track, u"9"_s}},
+     Fields{
+         {TagField::Title, u"Starý"_s}, {TagField::Artist, u"Ostáva"_s}, {TagField::Track, u"4"_s}},
+     Fields{{TagField::Title, u"Nový"_s}, {TagField::Artist, u"Nie"_s}, {TagField::Track, u"9"_s}},
      {1, 5},
-     Fields{{T1Title, u"Nový"_s}, {T1Artist, u"Ostáva"_s}, {T1Track, u"4"_s}},
-     Fields{{T2Title, u"Nový"_s}, {T2Artist, u"Nie"_s}, {T2Track, u"9"_s}}},
+     Fields{
+         {TagField::Title, u"Nový"_s}, {TagField::Artist, u"Ostáva"_s}, {TagField::Track, u"4"_s}},
+     Fields{{TagField::Title, u"Nový"_s}, {TagField::Artist, u"Nie"_s}, {TagField::Track, u"9"_s}}},
     {"TwoToOneMoveRemovesTag2AfterTheWrite",
      1,
      Move,
      std::nullopt,
-     Fields{{T2Title, u"Presun"_s}, {T2Year, u"1999"_s}},
+     Fields{{TagField::Title, u"Presun"_s}, {TagField::Year, u"1999"_s}},
      {},
-     Fields{{T1Title, u"Presun"_s}, {T1Year, u"1999"_s}},
+     Fields{{TagField::Title, u"Presun"_s}, {TagField::Year, u"1999"_s}},
      std::nullopt},
 };
 
@@ -355,7 +359,7 @@ QString writeFailure(const QString& path) {
 
 TEST_F(TagerDialogTest, MoveWhoseWriteFailsKeepsTheSourceTagAndSaysSo) {
     // A folder where the tag library puts its temporary file: the ID3v2 rewrite cannot start.
-    const Fields tag1{{T1Title, u"Zostáva"_s}};
+    const Fields tag1{{TagField::Title, u"Zostáva"_s}};
     const QString path = oneFile(tag1, std::nullopt);
     ASSERT_TRUE(QDir(QFileInfo(path).path()).mkdir(u"MELVTMP.$$$"_s));
     const QByteArray before = bytes(path);
@@ -372,7 +376,7 @@ TEST_F(TagerDialogTest, MoveIntoTag1WhoseWriteFailsKeepsTag2) {
     tagTransferCalls().setTag1 = [](const char*, TTag1Rec**) -> TTagStatus {
         return tsWriteFailed;
     };
-    const Fields tag2{{T2Title, u"Zostáva"_s}};
+    const Fields tag2{{TagField::Title, u"Zostáva"_s}};
     const QString path = oneFile(std::nullopt, tag2);
     const QByteArray before = bytes(path);
     showPage(1);
@@ -384,7 +388,7 @@ TEST_F(TagerDialogTest, MoveIntoTag1WhoseWriteFailsKeepsTag2) {
 
 TEST_F(TagerDialogTest, DamagedTag2IsNotWrittenOverAndReportedAsAFailedWrite) {
     // An ID3v2 header whose size runs past the end of the file: the tag reads as damaged.
-    const Fields tag1{{T1Title, u"Zdroj"_s}};
+    const Fields tag1{{TagField::Title, u"Zdroj"_s}};
     const QString path = tagged(u"damaged.mp3"_s, tag1, std::nullopt);
     QByteArray content = bytes(path);
     content.prepend(QByteArray("ID3\x03\x00\x00\x00\x01\x7f\x7f", 10) + QByteArray(100, 'x'));
@@ -415,8 +419,8 @@ TEST_F(TagerDialogTest, DamagedTag2IsNotWrittenOverAndReportedAsAFailedWrite) {
 // --- Delete ----------------------------------------------------------------------------------
 
 TEST_F(TagerDialogTest, DeleteRemovesTheTagOfThePageShownOnly) {
-    const Fields tag1{{T1Title, u"Jedna"_s}};
-    const Fields tag2{{T2Title, u"Dva"_s}};
+    const Fields tag1{{TagField::Title, u"Jedna"_s}};
+    const Fields tag2{{TagField::Title, u"Dva"_s}};
     for (int page : {0, 1}) {
         SCOPED_TRACE(page);
         const QString path = oneFile(tag1, tag2, u"delete%1.mp3"_s.arg(page));
@@ -468,7 +472,7 @@ TEST_F(TagerDialogTest, CaptionsFollowTheOperationAndThePage) {
 }
 
 TEST_F(TagerDialogTest, OneLineOfManySelectedIsWrittenAloneWithoutTheAllFilesOption) {
-    const Fields tag1{{T1Title, u"Prvá"_s}};
+    const Fields tag1{{TagField::Title, u"Prvá"_s}};
     const QStringList paths = listTagged(u"file"_s, 3, tag1);
     selectLines({1, 2}); // the panel shows line 1, the first clicked
     ASSERT_EQ(SelectedLine, 1);
@@ -484,7 +488,7 @@ TEST_F(TagerDialogTest, OneLineOfManySelectedIsWrittenAloneWithoutTheAllFilesOpt
 }
 
 TEST_F(TagerDialogTest, AllSelectedLinesAreWrittenAndCancelStopsBetweenFiles) {
-    const Fields tag1{{T1Title, u"Titul"_s}};
+    const Fields tag1{{TagField::Title, u"Titul"_s}};
     const QStringList paths = listTagged(u"file"_s, 4, tag1);
     selectLines({0, 1, 2});
     showPage(0);
@@ -513,7 +517,7 @@ TEST_F(TagerDialogTest, AllSelectedLinesAreWrittenAndCancelStopsBetweenFiles) {
 // --- Faults mended -----------------------------------------------------------------------------
 
 TEST_F(TagerDialogTest, ProgressNeverDividesByZeroWhenEverySelectedFileHasVanished) {
-    const Fields tag1{{T1Title, u"Preč"_s}};
+    const Fields tag1{{TagField::Title, u"Preč"_s}};
     const QStringList paths = listTagged(u"gone"_s, 3, tag1);
     selectLines({0, 1, 2});
     showPage(0);
@@ -527,21 +531,25 @@ TEST_F(TagerDialogTest, ProgressNeverDividesByZeroWhenEverySelectedFileHasVanish
 
 TEST_F(TagerDialogTest, AFieldNotTickedCarriesNothingOverFromThePreviousFile) {
     // The first file's ID3v1 track and comment must not reach the second file's new ID3v1 tag.
-    const Fields first1{{T1Title, u"Prvý"_s}, {T1Track, u"9"_s}, {T1Comment, u"Poznámka"_s}};
-    const Fields first2{{T2Title, u"Jeden"_s}};
-    const Fields second2{{T2Title, u"Dva"_s}};
+    const Fields first1{{TagField::Title, u"Prvý"_s},
+                        {TagField::Track, u"9"_s},
+                        {TagField::Comment, u"Poznámka"_s}};
+    const Fields first2{{TagField::Title, u"Jeden"_s}};
+    const Fields second2{{TagField::Title, u"Dva"_s}};
     const QString first = tagged(u"a.mp3"_s, first1, first2);
     const QString second = tagged(u"b.mp3"_s, std::nullopt, second2);
     listFiles({first, second});
     selectLines({0, 1});
     showPage(1);
     runAndSave(Copy, {1, 2, 3, 4, 5, 6}); // the title alone
-    expectTag1(first, Fields{{T1Title, u"Jeden"_s}, {T1Track, u"9"_s}, {T1Comment, u"Poznámka"_s}});
-    expectTag1(second, Fields{{T1Title, u"Dva"_s}});
+    expectTag1(first, Fields{{TagField::Title, u"Jeden"_s},
+                             {TagField::Track, u"9"_s},
+                             {TagField::Comment, u"Poznámka"_s}});
+    expectTag1(second, Fields{{TagField::Title, u"Dva"_s}});
 }
 
 TEST_F(TagerDialogTest, NothingStartsWhileAnotherTagWriteRuns) {
-    const Fields tag1{{T1Title, u"Dlhý"_s}};
+    const Fields tag1{{TagField::Title, u"Dlhý"_s}};
     const QString path = oneFile(tag1, std::nullopt);
     showPage(0);
     {
@@ -556,7 +564,7 @@ TEST_F(TagerDialogTest, NothingStartsWhileAnotherTagWriteRuns) {
 
 TEST_F(TagerDialogTest, CommandsFromInsideTheCallBackOfALongRewriteDoNothing) {
     // A long file, so that the tag library calls back many times while it rewrites it.
-    const Fields tag1{{T1Title, u"Dlhý"_s}};
+    const Fields tag1{{TagField::Title, u"Dlhý"_s}};
     const QString path = tagged(u"long.mp3"_s, tag1, std::nullopt, 400000);
     listFiles({path});
     selectLines({0});
@@ -578,12 +586,14 @@ TEST_F(TagerDialogTest, CommandsFromInsideTheCallBackOfALongRewriteDoNothing) {
     EXPECT_GT(callbacks, 10);
     EXPECT_EQ(answerer_->count(), 0);
     expectTag1(path, tag1);
-    expectTag2(path, Fields{{T2Title, u"Dlhý"_s}, {T2Genre, genreName(12)}, {T2Track, u"0"_s}});
+    expectTag2(path, Fields{{TagField::Title, u"Dlhý"_s},
+                            {TagField::Genre, genreName(12)},
+                            {TagField::Track, u"0"_s}});
 }
 
 TEST_F(TagerDialogTest, FileNamesAreShownAsPlainText) {
     const QString name = u"<b>Tučné<br> &amp; <i>ďalšie.mp3"_s;
-    const QString path = oneFile(Fields{{T1Title, u"x"_s}}, std::nullopt, name);
+    const QString path = oneFile(Fields{{TagField::Title, u"x"_s}}, std::nullopt, name);
     showPage(0);
     QString shown;
     platform::setProcessMessagesHook([&] {

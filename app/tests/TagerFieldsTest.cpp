@@ -17,12 +17,11 @@ template <size_t N> void put(ShortText<N>& field, const std::string& bytes) {
     std::copy_n(bytes.begin(), field.Len, field.Chars);
 }
 
-constexpr TagerItems kAll{true, true, true, true, true, true, true};
+const TagerItems kAll{TagField::Title, TagField::Artist, TagField::Album,  TagField::Year,
+                      TagField::Genre, TagField::Track,  TagField::Comment};
 
-TagerItems only(TagerItem item) {
-    TagerItems items{};
-    items[item] = true;
-    return items;
+TagerItems only(TagField item) {
+    return {item};
 }
 
 struct TrackCase {
@@ -66,7 +65,7 @@ TEST(GenreConversion, NamesAndNumbersRoundTripAndUnknownNamesGiveOther) {
 }
 
 struct TruncationCase {
-    TagerItem item;
+    TagField item;
     size_t room;
 };
 
@@ -88,15 +87,15 @@ TEST_P(CopyIntoTag1, CutsTextsToTheirRoom) {
     CopyFields2To1(from, to, only(item));
     const ShortText<30>* fields[] = {&to.Title, &to.Artist, &to.Album};
     switch (item) {
-    case tiTitle:
-    case tiArtist:
-    case tiAlbum:
-        EXPECT_EQ(text(*fields[item]), std::string(room, 'x'));
+    case TagField::Title:
+    case TagField::Artist:
+    case TagField::Album:
+        EXPECT_EQ(text(*fields[int(item) - int(TagField::Title)]), std::string(room, 'x'));
         break;
-    case tiYear:
+    case TagField::Year:
         EXPECT_EQ(text(to.Year), std::string(room, 'x'));
         break;
-    case tiComment:
+    case TagField::Comment:
         EXPECT_EQ(text(to.Comment), std::string(room, 'x'));
         EXPECT_EQ(to.Track, 9) << "the comment ran onto the track byte";
         break;
@@ -106,10 +105,11 @@ TEST_P(CopyIntoTag1, CutsTextsToTheirRoom) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, CopyIntoTag1,
-                         ::testing::Values(TruncationCase{tiTitle, 30},
-                                           TruncationCase{tiArtist, 30},
-                                           TruncationCase{tiAlbum, 30}, TruncationCase{tiYear, 4},
-                                           TruncationCase{tiComment, 29}));
+                         ::testing::Values(TruncationCase{TagField::Title, 30},
+                                           TruncationCase{TagField::Artist, 30},
+                                           TruncationCase{TagField::Album, 30},
+                                           TruncationCase{TagField::Year, 4},
+                                           TruncationCase{TagField::Comment, 29}));
 
 TEST(CopyIntoTag1, ShorterTextsStayWholeAndUntickedFieldsKeepTheTarget) {
     const TTag2Rec from = [] {
@@ -125,7 +125,7 @@ TEST(CopyIntoTag1, ShorterTextsStayWholeAndUntickedFieldsKeepTheTarget) {
     to.Track = 5;
     to.Genre = 17;
     TagerItems items = kAll;
-    items[tiArtist] = false;
+    items.removeAll(TagField::Artist);
     CopyFields2To1(from, to, items);
     EXPECT_EQ(text(to.Title), "Nova");
     EXPECT_EQ(text(to.Artist), "Stary");
@@ -147,7 +147,7 @@ TEST(CopyIntoTag2, CopiesWholeTextsConvertsNumbersAndEmptiesTheFieldsTag1Lacks) 
          {&to.Encoder, &to.Url, &to.Copyright, &to.OrigArtist, &to.Composer, &to.Album})
         put(*field, "stare");
     TagerItems items = kAll;
-    items[tiAlbum] = false;
+    items.removeAll(TagField::Album);
     CopyFields1To2(from, to, items);
     EXPECT_EQ(text(to.Title), std::string(30, 'T'));
     EXPECT_EQ(text(to.Artist), "Interpret");

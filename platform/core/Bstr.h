@@ -22,4 +22,27 @@ BSTR fromU16(std::u16string_view text);
 // Frees *target and gives it a fresh copy of text.
 void assign(BSTR* target, std::u16string_view text);
 
+// Owns one system wide string and frees it when it goes, so that no caller frees by hand.
+class Owned {
+public:
+    Owned() = default;
+    explicit Owned(std::u16string_view text) : text_(fromU16(text)) {}
+    ~Owned() { SysFreeString(text_); }
+    Owned(const Owned&) = delete;
+    Owned& operator=(const Owned&) = delete;
+
+    BSTR get() const { return text_; }
+    // For a call that stores a string it allocated into *out() (as GetGenre does); a string
+    // held before is freed first.
+    BSTR* out() {
+        SysFreeString(text_);
+        text_ = nullptr;
+        return &text_;
+    }
+    std::u16string toU16() const { return bstr::toU16(text_); }
+
+private:
+    BSTR text_ = nullptr;
+};
+
 } // namespace bstr

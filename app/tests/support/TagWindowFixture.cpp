@@ -6,7 +6,6 @@
 #include "mainwindow/TF1.h"
 #include "tags/TSaveTagF.h"
 #include "tags/TTagF.h"
-#include "tags/TagFieldMap.h"
 
 #include "Ormlet.h"
 #include "ProcessMessages.h"
@@ -60,22 +59,10 @@ QString TagWindowFixture::makeFile(const QString& name, const Fields* tag1, cons
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(audio);
     file.close();
-    const QByteArray native = QFile::encodeName(path);
-    if (tag1) {
-        TTag1Rec record{};
-        tagfields::clearTag1(record);
-        for (const auto& [field, text] : *tag1)
-            tagfields::setTag1Value(record, field, text);
-        TTag1Rec* pointer = &record;
-        EXPECT_EQ(SetTAG1(native.constData(), &pointer), tsOk);
-    }
-    if (tag2) {
-        TTag2Rec record{};
-        for (const auto& [field, text] : *tag2)
-            tagfields::setTag2Value(record, field, text);
-        TTag2Rec* pointer = &record;
-        EXPECT_EQ(SetTAG2(native.constData(), &pointer), tsOk);
-    }
+    if (tag1)
+        tagfiles::writeTag1(path, tagfiles::tag1Of(*tag1));
+    if (tag2)
+        tagfiles::writeTag2(path, tagfiles::tag2Of(*tag2));
     return path;
 }
 
@@ -111,12 +98,11 @@ void typeText(QWidget* target, const QString& text) {
 
 } // namespace
 
-void TagWindowFixture::typeInto(int page, int field, const QString& text) {
+void TagWindowFixture::typeInto(int page, TagField field, const QString& text) {
     if (TagF->page() != page)
         page == 0 ? TagF->ID3V1LClick() : TagF->ID3V2LClick();
-    const QString name = QStringLiteral("T%1E%2").arg(page + 1).arg(field);
-    QWidget* edit = TagF->findChild<QWidget*>(name);
-    ASSERT_NE(edit, nullptr) << name.toStdString();
+    QWidget* edit = TagF->fieldEdit(page, field);
+    ASSERT_NE(edit, nullptr) << "page " << page << " field " << int(field);
     edit->setFocus();
     if (auto* combo = qobject_cast<QComboBox*>(edit); combo && !combo->isEditable()) {
         // A pick-only list: typing the name chooses the item.

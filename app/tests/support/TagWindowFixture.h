@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/TagFiles.h"
+
 #include "Records.h"
 #include "ScriptedAnswerer.h"
 
@@ -10,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 
 class TSaveTagF;
@@ -19,8 +20,8 @@ class TSaveTagF;
 // test. Lines are selected and fields typed into as a user does it.
 class TagWindowFixture : public ::testing::Test {
 protected:
-    // Field number (T1E<n> / T2E<n>) to text; an absent map means no such tag.
-    using Fields = std::map<int, QString>;
+    // Field to text, as the tag panel shows it; an absent map means no such tag.
+    using Fields = tagfiles::Fields;
 
     void SetUp() override;
     void TearDown() override;
@@ -35,7 +36,7 @@ protected:
     // A user's clicks on list lines: a plain click, then Ctrl+clicks.
     void selectLines(const QList<int>& lines);
     // Types into a field of the panel, replacing what it shows.
-    void typeInto(int page, int field, const QString& text);
+    void typeInto(int page, TagField field, const QString& text);
     // Ctrl+S with the focus in the list.
     void pressSave();
     // Runs `act` on the save dialog as soon as it is shown modally.

@@ -1,15 +1,7 @@
-#include "mainwindow/ExternDef.h"
+#include "list/DisplayText.h"
 
 #include <iterator>
 #include <limits>
-
-int TagFieldIndex(const QString& caption) {
-    for (size_t i = 0; i < TagFieldCaptions.size(); ++i) {
-        if (TagFieldCaptions[i] == caption)
-            return int(i) + 1;
-    }
-    return -1;
-}
 
 QString ShortenPath(int maxLen, const QString& path) {
     const qsizetype length = path.size();

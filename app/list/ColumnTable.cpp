@@ -49,3 +49,31 @@ ColumnTableLines CheckColumnTable(ColumnTableLines lines) {
     }
     return lines;
 }
+
+QList<FileListModel::Column> ListColumns(const ColumnTableLines& lines) {
+    QList<FileListModel::Column> columns;
+    for (const QStringList& line : lines) {
+        if (line.value(ccVisible) != QLatin1String("1"))
+            continue;
+        bool ok = false;
+        const int kind = line.value(ccKind).toInt(&ok);
+        // A line without a kind would give a column that no cell fills.
+        if (!ok || kind < 1 || kind > kFieldCount)
+            continue;
+        int width = line.value(ccWidth).toInt(&ok);
+        if (!ok)
+            width = TagFieldWidths[size_t(kind - 1)];
+        columns.append(
+            {captionOf(fieldOfKind(kind)), width, ColumnAlignment(line.value(ccAlign)), false});
+    }
+    columns.append({QString(), 0, Qt::AlignLeft, true});
+    return columns;
+}
+
+Qt::Alignment ColumnAlignment(const QString& cell) {
+    if (cell == QLatin1String("1"))
+        return Qt::AlignHCenter;
+    if (cell == QLatin1String("2"))
+        return Qt::AlignRight;
+    return Qt::AlignLeft;
+}

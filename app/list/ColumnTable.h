@@ -1,5 +1,7 @@
 #pragma once
 
+#include "list/FileListModel.h"
+
 #include <QList>
 #include <QStringList>
 
@@ -18,3 +20,10 @@ ColumnTableLines DefaultColumnTable();
 // width outside 10 to 1500 takes the default width of its line's position, an alignment outside
 // 0 to 2 becomes 0 and a visibility other than 0 and 1 becomes 1.
 ColumnTableLines CheckColumnTable(ColumnTableLines lines);
+
+// The list's columns for a checked table: one per visible line with a kind, in table order, at
+// the line's width (the kind's default when the cell reads as no number), then the hidden
+// column of the file index.
+QList<FileListModel::Column> ListColumns(const ColumnTableLines& lines);
+// The alignment a line's ccAlign cell stands for: "1" centred, "2" right, anything else left.
+Qt::Alignment ColumnAlignment(const QString& cell);

@@ -13,10 +13,5 @@ bool setting(QCheckBox* TConfigF::*box) {
 int autoSortColumnIndex() {
     if (!ConfigF || !F1)
         return -1;
-    const FileListModel* model = F1->lview->model();
-    for (int column = 0; column < model->columnTotal() - 1; ++column) {
-        if (model->column(column).caption == ConfigF->AutoSortColumn)
-            return column;
-    }
-    return -1;
+    return F1->lview->model()->columnOf(ConfigF->AutoSortColumn);
 }

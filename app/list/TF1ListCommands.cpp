@@ -67,10 +67,14 @@ void TF1::lviewColumnClick(int column) {
     if (column < 0 || column >= model->columnTotal())
         return;
     SortColumn = column;
-    const ListComparer comparer(*model, SortColumn);
-    // SelectedLine follows the tag panel's file through the reordering (the model
-    // reports the layout change), so it is not taken from the selection here.
-    model->sortLines([&comparer](int a, int b) { return comparer.compare(a, b); });
+    SortList();
+}
+
+void TF1::SortList() {
+    const ListComparer comparer(*lview->model(), SortColumn);
+    // SelectedLine follows the tag panel's file through the reordering (the model reports the
+    // layout change), so it is not taken from the selection here.
+    lview->model()->sortLines([&comparer](int a, int b) { return comparer.compare(a, b); });
     scrollToFirstSelected();
 }
 
@@ -138,14 +142,6 @@ void TF1::UpdateFiles(const QString& files, const QString& newNames) {
     const QList<ChangeNotice::Entry> entries = ChangeNotice::Parse(files, newNames);
     if (FinderF)
         FinderF->StartUpdate();
-    // The line that shows a given Filelist entry.
-    auto lineOfEntry = [this](int entry) {
-        for (int line = 0; line < lview->model()->lineCount(); ++line) {
-            if (FileIndexOf(line) == entry)
-                return line;
-        }
-        return -1;
-    };
     try {
         const qint64 count = entries.size();
         for (qint64 i = 0; i < count; ++i) {
@@ -183,7 +179,7 @@ void TF1::UpdateFiles(const QString& files, const QString& newNames) {
                     // The line of this very entry follows it, even when another entry
                     // already holds the new path.
                     Filelist[found] = entry.newName;
-                    const int line = lineOfEntry(found);
+                    const int line = lview->model()->lineOfEntry(found);
                     if (line >= 0)
                         UpdateLine(line);
                 } else {
@@ -201,11 +197,8 @@ void TF1::UpdateFiles(const QString& files, const QString& newNames) {
     if (FinderF)
         FinderF->StopUpdate();
     lview->endUpdate();
-    if (setting(&TConfigF::ChSort) && setting(&TConfigF::ChEditID3)) {
-        const ListComparer comparer(*lview->model(), SortColumn);
-        lview->model()->sortLines([&comparer](int a, int b) { return comparer.compare(a, b); });
-        scrollToFirstSelected();
-    }
+    if (setting(&TConfigF::ChSort) && setting(&TConfigF::ChEditID3))
+        SortList();
     SetReady(true);
 }
 

@@ -7,6 +7,7 @@
 #include "list/ColumnTable.h"
 #include "list/DisplayText.h"
 #include "list/FieldTable.h"
+#include "list/LineReader.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/Pictures.h"
 #include "mainwindow/StatusPanels.h"
@@ -47,8 +48,6 @@ namespace {
 const QString kColumnTableKey = QStringLiteral("mV4r!k0Lum");
 const QString kModuleTableKey = QStringLiteral("mD7s#q");
 
-const QString kNoDescription = QStringLiteral("?!---Bez popisu---");
-
 // The tag panel, when it exists, shows a file; its failures are not the list's.
 void showInTagPanel(const QString& path) {
     if (TagPanelGone || !TagF)
@@ -57,14 +56,6 @@ void showInTagPanel(const QString& path) {
         TagF->UpdateData(path);
     } catch (...) {
     }
-}
-
-Qt::Alignment alignmentOf(const QString& cell) {
-    if (cell == QLatin1String("1"))
-        return Qt::AlignHCenter;
-    if (cell == QLatin1String("2"))
-        return Qt::AlignRight;
-    return Qt::AlignLeft;
 }
 
 // A menu item with a caption of its own that runs an action, follows its enabled and visible
@@ -128,11 +119,12 @@ TF1::TF1(QWidget* parent) : QMainWindow(parent) {
         QStringLiteral("lview;Font;;Window;ListviewFont;1;0"),
     });
 
-    lview = new FileListView(this);
     lview->setObjectName(QStringLiteral("lview"));
     lview->model()->setPictures(TagStatePictures);
-    connect(lview->model(), &FileListModel::columnsRebuilt, this,
-            [this] { columnKindsStale_ = true; });
+    connect(lview->model(), &FileListModel::columnsRebuilt, this, [this] {
+        if (reader_)
+            reader_->setColumns(*lview->model());
+    });
     setCentralWidget(lview);
 
     buildActions();
@@ -452,6 +444,8 @@ void TF1::FormCreate() {
     MainShown = false;
     Tag1Buf = std::make_unique<TTag1Rec>();
     Tag2Buf = std::make_unique<TTag2Rec>();
+    reader_ = std::make_unique<LineReader>(*Tag1Buf, *Tag2Buf);
+    reader_->setColumns(*lview->model());
 
     ProgramDir = QFileInfo(ProgramFilePath()).path();
     if (!ProgramDir.endsWith(QLatin1Char('/')))
@@ -596,23 +590,7 @@ void TF1::SetColumnTable(const ColumnTableLines& lines) {
 }
 
 void TF1::createview() {
-    QList<FileListModel::Column> columns;
-    for (quint32 r = 0; r < pole->Lines(); ++r) {
-        if (pole->GetCell(ccVisible, r) != QLatin1String("1"))
-            continue;
-        bool ok = false;
-        const int kind = pole->GetCell(ccKind, r).toInt(&ok);
-        // A line without a kind would give a column that no cell fills.
-        if (!ok || kind < 1 || kind > 14)
-            continue;
-        int width = pole->GetCell(ccWidth, r).toInt(&ok);
-        if (!ok)
-            width = TagFieldWidths[kind - 1];
-        columns.append(
-            {TagFieldCaptions[kind - 1], width, alignmentOf(pole->GetCell(ccAlign, r)), false});
-    }
-    columns.append({QString(), 0, Qt::AlignLeft, true});
-    lview->model()->setColumns(columns);
+    lview->model()->setColumns(ListColumns(ColumnTable()));
 }
 
 void TF1::UpdateView() {
@@ -623,7 +601,7 @@ void TF1::UpdateView() {
         bool ok = false;
         const int width = pole->GetCell(ccWidth, r).toInt(&ok);
         lview->model()->setColumnLook(column, ok ? width : lview->columnWidth(column),
-                                      alignmentOf(pole->GetCell(ccAlign, r)));
+                                      ColumnAlignment(pole->GetCell(ccAlign, r)));
         ++column;
     }
 }
@@ -647,77 +625,8 @@ int TF1::HiddenColumn() const {
 // ---------------------------------------------------------------------------------------------
 // Lines
 
-int TF1::DoubleTagChoice() const {
-    return ConfigF && ConfigF->DTag->ItemIndex() == 1 ? 2 : 1;
-}
-
-bool TF1::readFile(const QString& path, qint64& size, int& tagState) {
-    // One stat, or none when the caller knows the size (a search has just measured the file):
-    // a file the tag reads cannot open, or that is no regular file, gives tsOpenFailed below,
-    // so opening it here as well would only cost a third open per file of a bulk load.
-    if (size < 0) {
-        const QFileInfo info(path);
-        if (!info.isFile())
-            return false;
-        size = info.size();
-    }
-    const QByteArray name = QFile::encodeName(path);
-    std::memset(Tag1Buf.get(), 0, sizeof(TTag1Rec));
-    std::memset(Tag2Buf.get(), 0, sizeof(TTag2Rec));
-    TTag1Rec* tag1 = Tag1Buf.get();
-    TTag2Rec* tag2 = Tag2Buf.get();
-    const TTagStatus status1 = GetTAG1(name.constData(), &tag1);
-    const TTagStatus status2 = GetTAG2(name.constData(), &tag2);
-    if (status1 == tsOpenFailed || status2 == tsOpenFailed)
-        return false;
-    tagState = (status1 == tsOk ? 1 : 0) + (status2 == tsOk ? 2 : 0);
-    return true;
-}
-
-const QList<int>& TF1::columnKinds() const {
-    // The captions change only with the columns; a bulk load would otherwise compare every
-    // caption with the fourteen kinds again for each line.
-    if (columnKindsStale_) {
-        columnKinds_.clear();
-        firstColumnKinded_ = false;
-        for (int column = 0; column < HiddenColumn(); ++column) {
-            const int kind = TagFieldIndex(lview->model()->column(column).caption);
-            if (kind >= 0)
-                columnKinds_.append(kind);
-            if (column == 0)
-                firstColumnKinded_ = kind >= 0;
-        }
-        columnKindsStale_ = false;
-    }
-    return columnKinds_;
-}
-
-QStringList TF1::cellsFor(int tagState, qint64 size, const QString& path) const {
-    const int shown = tagState == 3 ? DoubleTagChoice() : tagState;
-    const TTag1Rec& t1 = *Tag1Buf;
-    const TTag2Rec& t2 = *Tag2Buf;
-    const QList<int>& kinds = columnKinds();
-    QStringList cells;
-    // Room for the file index the caller appends.
-    cells.reserve(kinds.size() + 1);
-    for (const int kind : kinds) {
-        const TagField field = fieldOfKind(kind);
-        QString cell;
-        if (field == TagField::Size) {
-            cell = FormatFileSize(size);
-        } else if (field == TagField::FileName) {
-            cell = path;
-        } else if (shown == 0) {
-            // Only the first column of the list says that there is no tag.
-            cell = cells.isEmpty() && firstColumnKinded_ ? kNoDescription : QString();
-        } else if (shown == 1) {
-            cell = tag1Text(t1, field);
-        } else {
-            cell = tag2Text(t2, field);
-        }
-        cells.append(std::move(cell));
-    }
-    return cells;
+bool TF1::SecondTagShown() const {
+    return ConfigF && ConfigF->DTag->ItemIndex() == 1;
 }
 
 bool TF1::LoadTag(int index) {
@@ -734,14 +643,12 @@ bool TF1::LoadTag(int index, qint64 knownSize) {
         return false;
     const QString path = Filelist[index];
     try {
-        qint64 size = knownSize;
-        int tagState = 0;
-        if (!readFile(path, size, tagState))
+        std::optional<LineReader::Line> line = reader_->read(path, knownSize, SecondTagShown());
+        if (!line)
             return false;
         // The line is complete, file index included, before the list gets it.
-        QStringList cells = cellsFor(tagState, size, path);
-        cells.append(QString::number(index));
-        lview->model()->addLine(std::move(cells), tagState);
+        line->cells.append(QString::number(index));
+        lview->model()->addLine(std::move(line->cells), line->tagState);
         return true;
     } catch (...) {
         return false;
@@ -762,63 +669,37 @@ void TF1::UpdateLine(int line) {
             model->removeLine(line);
             return;
         }
-        qint64 size = -1;
-        int tagState = 0;
-        if (!readFile(path, size, tagState))
+        const std::optional<LineReader::Line> read = reader_->read(path, -1, SecondTagShown());
+        if (!read)
             return;
         if (line == lview->firstSelected())
             refreshTagPanel();
-        const QStringList cells = cellsFor(tagState, size, path);
-        for (int cell = 0; cell < cells.size() && cell < model->cellCount(line) - 1; ++cell)
-            model->setCellText(line, cell, cells[cell]);
-        model->setImageIndex(line, tagState);
+        for (int cell = 0; cell < read->cells.size() && cell < model->cellCount(line) - 1; ++cell)
+            model->setCellText(line, cell, read->cells[cell]);
+        model->setImageIndex(line, read->tagState);
     } catch (...) {
     }
 }
 
 void TF1::DeleteLine(int line) {
-    FileListModel* model = lview->model();
-    if (line < 0 || line >= model->lineCount())
+    if (line < 0 || line >= lview->model()->lineCount())
         return;
-    const int fileIndex = FileIndexOf(line);
-    if (fileIndex >= 0 && fileIndex < Filelist.size())
-        Filelist.removeAt(fileIndex);
-    model->removeLine(line);
-    // Renumber every line before anything else runs, so that no command sees a line whose
+    // The lines are renumbered before anything else runs, so that no command sees a line whose
     // index names another file.
-    for (int i = 0; i < model->lineCount(); ++i) {
-        const int index = FileIndexOf(i);
-        if (index > fileIndex)
-            model->setCellText(i, model->cellCount(i) - 1, QString::number(index - 1));
-    }
+    lview->model()->removeLineAndEntry(line);
     platform::processMessages();
 }
 
 int TF1::FileIndexOf(int line) const {
-    const FileListModel* model = lview->model();
-    if (line < 0 || line >= model->lineCount() || model->cellCount(line) == 0)
-        return -1;
-    bool ok = false;
-    const int index = model->cellText(line, model->cellCount(line) - 1).toInt(&ok);
-    return ok ? index : -1;
+    return lview->model()->fileIndexOf(line);
 }
 
 QString TF1::GetFilename(int line) const {
-    const int index = FileIndexOf(line);
-    return index >= 0 && index < Filelist.size() ? Filelist[index] : QString();
+    return lview->model()->fileNameOf(line);
 }
 
 int TF1::GetFilePos(const QString& path) const {
-    // Names that differ in letter case are different files here.
-    for (int entry = 0; entry < Filelist.size(); ++entry) {
-        if (Filelist[entry] != path)
-            continue;
-        for (int line = 0; line < lview->model()->lineCount(); ++line) {
-            if (FileIndexOf(line) == entry)
-                return line;
-        }
-    }
-    return -1;
+    return lview->model()->lineOfFile(path);
 }
 
 void TF1::LoadLines(int first, int last) {
@@ -877,13 +758,7 @@ void TF1::trackSelectedLineBeforeLayout() {
 void TF1::followSelectedLineAfterLayout() {
     if (selectedFileBeforeLayout_ < 0)
         return;
-    SelectedLine = -1;
-    for (int line = 0; line < lview->model()->lineCount(); ++line) {
-        if (FileIndexOf(line) == selectedFileBeforeLayout_) {
-            SelectedLine = line;
-            break;
-        }
-    }
+    SelectedLine = lview->model()->lineOfEntry(selectedFileBeforeLayout_);
     selectedFileBeforeLayout_ = -1;
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 
 class DnArray;
+class LineReader;
 class QAction;
 class QMenu;
 class QMenuBar;
@@ -33,10 +34,11 @@ public:
     // --- Components (named as the other windows and the settings store know them) ---
     QToolBar* ToolBar1 = nullptr;
     QToolBar* ToolBar = nullptr; // module operations, inside ToolBar1
-    FileListView* lview = nullptr;
+    FileListView* lview = new FileListView(this);
     StatusPanels* Sbar = nullptr;
-    // The full paths of all listed files; a line keeps the index of its file here.
-    QStringList Filelist;
+    // The full paths of all listed files; a line keeps the index of its file here. They are
+    // the entries of the list's store.
+    QStringList& Filelist = lview->model()->entries();
     DnArray* pole = nullptr;   // the column table "Config.cfg"
     DnArray* Moduls = nullptr; // the module table "Moduls.dat"
     TIniOut* init = nullptr;   // section Window of "Melvora.ini"
@@ -151,6 +153,9 @@ public:
     void ReFreshXExecute();
     // Sorts by the column, ascending; SelectedLine follows the tag panel's file.
     void lviewColumnClick(int column);
+    // Sorts by SortColumn again (after an edit, a notice) and brings the first selected line
+    // into view.
+    void SortList();
     int lviewCompare(int line1, int line2) const;
     void lviewDblClick();
     void lviewKeyPress(int key);
@@ -167,9 +172,9 @@ public:
 
     // The file-index column's position among the columns (the last), -1 with no columns.
     int HiddenColumn() const;
-    // Which tag fills a line when a file has both: 1 ID3v1, 2 ID3v2 (the settings dialog's
+    // Whether a file with both tags shows its ID3v2 tag in its line (the settings dialog's
     // double-tag choice, read live).
-    int DoubleTagChoice() const;
+    bool SecondTagShown() const;
 
 signals:
     // The window has closed and saved everything: the program ends.
@@ -186,10 +191,6 @@ private:
     void buildStatusBar();
     // Reads a file's size (unless size >= 0 is given) and tags into the records; false when
     // no line can be made.
-    bool readFile(const QString& path, qint64& size, int& tagState);
-    QStringList cellsFor(int tagState, qint64 size, const QString& path) const;
-    // The kind of each column that gets a cell, in column order.
-    const QList<int>& columnKinds() const;
     void setStatusCounts();
     void trackSelectedLineBeforeLayout();
     // Shows the selected line's file in the tag panel again; while a tag write runs, as it ends.
@@ -203,7 +204,5 @@ private:
     bool searchMenuStale_ = false;
     bool tagPanelRefreshPending_ = false;
     int selectedFileBeforeLayout_ = -1;
-    mutable QList<int> columnKinds_;
-    mutable bool columnKindsStale_ = true;
-    mutable bool firstColumnKinded_ = false;
+    std::unique_ptr<LineReader> reader_;
 };

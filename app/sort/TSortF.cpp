@@ -209,11 +209,10 @@ bool TSortF::findSearchColumn() {
     if (SearchColumn >= 0 && SearchColumn < columns &&
         model->column(SearchColumn).caption == SearchCaption)
         return true;
-    for (int column = 0; column < columns; ++column) {
-        if (model->column(column).caption == SearchCaption) {
-            SearchColumn = column;
-            return true;
-        }
+    const int column = model->columnOf(SearchCaption);
+    if (column >= 0) {
+        SearchColumn = column;
+        return true;
     }
     close();
     return false;

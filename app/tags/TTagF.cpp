@@ -6,7 +6,6 @@
 
 #include "config/TConfigF.h"
 #include "list/GenreNames.h"
-#include "list/ListComparer.h"
 #include "list/LiveSettings.h"
 #include "mainwindow/FileListView.h"
 #include "mainwindow/MainState.h"
@@ -703,17 +702,6 @@ void focusList() {
     F1->lview->currentView()->setFocus();
 }
 
-// Sorts the list by its sort column, as a click on the column does, and brings the first
-// selected line into view.
-void sortListAgain() {
-    FileListModel* model = F1->lview->model();
-    const ListComparer comparer(*model, SortColumn);
-    model->sortLines([&comparer](int a, int b) { return comparer.compare(a, b); });
-    const int first = F1->lview->firstSelected();
-    if (first >= 0)
-        F1->lview->reportView()->scrollTo(model->index(first, 0));
-}
-
 } // namespace
 
 void TTagF::Save1XExecute() {
@@ -730,7 +718,7 @@ void TTagF::Save1XExecute() {
         UpdateData(TagFileName);
         focusList();
         if (F1 && setting(&TConfigF::ChSort) && setting(&TConfigF::ChEditID3))
-            sortListAgain();
+            F1->SortList();
         // SelectedLine stays the line of the file shown: the main window keeps it on that file
         // through sorting and removed lines, so the next save writes where the panel shows.
         if (SortF)

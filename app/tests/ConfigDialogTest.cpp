@@ -3,7 +3,6 @@
 #include "config/ColumnEditorList.h"
 #include "config/RadioGroup.h"
 #include "config/TConfigF.h"
-#include "list/ColumnOfCaption.h"
 #include "list/ColumnTable.h"
 #include "list/DisplayText.h"
 #include "list/FieldTable.h"
@@ -125,7 +124,7 @@ QStringList visibleCaptions() {
 }
 
 int columnOf(const QString& caption) {
-    return ColumnOfCaption(*F1->lview->model(), caption);
+    return F1->lview->model()->columnOf(caption);
 }
 
 Table tableOf(const DnArray* table) {

@@ -2,7 +2,6 @@
 // re-read, removed, found again, and the selected line that follows its file.
 #include "config/RadioGroup.h"
 #include "config/TConfigF.h"
-#include "list/ColumnOfCaption.h"
 #include "list/ColumnTable.h"
 #include "list/DisplayText.h"
 #include "mainwindow/FileListView.h"
@@ -73,7 +72,7 @@ protected:
 
     QString cell(int line, const QString& caption) const {
         const FileListModel* model = window->lview->model();
-        return model->cellText(line, ColumnOfCaption(*model, caption));
+        return model->cellText(line, model->columnOf(caption));
     }
 
     // Puts the table line of a kind first and rebuilds the columns.

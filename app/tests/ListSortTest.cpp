@@ -1,8 +1,8 @@
 #include "list/DisplayText.h"
 #include "list/FieldTable.h"
+#include "list/FileListModel.h"
 #include "list/ListComparer.h"
 #include "list/MergeSort.h"
-#include "mainwindow/FileListModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,5 @@
 // The column search window over a filled list, driven as a user drives it: typing into its
 // boxes, choosing the operator, clicking, double-clicking and pressing Enter on results.
-#include "list/ColumnOfCaption.h"
 #include "list/ColumnTable.h"
 #include "list/DisplayText.h"
 #include "mainwindow/FileListView.h"
@@ -148,9 +147,7 @@ protected:
         openWindow();
     }
 
-    static int columnOf(const QString& caption) {
-        return ColumnOfCaption(*F1->lview->model(), caption);
-    }
+    static int columnOf(const QString& caption) { return F1->lview->model()->columnOf(caption); }
 
     static QStringList results() {
         QStringList texts;

@@ -3,7 +3,6 @@
 #include "config/TConfigF.h"
 #include "finder/TFinderF.h"
 #include "folder/TFolderF.h"
-#include "list/ColumnOfCaption.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/TF1.h"
 #include "tags/TTagF.h"
@@ -84,7 +83,7 @@ QStringList ListWindowFixture::columnCells(int column) const {
 }
 
 int ListWindowFixture::columnOf(const QString& caption) const {
-    return ColumnOfCaption(*main->lview->model(), caption);
+    return main->lview->model()->columnOf(caption);
 }
 
 void ListWindowFixture::press(int key, Qt::KeyboardModifiers modifiers) {

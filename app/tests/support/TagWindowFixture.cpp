@@ -1,6 +1,5 @@
 #include "support/TagWindowFixture.h"
 
-#include "list/ColumnOfCaption.h"
 #include "mainwindow/FileListView.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/TF1.h"
@@ -154,7 +153,7 @@ int TagWindowFixture::lineOf(const QString& path) const {
 
 QString TagWindowFixture::cell(int line, const QString& caption) const {
     const FileListModel* model = F1->lview->model();
-    const int column = ColumnOfCaption(*model, caption);
+    const int column = model->columnOf(caption);
     return column < 0 ? QStringLiteral("<no column>") : model->cellText(line, column);
 }
 

@@ -3,13 +3,16 @@
 #include <QAbstractTableModel>
 #include <QIcon>
 #include <QList>
+#include <QString>
 #include <QStringList>
 
 #include <functional>
 
-// The lines and columns of the file list in one model, so that every view style shows (and a
-// sort reorders) the same thing. A line is its caption (cell 0) and its sub-items (cells 1 and
-// on); its last cell, under the hidden last column, is the index of its file in Filelist.
+// The store of the file list: the full paths of the listed files (Filelist) and the lines that
+// show them, with the columns, in one model, so that every view style shows (and a sort
+// reorders) the same thing. A line is its caption (cell 0) and its sub-items (cells 1 and on);
+// its last cell, under the hidden last column, is the index of its file in Filelist. A path
+// whose file could not be read stays in Filelist without a line.
 class FileListModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -26,9 +29,17 @@ public:
     // The pictures of the four tag states, each with its 16 and 32 pixel form.
     void setPictures(const QList<QIcon>& pictures);
 
+    // The listed paths. Lines name them by index, so an entry is only ever removed together
+    // with renumbering the lines (removeLineAndEntry).
+    QStringList& entries() { return entries_; }
+    const QStringList& entries() const { return entries_; }
+
     // Columns.
     int columnTotal() const { return int(columns_.size()); }
     const Column& column(int index) const { return columns_[index]; }
+    // The first visible column from the left whose caption is this one (exactly, with case);
+    // -1 when no visible column has it.
+    int columnOf(const QString& caption) const;
     void setColumns(const QList<Column>& columns); // removes every line too
     void setColumnLook(int index, int width, Qt::Alignment alignment);
 
@@ -54,6 +65,16 @@ public:
     // Reorders the lines by a comparison (negative, zero, positive); selections follow.
     void sortLines(const std::function<int(int, int)>& compare);
 
+    // File indexes: the entry a line shows (-1 when its last cell is no index), its path (empty
+    // when none), the first line that shows an entry or a path (-1 when none).
+    int fileIndexOf(int line) const;
+    QString fileNameOf(int line) const;
+    int lineOfEntry(int entry) const;
+    int lineOfFile(const QString& path) const;
+    // Removes a line and its entry, and renumbers the lines of the later entries at once, so
+    // that no line names another file.
+    void removeLineAndEntry(int line);
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -73,6 +94,7 @@ private:
         int imageIndex = 0;
     };
 
+    QStringList entries_;
     QList<Column> columns_;
     QList<Line> lines_;
     // Lines the views know of; the rest are held.

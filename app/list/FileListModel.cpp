@@ -1,4 +1,4 @@
-#include "mainwindow/FileListModel.h"
+#include "list/FileListModel.h"
 
 #include "list/MergeSort.h"
 
@@ -19,6 +19,14 @@ void FileListModel::setColumns(const QList<Column>& columns) {
     shown_ = 0;
     endResetModel();
     emit columnsRebuilt();
+}
+
+int FileListModel::columnOf(const QString& caption) const {
+    for (int index = 0; index < columnTotal(); ++index) {
+        if (!columns_[index].hidden && columns_[index].caption == caption)
+            return index;
+    }
+    return -1;
 }
 
 void FileListModel::setColumnLook(int index, int width, Qt::Alignment alignment) {
@@ -125,6 +133,59 @@ void FileListModel::sortLines(const std::function<int(int, int)>& compare) {
         after.append(index(newPlace[old.row()], old.column()));
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+int FileListModel::fileIndexOf(int line) const {
+    if (line < 0 || line >= lineCount() || lines_[line].cells.isEmpty())
+        return -1;
+    bool ok = false;
+    const int index = lines_[line].cells.last().toInt(&ok);
+    return ok ? index : -1;
+}
+
+QString FileListModel::fileNameOf(int line) const {
+    const int index = fileIndexOf(line);
+    return index >= 0 && index < entries_.size() ? entries_[index] : QString();
+}
+
+int FileListModel::lineOfEntry(int entry) const {
+    if (entry < 0)
+        return -1;
+    for (int line = 0; line < lineCount(); ++line) {
+        if (fileIndexOf(line) == entry)
+            return line;
+    }
+    return -1;
+}
+
+int FileListModel::lineOfFile(const QString& path) const {
+    // Names that differ in letter case are different files here.
+    for (int entry = 0; entry < entries_.size(); ++entry) {
+        if (entries_[entry] != path)
+            continue;
+        const int line = lineOfEntry(entry);
+        if (line >= 0)
+            return line;
+    }
+    return -1;
+}
+
+void FileListModel::removeLineAndEntry(int line) {
+    if (line < 0 || line >= lineCount())
+        return;
+    const int entry = fileIndexOf(line);
+    const bool named = entry >= 0 && entry < entries_.size();
+    if (named)
+        entries_.removeAt(entry);
+    removeLine(line);
+    // A line without an entry of its own leaves the other lines' numbers as they are.
+    if (!named)
+        return;
+    for (int other = 0; other < lineCount(); ++other) {
+        const int index = fileIndexOf(other);
+        if (index > entry)
+            setCellText(other, cellCount(other) - 1, QString::number(index - 1));
+    }
 }
 
 int FileListModel::rowCount(const QModelIndex& parent) const {

@@ -1,5 +1,6 @@
 #include "tager/TTagerF.h"
 
+#include "list/SelectedLinesWalk.h"
 #include "mainwindow/FileListView.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/TF1.h"
@@ -7,7 +8,6 @@
 #include "tags/TagWriteGuard.h"
 
 #include "MessageBox.h"
-#include "ProcessMessages.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -258,43 +258,22 @@ void TTagerF::Run() {
     F1->SetReady(false);
     pbar->setValue(0);
     FileListView* list = F1->lview;
-    const FileListModel* model = list->model();
-    const int selected = list->selectedCount();
-    if (AllFiles->isChecked() && selected != 1) {
-        // Counted once: lines of vanished files leave the list during the run.
-        const int total = std::max(1, selected);
-        int filesDone = 0;
-        for (int line = 0; line < model->lineCount();) {
-            if (!list->isSelected(line)) {
-                ++line;
-                continue;
-            }
-            F1->SetReady(false);
-            const QString path = F1->GetFilename(line);
-            showFile(path);
-            repaint();
-            platform::processMessages();
-            if (TagerCancel)
-                break;
-            runOn(path);
-            const int before = model->lineCount();
-            F1->UpdateLine(line);
-            ++filesDone;
-            pbar->setValue(std::min(100, filesDone * 100 / total));
-            // A removed line's place is taken by the next one.
-            if (model->lineCount() == before)
-                ++line;
-        }
-    } else if (SelectedLine >= 0 && SelectedLine < model->lineCount()) {
-        const int line = SelectedLine;
-        const QString path = F1->GetFilename(line);
+    SelectedLinesWalk::Steps steps;
+    steps.show = [this](const QString& path) {
+        F1->SetReady(false);
         showFile(path);
-        nbook->setCurrentIndex(1);
         repaint();
+    };
+    steps.cancelled = [this] { return TagerCancel; };
+    steps.work = [this](int line, const QString& path) {
         runOn(path);
         F1->UpdateLine(line);
-        pbar->setValue(100);
-    }
+    };
+    steps.progress = [this](int percent) { pbar->setValue(percent); };
+    SelectedLinesWalk::Run(
+        *list->model(),
+        SelectedLinesWalk::LinesOf(AllFiles->isChecked(), list->selectedLines(), SelectedLine),
+        steps);
     done(QDialog::Accepted);
     F1->SetReady(true);
 }

@@ -3,13 +3,13 @@
 #include "tags/TTagF.h"
 
 #include "list/FieldTable.h"
+#include "list/SelectedLinesWalk.h"
 #include "mainwindow/FileListView.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/TF1.h"
 
 #include "MessageBox.h"
 #include "Ormlet.h"
-#include "ProcessMessages.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -184,62 +184,34 @@ void TSaveTagF::SaveID3(int page) {
     const bool first = page == 0;
     FileListView* list = F1->lview;
     F1->SetReady(false);
-    const int selected = list->selectedCount();
-    if (!AllFiles->isChecked() || selected == 1) {
-        // The line of the file the panel shows.
-        const int line = SelectedLine;
-        if (line >= 0) {
-            const QString path = F1->GetFilename(line);
-            showFile(path);
-            if (!isVisible())
-                show();
-            repaint();
-            bool written = false;
-            try {
-                written = first ? UpdateTag1(path) : UpdateTag2(path);
-            } catch (...) {
-                askToGoOn(path);
-            }
-            if (first || written)
-                F1->UpdateLine(line);
-            pbar->setValue(100);
-            accept();
+    const bool alone = !AllFiles->isChecked() || list->selectedCount() == 1;
+    SelectedLinesWalk::Steps steps;
+    steps.show = [this, alone](const QString& path) {
+        showFile(path);
+        // The job over the panel's line alone runs without the dialog having been shown.
+        if (alone && !isVisible())
+            show();
+        repaint();
+    };
+    steps.cancelled = [this] { return SaveTagCancel; };
+    steps.work = [this, first, alone](int line, const QString& path) {
+        bool written = false;
+        try {
+            written = first ? UpdateTag1(path) : UpdateTag2(path);
+        } catch (...) {
+            askToGoOn(path);
         }
-    } else {
-        int done = 0;
-        int line = 0;
-        while (line < list->model()->lineCount()) {
-            if (!list->isSelected(line)) {
-                ++line;
-                continue;
-            }
-            if (SaveTagCancel)
-                break;
-            const int linesBefore = list->model()->lineCount();
-            const QString path = F1->GetFilename(line);
-            showFile(path);
-            repaint();
-            if (first)
-                platform::processMessages();
-            bool written = false;
-            try {
-                written = first ? UpdateTag1(path) : UpdateTag2(path);
-            } catch (...) {
-                askToGoOn(path);
-            }
-            if (!first || written)
-                F1->UpdateLine(line);
-            if (!first)
-                platform::processMessages();
-            ++done;
-            // Lines of vanished files leave the list during the run: the count can reach 0.
-            const int total = list->selectedCount();
-            pbar->setValue(total > 0 ? std::min(100, done * 100 / total) : 100);
-            // A removed line's place is taken by the next one, which is visited in turn.
-            if (list->model()->lineCount() >= linesBefore)
-                ++line;
-        }
-    }
+        // Which writes re-read their line differs between the two versions and the two kinds
+        // of job.
+        const bool reread = alone ? first || written : !first || written;
+        if (reread)
+            F1->UpdateLine(line);
+    };
+    steps.progress = [this](int percent) { pbar->setValue(percent); };
+    SelectedLinesWalk::Run(
+        *list->model(),
+        SelectedLinesWalk::LinesOf(AllFiles->isChecked(), list->selectedLines(), SelectedLine),
+        steps);
     accept();
     F1->SetReady(true);
 }

@@ -2,6 +2,7 @@
 
 #include "config/RadioGroup.h"
 #include "config/TConfigF.h"
+#include "dock/TDockPanel.h"
 #include "finder/TFinderF.h"
 #include "folder/TFolderF.h"
 #include "list/ColumnTable.h"
@@ -507,13 +508,13 @@ void TF1::closeEvent(QCloseEvent* event) {
 void TF1::FormClose() {
     // A failed save is reported and the other saves still run; the window always closes.
     // The player saves its settings here too, once it exists.
-    step([] {
-        if (FolderF)
-            FolderF->Savedata();
+    step([this] {
+        if (folderPanel_)
+            folderPanel_->Savedata();
     });
-    step([] {
-        if (TagF && !TagPanelGone)
-            TagF->Savedata();
+    step([this] {
+        if (tagPanel_ && !TagPanelGone)
+            tagPanel_->Savedata();
     });
     step([this] { SaveColumns(); });
     step([this] { pole->SaveTable(); });
@@ -878,12 +879,32 @@ void TF1::ViewConfXExecute() {
     LoadSearchMenu();
 }
 
+void TF1::SetFolderPanel(TDockPanel* panel) {
+    folderPanel_ = panel;
+    connect(panel, &TDockPanel::panelClosed, this, [this] {
+        if (!FolderX->isChecked())
+            return;
+        FolderX->setChecked(false);
+        SetFolderWin();
+    });
+}
+
+void TF1::SetTagPanel(TDockPanel* panel) {
+    tagPanel_ = panel;
+    connect(panel, &TDockPanel::panelClosed, this, [this] {
+        if (!TagX->isChecked())
+            return;
+        TagX->setChecked(false);
+        SetTagWin();
+    });
+}
+
 void TF1::SetFolderWin() {
-    if (FolderF) {
+    if (folderPanel_) {
         if (FolderX->isChecked())
-            FolderF->Execute();
+            folderPanel_->Execute();
         else
-            FolderF->ClosePanel();
+            folderPanel_->ClosePanel();
     }
     FolderX->setStatusTip(FolderX->isChecked() ? QStringLiteral("Schovať priečinky")
                                                : QStringLiteral("Zobraziť priečinky"));
@@ -892,11 +913,11 @@ void TF1::SetFolderWin() {
 
 void TF1::SetTagWin() {
     const bool shown = TagX->isChecked();
-    if (TagF && !TagPanelGone) {
+    if (tagPanel_ && !TagPanelGone) {
         if (shown)
-            TagF->Execute();
+            tagPanel_->Execute();
         else
-            TagF->close();
+            tagPanel_->ClosePanel();
     }
     ID3Tag->menuAction()->setVisible(shown);
     TagX->setStatusTip(shown ? QStringLiteral("Schovať panel ID3 TAG")

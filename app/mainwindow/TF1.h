@@ -8,11 +8,13 @@
 #include "Records.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 #include <memory>
 
 class DnArray;
+class TDockPanel;
 class LineReader;
 class QAction;
 class QMenu;
@@ -145,6 +147,11 @@ public:
     void ViewConfXExecute();
     void SetFolderWin();
     void SetTagWin();
+    // The dock panels register themselves when they are created: their switches (FolderX,
+    // TagX) show and close them, their close boxes clear the switches, and they save their
+    // settings when the main window closes.
+    void SetFolderPanel(TDockPanel* panel);
+    void SetTagPanel(TDockPanel* panel);
     void SetDir(const QString& folder);
 
     // --- Search, list commands, sorting, notices (list/TF1ListCommands.cpp) ---
@@ -205,4 +212,6 @@ private:
     bool tagPanelRefreshPending_ = false;
     int selectedFileBeforeLayout_ = -1;
     std::unique_ptr<LineReader> reader_;
+    QPointer<TDockPanel> folderPanel_;
+    QPointer<TDockPanel> tagPanel_;
 };

@@ -18,20 +18,17 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
-#include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -66,9 +63,11 @@ void setLabelColour(QLabel* label, const QColor& colour) {
 } // namespace
 
 TTagF::TTagF(QMainWindow* mainWindow)
-    : TDockPanel(QStringLiteral("Zobrazenie ID3 Tag"), mainWindow) {
+    : TDockPanel(QStringLiteral("Zobrazenie ID3 Tag"), mainWindow, QStringLiteral("TagView"), 2) {
     TagF = this;
     setObjectName(QStringLiteral("TagF"));
+    if (F1)
+        F1->SetTagPanel(this);
     resize(214, 686);
 
     buildActions();
@@ -143,8 +142,6 @@ TTagF::TTagF(QMainWindow* mainWindow)
     setWidget(sbox);
     sboxResize();
 
-    init = new TIniOut(this);
-    init->setObjectName(QStringLiteral("init"));
     init->setItems({
         QStringLiteral("TagF;Width;170;TagView;Width;1;0"),
         QStringLiteral("TagF;Height;300;TagView;Height;1;0"),
@@ -352,17 +349,10 @@ void TTagF::FormCreate() {
     TagEditTracking = true;
     Tag1Status = -1;
     Tag2Status = -1;
-    ReDock = true;
 
     init->setFileName(ProgramDir + QStringLiteral("Melvora.ini"));
     init->Load();
-    SavedHeight = height();
-    SavedWidth = width();
-
-    DockNo = init->ReadInteger(QStringLiteral("TagView"), QStringLiteral("Dock"), 2);
-    DockPanel = AreaOfDock(DockNo) != Qt::NoDockWidgetArea ? DockNo : 0;
-    DockInto(DockPanel);
-    hide();
+    RestorePlace();
 
     LoadZaner();
     Clear();
@@ -376,52 +366,6 @@ void TTagF::FormCreate() {
         F1->ID32->setChecked(page() == 1);
         F1->ID31->setChecked(page() != 1);
     }
-}
-
-void TTagF::Execute() {
-    show();
-    resize(SavedWidth, SavedHeight);
-    try {
-        if (ReDock) {
-            DockInto(DockPanel);
-            show();
-            ReDock = false;
-        }
-        ResizeDocked(SavedWidth, SavedHeight);
-    } catch (...) {
-    }
-    if (isFloating()) {
-        resize(SavedWidth, SavedHeight);
-        FitFloatingInto((this->screen() ? this->screen() : QGuiApplication::primaryScreen())
-                            ->availableGeometry()
-                            .size());
-    }
-}
-
-void TTagF::closeEvent(QCloseEvent* event) {
-    FormCloseQuery();
-    ReDock = true;
-    TDockPanel::closeEvent(event);
-}
-
-void TTagF::FormCloseQuery() {
-    SavedWidth = width();
-    SavedHeight = height();
-    DockPanel = DockNumber();
-    ReDock = true;
-    if (F1) {
-        F1->TagX->setChecked(false);
-        F1->ID3Tag->menuAction()->setVisible(false);
-    }
-}
-
-void TTagF::Savedata() {
-    if (!ReDock)
-        DockPanel = isVisible() ? DockNumber() : DockPanel;
-    ReDock = true;
-    DockNo = DockPanel;
-    init->WriteInteger(QStringLiteral("TagView"), QStringLiteral("Dock"), DockNo);
-    init->Save();
 }
 
 // ---------------------------------------------------------------------------------------------

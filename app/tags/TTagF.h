@@ -22,7 +22,6 @@ class QScrollArea;
 class QSpinBox;
 class QStackedWidget;
 class QToolBar;
-class TIniOut;
 
 // The tag panel: shows both tags of one file (page 0 ID3v1, page 1 ID3v2) and edits them. Every
 // editable field has a change box: the user's edit ticks it, clearing it puts the stored value
@@ -77,7 +76,6 @@ public:
     QAction* CheckX = nullptr;
     QAction* UnCheckX = nullptr;
     QMenu* CheckMenu = nullptr;
-    TIniOut* init = nullptr; // section "TagView" of "Melvora.ini"
 
     // The full path of the file shown, empty when none.
     QString TagFileName;
@@ -87,8 +85,6 @@ public:
 
     // --- What the other windows use ---
     void FormCreate();
-    void Execute();
-    void Savedata();
     void UpdateData(const QString& fileName);
     void Clear();
     // The page shown: 0 ID3v1, 1 ID3v2.
@@ -120,7 +116,6 @@ public:
     void CheckId3V2(bool state);
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -146,17 +141,11 @@ private:
     void setFieldValue(int page, TagField field, const QString& value);
     void selectGenre1(const QString& name);
     void runTager(int operation);
-    void FormCloseQuery();
 
     std::unique_ptr<TTag1Rec> Tag1Buf;
     std::unique_ptr<TTag2Rec> Tag2Buf;
     int Tag1Status = -1;
     int Tag2Status = -1;
-    int DockPanel = 0; // the site it sat in when created or last closed, 0 none
-    int DockNo = 2;
-    bool ReDock = true;
-    int SavedWidth = 170;
-    int SavedHeight = 300;
     // False while the program itself fills fields: only the user's edits tick boxes.
     bool TagEditTracking = true;
     QList<Row> rows_[2];

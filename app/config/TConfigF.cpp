@@ -88,16 +88,25 @@ QWidget* pageOf(const QString& name, std::initializer_list<QWidget*> groups) {
 
 } // namespace
 
+TConfigF* ConfigF = nullptr;
+
 TConfigF::TConfigF(QWidget* parent) : QDialog(parent) {
     setObjectName(u"ConfigF"_s);
     setWindowTitle(u"Nastavenia"_s);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     buildPages();
     ConfigF = this;
+    setLiveSettings(this);
+    if (F1)
+        F1->SetSettingsDialog(this);
     FormCreate();
 }
 
 TConfigF::~TConfigF() {
+    if (liveSettings() == this)
+        setLiveSettings(nullptr);
+    if (F1)
+        F1->Detach(this);
     if (ConfigF == this)
         ConfigF = nullptr;
 }
@@ -283,6 +292,47 @@ void TConfigF::FormCreate() {
     AutoSortColumn = Init->ReadString(u"Window"_s, u"AutoSort"_s, TagFieldCaptions[1]);
     LoadConfig();
     ShowSort();
+}
+
+int TConfigF::RunOnPage(int page) {
+    if (page == 1)
+        PControl->setCurrentWidget(Tab1);
+    else if (page == 2)
+        PControl->setCurrentWidget(Tab2);
+    return Execute();
+}
+
+bool TConfigF::option(LiveOption option) const {
+    const QCheckBox* box = nullptr;
+    switch (option) {
+    case LiveOption::AutoFind:
+        box = AutoFindCH;
+        break;
+    case LiveOption::SubFolders:
+        box = SubDirCH;
+        break;
+    case LiveOption::HiddenFolders:
+        box = FHideDirCH;
+        break;
+    case LiveOption::HiddenFiles:
+        box = FHideFileCH;
+        break;
+    case LiveOption::DeletePrevious:
+        box = DelPrevCH;
+        break;
+    case LiveOption::AutoShow:
+        box = AutoShow;
+        break;
+    case LiveOption::AutoSort:
+        box = ChSort;
+        break;
+    case LiveOption::SortAfterEdit:
+        box = ChEditID3;
+        break;
+    case LiveOption::SecondTag:
+        return DTag->ItemIndex() == 1;
+    }
+    return box && box->isChecked();
 }
 
 int TConfigF::Execute() {

@@ -1,20 +1,15 @@
 #include "mainwindow/TF1.h"
 
-#include "config/RadioGroup.h"
-#include "config/TConfigF.h"
 #include "dock/TDockPanel.h"
-#include "finder/TFinderF.h"
-#include "folder/TFolderF.h"
 #include "list/ColumnTable.h"
 #include "list/DisplayText.h"
 #include "list/FieldTable.h"
 #include "list/LineReader.h"
+#include "list/TagWriteGuard.h"
+#include "mainwindow/LiveSettings.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/Pictures.h"
 #include "mainwindow/StatusPanels.h"
-#include "sort/TSortF.h"
-#include "tags/TTagF.h"
-#include "tags/TagWriteGuard.h"
 
 #include "Application.h"
 #include "Cp1250.h"
@@ -48,16 +43,6 @@ namespace {
 // with.
 const QString kColumnTableKey = QStringLiteral("mV4r!k0Lum");
 const QString kModuleTableKey = QStringLiteral("mD7s#q");
-
-// The tag panel, when it exists, shows a file; its failures are not the list's.
-void showInTagPanel(const QString& path) {
-    if (TagPanelGone || !TagF)
-        return;
-    try {
-        TagF->UpdateData(path);
-    } catch (...) {
-    }
-}
 
 // A menu item with a caption of its own that runs an action, follows its enabled and visible
 // state and shows its short cut without taking it (the action keeps the one short cut).
@@ -309,20 +294,11 @@ void TF1::buildActions() {
         SetTagWin();
         SetReady(true);
     });
-    // The tag panel's page switches, as a click on its page labels.
-    connect(ID31, &QAction::triggered, this, [] {
-        if (TagF && !TagPanelGone)
-            TagF->ID3V1LClick();
-    });
-    connect(ID32, &QAction::triggered, this, [] {
-        if (TagF && !TagPanelGone)
-            TagF->ID3V2LClick();
-    });
     connect(FindX, &QAction::triggered, this, &TF1::FindXExecute);
     connect(DelListX, &QAction::triggered, this, &TF1::DelListXExecute);
     connect(ReFreshX, &QAction::triggered, this, &TF1::ReFreshXExecute);
-    // PlayX, ToolsX, AboutX, RefreshMelX, the file commands, SetListX and NextWinX get their
-    // handlers with the windows they open.
+    // ID31 and ID32 get their handlers from the tag panel; PlayX, ToolsX, AboutX,
+    // RefreshMelX, the file commands, SetListX and NextWinX with the windows they open.
 }
 
 void TF1::buildMenus() {
@@ -513,7 +489,7 @@ void TF1::FormClose() {
             folderPanel_->Savedata();
     });
     step([this] {
-        if (tagPanel_ && !TagPanelGone)
+        if (tagView())
             tagPanel_->Savedata();
     });
     step([this] { SaveColumns(); });
@@ -627,7 +603,7 @@ int TF1::HiddenColumn() const {
 // Lines
 
 bool TF1::SecondTagShown() const {
-    return ConfigF && ConfigF->DTag->ItemIndex() == 1;
+    return setting(LiveOption::SecondTag);
 }
 
 bool TF1::LoadTag(int index) {
@@ -748,8 +724,19 @@ void TF1::refreshTagPanel() {
         }
         return;
     }
-    if (SelectedLine >= 0)
-        showInTagPanel(GetFilename(SelectedLine));
+    if (SelectedLine < 0)
+        return;
+    if (TagView* view = tagView()) {
+        // The panel's failures are not the list's.
+        try {
+            view->UpdateData(GetFilename(SelectedLine));
+        } catch (...) {
+        }
+    }
+}
+
+TagView* TF1::tagView() const {
+    return tagPanel_ && !TagPanelGone ? tagView_ : nullptr;
 }
 
 void TF1::trackSelectedLineBeforeLayout() {
@@ -767,15 +754,19 @@ void TF1::lviewSelectItem(bool selected) {
     const int count = lview->selectedCount();
     if (count == 1)
         SelectedLine = lview->firstSelected();
-    if (!TagPanelGone && count == 1 && selected) {
+    TagView* view = tagView();
+    if (view && count == 1 && selected) {
         SetReady(false);
-        showInTagPanel(GetFilename(SelectedLine));
+        try {
+            view->UpdateData(GetFilename(SelectedLine));
+        } catch (...) {
+        }
         SetReady(true);
     }
     if (count == 0 && !TagPanelGone) {
         SelectedLine = -1;
-        if (TagF)
-            TagF->Clear();
+        if (view)
+            view->Clear();
     }
 }
 
@@ -840,30 +831,30 @@ void TF1::ViewPopupPopup() {
 
 void TF1::SearchView(int column) {
     try {
-        if (SortF)
-            SortF->Execute(column);
+        if (columnSearch_)
+            columnSearch_->Execute(column);
     } catch (...) {
     }
 }
 
+void TF1::UpdateSearchView() {
+    if (columnSearch_)
+        columnSearch_->Update();
+}
+
 void TF1::RunConfig(int page) {
     SaveColumns();
-    if (!ConfigF)
+    if (!settingsDialog_)
         return;
-    if (page == 1)
-        ConfigF->PControl->setCurrentWidget(ConfigF->Tab1);
-    else if (page == 2)
-        ConfigF->PControl->setCurrentWidget(ConfigF->Tab2);
-    const int level = ConfigF->Execute();
+    const int level = settingsDialog_->RunOnPage(page);
     if (level == 2) {
         createview();
-        if (FinderF)
-            FinderF->LoadDataMP3(0, int(Filelist.size()) - 1);
+        if (searchWindow_)
+            searchWindow_->LoadDataMP3(0, int(Filelist.size()) - 1);
         else
             LoadLines(0, int(Filelist.size()) - 1);
         // The column search found its column again by caption (or closed); show the new lines.
-        if (SortF)
-            SortF->Update();
+        UpdateSearchView();
     } else if (level == 1) {
         UpdateView();
     }
@@ -889,8 +880,41 @@ void TF1::SetFolderPanel(TDockPanel* panel) {
     });
 }
 
-void TF1::SetTagPanel(TDockPanel* panel) {
+void TF1::SetSearchWindow(SearchWindow* window) {
+    searchWindow_ = window;
+}
+
+void TF1::SetColumnSearch(ColumnSearch* window) {
+    columnSearch_ = window;
+}
+
+void TF1::SetSettingsDialog(SettingsDialog* dialog) {
+    settingsDialog_ = dialog;
+}
+
+void TF1::Detach(SearchWindow* window) {
+    if (searchWindow_ == window)
+        searchWindow_ = nullptr;
+}
+
+void TF1::Detach(TagView* view) {
+    if (tagView_ == view)
+        tagView_ = nullptr;
+}
+
+void TF1::Detach(ColumnSearch* window) {
+    if (columnSearch_ == window)
+        columnSearch_ = nullptr;
+}
+
+void TF1::Detach(SettingsDialog* dialog) {
+    if (settingsDialog_ == dialog)
+        settingsDialog_ = nullptr;
+}
+
+void TF1::SetTagPanel(TDockPanel* panel, TagView* view) {
     tagPanel_ = panel;
+    tagView_ = view;
     connect(panel, &TDockPanel::panelClosed, this, [this] {
         if (!TagX->isChecked())
             return;
@@ -913,7 +937,7 @@ void TF1::SetFolderWin() {
 
 void TF1::SetTagWin() {
     const bool shown = TagX->isChecked();
-    if (tagPanel_ && !TagPanelGone) {
+    if (tagView()) {
         if (shown)
             tagPanel_->Execute();
         else
@@ -930,6 +954,6 @@ void TF1::SetDir(const QString& folder) {
     if (!MainShown)
         return;
     Sbar->setPanelText(5, CurrentDir);
-    if (ConfigF && ConfigF->AutoFindCH->isChecked())
+    if (setting(LiveOption::AutoFind))
         FindX->trigger();
 }

@@ -2,6 +2,7 @@
 
 #include "mainwindow/FileListView.h"
 #include "mainwindow/ImageList.h"
+#include "mainwindow/WindowRoles.h"
 
 #include "list/ColumnTable.h"
 
@@ -25,7 +26,8 @@ class TIniOut;
 
 // The main window: the file list with its columns, the tool bar, menus, status bar and the
 // actions; the tables and settings it keeps beside the program; the program-wide error box.
-// Other windows reach it through F1 (MainState.h) and call the methods below.
+// Other windows reach it through F1 (MainState.h) and call the methods below; it reaches the
+// windows created after it only through the roles they register (WindowRoles.h).
 class TF1 : public QMainWindow {
     Q_OBJECT
 
@@ -147,14 +149,26 @@ public:
     void ViewConfXExecute();
     void SetFolderWin();
     void SetTagWin();
-    // The dock panels register themselves when they are created: their switches (FolderX,
-    // TagX) show and close them, their close boxes clear the switches, and they save their
-    // settings when the main window closes.
+
+    // --- The windows created after this one (WindowRoles.h) ---
+    // Each registers itself when it is created and is detached when it is destroyed. The dock
+    // panels' switches (FolderX, TagX) show and close them, their close boxes clear the
+    // switches, and they save their settings when the main window closes.
+    void SetSearchWindow(SearchWindow* window);
     void SetFolderPanel(TDockPanel* panel);
-    void SetTagPanel(TDockPanel* panel);
+    void SetTagPanel(TDockPanel* panel, TagView* view);
+    void SetColumnSearch(ColumnSearch* window);
+    void SetSettingsDialog(SettingsDialog* dialog);
+    void Detach(SearchWindow* window);
+    void Detach(TagView* view);
+    void Detach(ColumnSearch* window);
+    void Detach(SettingsDialog* dialog);
+    SearchWindow* searchWindow() const { return searchWindow_; }
+    // The column search follows a change of the lines (a search, emptying, reloading, a save).
+    void UpdateSearchView();
     void SetDir(const QString& folder);
 
-    // --- Search, list commands, sorting, notices (list/TF1ListCommands.cpp) ---
+    // --- Search, list commands, sorting, notices (TF1ListCommands.cpp) ---
     void FindXExecute();
     void DelListXExecute();
     void ReFreshXExecute();
@@ -174,7 +188,7 @@ public:
     // Closing while a search, load or notice runs stops it and closes once it has ended:
     // true when the close was put off.
     bool CloseWhenIdle();
-    // Space in the list moves to the tag panel (list/TF1ListCommands.cpp).
+    // Space in the list moves to the tag panel.
     void installListKeys();
 
     // The file-index column's position among the columns (the last), -1 with no columns.
@@ -202,6 +216,8 @@ private:
     void trackSelectedLineBeforeLayout();
     // Shows the selected line's file in the tag panel again; while a tag write runs, as it ends.
     void refreshTagPanel();
+    // The tag panel while it exists and is not gone.
+    TagView* tagView() const;
     void followSelectedLineAfterLayout();
 
     void scrollToFirstSelected();
@@ -212,6 +228,15 @@ private:
     bool tagPanelRefreshPending_ = false;
     int selectedFileBeforeLayout_ = -1;
     std::unique_ptr<LineReader> reader_;
+    SearchWindow* searchWindow_ = nullptr;
     QPointer<TDockPanel> folderPanel_;
     QPointer<TDockPanel> tagPanel_;
+    TagView* tagView_ = nullptr;
+    ColumnSearch* columnSearch_ = nullptr;
+    SettingsDialog* settingsDialog_ = nullptr;
 };
+
+// Commands that change the list (empty it, reload, rebuild the columns, take dropped files, the
+// file commands, module operations, the refresh) are refused while a search, load or notice
+// runs.
+bool ListChangeRefused();

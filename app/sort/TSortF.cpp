@@ -130,12 +130,14 @@ TSortF::TSortF(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTo
     connect(lbox, &QListWidget::itemDoubleClicked, this, &TSortF::lboxDblClick);
     connect(BitBtn1, &QPushButton::clicked, this, &TSortF::BitBtn1Click);
 
-    // The columns may be rebuilt under an open window (the settings dialog).
-    if (F1)
+    if (F1) {
+        F1->SetColumnSearch(this);
+        // The columns may be rebuilt under an open window (the settings dialog).
         connect(F1->lview->model(), &FileListModel::columnsRebuilt, this, [this] {
             if (SearchShown)
                 findSearchColumn();
         });
+    }
 
     init = new TIniOut(this);
     init->setObjectName(QStringLiteral("init"));
@@ -156,6 +158,8 @@ TSortF::~TSortF() {
     } catch (...) {
         // The program is ending; a settings file that cannot be written loses these keys only.
     }
+    if (F1)
+        F1->Detach(this);
     if (SortF == this)
         SortF = nullptr;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mainwindow/WindowRoles.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -15,7 +17,7 @@ class TIniOut;
 // The column search window: a small tool window on top that lists, as the user types, the
 // cells of one list column that begin with a text (or, for sizes and years, compare with a
 // number). A click on a result selects and shows its line; a double click or Enter plays it.
-class TSortF : public QWidget {
+class TSortF : public QWidget, public ColumnSearch {
     Q_OBJECT
 
 public:
@@ -23,9 +25,9 @@ public:
     ~TSortF() override;
 
     // Opens the window on list column Column (0 the first); nothing with an empty list.
-    void Execute(int Column);
+    void Execute(int Column) override;
     // Follows a change of the main list: closes on an empty list, else refreshes the results.
-    void Update();
+    void Update() override;
     // Computes the results.
     void ReadList();
 

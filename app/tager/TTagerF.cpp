@@ -1,11 +1,11 @@
 #include "tager/TTagerF.h"
 
 #include "list/SelectedLinesWalk.h"
+#include "list/TagWriteGuard.h"
 #include "mainwindow/FileListView.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/TF1.h"
 #include "tags/TTagF.h"
-#include "tags/TagWriteGuard.h"
 
 #include "MessageBox.h"
 

@@ -1,7 +1,5 @@
 #include "tags/TSaveTagF.h"
 
-#include "tags/TTagF.h"
-
 #include "list/FieldTable.h"
 #include "list/SelectedLinesWalk.h"
 #include "mainwindow/FileListView.h"
@@ -33,7 +31,8 @@ const QString kCaption = QStringLiteral("Uložiť ID3 Tag");
 
 } // namespace
 
-TSaveTagF::TSaveTagF(QWidget* parent) : QDialog(parent) {
+TSaveTagF::TSaveTagF(const TagChanges& changes, QWidget* parent)
+    : QDialog(parent), changes_(changes) {
     setObjectName(QStringLiteral("SaveTagF"));
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -143,18 +142,10 @@ bool TSaveTagF::Execute() {
     nbook->setCurrentIndex(0);
     Memo1->clear();
 
-    // What the summary shows is what gets written: the panel may show another file's stored
-    // values before the job is over (a re-read line, a click in the list).
-    page_ = TagF->page();
-    changes_.clear();
-    QStringList summary{page_ == 0 ? QStringLiteral("ID3V1:") : QStringLiteral("ID3V2:")};
-    for (const TagField field : TTagF::pageFields(page_)) {
-        if (!TagF->changeBox(page_, field)->isChecked())
-            continue;
-        const QString value = TagF->fieldValue(page_, field);
-        changes_.append({field, value});
+    // What the summary shows is what gets written.
+    QStringList summary{changes_.page == 0 ? QStringLiteral("ID3V1:") : QStringLiteral("ID3V2:")};
+    for (const auto& [field, value] : changes_.fields)
         summary.append(QLatin1Char(' ') + captionOf(field) + QStringLiteral(":  ") + value);
-    }
     Memo1->setPlainText(summary.join(QLatin1Char('\n')));
     SaveX->setEnabled(summary.size() >= 2);
 
@@ -172,7 +163,7 @@ void TSaveTagF::SaveXExecute() {
     nbook->setCurrentIndex(1);
     SaveX->setEnabled(false);
     repaint();
-    SaveID3(page_);
+    SaveID3(changes_.page);
 }
 
 void TSaveTagF::showFile(const QString& fileName) {
@@ -227,8 +218,8 @@ bool TSaveTagF::updateTag(const QString& fileName, Record& record, TagReader<Rec
         clear(record);
     else if (status != tsOk)
         return false;
-    for (const Change& change : changes_)
-        put(record, change.field, change.value);
+    for (const auto& [field, value] : changes_.fields)
+        put(record, field, value);
     SaveTagWritten = true;
     if (write(path.constData(), &tag) == tsOk)
         return true;

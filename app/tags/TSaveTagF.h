@@ -8,6 +8,7 @@
 #include <QList>
 
 #include <memory>
+#include <utility>
 
 class QAction;
 class QCheckBox;
@@ -17,6 +18,14 @@ class QProgressBar;
 class QPushButton;
 class QStackedWidget;
 
+// What a save writes: the tag panel's page (0 ID3v1, 1 ID3v2) and its ticked fields with their
+// values, in the panel's order, as they were when the save began: the panel may show its file
+// as stored again before the job is over (a re-read line, a click in the list).
+struct TagChanges {
+    int page = 0;
+    QList<std::pair<TagField, QString>> fields;
+};
+
 // The save-tag dialog: writes the ticked fields of the tag panel's page (ID3v1 or ID3v2) to the
 // file of the panel's line, or to every selected file. With exactly one selected line it writes
 // at once without showing its summary. Created by the panel for one save and freed after it;
@@ -25,7 +34,7 @@ class TSaveTagF : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TSaveTagF(QWidget* parent = nullptr);
+    explicit TSaveTagF(const TagChanges& changes, QWidget* parent = nullptr);
     ~TSaveTagF() override;
 
     QStackedWidget* nbook = nullptr; // page 0 "Info", page 1 "SaveProgress"
@@ -65,18 +74,11 @@ private:
     void askToGoOn(const QString& fileName);
     void showFile(const QString& fileName);
 
-    // A ticked field of the panel and its value when the save began.
-    struct Change {
-        TagField field;
-        QString value;
-    };
-
     std::unique_ptr<TTag1Rec> Tag1Buf;
     std::unique_ptr<TTag2Rec> Tag2Buf;
     bool SaveTagCancel = false;
     bool SaveTagWritten = false;
-    int page_ = 0; // the panel's page when the save began: 0 ID3v1, 1 ID3v2
-    QList<Change> changes_;
+    const TagChanges changes_;
 };
 
 // The save dialog while it exists.

@@ -1,17 +1,15 @@
 #include "tags/TTagF.h"
 
+#include "list/TagWriteGuard.h"
 #include "tags/PlainText.h"
 #include "tags/TSaveTagF.h"
-#include "tags/TagWriteGuard.h"
 
-#include "config/TConfigF.h"
 #include "list/GenreNames.h"
-#include "list/LiveSettings.h"
 #include "mainwindow/FileListView.h"
+#include "mainwindow/LiveSettings.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/Pictures.h"
 #include "mainwindow/TF1.h"
-#include "sort/TSortF.h"
 
 #include "Ormlet.h"
 #include "iniout/TIniOut.h"
@@ -67,7 +65,7 @@ TTagF::TTagF(QMainWindow* mainWindow)
     TagF = this;
     setObjectName(QStringLiteral("TagF"));
     if (F1)
-        F1->SetTagPanel(this);
+        F1->SetTagPanel(this, this);
     resize(214, 686);
 
     buildActions();
@@ -155,6 +153,8 @@ TTagF::TTagF(QMainWindow* mainWindow)
 TTagF::~TTagF() {
     // Later changes of the list's selection leave the panel alone.
     TagPanelGone = true;
+    if (F1)
+        F1->Detach(this);
     if (TagF == this)
         TagF = nullptr;
 }
@@ -357,10 +357,13 @@ void TTagF::FormCreate() {
     LoadZaner();
     Clear();
     if (F1) {
-        // The main menu's "&ID3 Tag" offers the panel's commands after the page switches.
+        // The main menu's "&ID3 Tag" offers the panel's commands after its page switches,
+        // which choose the panel's pages.
         F1->ID3Tag->addActions({Save1X, ReFresh1X});
         F1->ID3Tag->addSeparator();
         F1->ID3Tag->addActions({Copy1X, Remove1X, Del1X});
+        connect(F1->ID31, &QAction::triggered, this, &TTagF::ID3V1LClick, Qt::UniqueConnection);
+        connect(F1->ID32, &QAction::triggered, this, &TTagF::ID3V2LClick, Qt::UniqueConnection);
         F1->ID31->setCheckable(true);
         F1->ID32->setCheckable(true);
         F1->ID32->setChecked(page() == 1);
@@ -494,6 +497,22 @@ QString TTagF::fieldValue(int page, TagField field) const {
     if (auto* memo = qobject_cast<QPlainTextEdit*>(edit))
         return memo->toPlainText();
     return {};
+}
+
+TagChanges TTagF::TickedChanges() const {
+    TagChanges changes;
+    changes.page = page();
+    for (const TagField field : pageFields(changes.page)) {
+        if (changeBox(changes.page, field)->isChecked())
+            changes.fields.append({field, fieldValue(changes.page, field)});
+    }
+    return changes;
+}
+
+void TTagF::FocusFirstField() {
+    if (!isVisible() || !nbook->isEnabled())
+        return;
+    fieldEdit(page(), TagField::Title)->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* TTagF::fieldEdit(int page, TagField field) const {
@@ -655,18 +674,18 @@ void TTagF::Save1XExecute() {
         return;
     std::unique_ptr<TSaveTagF> dialog;
     try {
-        dialog = std::make_unique<TSaveTagF>();
+        dialog = std::make_unique<TSaveTagF>(TickedChanges());
         SaveTagF = dialog.get();
         if (dialog->Execute())
             page() == 0 ? CheckId3V1(false) : CheckId3V2(false);
         UpdateData(TagFileName);
         focusList();
-        if (F1 && setting(&TConfigF::ChSort) && setting(&TConfigF::ChEditID3))
+        if (F1 && setting(LiveOption::AutoSort) && setting(LiveOption::SortAfterEdit))
             F1->SortList();
         // SelectedLine stays the line of the file shown: the main window keeps it on that file
         // through sorting and removed lines, so the next save writes where the panel shows.
-        if (SortF)
-            SortF->Update();
+        if (F1)
+            F1->UpdateSearchView();
     } catch (...) {
         UpdateData(TagFileName);
         focusList();

@@ -2,6 +2,8 @@
 
 #include "dock/TDockPanel.h"
 #include "list/FieldTable.h"
+#include "mainwindow/WindowRoles.h"
+#include "tags/TSaveTagF.h"
 
 #include "Records.h"
 
@@ -28,7 +30,7 @@ class QToolBar;
 // back, and only ticked fields are saved. The page shown chooses the tag version of the save,
 // of the tag copy, move and delete and of the list's Space key. One instance, TagF, created at
 // start-up; it floats or sits in one of the main window's dock sites.
-class TTagF : public TDockPanel {
+class TTagF : public TDockPanel, public TagView {
     Q_OBJECT
 
 public:
@@ -85,8 +87,9 @@ public:
 
     // --- What the other windows use ---
     void FormCreate();
-    void UpdateData(const QString& fileName);
-    void Clear();
+    void UpdateData(const QString& fileName) override;
+    void Clear() override;
+    void FocusFirstField() override;
     // The page shown: 0 ID3v1, 1 ID3v2.
     int page() const;
 
@@ -98,6 +101,8 @@ public:
     QWidget* fieldEdit(int page, TagField field) const;
     QCheckBox* changeBox(int page, TagField field) const;
     QString fieldValue(int page, TagField field) const;
+    // What a save of the page shown writes: its ticked fields and their values, now.
+    TagChanges TickedChanges() const;
 
     int tag1Status() const { return Tag1Status; }
     int tag2Status() const { return Tag2Status; }

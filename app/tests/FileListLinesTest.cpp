@@ -4,6 +4,7 @@
 #include "config/TConfigF.h"
 #include "list/ColumnTable.h"
 #include "list/DisplayText.h"
+#include "list/TagWriteGuard.h"
 #include "mainwindow/FileListView.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/StatusPanels.h"
@@ -11,7 +12,6 @@
 #include "support/ProgramFolder.h"
 #include "support/TagFiles.h"
 #include "tags/TTagF.h"
-#include "tags/TagWriteGuard.h"
 
 #include "ProcessMessages.h"
 #include "dnarray/DnArray.h"

@@ -1,11 +1,11 @@
 #include "support/TagWindowFixture.h"
 
+#include "list/TagWriteGuard.h"
 #include "mainwindow/FileListView.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/TF1.h"
 #include "tags/TSaveTagF.h"
 #include "tags/TTagF.h"
-#include "tags/TagWriteGuard.h"
 
 #include "ProcessMessages.h"
 
@@ -113,7 +113,7 @@ TEST_F(SaveTag, OneSelectedLineWithoutTickedBoxesWritesNothing) {
     const QByteArray before = bytes(path);
     selectLines({0});
     bool wrote = true;
-    TSaveTagF dialog;
+    TSaveTagF dialog(TagF->TickedChanges());
     SaveTagF = &dialog;
     wrote = dialog.Execute();
     SaveTagF = nullptr;

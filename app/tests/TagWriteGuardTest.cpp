@@ -1,4 +1,4 @@
-#include "tags/TagWriteGuard.h"
+#include "list/TagWriteGuard.h"
 
 #include <QStringList>
 

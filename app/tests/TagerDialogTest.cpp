@@ -1,12 +1,12 @@
 // The tag copy, move and delete dialog driven as a user drives it: a line selected in the list,
 // the tag panel's page chosen, the panel's command, the dialog's check list and buttons. What
 // the tag library reads back from the files shows what came of it.
+#include "list/TagWriteGuard.h"
 #include "mainwindow/FileListView.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/TF1.h"
 #include "tager/TTagerF.h"
 #include "tags/TTagF.h"
-#include "tags/TagWriteGuard.h"
 
 #include "support/TagWindowFixture.h"
 

@@ -1,38 +1,30 @@
-// The main window's commands on the list as a whole: searching, emptying,
-// reloading, sorting, playing a line, and applying a notice of changed files.
-// Part of TF1 (mainwindow/TF1.h).
+// The main window's commands on the list as a whole: searching, emptying, reloading, sorting,
+// playing a line, and applying a notice of changed files. Part of TF1 (TF1.h).
 
 #include "mainwindow/TF1.h"
 
-#include "config/TConfigF.h"
-#include "finder/TFinderF.h"
 #include "list/ChangeNotice.h"
 #include "list/ListComparer.h"
-#include "list/LiveSettings.h"
+#include "mainwindow/LiveSettings.h"
 #include "mainwindow/MainState.h"
-#include "sort/TSortF.h"
-#include "tags/TTagF.h"
 
 #include "ProcessMessages.h"
 
 #include <QAbstractItemView>
-#include <QCheckBox>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QListView>
-#include <QStackedWidget>
 #include <QTimer>
 #include <QTreeView>
 
 void TF1::FindXExecute() {
-    if (!FinderF)
+    if (!searchWindow_)
         return;
-    if (!FinderF->Execute(setting(&TConfigF::FHideFileCH), setting(&TConfigF::FHideDirCH),
-                          setting(&TConfigF::SubDirCH), CurrentDir))
+    if (!searchWindow_->Execute(setting(LiveOption::HiddenFiles),
+                                setting(LiveOption::HiddenFolders), setting(LiveOption::SubFolders),
+                                CurrentDir))
         return; // refused: another search, load or notice runs, and the list is theirs
-    if (SortF)
-        SortF->Update();
+    UpdateSearchView();
     // The automatic sort has run already: the search window's end of the load does it with
     // the same settings, and sorting a sorted list again would change nothing.
 }
@@ -46,20 +38,18 @@ void TF1::DelListXExecute() {
     lview->model()->clearLines();
     lview->endUpdate();
     SetReady(true);
-    if (SortF)
-        SortF->Update();
-    if (TagF && !TagPanelGone)
-        TagF->UpdateData(QString());
+    UpdateSearchView();
+    if (TagView* view = tagView())
+        view->UpdateData(QString());
 }
 
 void TF1::ReFreshXExecute() {
-    if (ListChangeRefused() || !FinderF)
+    if (ListChangeRefused() || !searchWindow_)
         return;
-    if (TagF && !TagPanelGone)
-        TagF->UpdateData(QString());
-    FinderF->LoadDataMP3(0, int(Filelist.size()) - 1);
-    if (SortF)
-        SortF->Update();
+    if (TagView* view = tagView())
+        view->UpdateData(QString());
+    searchWindow_->LoadDataMP3(0, int(Filelist.size()) - 1);
+    UpdateSearchView();
 }
 
 void TF1::lviewColumnClick(int column) {
@@ -100,16 +90,16 @@ void TF1::lviewDblClick() {
 
 void TF1::lviewKeyPress(int key) {
     // Enter reaches the list as its activation (lviewDblClick).
-    if (key != 32 || !TagF || TagPanelGone || !TagF->isVisible() || !TagF->nbook->isEnabled())
+    if (key != Qt::Key_Space)
         return;
-    QWidget* edit = TagF->nbook->currentIndex() == 0 ? static_cast<QWidget*>(TagF->T1E1)
-                                                     : static_cast<QWidget*>(TagF->T2E1);
-    edit->setFocus(Qt::OtherFocusReason);
+    if (TagView* view = tagView())
+        view->FocusFirstField();
 }
 
 namespace {
 
-// Hands the list's character keys to TF1::lviewKeyPress and lets the list have them too.
+// Hands the list's keys that type a character to TF1::lviewKeyPress and lets the list have them
+// too.
 class ListKeys : public QObject {
 public:
     explicit ListKeys(TF1* window) : QObject(window), window_(window) {}
@@ -117,9 +107,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::KeyPress) {
-            const QString text = static_cast<QKeyEvent*>(event)->text();
-            if (text.size() == 1)
-                window_->lviewKeyPress(text[0].unicode());
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->text().size() == 1)
+                window_->lviewKeyPress(key->key());
         }
         return QObject::eventFilter(watched, event);
     }
@@ -140,18 +130,18 @@ void TF1::UpdateFiles(const QString& files, const QString& newNames) {
     SetReady(false);
     lview->beginUpdate();
     const QList<ChangeNotice::Entry> entries = ChangeNotice::Parse(files, newNames);
-    if (FinderF)
-        FinderF->StartUpdate();
+    if (searchWindow_)
+        searchWindow_->StartUpdate();
     try {
         const qint64 count = entries.size();
         for (qint64 i = 0; i < count; ++i) {
             // The main window is closing: the rest of the notice no longer matters.
-            if (FinderF && FinderF->StopRequested())
+            if (searchWindow_ && searchWindow_->StopRequested())
                 break;
             const ChangeNotice::Entry& entry = entries[i];
             const int percent = int((i + 1) * 100 / count);
-            if (FinderF)
-                FinderF->UpdateProgress(entry.file, percent);
+            if (searchWindow_)
+                searchWindow_->UpdateProgress(entry.file, percent);
             else
                 platform::processMessages();
             switch (entry.kind) {
@@ -194,10 +184,10 @@ void TF1::UpdateFiles(const QString& files, const QString& newNames) {
     } catch (...) {
         // The rest of the notice is dropped; the window still ends ready.
     }
-    if (FinderF)
-        FinderF->StopUpdate();
+    if (searchWindow_)
+        searchWindow_->StopUpdate();
     lview->endUpdate();
-    if (setting(&TConfigF::ChSort) && setting(&TConfigF::ChEditID3))
+    if (setting(LiveOption::AutoSort) && setting(LiveOption::SortAfterEdit))
         SortList();
     SetReady(true);
 }
@@ -233,6 +223,10 @@ bool TF1::CloseWhenIdle() {
     if (!ListChangeRefused())
         return false;
     closePending_ = true;
-    FinderF->StopAll();
+    searchWindow_->StopAll();
     return true;
+}
+
+bool ListChangeRefused() {
+    return F1 && F1->searchWindow() && F1->searchWindow()->Busy();
 }

@@ -1,6 +1,7 @@
 #include "Tag2Writer.h"
 #include "LibraryState.h"
 #include "Tag1.h"
+#include "Tag2Bytes.h"
 #include "Tag2Reader.h"
 #include "TestFiles.h"
 
@@ -19,22 +20,21 @@ namespace {
 const char* const kIds[kTag2Slots] = {"TRCK", "TENC", "WXXX", "TCOP", "TOPE", "TCOM",
                                       "TCON", "COMM", "TYER", "TALB", "TPE1", "TIT2"};
 
-// The tag as the twelve frames lay it out when nothing is kept from an old tag.
-Bytes builtFrames(const TTag2Rec& tag) {
-    Bytes frames;
-    for (int slot = 0; slot < kTag2Slots; ++slot) {
-        Bytes body = {0};
-        if (slot == kUrl)
-            body = {0, 0};
-        if (slot == kComment)
-            body = {0, 0, 0, 0, 0};
-        frames = concat({frames, frame(kIds[slot], concat({body, text(slotText(tag, slot))}))});
+// kEmptyTag2 with each of the frames given in place of its empty frame of the same id, the
+// frames kept from an old tag after the twelve, and the header's size set to fit.
+Bytes expectedTag(const std::vector<Bytes>& frames, const Bytes& kept = {}) {
+    Bytes twelve;
+    for (size_t at = 10; at + 10 <= kEmptyTag2.size() && kEmptyTag2[at] != 0;) {
+        const size_t size = size_t(kEmptyTag2[at + 6]) << 8 | kEmptyTag2[at + 7];
+        Bytes empty(kEmptyTag2.begin() + long(at), kEmptyTag2.begin() + long(at + 10 + size));
+        for (const Bytes& given : frames) {
+            if (std::equal(given.begin(), given.begin() + 4, empty.begin()))
+                empty = given;
+        }
+        twelve = concat({twelve, empty});
+        at += 10 + size;
     }
-    return frames;
-}
-
-Bytes builtTag(const TTag2Rec& tag, const Bytes& kept = {}) {
-    return tag23(concat({builtFrames(tag), kept}), 4);
+    return tag23(concat({twelve, kept}), 4);
 }
 
 Bytes utf16Frame(const std::string& id, const std::u16string& value) {
@@ -82,7 +82,7 @@ TEST_F(Tag2Write, EmptyRecordGivesThe151ByteTagBeforeTheUntouchedFile) {
     ASSERT_EQ(written.size(), audio.size() + 151);
     const Bytes expectedHeader = {'I', 'D', '3', 3, 0, 0, 0, 0, 1, 13};
     EXPECT_EQ(Bytes(written.begin(), written.begin() + 10), expectedHeader);
-    EXPECT_EQ(Bytes(written.begin(), written.begin() + 151), builtTag(tag));
+    EXPECT_EQ(Bytes(written.begin(), written.begin() + 151), kEmptyTag2);
     EXPECT_EQ(Bytes(written.begin() + 151, written.end()), audio);
     EXPECT_EQ(int32_t(tag.TagSize), 151);
 
@@ -113,7 +113,7 @@ TEST_F(Tag2Write, ReplacesAnOldTagAndItsPaddingAndKeepsTheRest) {
     writeBytes(path, concat({tag23(textFrame("TIT2", "Old"), 700), rest}));
     setSlot(tag, kTitle, "New");
     ASSERT_EQ(setTag2(path.c_str(), tag), tsOk);
-    EXPECT_EQ(readBytes(path), concat({builtTag(tag), rest}));
+    EXPECT_EQ(readBytes(path), concat({expectedTag({textFrame("TIT2", "New")}), rest}));
     ASSERT_EQ(delTag2(path.c_str()), tsOk);
     EXPECT_EQ(readBytes(path), rest);
 }
@@ -133,7 +133,7 @@ TEST_F(Tag2Write, TagOfAnotherVersionStaysBehindTheNewOne) {
     const Bytes original = concat({v4, audioBytes(400)});
     writeBytes(path, original);
     ASSERT_EQ(setTag2(path.c_str(), tag), tsOk);
-    EXPECT_EQ(readBytes(path), concat({builtTag(tag), original}));
+    EXPECT_EQ(readBytes(path), concat({kEmptyTag2, original}));
 }
 
 TEST_F(Tag2Write, DeleteWithoutATagLeavesTheFileAlone) {
@@ -267,7 +267,8 @@ TEST_F(Tag2Write, SymbolicLinkStaysAndItsTargetIsRewritten) {
     setSlot(tag, kTitle, "Linked");
     ASSERT_EQ(setTag2(link.c_str(), tag), tsOk);
     EXPECT_TRUE(S_ISLNK(modeOf(link)));
-    EXPECT_EQ(readBytes(real), concat({builtTag(tag), audioBytes(600)}));
+    EXPECT_EQ(readBytes(real),
+              concat({expectedTag({textFrame("TIT2", "Linked")}), audioBytes(600)}));
     EXPECT_FALSE(exists(dir.file("real/MELVTMP.$$$")));
     EXPECT_FALSE(exists(dir.file("links/MELVTMP.$$$")));
     ASSERT_EQ(delTag2(link.c_str()), tsOk);
@@ -342,7 +343,7 @@ TEST_F(Tag2Write, WriterCalledFromTheCallbackFails) {
     EXPECT_EQ(results, (std::vector<TTagStatus>{tsWriteFailed, tsWriteFailed, tsWriteFailed,
                                                 tsWriteFailed, tsOk}));
     EXPECT_EQ(readBytes(other), otherBytes);
-    EXPECT_EQ(readBytes(path), concat({builtTag(tag), audioBytes(5000)}));
+    EXPECT_EQ(readBytes(path), concat({kEmptyTag2, audioBytes(5000)}));
     // The guard is free again afterwards.
     TTag1Rec tag1{};
     EXPECT_EQ(setTag1(other.c_str(), tag1), tsOk);
@@ -421,7 +422,7 @@ TEST_F(Tag2Write, FramesAfterOneRunningPastTheTagAreDropped) {
     const Bytes rest = audioBytes(500);
     writeBytes(path, concat({tag23(concat({kept, broken, frame("TXXX", {0, 'B', 0})})), rest}));
     ASSERT_EQ(setTag2(path.c_str(), tag), tsOk);
-    EXPECT_EQ(readBytes(path), concat({builtTag(tag, kept), rest}));
+    EXPECT_EQ(readBytes(path), concat({expectedTag({}, kept), rest}));
 }
 
 TEST(Tag2Build, NoOldTagGivesThePlainLayout) {
@@ -430,5 +431,8 @@ TEST(Tag2Build, NoOldTagGivesThePlainLayout) {
     setSlot(tag, kComment, "note");
     setSlot(tag, kGenre, "(17)Rock");
     const std::vector<uint8_t> built = buildTag2(tag, nullptr);
-    EXPECT_EQ(Bytes(built.begin(), built.end()), builtTag(tag));
+    EXPECT_EQ(Bytes(built.begin(), built.end()),
+              expectedTag({frame("WXXX", concat({{0, 0}, text("http://u")})),
+                           frame("COMM", concat({{0, 0, 0, 0, 0}, text("note")})),
+                           textFrame("TCON", "(17)Rock")}));
 }

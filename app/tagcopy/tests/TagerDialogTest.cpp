@@ -440,27 +440,33 @@ TEST_F(TagerDialogTest, DeleteRemovesTheTagOfThePageShownOnly) {
 
 TEST_F(TagerDialogTest, CaptionsFollowTheOperationAndThePage) {
     oneFile(Fields{}, std::nullopt);
-    const char* expected[3][2][2] = {
-        {{"Kopírovať ID3: Tag1 -> Tag2", "Kopírujem ID3: Tag1 -> Tag2, prosím čakajte..."},
-         {"Kopírovať ID3: Tag2 -> Tag1", "Kopírujem ID3: Tag2 -> Tag1, prosím čakajte..."}},
-        {{"Presunúť ID3: Tag1 -> Tag2", "Presúvam ID3: Tag1 -> Tag2, prosím čakajte..."},
-         {"Presunúť ID3: Tag2 -> Tag1", "Presúvam ID3: Tag2 -> Tag1, prosím čakajte..."}},
-        {{"Odstraniť ID3: Tag1", "Odstraňujem ID3: Tag1, prosím čakajte..."},
-         {"Odstraniť ID3: Tag2", "Odstraňujem ID3: Tag2, prosím čakajte..."}},
+    // The operation gives the verb and the item group's caption; the page gives the direction:
+    // a copy or move from the page's tag into the other, a delete of the page's tag.
+    const struct {
+        const char* title;
+        const char* progress;
+        const char* group;
+    } verbs[3] = {
+        {"Kopírovať ID3: ", "Kopírujem ID3: ", "Kopírovať položky"},
+        {"Presunúť ID3: ", "Presúvam ID3: ", "Presúvať položky"},
+        {"Odstraniť ID3: ", "Odstraňujem ID3: ", nullptr},
     };
-    const char* group[3] = {"Kopírovať položky", "Presúvať položky", nullptr};
+    const char* directions[2] = {"Tag1 -> Tag2", "Tag2 -> Tag1"};
+    const char* deleted[2] = {"Tag1", "Tag2"};
     for (int operation = 1; operation <= 3; ++operation) {
         for (int page : {0, 1}) {
             showPage(page);
+            const auto& verb = verbs[operation - 1];
+            const QString what =
+                QString::fromUtf8(operation == 3 ? deleted[page] : directions[page]);
             const QByteArray before = bytes(F1->Filelist[0]);
             ASSERT_TRUE(run(Operation(operation), [&](TTagerF* dialog) {
-                EXPECT_EQ(dialog->windowTitle(),
-                          QString::fromUtf8(expected[operation - 1][page][0]));
+                EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8(verb.title) + what);
                 EXPECT_EQ(dialog->Label2->text(),
-                          QString::fromUtf8(expected[operation - 1][page][1]));
+                          QString::fromUtf8(verb.progress) + what + u", prosím čakajte..."_s);
                 EXPECT_EQ(dialog->Gbox1->isVisible(), operation != 3);
-                if (group[operation - 1]) {
-                    EXPECT_EQ(dialog->Gbox1->title(), QString::fromUtf8(group[operation - 1]));
+                if (verb.group) {
+                    EXPECT_EQ(dialog->Gbox1->title(), QString::fromUtf8(verb.group));
                 }
                 EXPECT_TRUE(dialog->SaveBtn->isEnabled());
                 // Esc leaves without writing.

@@ -4,10 +4,11 @@
 
 // One tag write at a time, in the whole program.
 //
-// The tag library has one set of work buffers and one temporary file name per folder, and its
-// call-back lets the windows repaint in the middle of a rewrite. User input waits during that
-// call-back, but timers, queued calls and directly sent events still run; so every command that
-// writes tags (the save, the tag copy, move and delete, a module operation) opens with
+// The tag library rewrites a file through one temporary file name per folder and refuses a write
+// that starts inside another, and its call-back lets the windows repaint in the middle of a
+// rewrite. User input waits during that call-back, but timers, queued calls and directly sent
+// events still run; so every command that writes tags (the save, the tag copy, move and delete,
+// a module operation) opens with
 //
 //     TagWriteGuard guard;
 //     if (!guard.acquired())

@@ -483,7 +483,6 @@ void TF1::closeEvent(QCloseEvent* event) {
 
 void TF1::FormClose() {
     // A failed save is reported and the other saves still run; the window always closes.
-    // The player saves its settings here too, once it exists.
     step([this] {
         if (folderPanel_)
             folderPanel_->Savedata();

@@ -138,7 +138,7 @@ public:
     void lviewCustomDraw();
     void lviewSelectItem(bool selected);
 
-    // --- List commands of this issue ---
+    // --- View styles, search menus, settings, panels, the current folder ---
     void SetViewStyle();
     void LoadSearchMenu();
     void ViewPopupPopup();

@@ -57,7 +57,8 @@ void putBytes(const TextSlot& slot, std::string_view bytes, size_t room) {
     if (!slot.chars)
         return;
     const size_t length = std::min({bytes.size(), room, slot.capacity});
-    std::memcpy(slot.chars, bytes.data(), length);
+    if (length > 0)
+        std::memcpy(slot.chars, bytes.data(), length);
     *slot.length = uint8_t(length);
 }
 

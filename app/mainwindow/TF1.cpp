@@ -879,36 +879,31 @@ void TF1::SetFolderPanel(TDockPanel* panel) {
     });
 }
 
-void TF1::SetSearchWindow(SearchWindow* window) {
-    searchWindow_ = window;
+namespace {
+
+// A window going away detaches its role only while it still holds it: a later window of the
+// same role may have taken its place.
+template <class Role> void forget(Role*& held, Role* window) {
+    if (held == window)
+        held = nullptr;
 }
 
-void TF1::SetColumnSearch(ColumnSearch* window) {
-    columnSearch_ = window;
-}
-
-void TF1::SetSettingsDialog(SettingsDialog* dialog) {
-    settingsDialog_ = dialog;
-}
+} // namespace
 
 void TF1::Detach(SearchWindow* window) {
-    if (searchWindow_ == window)
-        searchWindow_ = nullptr;
+    forget(searchWindow_, window);
 }
 
 void TF1::Detach(TagView* view) {
-    if (tagView_ == view)
-        tagView_ = nullptr;
+    forget(tagView_, view);
 }
 
 void TF1::Detach(ColumnSearch* window) {
-    if (columnSearch_ == window)
-        columnSearch_ = nullptr;
+    forget(columnSearch_, window);
 }
 
 void TF1::Detach(SettingsDialog* dialog) {
-    if (settingsDialog_ == dialog)
-        settingsDialog_ = nullptr;
+    forget(settingsDialog_, dialog);
 }
 
 void TF1::SetTagPanel(TDockPanel* panel, TagView* view) {

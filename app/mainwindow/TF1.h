@@ -15,13 +15,13 @@
 #include <memory>
 
 class DnArray;
-class TDockPanel;
 class LineReader;
 class QAction;
 class QMenu;
 class QMenuBar;
 class QToolBar;
 class StatusPanels;
+class TDockPanel;
 class TIniOut;
 
 // The main window: the file list with its columns, the tool bar, menus, status bar and the
@@ -149,16 +149,17 @@ public:
     void ViewConfXExecute();
     void SetFolderWin();
     void SetTagWin();
+    void SetDir(const QString& folder);
 
     // --- The windows created after this one (WindowRoles.h) ---
     // Each registers itself when it is created and is detached when it is destroyed. The dock
     // panels' switches (FolderX, TagX) show and close them, their close boxes clear the
     // switches, and they save their settings when the main window closes.
-    void SetSearchWindow(SearchWindow* window);
+    void SetSearchWindow(SearchWindow* window) { searchWindow_ = window; }
     void SetFolderPanel(TDockPanel* panel);
     void SetTagPanel(TDockPanel* panel, TagView* view);
-    void SetColumnSearch(ColumnSearch* window);
-    void SetSettingsDialog(SettingsDialog* dialog);
+    void SetColumnSearch(ColumnSearch* window) { columnSearch_ = window; }
+    void SetSettingsDialog(SettingsDialog* dialog) { settingsDialog_ = dialog; }
     void Detach(SearchWindow* window);
     void Detach(TagView* view);
     void Detach(ColumnSearch* window);
@@ -166,7 +167,6 @@ public:
     SearchWindow* searchWindow() const { return searchWindow_; }
     // The column search follows a change of the lines (a search, emptying, reloading, a save).
     void UpdateSearchView();
-    void SetDir(const QString& folder);
 
     // --- Search, list commands, sorting, notices (TF1ListCommands.cpp) ---
     void FindXExecute();
@@ -210,8 +210,6 @@ private:
     void buildMenus();
     void buildToolBar();
     void buildStatusBar();
-    // Reads a file's size (unless size >= 0 is given) and tags into the records; false when
-    // no line can be made.
     void setStatusCounts();
     void trackSelectedLineBeforeLayout();
     // Shows the selected line's file in the tag panel again; while a tag write runs, as it ends.

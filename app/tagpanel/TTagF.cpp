@@ -341,7 +341,7 @@ QWidget* TTagF::buildPage2() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Creation, showing, docking, settings
+// Creation and settings
 
 void TTagF::FormCreate() {
     Tag1Buf = std::make_unique<TTag1Rec>();

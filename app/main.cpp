@@ -1,13 +1,13 @@
 // The program entry: creates the windows in their fixed order and runs the message loop.
+#include "colsearch/TSortF.h"
 #include "config/TConfigF.h"
 #include "finder/TFinderF.h"
 #include "folder/TFolderF.h"
 #include "mainwindow/HintTimingStyle.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/TF1.h"
-#include "sort/TSortF.h"
-#include "tager/TTagerF.h"
-#include "tags/TTagF.h"
+#include "tagcopy/TTagerF.h"
+#include "tagpanel/TTagF.h"
 
 #include "Application.h"
 

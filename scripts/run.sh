@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-scripts/build.sh build
+scripts/build.sh default
 program=build/Melvora/melvora
 if [ ! -x "$program" ]; then
     echo "Built the libraries in build/Melvora/; the program itself comes next."

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 out="$(realpath -m "${1:-build/screenshot.png}")"
 wait="${2:-3}"
 program=build/Melvora/melvora
-[ -x "$program" ] || { echo "Build first: scripts/build.sh build"; exit 1; }
+[ -x "$program" ] || { echo "Build first: scripts/build.sh default"; exit 1; }
 if ! command -v import >/dev/null; then
     sudo=""
     [ "$(id -u)" -eq 0 ] || sudo="sudo"

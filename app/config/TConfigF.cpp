@@ -2,7 +2,8 @@
 
 #include "config/ColumnEditorList.h"
 #include "config/RadioGroup.h"
-#include "mainwindow/ExternDef.h"
+#include "list/ColumnTable.h"
+#include "list/FieldTable.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/Pictures.h"
 #include "mainwindow/TF1.h"
@@ -87,16 +88,25 @@ QWidget* pageOf(const QString& name, std::initializer_list<QWidget*> groups) {
 
 } // namespace
 
+TConfigF* ConfigF = nullptr;
+
 TConfigF::TConfigF(QWidget* parent) : QDialog(parent) {
     setObjectName(u"ConfigF"_s);
     setWindowTitle(u"Nastavenia"_s);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     buildPages();
     ConfigF = this;
+    setLiveSettings(this);
+    if (F1)
+        F1->SetSettingsDialog(this);
     FormCreate();
 }
 
 TConfigF::~TConfigF() {
+    if (liveSettings() == this)
+        setLiveSettings(nullptr);
+    if (F1)
+        F1->Detach(this);
     if (ConfigF == this)
         ConfigF = nullptr;
 }
@@ -284,17 +294,52 @@ void TConfigF::FormCreate() {
     ShowSort();
 }
 
+int TConfigF::RunOnPage(int page) {
+    if (page == 1)
+        PControl->setCurrentWidget(Tab1);
+    else if (page == 2)
+        PControl->setCurrentWidget(Tab2);
+    return Execute();
+}
+
+bool TConfigF::option(LiveOption option) const {
+    const QCheckBox* box = nullptr;
+    switch (option) {
+    case LiveOption::AutoFind:
+        box = AutoFindCH;
+        break;
+    case LiveOption::SubFolders:
+        box = SubDirCH;
+        break;
+    case LiveOption::HiddenFolders:
+        box = FHideDirCH;
+        break;
+    case LiveOption::HiddenFiles:
+        box = FHideFileCH;
+        break;
+    case LiveOption::DeletePrevious:
+        box = DelPrevCH;
+        break;
+    case LiveOption::AutoShow:
+        box = AutoShow;
+        break;
+    case LiveOption::AutoSort:
+        box = ChSort;
+        break;
+    case LiveOption::SortAfterEdit:
+        box = ChEditID3;
+        break;
+    case LiveOption::SecondTag:
+        return DTag->ItemIndex() == 1;
+    }
+    return box && box->isChecked();
+}
+
 int TConfigF::Execute() {
     ChangeLevel = 0;
     FontP->setFont(F1->lview->font());
     ChosenFont = FontP->font();
-    snapshot_.clear();
-    for (quint32 line = 0; line < F1->pole->Lines(); ++line) {
-        QStringList cells;
-        for (quint32 column = 0; column < F1->pole->Columns(); ++column)
-            cells.append(F1->pole->GetCell(column, line));
-        snapshot_.append(cells);
-    }
+    snapshot_ = F1->ColumnTable();
     exec();
     return ChangeLevel;
 }
@@ -479,11 +524,7 @@ void TConfigF::CancelBtnClick() {
     Init->Load();
     // The table as this opening found it: the file may lag behind columns applied by an
     // earlier OK, which the list still shows.
-    DnArray* pole = F1->pole;
-    pole->ClearTable();
-    for (int line = 0; line < snapshot_.size(); ++line)
-        for (int column = 0; column < snapshot_[line].size(); ++column)
-            pole->SetCell(column, line, snapshot_[line][column]);
+    F1->SetColumnTable(snapshot_);
     F1->LoadConfig();
     ChangeLevel = 0;
     reject();

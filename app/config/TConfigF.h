@@ -1,5 +1,9 @@
 #pragma once
 
+#include "list/ColumnTable.h"
+#include "mainwindow/LiveSettings.h"
+#include "mainwindow/WindowRoles.h"
+
 #include <QDialog>
 #include <QFont>
 #include <QList>
@@ -28,12 +32,18 @@ class TIniOut;
 // live settings, read directly by the other windows. OK saves them to "Melvora.ini"; Cancel
 // (or Esc) loads them again and puts the column table back as it was when the dialog opened;
 // the close box does neither, leaving the edits in effect.
-class TConfigF : public QDialog {
+class TConfigF : public QDialog, public SettingsDialog, public LiveSettings {
     Q_OBJECT
 
 public:
     explicit TConfigF(QWidget* parent = nullptr);
     ~TConfigF() override;
+
+    // Execute on the page of the search (1) or of the list (2).
+    int RunOnPage(int page) override;
+    // The check boxes and choices the other windows read live.
+    bool option(LiveOption option) const override;
+    QString autoSortColumn() const override { return AutoSortColumn; }
 
     // Shows the dialog modally; returns ChangeLevel: 0 nothing to apply, 1 widths, alignments
     // or options changed, 2 the set or order of visible columns changed (rebuild the list).
@@ -124,5 +134,9 @@ private:
     void placeSortSwitch();
 
     // The column table as it was when the dialog opened, for Cancel.
-    QList<QStringList> snapshot_;
+    ColumnTableLines snapshot_;
 };
+
+// The settings dialog, created by the program entry after the main window; set while it exists
+// (null in tests that build the main window alone).
+extern TConfigF* ConfigF;

@@ -1,12 +1,27 @@
 #include "dock/TDockPanel.h"
 
-#include <QMainWindow>
+#include "iniout/TIniOut.h"
 
-TDockPanel::TDockPanel(const QString& caption, QMainWindow* mainWindow)
-    : QDockWidget(caption, mainWindow), mainWindow_(mainWindow) {
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QScreen>
+
+namespace {
+
+const QString kDockKey = QStringLiteral("Dock");
+
+} // namespace
+
+TDockPanel::TDockPanel(const QString& caption, QMainWindow* mainWindow, const QString& section,
+                       int defaultDock)
+    : QDockWidget(caption, mainWindow), mainWindow_(mainWindow), section_(section),
+      defaultDock_(defaultDock) {
     setFeatures(DockWidgetClosable | DockWidgetMovable | DockWidgetFloatable);
     setAllowedAreas(Qt::AllDockWidgetAreas);
     setMinimumSize(30, 30);
+    init = new TIniOut(this);
+    init->setObjectName(QStringLiteral("init"));
 }
 
 Qt::DockWidgetArea TDockPanel::AreaOfDock(int dockNo) {
@@ -74,6 +89,64 @@ void TDockPanel::FitFloatingInto(const QSize& room) {
         resize(150, height());
     if (height() > room.height() - 50)
         resize(width(), 300);
+}
+
+void TDockPanel::RestorePlace() {
+    ReDock = true;
+    SavedHeight = height();
+    SavedWidth = width();
+    DockNo = init->ReadInteger(section_, kDockKey, defaultDock_);
+    DockPanel = AreaOfDock(DockNo) != Qt::NoDockWidgetArea ? DockNo : 0;
+    DockInto(DockPanel);
+    // Shown by the main window's switch when the main window is first shown.
+    hide();
+}
+
+void TDockPanel::Execute() {
+    show();
+    try {
+        if (ReDock) {
+            DockInto(DockPanel);
+            show();
+            ReDock = false;
+        }
+        ResizeDocked(SavedWidth, SavedHeight);
+    } catch (...) {
+        // The panel stays where and how it is.
+    }
+    if (isFloating()) {
+        resize(SavedWidth, SavedHeight);
+        const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+        if (screen)
+            FitFloatingInto(screen->availableGeometry().size());
+    }
+    raise();
+}
+
+void TDockPanel::ClosePanel() {
+    if (!closing_ && isVisible())
+        close();
+}
+
+void TDockPanel::closeEvent(QCloseEvent* event) {
+    closing_ = true;
+    SavedWidth = width();
+    SavedHeight = height();
+    DockPanel = DockNumber();
+    ReDock = true;
+    emit panelClosed();
+    closing_ = false;
+    QDockWidget::closeEvent(event);
+}
+
+void TDockPanel::Savedata() {
+    // An open panel keeps the place it is in now; a closed one the place it was closed in.
+    if (!ReDock && isVisible())
+        DockPanel = DockNumber();
+    ReDock = true;
+    DockNo = AreaOfDock(DockPanel) != Qt::NoDockWidgetArea ? DockPanel : 0;
+    init->WriteInteger(section_, kDockKey, DockNo);
+    init->Save();
 }
 
 void TDockPanel::showEvent(QShowEvent* event) {

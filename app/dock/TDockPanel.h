@@ -3,18 +3,24 @@
 #include <QDockWidget>
 
 class QMainWindow;
+class TIniOut;
 
-// A panel window that docks at one of the main window's four sides or floats. Its place is a
-// dock number, as the panels keep it in their settings: 0 floating, 1 left, 2 right, 3 bottom,
-// 4 top. The folder panel and the tag panel are both such panels.
+// A panel window that docks at one of the main window's four sides or floats, with its whole
+// life cycle: the place and size it keeps while closed, showing it there again, closing it, and
+// keeping its place in its section of "Melvora.ini". The folder panel and the tag panel are
+// both such panels.
 //
-// The main window's dock areas are the dock sites; Qt lays each out with its splitter only
-// while a panel sits in it, so an empty site takes no room.
+// Its place is a dock number, as the panels keep it in their settings: 0 floating, 1 left,
+// 2 right, 3 bottom, 4 top. The main window's dock areas are the dock sites; Qt lays each out
+// with its splitter only while a panel sits in it, so an empty site takes no room.
 class TDockPanel : public QDockWidget {
     Q_OBJECT
 
 public:
-    TDockPanel(const QString& caption, QMainWindow* mainWindow);
+    // section: the panel's section of "Melvora.ini", where it keeps "Dock" (defaultDock when the
+    // key is missing) beside the items of its settings store.
+    TDockPanel(const QString& caption, QMainWindow* mainWindow, const QString& section,
+               int defaultDock);
 
     // Qt::NoDockWidgetArea for 0 and every number outside 1 to 4.
     static Qt::DockWidgetArea AreaOfDock(int dockNo);
@@ -27,13 +33,51 @@ public:
     void DockInto(int dockNo);
     // Gives a docked panel its width (left, right) or height (top, bottom) across its site.
     void ResizeDocked(int width, int height);
-    // Brings a floating panel back into a room (a screen's size or free area): 150 wide when
-    // wider than the room less 20, 300 high when higher than the room less 50.
+    // Brings a floating panel back into a room (a screen's free area): 150 wide when wider than
+    // the room less 20, 300 high when higher than the room less 50.
     void FitFloatingInto(const QSize& room);
 
+    // Shows the panel and docks it where it was, at the size it had; a floating panel is
+    // brought back onto the screen. The main window runs it when the panel's switch is ticked.
+    void Execute();
+    // Closes the panel as its close box does (the main window's switch was cleared); nothing
+    // while it is closing already.
+    void ClosePanel();
+    // Writes the panel's settings (its place as "Dock", then its settings store's items); the
+    // main window runs it when it closes.
+    virtual void Savedata();
+
+    // The panel's settings store; its items are the panel's own.
+    TIniOut* init = nullptr;
+
+    // --- State of the life cycle ---
+    // The dock number the panel sat in when it was created or last closed.
+    int DockPanel = 0;
+    // The dock number as stored.
+    int DockNo = 0;
+    // Closed (or never shown): docked into DockPanel when next shown.
+    bool ReDock = true;
+    int SavedWidth = 0;
+    int SavedHeight = 0;
+
+signals:
+    // The panel was closed, by its close box or by the program: the main window clears its
+    // switch.
+    void panelClosed();
+
 protected:
+    // Reads the stored dock place and puts the panel there, hidden, remembering its size; the
+    // panel's FormCreate runs it once its settings store has loaded.
+    void RestorePlace();
     // A floating panel shown more than 500 wide or high comes back to 150 wide or 300 high.
     void showEvent(QShowEvent* event) override;
+    // The close query: the size and place are remembered for the next Execute.
+    void closeEvent(QCloseEvent* event) override;
 
     QMainWindow* mainWindow_;
+
+private:
+    QString section_;
+    int defaultDock_;
+    bool closing_ = false;
 };

@@ -1,8 +1,7 @@
 #include "finder/TFinderF.h"
 
-#include "config/TConfigF.h"
-#include "list/LiveSettings.h"
-#include "mainwindow/ExternDef.h"
+#include "list/DisplayText.h"
+#include "mainwindow/LiveSettings.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/TF1.h"
 
@@ -22,9 +21,6 @@
 TFinderF* FinderF = nullptr;
 
 namespace {
-
-// The settings dialog's check boxes are the live settings; without the dialog (tests of the
-// window alone) every option is off.
 
 QLabel* label(const char* name, const QString& text, QWidget* page) {
     auto* l = new QLabel(text, page);
@@ -105,11 +101,15 @@ TFinderF::TFinderF(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStays
     connect(scan, &TTreeScanner::OnDirectoryFound, this, &TFinderF::scanDirectoryFound);
     connect(scan, &TTreeScanner::OnFileFound, this, &TFinderF::scanFileFound);
     connect(scan, &TTreeScanner::OnSearchDone, this, &TFinderF::scanSearchDone);
-    if (F1)
+    if (F1) {
+        F1->SetSearchWindow(this);
         connect(this, &TFinderF::busyChanged, F1, &TF1::listBusyChanged);
+    }
 }
 
 TFinderF::~TFinderF() {
+    if (F1)
+        F1->Detach(this);
     if (FinderF == this)
         FinderF = nullptr;
 }
@@ -166,7 +166,7 @@ bool TFinderF::Execute(bool hiddenFiles, bool hiddenFolders, bool recursive,
 
     FoundCount = 0;
     found_.clear();
-    if (setting(&TConfigF::DelPrevCH)) {
+    if (setting(LiveOption::DeletePrevious)) {
         F1->lview->beginUpdate();
         F1->Filelist.clear();
         F1->lview->model()->clearLines();
@@ -227,7 +227,7 @@ bool TFinderF::progressDue() {
 void TFinderF::scanSearchDone() {
     Label3->setText(QString::number(FoundCount));
     LoadDataMP3(FirstFound, int(F1->Filelist.size()) - 1);
-    if (setting(&TConfigF::AutoShow) && (F1->windowState() & Qt::WindowMinimized))
+    if (setting(LiveOption::AutoShow) && (F1->windowState() & Qt::WindowMinimized))
         F1->setWindowState(F1->windowState() & ~Qt::WindowMinimized);
     closeWindow();
     F1->raise();
@@ -353,9 +353,9 @@ bool TFinderF::FormCloseQuery() {
 }
 
 void TFinderF::autoSort() {
-    if (!F1 || !setting(&TConfigF::ChSort))
+    if (!F1 || !setting(LiveOption::AutoSort))
         return;
-    const int column = autoSortColumnIndex();
+    const int column = F1->lview->model()->columnOf(autoSortColumn());
     if (column >= 0)
         F1->lviewColumnClick(column);
 }
@@ -373,18 +373,14 @@ void TFinderF::closeEvent(QCloseEvent* event) {
 }
 
 void TFinderF::FormKeyPress(int key) {
-    if (key == 27)
+    if (key == Qt::Key_Escape)
         closeWindow();
 }
 
 void TFinderF::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
-        FormKeyPress(27);
+        FormKeyPress(Qt::Key_Escape);
         return;
     }
     QWidget::keyPressEvent(event);
-}
-
-bool ListChangeRefused() {
-    return FinderF && FinderF->Busy();
 }

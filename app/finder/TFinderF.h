@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mainwindow/WindowRoles.h"
+
 #include <QElapsedTimer>
 #include <QWidget>
 
@@ -20,7 +22,7 @@ class TTreeScanner;
 // Only one of these runs at a time: a search or load asked for while one runs is refused.
 // Closing the window (Esc, the close box, or the code) acts on what is running, not on the
 // page shown: it stops a scan, cancels a load, and is refused during an update display.
-class TFinderF : public QWidget {
+class TFinderF : public QWidget, public SearchWindow {
     Q_OBJECT
 
 public:
@@ -29,20 +31,21 @@ public:
 
     // Searches folder; returns when the search, the load of its results and the closing of
     // the window are over. False (and nothing done) when a search, load or update runs.
-    bool Execute(bool hiddenFiles, bool hiddenFolders, bool recursive, const QString& folder);
+    bool Execute(bool hiddenFiles, bool hiddenFolders, bool recursive,
+                 const QString& folder) override;
     // Reads Filelist entries first..last (both included) into list lines.
-    void LoadDataMP3(int first, int last);
+    void LoadDataMP3(int first, int last) override;
     // The progress display of a notice of changed files.
-    void StartUpdate();
-    void UpdateProgress(const QString& fileName, int percent);
-    void StopUpdate();
+    void StartUpdate() override;
+    void UpdateProgress(const QString& fileName, int percent) override;
+    void StopUpdate() override;
 
     // A search, a load or an update display runs: the list must not be changed meanwhile.
-    bool Busy() const;
+    bool Busy() const override;
     // Stops a running scan or load as soon as it can (the main window is closing); no load
     // follows a stopped scan. Stays in force until the window is next idle.
-    void StopAll();
-    bool StopRequested() const { return stopRequested_; }
+    void StopAll() override;
+    bool StopRequested() const override { return stopRequested_; }
 
     // --- Components ---
     QStackedWidget* nbook = nullptr; // pages 0 "Find", 1 "Load", 2 "Update"
@@ -108,7 +111,3 @@ private:
 
 // The search window, set when it is created.
 extern TFinderF* FinderF;
-
-// Commands that change the list (empty it, reload, rebuild the columns, take dropped files,
-// the file commands, module operations, the refresh) are refused while this is true.
-bool ListChangeRefused();

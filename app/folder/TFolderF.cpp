@@ -8,16 +8,13 @@
 #include "iniout/TIniOut.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QDir>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QFileSystemModel>
-#include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
-#include <QScreen>
 #include <QTimer>
 #include <QTreeView>
 
@@ -33,9 +30,12 @@ QString withSlash(const QString& path) {
 
 } // namespace
 
-TFolderF::TFolderF(QMainWindow* mainWindow) : TDockPanel(QStringLiteral("Priečinky"), mainWindow) {
+TFolderF::TFolderF(QMainWindow* mainWindow)
+    : TDockPanel(QStringLiteral("Priečinky"), mainWindow, QStringLiteral("Folder"), 1) {
     FolderF = this;
     setObjectName(QStringLiteral("FolderF"));
+    if (F1)
+        F1->SetFolderPanel(this);
     resize(167, 250);
 
     DirectModel = new QFileSystemModel(this);
@@ -65,8 +65,6 @@ TFolderF::TFolderF(QMainWindow* mainWindow) : TDockPanel(QStringLiteral("Prieči
     connect(Direct->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &TFolderF::DirectChange);
 
-    init = new TIniOut(this);
-    init->setObjectName(QStringLiteral("init"));
     init->setItems({
         QStringLiteral("FolderF;Width;180;Folder;Width;1;0"),
         QStringLiteral("FolderF;Height;400;Folder;Height;1;0"),
@@ -111,7 +109,6 @@ TFolderF::~TFolderF() {
 }
 
 void TFolderF::FormCreate() {
-    ReDock = true;
     init->setFileName(ProgramDir + QStringLiteral("Melvora.ini"));
     init->Load();
     LastFolder = init->ReadString(kSection, QStringLiteral("Directory"), QDir::homePath());
@@ -120,13 +117,7 @@ void TFolderF::FormCreate() {
         if (F1)
             F1->Sbar->setPanelText(5, CurrentDir);
     }
-    SavedHeight = height();
-    SavedWidth = width();
-    DockNo = init->ReadInteger(kSection, QStringLiteral("Dock"), 1);
-    DockInto(DockNo);
-    DockPanel = DockNo >= 1 && DockNo <= 4 ? DockNo : 0;
-    // Shown by the main window's folder action when it is first shown.
-    hide();
+    RestorePlace();
 }
 
 QString TFolderF::SelectedFolder() const {
@@ -159,48 +150,6 @@ QString TFolderF::DropFolder() const {
     return DirectModel->filePath(DropNode);
 }
 
-void TFolderF::Execute() {
-    show();
-    try {
-        if (ReDock) {
-            DockInto(DockPanel);
-            ReDock = false;
-        }
-        if (!isFloating())
-            ResizeDocked(SavedWidth, SavedHeight);
-    } catch (...) {
-    }
-    if (isFloating()) {
-        resize(SavedWidth, SavedHeight);
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            FitFloatingInto(screen->size());
-    }
-    raise();
-}
-
-void TFolderF::FormCloseQuery() {
-    SavedWidth = width();
-    SavedHeight = height();
-    DockPanel = DockNumber();
-    ReDock = true;
-    if (F1 && F1->FolderX->isChecked()) {
-        F1->FolderX->setChecked(false);
-        F1->SetFolderWin();
-    }
-}
-
-void TFolderF::closeEvent(QCloseEvent* event) {
-    closing_ = true;
-    FormCloseQuery();
-    closing_ = false;
-    TDockPanel::closeEvent(event);
-}
-
-void TFolderF::ClosePanel() {
-    if (!closing_ && isVisible())
-        close();
-}
-
 void TFolderF::DirectChange() {
     // Selections the program makes itself are not the user's choice of folder.
     if (IgnoreChange)
@@ -214,16 +163,11 @@ void TFolderF::DirectChange() {
 }
 
 void TFolderF::Savedata() {
-    if (!ReDock)
-        DockPanel = DockNumber();
-    ReDock = true;
-    DockNo = DockPanel >= 1 && DockPanel <= 4 ? DockPanel : 0;
     const QString selected = SelectedFolder();
     if (!selected.isEmpty())
         LastFolder = selected;
     init->WriteString(kSection, QStringLiteral("Directory"), LastFolder);
-    init->WriteInteger(kSection, QStringLiteral("Dock"), DockNo);
-    init->Save();
+    TDockPanel::Savedata();
 }
 
 void TFolderF::VyhadasboryMP31Click() {

@@ -8,7 +8,6 @@ class QFileSystemModel;
 class QMenu;
 class QTimer;
 class QTreeView;
-class TIniOut;
 
 // The folder panel "Priečinky": the folder tree, whose selected folder is the main window's
 // current folder. Lines of the file list dragged onto a folder open a menu that copies or
@@ -21,12 +20,8 @@ public:
     explicit TFolderF(QMainWindow* mainWindow);
     ~TFolderF() override;
 
-    // Shows the panel and docks it where it was.
-    void Execute();
-    // Closes the panel as its close box does (the main window's folder action).
-    void ClosePanel();
     // Writes the "Folder" keys (the main window calls it when it closes).
-    void Savedata();
+    void Savedata() override;
 
     // The tree's selected folder, ending in "/"; empty when nothing is selected.
     QString SelectedFolder() const;
@@ -40,31 +35,21 @@ public:
     // --- Components ---
     QTreeView* Direct = nullptr;
     QFileSystemModel* DirectModel = nullptr;
-    TIniOut* init = nullptr;
     QMenu* PMenu = nullptr;
     QTimer* DragTimer = nullptr;
     QMenu* Pmenu1 = nullptr;
 
     // --- State ---
-    // The dock number the panel sat in when it was created or last closed.
-    int DockPanel = 0;
-    int DockNo = 1;
-    // Closed (or never shown): dock into DockPanel when next shown.
-    bool ReDock = true;
-    int SavedWidth = 180;
-    int SavedHeight = 400;
     QString LastFolder;
     QPersistentModelIndex DropNode;
 
     // --- Handlers ---
     void FormCreate();
-    void FormCloseQuery();
     void DirectChange();
     void DragTimerTimer();
     void VyhadasboryMP31Click();
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -75,7 +60,6 @@ private:
 
     // True while the program itself changes the tree's selection.
     bool IgnoreChange = false;
-    bool closing_ = false;
 };
 
 // The folder panel, set when it is created.

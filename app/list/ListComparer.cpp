@@ -1,8 +1,8 @@
 #include "list/ListComparer.h"
 
-#include "list/ColumnOfCaption.h"
-#include "mainwindow/ExternDef.h"
-#include "mainwindow/FileListModel.h"
+#include "list/DisplayText.h"
+#include "list/FieldTable.h"
+#include "list/FileListModel.h"
 
 #include "Cp1250.h"
 
@@ -19,8 +19,8 @@ QByteArray cp1250Bytes(const QString& text) {
 
 ListComparer::ListComparer(const FileListModel& model, int sortColumn) {
     const int lines = model.lineCount();
-    const int sizeColumn = ColumnOfCaption(model, TagFieldCaptions[kSizeKind - 1]);
-    const int trackColumn = ColumnOfCaption(model, TagFieldCaptions[12 - 1]);
+    const int sizeColumn = model.columnOf(captionOf(TagField::Size));
+    const int trackColumn = model.columnOf(captionOf(TagField::Track));
     if (sortColumn == sizeColumn || sortColumn == trackColumn) {
         mode_ = Mode::Numeric;
         numbers_.resize(size_t(lines));

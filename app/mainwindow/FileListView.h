@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/FileListModel.h"
+#include "list/FileListModel.h"
 
 #include <QWidget>
 

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 
 TF1* F1 = nullptr;
-TConfigF* ConfigF = nullptr;
 
 QString ProgramDir;
 QString CurrentDir;

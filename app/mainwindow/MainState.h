@@ -6,13 +6,9 @@
 // written directly by the windows that the comments name.
 
 class TF1;
-class TConfigF;
 
 // The main window, set when it is created.
 extern TF1* F1;
-// The settings dialog, set when the program entry creates it (null until then, and in tests
-// that build the main window alone).
-extern TConfigF* ConfigF;
 
 // Folder of the program file, always ending in "/"; the settings files and "Moduls" lie there.
 extern QString ProgramDir;

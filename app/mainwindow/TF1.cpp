@@ -1,17 +1,15 @@
 #include "mainwindow/TF1.h"
 
-#include "config/RadioGroup.h"
-#include "config/TConfigF.h"
-#include "finder/TFinderF.h"
-#include "folder/TFolderF.h"
-#include "mainwindow/ExternDef.h"
+#include "dock/TDockPanel.h"
+#include "list/ColumnTable.h"
+#include "list/DisplayText.h"
+#include "list/FieldTable.h"
+#include "list/LineReader.h"
+#include "list/TagWriteGuard.h"
+#include "mainwindow/LiveSettings.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/Pictures.h"
 #include "mainwindow/StatusPanels.h"
-#include "sort/TSortF.h"
-#include "tags/TTagF.h"
-#include "tags/TagFieldMap.h"
-#include "tags/TagWriteGuard.h"
 
 #include "Application.h"
 #include "Cp1250.h"
@@ -45,42 +43,6 @@ namespace {
 // with.
 const QString kColumnTableKey = QStringLiteral("mV4r!k0Lum");
 const QString kModuleTableKey = QStringLiteral("mD7s#q");
-
-const QString kNoDescription = QStringLiteral("?!---Bez popisu---");
-
-using tagfields::genreName;
-using tagfields::text;
-
-// A cell straight from the tag's CP1250 bytes, as tagfields::text decodes it but without the
-// detour through a std::u16string: a bulk load decodes a dozen fields per file.
-template <size_t N> QString cellText(const ShortText<N>& field) {
-    const size_t length = std::min<size_t>(field.Len, N);
-    if (length == 0)
-        return {};
-    QString cell(qsizetype(length), Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(cell.data());
-    for (size_t i = 0; i < length; ++i)
-        out[i] = cp1250::toUnicode(field.Chars[i]);
-    return cell;
-}
-
-// The tag panel, when it exists, shows a file; its failures are not the list's.
-void showInTagPanel(const QString& path) {
-    if (TagPanelGone || !TagF)
-        return;
-    try {
-        TagF->UpdateData(path);
-    } catch (...) {
-    }
-}
-
-Qt::Alignment alignmentOf(const QString& cell) {
-    if (cell == QLatin1String("1"))
-        return Qt::AlignHCenter;
-    if (cell == QLatin1String("2"))
-        return Qt::AlignRight;
-    return Qt::AlignLeft;
-}
 
 // A menu item with a caption of its own that runs an action, follows its enabled and visible
 // state and shows its short cut without taking it (the action keeps the one short cut).
@@ -143,11 +105,12 @@ TF1::TF1(QWidget* parent) : QMainWindow(parent) {
         QStringLiteral("lview;Font;;Window;ListviewFont;1;0"),
     });
 
-    lview = new FileListView(this);
     lview->setObjectName(QStringLiteral("lview"));
     lview->model()->setPictures(TagStatePictures);
-    connect(lview->model(), &FileListModel::columnsRebuilt, this,
-            [this] { columnKindsStale_ = true; });
+    connect(lview->model(), &FileListModel::columnsRebuilt, this, [this] {
+        if (reader_)
+            reader_->setColumns(*lview->model());
+    });
     setCentralWidget(lview);
 
     buildActions();
@@ -331,20 +294,11 @@ void TF1::buildActions() {
         SetTagWin();
         SetReady(true);
     });
-    // The tag panel's page switches, as a click on its page labels.
-    connect(ID31, &QAction::triggered, this, [] {
-        if (TagF && !TagPanelGone)
-            TagF->ID3V1LClick();
-    });
-    connect(ID32, &QAction::triggered, this, [] {
-        if (TagF && !TagPanelGone)
-            TagF->ID3V2LClick();
-    });
     connect(FindX, &QAction::triggered, this, &TF1::FindXExecute);
     connect(DelListX, &QAction::triggered, this, &TF1::DelListXExecute);
     connect(ReFreshX, &QAction::triggered, this, &TF1::ReFreshXExecute);
-    // PlayX, ToolsX, AboutX, RefreshMelX, the file commands, SetListX and NextWinX get their
-    // handlers with the windows they open.
+    // ID31 and ID32 get their handlers from the tag panel; PlayX, ToolsX, AboutX,
+    // RefreshMelX, the file commands, SetListX and NextWinX with the windows they open.
 }
 
 void TF1::buildMenus() {
@@ -467,6 +421,8 @@ void TF1::FormCreate() {
     MainShown = false;
     Tag1Buf = std::make_unique<TTag1Rec>();
     Tag2Buf = std::make_unique<TTag2Rec>();
+    reader_ = std::make_unique<LineReader>(*Tag1Buf, *Tag2Buf);
+    reader_->setColumns(*lview->model());
 
     ProgramDir = QFileInfo(ProgramFilePath()).path();
     if (!ProgramDir.endsWith(QLatin1Char('/')))
@@ -527,14 +483,13 @@ void TF1::closeEvent(QCloseEvent* event) {
 
 void TF1::FormClose() {
     // A failed save is reported and the other saves still run; the window always closes.
-    // The player saves its settings here too, once it exists.
-    step([] {
-        if (FolderF)
-            FolderF->Savedata();
+    step([this] {
+        if (folderPanel_)
+            folderPanel_->Savedata();
     });
-    step([] {
-        if (TagF && !TagPanelGone)
-            TagF->Savedata();
+    step([this] {
+        if (tagView())
+            tagPanel_->Savedata();
     });
     step([this] { SaveColumns(); });
     step([this] { pole->SaveTable(); });
@@ -585,67 +540,33 @@ void TF1::SetRegister() {
 // Columns and the column table
 
 void TF1::LoadConfig() {
-    bool damaged = pole->Lines() != 14 || pole->Columns() < 4;
-    for (quint32 r = 0; !damaged && r < 14; ++r) {
-        bool ok = false;
-        const int kind = pole->GetCell(ccKind, r).toInt(&ok);
-        if (!ok || kind < 1 || kind > 14) {
-            damaged = true;
-            break;
-        }
-        const int width = pole->GetCell(ccWidth, r).toInt(&ok);
-        if (!ok) {
-            damaged = true;
-            break;
-        }
-        if (width < 10 || width > 1500)
-            pole->SetCell(ccWidth, r, QString::number(TagFieldWidths[r]));
-        const int align = pole->GetCell(ccAlign, r).toInt(&ok);
-        if (!ok) {
-            damaged = true;
-            break;
-        }
-        if (align < 0 || align > 2)
-            pole->SetCell(ccAlign, r, QStringLiteral("0"));
-        const int visible = pole->GetCell(ccVisible, r).toInt(&ok);
-        if (!ok) {
-            damaged = true;
-            break;
-        }
-        if (visible < 0 || visible > 1)
-            pole->SetCell(ccVisible, r, QStringLiteral("1"));
-    }
-    if (damaged) {
-        pole->ClearTable();
-        for (quint32 r = 0; r < 14; ++r) {
-            pole->SetCell(ccKind, r, QString::number(r + 1));
-            pole->SetCell(ccWidth, r, QString::number(TagFieldWidths[r]));
-            pole->SetCell(ccAlign, r,
-                          r + 1 == kSizeKind ? QStringLiteral("2") : QStringLiteral("0"));
-            pole->SetCell(ccVisible, r, QStringLiteral("1"));
-        }
-    }
+    const ColumnTableLines read = ColumnTable();
+    const ColumnTableLines checked = CheckColumnTable(read);
+    if (checked != read)
+        SetColumnTable(checked);
     pole->SaveTable();
 }
 
-void TF1::createview() {
-    QList<FileListModel::Column> columns;
-    for (quint32 r = 0; r < pole->Lines(); ++r) {
-        if (pole->GetCell(ccVisible, r) != QLatin1String("1"))
-            continue;
-        bool ok = false;
-        const int kind = pole->GetCell(ccKind, r).toInt(&ok);
-        // A line without a kind would give a column that no cell fills.
-        if (!ok || kind < 1 || kind > 14)
-            continue;
-        int width = pole->GetCell(ccWidth, r).toInt(&ok);
-        if (!ok)
-            width = TagFieldWidths[kind - 1];
-        columns.append(
-            {TagFieldCaptions[kind - 1], width, alignmentOf(pole->GetCell(ccAlign, r)), false});
+ColumnTableLines TF1::ColumnTable() const {
+    ColumnTableLines lines;
+    for (quint32 line = 0; line < pole->Lines(); ++line) {
+        QStringList cells;
+        for (quint32 column = 0; column < pole->Columns(); ++column)
+            cells.append(pole->GetCell(column, line));
+        lines.append(cells);
     }
-    columns.append({QString(), 0, Qt::AlignLeft, true});
-    lview->model()->setColumns(columns);
+    return lines;
+}
+
+void TF1::SetColumnTable(const ColumnTableLines& lines) {
+    pole->ClearTable();
+    for (int line = 0; line < lines.size(); ++line)
+        for (int column = 0; column < lines[line].size(); ++column)
+            pole->SetCell(column, line, lines[line][column]);
+}
+
+void TF1::createview() {
+    lview->model()->setColumns(ListColumns(ColumnTable()));
 }
 
 void TF1::UpdateView() {
@@ -656,7 +577,7 @@ void TF1::UpdateView() {
         bool ok = false;
         const int width = pole->GetCell(ccWidth, r).toInt(&ok);
         lview->model()->setColumnLook(column, ok ? width : lview->columnWidth(column),
-                                      alignmentOf(pole->GetCell(ccAlign, r)));
+                                      ColumnAlignment(pole->GetCell(ccAlign, r)));
         ++column;
     }
 }
@@ -680,149 +601,8 @@ int TF1::HiddenColumn() const {
 // ---------------------------------------------------------------------------------------------
 // Lines
 
-int TF1::DoubleTagChoice() const {
-    return ConfigF && ConfigF->DTag->ItemIndex() == 1 ? 2 : 1;
-}
-
-bool TF1::readFile(const QString& path, qint64& size, int& tagState) {
-    // One stat, or none when the caller knows the size (a search has just measured the file):
-    // a file the tag reads cannot open, or that is no regular file, gives tsOpenFailed below,
-    // so opening it here as well would only cost a third open per file of a bulk load.
-    if (size < 0) {
-        const QFileInfo info(path);
-        if (!info.isFile())
-            return false;
-        size = info.size();
-    }
-    const QByteArray name = QFile::encodeName(path);
-    std::memset(Tag1Buf.get(), 0, sizeof(TTag1Rec));
-    std::memset(Tag2Buf.get(), 0, sizeof(TTag2Rec));
-    TTag1Rec* tag1 = Tag1Buf.get();
-    TTag2Rec* tag2 = Tag2Buf.get();
-    const TTagStatus status1 = GetTAG1(name.constData(), &tag1);
-    const TTagStatus status2 = GetTAG2(name.constData(), &tag2);
-    if (status1 == tsOpenFailed || status2 == tsOpenFailed)
-        return false;
-    tagState = (status1 == tsOk ? 1 : 0) + (status2 == tsOk ? 2 : 0);
-    return true;
-}
-
-const QList<int>& TF1::columnKinds() const {
-    // The captions change only with the columns; a bulk load would otherwise compare every
-    // caption with the fourteen kinds again for each line.
-    if (columnKindsStale_) {
-        columnKinds_.clear();
-        firstColumnKinded_ = false;
-        for (int column = 0; column < HiddenColumn(); ++column) {
-            const int kind = TagFieldIndex(lview->model()->column(column).caption);
-            if (kind >= 0)
-                columnKinds_.append(kind);
-            if (column == 0)
-                firstColumnKinded_ = kind >= 0;
-        }
-        columnKindsStale_ = false;
-    }
-    return columnKinds_;
-}
-
-const QString& TF1::cachedGenreName(uint8_t number) const {
-    // The genre table is fixed; asking the tag library for each line costs two conversions.
-    if (genreNames_.isEmpty()) {
-        genreNames_.reserve(256);
-        for (int n = 0; n < 256; ++n)
-            genreNames_.append(genreName(uint8_t(n)));
-    }
-    return genreNames_[number];
-}
-
-QStringList TF1::cellsFor(int tagState, qint64 size, const QString& path) const {
-    const int shown = tagState == 3 ? DoubleTagChoice() : tagState;
-    const TTag1Rec& t1 = *Tag1Buf;
-    const TTag2Rec& t2 = *Tag2Buf;
-    const QList<int>& kinds = columnKinds();
-    QStringList cells;
-    // Room for the file index the caller appends.
-    cells.reserve(kinds.size() + 1);
-    for (const int kind : kinds) {
-        QString cell;
-        if (kind == 13) {
-            cell = FormatFileSize(size);
-        } else if (kind == 14) {
-            cell = path;
-        } else if (shown == 0) {
-            // Only the first column of the list says that there is no tag.
-            cell = cells.isEmpty() && firstColumnKinded_ ? kNoDescription : QString();
-        } else if (shown == 1) {
-            switch (kind) {
-            case 1:
-                cell = cellText(t1.Title);
-                break;
-            case 2:
-                cell = cellText(t1.Artist);
-                break;
-            case 3:
-                cell = cellText(t1.Album);
-                break;
-            case 4:
-                cell = cellText(t1.Comment);
-                break;
-            case 5:
-                cell = cellText(t1.Year);
-                break;
-            case 6:
-                cell = cachedGenreName(t1.Genre);
-                break;
-            case 12:
-                cell = QString::number(t1.Track);
-                break;
-            default:
-                break; // the ID3v1 tag has no such field
-            }
-        } else {
-            switch (kind) {
-            case 1:
-                cell = cellText(t2.Title);
-                break;
-            case 2:
-                cell = cellText(t2.Artist);
-                break;
-            case 3:
-                cell = cellText(t2.Album);
-                break;
-            case 4:
-                cell = cellText(t2.Comment);
-                break;
-            case 5:
-                cell = cellText(t2.Year);
-                break;
-            case 6:
-                cell = cellText(t2.Genre);
-                break;
-            case 7:
-                cell = cellText(t2.Composer);
-                break;
-            case 8:
-                cell = cellText(t2.OrigArtist);
-                break;
-            case 9:
-                cell = cellText(t2.Copyright);
-                break;
-            case 10:
-                cell = cellText(t2.Url);
-                break;
-            case 11:
-                cell = cellText(t2.Encoder);
-                break;
-            case 12:
-                cell = cellText(t2.Track);
-                break;
-            default:
-                break;
-            }
-        }
-        cells.append(std::move(cell));
-    }
-    return cells;
+bool TF1::SecondTagShown() const {
+    return setting(LiveOption::SecondTag);
 }
 
 bool TF1::LoadTag(int index) {
@@ -839,14 +619,12 @@ bool TF1::LoadTag(int index, qint64 knownSize) {
         return false;
     const QString path = Filelist[index];
     try {
-        qint64 size = knownSize;
-        int tagState = 0;
-        if (!readFile(path, size, tagState))
+        std::optional<LineReader::Line> line = reader_->read(path, knownSize, SecondTagShown());
+        if (!line)
             return false;
         // The line is complete, file index included, before the list gets it.
-        QStringList cells = cellsFor(tagState, size, path);
-        cells.append(QString::number(index));
-        lview->model()->addLine(std::move(cells), tagState);
+        line->cells.append(QString::number(index));
+        lview->model()->addLine(std::move(line->cells), line->tagState);
         return true;
     } catch (...) {
         return false;
@@ -867,63 +645,37 @@ void TF1::UpdateLine(int line) {
             model->removeLine(line);
             return;
         }
-        qint64 size = -1;
-        int tagState = 0;
-        if (!readFile(path, size, tagState))
+        const std::optional<LineReader::Line> read = reader_->read(path, -1, SecondTagShown());
+        if (!read)
             return;
         if (line == lview->firstSelected())
             refreshTagPanel();
-        const QStringList cells = cellsFor(tagState, size, path);
-        for (int cell = 0; cell < cells.size() && cell < model->cellCount(line) - 1; ++cell)
-            model->setCellText(line, cell, cells[cell]);
-        model->setImageIndex(line, tagState);
+        for (int cell = 0; cell < read->cells.size() && cell < model->cellCount(line) - 1; ++cell)
+            model->setCellText(line, cell, read->cells[cell]);
+        model->setImageIndex(line, read->tagState);
     } catch (...) {
     }
 }
 
 void TF1::DeleteLine(int line) {
-    FileListModel* model = lview->model();
-    if (line < 0 || line >= model->lineCount())
+    if (line < 0 || line >= lview->model()->lineCount())
         return;
-    const int fileIndex = FileIndexOf(line);
-    if (fileIndex >= 0 && fileIndex < Filelist.size())
-        Filelist.removeAt(fileIndex);
-    model->removeLine(line);
-    // Renumber every line before anything else runs, so that no command sees a line whose
+    // The lines are renumbered before anything else runs, so that no command sees a line whose
     // index names another file.
-    for (int i = 0; i < model->lineCount(); ++i) {
-        const int index = FileIndexOf(i);
-        if (index > fileIndex)
-            model->setCellText(i, model->cellCount(i) - 1, QString::number(index - 1));
-    }
+    lview->model()->removeLineAndEntry(line);
     platform::processMessages();
 }
 
 int TF1::FileIndexOf(int line) const {
-    const FileListModel* model = lview->model();
-    if (line < 0 || line >= model->lineCount() || model->cellCount(line) == 0)
-        return -1;
-    bool ok = false;
-    const int index = model->cellText(line, model->cellCount(line) - 1).toInt(&ok);
-    return ok ? index : -1;
+    return lview->model()->fileIndexOf(line);
 }
 
 QString TF1::GetFilename(int line) const {
-    const int index = FileIndexOf(line);
-    return index >= 0 && index < Filelist.size() ? Filelist[index] : QString();
+    return lview->model()->fileNameOf(line);
 }
 
 int TF1::GetFilePos(const QString& path) const {
-    // Names that differ in letter case are different files here.
-    for (int entry = 0; entry < Filelist.size(); ++entry) {
-        if (Filelist[entry] != path)
-            continue;
-        for (int line = 0; line < lview->model()->lineCount(); ++line) {
-            if (FileIndexOf(line) == entry)
-                return line;
-        }
-    }
-    return -1;
+    return lview->model()->lineOfFile(path);
 }
 
 void TF1::LoadLines(int first, int last) {
@@ -971,8 +723,19 @@ void TF1::refreshTagPanel() {
         }
         return;
     }
-    if (SelectedLine >= 0)
-        showInTagPanel(GetFilename(SelectedLine));
+    if (SelectedLine < 0)
+        return;
+    if (TagView* view = tagView()) {
+        // The panel's failures are not the list's.
+        try {
+            view->UpdateData(GetFilename(SelectedLine));
+        } catch (...) {
+        }
+    }
+}
+
+TagView* TF1::tagView() const {
+    return tagPanel_ && !TagPanelGone ? tagView_ : nullptr;
 }
 
 void TF1::trackSelectedLineBeforeLayout() {
@@ -982,13 +745,7 @@ void TF1::trackSelectedLineBeforeLayout() {
 void TF1::followSelectedLineAfterLayout() {
     if (selectedFileBeforeLayout_ < 0)
         return;
-    SelectedLine = -1;
-    for (int line = 0; line < lview->model()->lineCount(); ++line) {
-        if (FileIndexOf(line) == selectedFileBeforeLayout_) {
-            SelectedLine = line;
-            break;
-        }
-    }
+    SelectedLine = lview->model()->lineOfEntry(selectedFileBeforeLayout_);
     selectedFileBeforeLayout_ = -1;
 }
 
@@ -996,15 +753,19 @@ void TF1::lviewSelectItem(bool selected) {
     const int count = lview->selectedCount();
     if (count == 1)
         SelectedLine = lview->firstSelected();
-    if (!TagPanelGone && count == 1 && selected) {
+    TagView* view = tagView();
+    if (view && count == 1 && selected) {
         SetReady(false);
-        showInTagPanel(GetFilename(SelectedLine));
+        try {
+            view->UpdateData(GetFilename(SelectedLine));
+        } catch (...) {
+        }
         SetReady(true);
     }
     if (count == 0 && !TagPanelGone) {
         SelectedLine = -1;
-        if (TagF)
-            TagF->Clear();
+        if (view)
+            view->Clear();
     }
 }
 
@@ -1069,30 +830,30 @@ void TF1::ViewPopupPopup() {
 
 void TF1::SearchView(int column) {
     try {
-        if (SortF)
-            SortF->Execute(column);
+        if (columnSearch_)
+            columnSearch_->Execute(column);
     } catch (...) {
     }
 }
 
+void TF1::UpdateSearchView() {
+    if (columnSearch_)
+        columnSearch_->Update();
+}
+
 void TF1::RunConfig(int page) {
     SaveColumns();
-    if (!ConfigF)
+    if (!settingsDialog_)
         return;
-    if (page == 1)
-        ConfigF->PControl->setCurrentWidget(ConfigF->Tab1);
-    else if (page == 2)
-        ConfigF->PControl->setCurrentWidget(ConfigF->Tab2);
-    const int level = ConfigF->Execute();
+    const int level = settingsDialog_->RunOnPage(page);
     if (level == 2) {
         createview();
-        if (FinderF)
-            FinderF->LoadDataMP3(0, int(Filelist.size()) - 1);
+        if (searchWindow_)
+            searchWindow_->LoadDataMP3(0, int(Filelist.size()) - 1);
         else
             LoadLines(0, int(Filelist.size()) - 1);
         // The column search found its column again by caption (or closed); show the new lines.
-        if (SortF)
-            SortF->Update();
+        UpdateSearchView();
     } else if (level == 1) {
         UpdateView();
     }
@@ -1108,12 +869,60 @@ void TF1::ViewConfXExecute() {
     LoadSearchMenu();
 }
 
+void TF1::SetFolderPanel(TDockPanel* panel) {
+    folderPanel_ = panel;
+    connect(panel, &TDockPanel::panelClosed, this, [this] {
+        if (!FolderX->isChecked())
+            return;
+        FolderX->setChecked(false);
+        SetFolderWin();
+    });
+}
+
+namespace {
+
+// A window going away detaches its role only while it still holds it: a later window of the
+// same role may have taken its place.
+template <class Role> void forget(Role*& held, Role* window) {
+    if (held == window)
+        held = nullptr;
+}
+
+} // namespace
+
+void TF1::Detach(SearchWindow* window) {
+    forget(searchWindow_, window);
+}
+
+void TF1::Detach(TagView* view) {
+    forget(tagView_, view);
+}
+
+void TF1::Detach(ColumnSearch* window) {
+    forget(columnSearch_, window);
+}
+
+void TF1::Detach(SettingsDialog* dialog) {
+    forget(settingsDialog_, dialog);
+}
+
+void TF1::SetTagPanel(TDockPanel* panel, TagView* view) {
+    tagPanel_ = panel;
+    tagView_ = view;
+    connect(panel, &TDockPanel::panelClosed, this, [this] {
+        if (!TagX->isChecked())
+            return;
+        TagX->setChecked(false);
+        SetTagWin();
+    });
+}
+
 void TF1::SetFolderWin() {
-    if (FolderF) {
+    if (folderPanel_) {
         if (FolderX->isChecked())
-            FolderF->Execute();
+            folderPanel_->Execute();
         else
-            FolderF->ClosePanel();
+            folderPanel_->ClosePanel();
     }
     FolderX->setStatusTip(FolderX->isChecked() ? QStringLiteral("Schovať priečinky")
                                                : QStringLiteral("Zobraziť priečinky"));
@@ -1122,11 +931,11 @@ void TF1::SetFolderWin() {
 
 void TF1::SetTagWin() {
     const bool shown = TagX->isChecked();
-    if (TagF && !TagPanelGone) {
+    if (tagView()) {
         if (shown)
-            TagF->Execute();
+            tagPanel_->Execute();
         else
-            TagF->close();
+            tagPanel_->ClosePanel();
     }
     ID3Tag->menuAction()->setVisible(shown);
     TagX->setStatusTip(shown ? QStringLiteral("Schovať panel ID3 TAG")
@@ -1139,6 +948,6 @@ void TF1::SetDir(const QString& folder) {
     if (!MainShown)
         return;
     Sbar->setPanelText(5, CurrentDir);
-    if (ConfigF && ConfigF->AutoFindCH->isChecked())
+    if (setting(LiveOption::AutoFind))
         FindX->trigger();
 }

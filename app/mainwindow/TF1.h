@@ -2,25 +2,32 @@
 
 #include "mainwindow/FileListView.h"
 #include "mainwindow/ImageList.h"
+#include "mainwindow/WindowRoles.h"
+
+#include "list/ColumnTable.h"
 
 #include "Records.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 #include <memory>
 
 class DnArray;
+class LineReader;
 class QAction;
 class QMenu;
 class QMenuBar;
 class QToolBar;
 class StatusPanels;
+class TDockPanel;
 class TIniOut;
 
 // The main window: the file list with its columns, the tool bar, menus, status bar and the
 // actions; the tables and settings it keeps beside the program; the program-wide error box.
-// Other windows reach it through F1 (MainState.h) and call the methods below.
+// Other windows reach it through F1 (MainState.h) and call the methods below; it reaches the
+// windows created after it only through the roles they register (WindowRoles.h).
 class TF1 : public QMainWindow {
     Q_OBJECT
 
@@ -31,10 +38,11 @@ public:
     // --- Components (named as the other windows and the settings store know them) ---
     QToolBar* ToolBar1 = nullptr;
     QToolBar* ToolBar = nullptr; // module operations, inside ToolBar1
-    FileListView* lview = nullptr;
+    FileListView* lview = new FileListView(this);
     StatusPanels* Sbar = nullptr;
-    // The full paths of all listed files; a line keeps the index of its file here.
-    QStringList Filelist;
+    // The full paths of all listed files; a line keeps the index of its file here. They are
+    // the entries of the list's store.
+    QStringList& Filelist = lview->model()->entries();
     DnArray* pole = nullptr;   // the column table "Config.cfg"
     DnArray* Moduls = nullptr; // the module table "Moduls.dat"
     TIniOut* init = nullptr;   // section Window of "Melvora.ini"
@@ -102,7 +110,11 @@ public:
     void SetRegister();
 
     // --- Columns and the column table ---
+    // Checks the column table, repairs or rebuilds it, and saves it.
     void LoadConfig();
+    // The column table's lines, and their replacement.
+    ColumnTableLines ColumnTable() const;
+    void SetColumnTable(const ColumnTableLines& lines);
     void createview();
     void UpdateView();
     void SaveColumns();
@@ -126,7 +138,7 @@ public:
     void lviewCustomDraw();
     void lviewSelectItem(bool selected);
 
-    // --- List commands of this issue ---
+    // --- View styles, search menus, settings, panels, the current folder ---
     void SetViewStyle();
     void LoadSearchMenu();
     void ViewPopupPopup();
@@ -139,12 +151,32 @@ public:
     void SetTagWin();
     void SetDir(const QString& folder);
 
-    // --- Search, list commands, sorting, notices (list/TF1ListCommands.cpp) ---
+    // --- The windows created after this one (WindowRoles.h) ---
+    // Each registers itself when it is created and is detached when it is destroyed. The dock
+    // panels' switches (FolderX, TagX) show and close them, their close boxes clear the
+    // switches, and they save their settings when the main window closes.
+    void SetSearchWindow(SearchWindow* window) { searchWindow_ = window; }
+    void SetFolderPanel(TDockPanel* panel);
+    void SetTagPanel(TDockPanel* panel, TagView* view);
+    void SetColumnSearch(ColumnSearch* window) { columnSearch_ = window; }
+    void SetSettingsDialog(SettingsDialog* dialog) { settingsDialog_ = dialog; }
+    void Detach(SearchWindow* window);
+    void Detach(TagView* view);
+    void Detach(ColumnSearch* window);
+    void Detach(SettingsDialog* dialog);
+    SearchWindow* searchWindow() const { return searchWindow_; }
+    // The column search follows a change of the lines (a search, emptying, reloading, a save).
+    void UpdateSearchView();
+
+    // --- Search, list commands, sorting, notices (TF1ListCommands.cpp) ---
     void FindXExecute();
     void DelListXExecute();
     void ReFreshXExecute();
     // Sorts by the column, ascending; SelectedLine follows the tag panel's file.
     void lviewColumnClick(int column);
+    // Sorts by SortColumn again (after an edit, a notice) and brings the first selected line
+    // into view.
+    void SortList();
     int lviewCompare(int line1, int line2) const;
     void lviewDblClick();
     void lviewKeyPress(int key);
@@ -156,14 +188,14 @@ public:
     // Closing while a search, load or notice runs stops it and closes once it has ended:
     // true when the close was put off.
     bool CloseWhenIdle();
-    // Space in the list moves to the tag panel (list/TF1ListCommands.cpp).
+    // Space in the list moves to the tag panel.
     void installListKeys();
 
     // The file-index column's position among the columns (the last), -1 with no columns.
     int HiddenColumn() const;
-    // Which tag fills a line when a file has both: 1 ID3v1, 2 ID3v2 (the settings dialog's
+    // Whether a file with both tags shows its ID3v2 tag in its line (the settings dialog's
     // double-tag choice, read live).
-    int DoubleTagChoice() const;
+    bool SecondTagShown() const;
 
 signals:
     // The window has closed and saved everything: the program ends.
@@ -178,17 +210,12 @@ private:
     void buildMenus();
     void buildToolBar();
     void buildStatusBar();
-    // Reads a file's size (unless size >= 0 is given) and tags into the records; false when
-    // no line can be made.
-    bool readFile(const QString& path, qint64& size, int& tagState);
-    QStringList cellsFor(int tagState, qint64 size, const QString& path) const;
-    // The kind of each column that gets a cell, in column order.
-    const QList<int>& columnKinds() const;
-    const QString& cachedGenreName(uint8_t number) const;
     void setStatusCounts();
     void trackSelectedLineBeforeLayout();
     // Shows the selected line's file in the tag panel again; while a tag write runs, as it ends.
     void refreshTagPanel();
+    // The tag panel while it exists and is not gone.
+    TagView* tagView() const;
     void followSelectedLineAfterLayout();
 
     void scrollToFirstSelected();
@@ -198,8 +225,16 @@ private:
     bool searchMenuStale_ = false;
     bool tagPanelRefreshPending_ = false;
     int selectedFileBeforeLayout_ = -1;
-    mutable QList<int> columnKinds_;
-    mutable bool columnKindsStale_ = true;
-    mutable bool firstColumnKinded_ = false;
-    mutable QList<QString> genreNames_;
+    std::unique_ptr<LineReader> reader_;
+    SearchWindow* searchWindow_ = nullptr;
+    QPointer<TDockPanel> folderPanel_;
+    QPointer<TDockPanel> tagPanel_;
+    TagView* tagView_ = nullptr;
+    ColumnSearch* columnSearch_ = nullptr;
+    SettingsDialog* settingsDialog_ = nullptr;
 };
+
+// Commands that change the list (empty it, reload, rebuild the columns, take dropped files, the
+// file commands, module operations, the refresh) are refused while a search, load or notice
+// runs.
+bool ListChangeRefused();

@@ -24,7 +24,7 @@
 //      class exposes a VCL property directly this way, e.g.
 //          Q_PROPERTY(TViewStyle ViewStyle READ viewStyle WRITE setViewStyle)
 //      with the enumeration made known by Q_ENUM (its value names are the texts in the file);
-//   2. the table of VCL names in PropertyRoute.h (Left, Top, Width, Height, Checked, Text,
+//   2. the table of VCL names in PropertyAccess.h (Left, Top, Width, Height, Checked, Text,
 //      Caption, ItemIndex, PageIndex, Position, Enabled, Visible, Hint, Font);
 //   3. any other Q_PROPERTY of that name.
 // Values cross the file as texts by the property's type: Booleans "1"/"0", integers as decimal

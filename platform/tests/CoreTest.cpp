@@ -36,6 +36,18 @@ TEST(Bstr, NullIsTheEmptyString) {
     SysFreeString(embedded);
 }
 
+// The leak checker of the sanitizer build sees a string Owned forgets to free.
+TEST(Bstr, OwnedFreesItsStringAndTheOneAnOutParameterReplaces) {
+    bstr::Owned name(u"Blues");
+    EXPECT_EQ(name.toU16(), u"Blues");
+    *name.out() = SysAllocString(u"Jazz");
+    EXPECT_EQ(name.toU16(), u"Jazz");
+    EXPECT_EQ(SysStringLen(name.get()), 4u);
+    bstr::Owned empty;
+    EXPECT_EQ(empty.get(), nullptr);
+    EXPECT_EQ(empty.toU16(), u"");
+}
+
 TEST(Cp1250, EveryByteSurvivesARoundTrip) {
     for (int b = 0; b < 256; ++b) {
         const char16_t unit = cp1250::toUnicode(static_cast<unsigned char>(b));

@@ -1,4 +1,5 @@
 #include "Tag2Reader.h"
+#include "Tag2Bytes.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,15 @@ protected:
 };
 
 } // namespace
+
+// The tag the writer makes of an empty record reads back as twelve empty slots.
+TEST_F(Tag2Read, TheWritersEmptyTagReadsAsTwelveEmptySlots) {
+    for (auto& slot : tag.Slots)
+        slot.Len = 9;
+    ASSERT_EQ(read(concat({kEmptyTag2, audioBytes(200)})), tsOk);
+    for (const auto& slot : tag.Slots)
+        EXPECT_EQ(slot.Len, 0);
+}
 
 TEST_F(Tag2Read, ReadsTheTwelveFramesAndStepsOverOthers) {
     const Bytes frames = concat(

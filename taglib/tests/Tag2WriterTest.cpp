@@ -1,6 +1,7 @@
 #include "Tag2Writer.h"
 #include "LibraryState.h"
 #include "Tag1.h"
+#include "Tag2Bytes.h"
 #include "Tag2Reader.h"
 #include "TestFiles.h"
 #include "UnprivilegedChild.h"
@@ -22,28 +23,21 @@ namespace {
 const char* const kIds[kTag2Slots] = {"TRCK", "TENC", "WXXX", "TCOP", "TOPE", "TCOM",
                                       "TCON", "COMM", "TYER", "TALB", "TPE1", "TIT2"};
 
-// The twelve frames in slot order as the writer builds them from texts CP1250 and ISO-8859-1
-// share; a slot in kept gives those bytes instead (frames kept from an old tag).
-Bytes builtFrames(const TTag2Rec& tag, const std::map<int, Bytes>& kept = {}) {
-    Bytes frames;
-    for (int slot = 0; slot < kTag2Slots; ++slot) {
-        Bytes body = {0};
-        if (slot == kUrl)
-            body = {0, 0};
-        if (slot == kComment)
-            body = {0, 0, 0, 0, 0};
-        const auto keep = kept.find(slot);
-        frames =
-            concat({frames, keep != kept.end()
-                                ? keep->second
-                                : frame(kIds[slot], concat({body, text(slotText(tag, slot))}))});
+// kEmptyTag2 with each of the frames given in place of its empty frame of the same id, the
+// frames kept from an old tag after the twelve, and the header's size set to fit.
+Bytes expectedTag(const std::vector<Bytes>& frames, const Bytes& kept = {}) {
+    Bytes twelve;
+    for (size_t at = 10; at + 10 <= kEmptyTag2.size() && kEmptyTag2[at] != 0;) {
+        const size_t size = size_t(kEmptyTag2[at + 6]) << 8 | kEmptyTag2[at + 7];
+        Bytes empty(kEmptyTag2.begin() + long(at), kEmptyTag2.begin() + long(at + 10 + size));
+        for (const Bytes& given : frames) {
+            if (std::equal(given.begin(), given.begin() + 4, empty.begin()))
+                empty = given;
+        }
+        twelve = concat({twelve, empty});
+        at += 10 + size;
     }
-    return frames;
-}
-
-// The tag: its frames, then the four closing zero bytes.
-Bytes builtTag(const TTag2Rec& tag, const Bytes& others = {}) {
-    return tag23(concat({builtFrames(tag), others}), 4);
+    return tag23(concat({twelve, kept}), 4);
 }
 
 Bytes utf16Frame(const std::string& id, const std::u16string& value) {
@@ -106,7 +100,7 @@ TEST_F(Tag2Write, EmptyRecordGivesThe151ByteTagBeforeTheUntouchedFile) {
     ASSERT_EQ(written.size(), audio.size() + 151);
     const Bytes expectedHeader = {'I', 'D', '3', 3, 0, 0, 0, 0, 1, 13};
     EXPECT_EQ(Bytes(written.begin(), written.begin() + 10), expectedHeader);
-    EXPECT_EQ(Bytes(written.begin(), written.begin() + 151), builtTag(tag));
+    EXPECT_EQ(Bytes(written.begin(), written.begin() + 151), kEmptyTag2);
     EXPECT_EQ(Bytes(written.begin() + 151, written.end()), audio);
     EXPECT_EQ(int32_t(tag.TagSize), 151);
 
@@ -137,7 +131,7 @@ TEST_F(Tag2Write, ReplacesAnOldTagAndItsPaddingAndKeepsTheRest) {
     writeBytes(path, concat({tag23(textFrame("TIT2", "Old"), 700), rest}));
     setSlot(tag, kTitle, "New");
     ASSERT_EQ(setTag2(path.c_str(), tag), tsOk);
-    EXPECT_EQ(readBytes(path), concat({builtTag(tag), rest}));
+    EXPECT_EQ(readBytes(path), concat({expectedTag({textFrame("TIT2", "New")}), rest}));
     ASSERT_EQ(delTag2(path.c_str()), tsOk);
     EXPECT_EQ(readBytes(path), rest);
 }
@@ -177,7 +171,7 @@ TEST_F(Tag2Write, TagOfAnotherVersionIsLeftAloneByTheWriterAndDeletedWhole) {
         EXPECT_EQ(readBytes(path), rest);
         // And now the program's own tag can be written.
         ASSERT_EQ(setTag2(path.c_str(), tag), tsOk);
-        EXPECT_EQ(readBytes(path), concat({builtTag(tag), rest}));
+        EXPECT_EQ(readBytes(path), concat({expectedTag({textFrame("TIT2", "New")}), rest}));
     }
 }
 
@@ -402,7 +396,8 @@ TEST_F(Tag2Write, SymbolicLinkStaysAndItsTargetIsRewritten) {
     setSlot(tag, kTitle, "Linked");
     ASSERT_EQ(setTag2(link.c_str(), tag), tsOk);
     EXPECT_TRUE(S_ISLNK(modeOf(link)));
-    EXPECT_EQ(readBytes(real), concat({builtTag(tag), audioBytes(600)}));
+    EXPECT_EQ(readBytes(real),
+              concat({expectedTag({textFrame("TIT2", "Linked")}), audioBytes(600)}));
     EXPECT_FALSE(exists(dir.file("real/MELVTMP.$$$")));
     EXPECT_FALSE(exists(dir.file("links/MELVTMP.$$$")));
     ASSERT_EQ(delTag2(link.c_str()), tsOk);
@@ -473,7 +468,7 @@ TEST_F(Tag2Write, WriterCalledFromTheCallbackFails) {
     EXPECT_EQ(results, (std::vector<TTagStatus>{tsWriteFailed, tsWriteFailed, tsWriteFailed,
                                                 tsWriteFailed, tsOk}));
     EXPECT_EQ(readBytes(other), otherBytes);
-    EXPECT_EQ(readBytes(path), concat({builtTag(tag), audioBytes(5000)}));
+    EXPECT_EQ(readBytes(path), concat({kEmptyTag2, audioBytes(5000)}));
     // The guard is free again afterwards.
     TTag1Rec tag1{};
     EXPECT_EQ(setTag1(other.c_str(), tag1), tsOk);
@@ -504,11 +499,10 @@ TEST_F(Tag2Write, KeepsWhatItDoesNotEdit) {
     ASSERT_EQ(setTag2(path.c_str(), tag), tsOk);
 
     // The unchanged title and comment keep every frame they were read from, in their order.
-    const Bytes expected =
-        tag23(concat({builtFrames(tag, {{kTitle, concat({firstTitle, wideTitle})},
-                                        {kComment, concat({firstComment, lastComment})}}),
-                      picture, userText, bookkeeping, lyrics}),
-              4);
+    const Bytes expected = expectedTag({concat({firstTitle, wideTitle}),
+                                        concat({firstComment, lastComment}),
+                                        textFrame("TALB", "New album")},
+                                       concat({picture, userText, bookkeeping, lyrics}));
     ASSERT_GT(expected.size(), 16384u);
     EXPECT_EQ(readBytes(path), concat({expected, rest}));
     EXPECT_EQ(int32_t(tag.TagSize), int32_t(expected.size()));
@@ -541,7 +535,7 @@ TEST_F(Tag2Write, FramesAfterOneRunningPastTheTagAreDropped) {
     const Bytes rest = audioBytes(500);
     writeBytes(path, concat({tag23(concat({kept, broken, frame("TXXX", {0, 'B', 0})})), rest}));
     ASSERT_EQ(setTag2(path.c_str(), tag), tsOk);
-    EXPECT_EQ(readBytes(path), concat({builtTag(tag, kept), rest}));
+    EXPECT_EQ(readBytes(path), concat({expectedTag({}, kept), rest}));
 }
 
 TEST(Tag2Build, NoOldTagGivesThePlainLayout) {
@@ -550,7 +544,10 @@ TEST(Tag2Build, NoOldTagGivesThePlainLayout) {
     setSlot(tag, kComment, "note");
     setSlot(tag, kGenre, "(17)Rock");
     const std::vector<uint8_t> built = buildTag2(tag, nullptr);
-    EXPECT_EQ(Bytes(built.begin(), built.end()), builtTag(tag));
+    EXPECT_EQ(Bytes(built.begin(), built.end()),
+              expectedTag({frame("WXXX", concat({{0, 0}, text("http://u")})),
+                           frame("COMM", concat({{0, 0, 0, 0, 0}, text("note")})),
+                           textFrame("TCON", "(17)Rock")}));
 }
 
 // Every other reader takes encoding 0 as ISO-8859-1: a text it would misread goes as UTF-16
@@ -567,13 +564,12 @@ TEST(Tag2Build, TextsOtherReadersWouldMisreadAreWrittenAsUtf16) {
     setSlot(tag, kGenre, "In\xFD");
     // A URL is ISO-8859-1 whatever the encoding byte says: its bytes stay as they are.
     setSlot(tag, kUrl, "http://x.sk/\x9A");
-    const Bytes expected = tag23(
-        builtFrames(
-            tag,
-            {{kTitle, frame("TIT2", concat({{1}, wide(slovak)}))},
-             {kAlbum, frame("TALB", concat({{1}, wide("5 \x80")}))},
-             {kComment, frame("COMM", concat({{1, 0, 0, 0}, wide(""), {0, 0}, wide(controls)}))}}),
-        4);
+    const Bytes expected =
+        expectedTag({frame("TIT2", concat({{1}, wide(slovak)})), textFrame("TPE1", shared),
+                     frame("TALB", concat({{1}, wide("5 \x80")})),
+                     frame("COMM", concat({{1, 0, 0, 0}, wide(""), {0, 0}, wide(controls)})),
+                     textFrame("TCON", "In\xFD"),
+                     frame("WXXX", concat({{0, 0}, text("http://x.sk/\x9A")}))});
     const std::vector<uint8_t> built = buildTag2(tag, nullptr);
     EXPECT_EQ(Bytes(built.begin(), built.end()), expected);
     // The plain frames really are encoding 0.
@@ -628,14 +624,17 @@ TEST_F(Tag2Write, UnchangedSlotKeepsEveryFrameBehindIt) {
     setSlot(tag, kTitle, "New");
     ASSERT_EQ(setTag2(path.c_str(), tag), tsOk);
     EXPECT_EQ(readBytes(path),
-              concat({tag23(builtFrames(tag, {{kUrl, concat({home, shop})},
-                                              {kComment, concat({english, slovak})}}),
-                            4),
+              concat({expectedTag({textFrame("TIT2", "New"), concat({home, shop}),
+                                   concat({english, slovak})}),
                       rest}));
 
     // A changed slot replaces all its old frames with the one it writes.
     setSlot(tag, kComment, "Nov\xFD");
     setSlot(tag, kUrl, "http://c.sk");
     ASSERT_EQ(setTag2(path.c_str(), tag), tsOk);
-    EXPECT_EQ(readBytes(path), concat({builtTag(tag), rest}));
+    EXPECT_EQ(readBytes(path),
+              concat({expectedTag({textFrame("TIT2", "New"),
+                                   frame("COMM", concat({{0, 0, 0, 0, 0}, text("Nov\xFD")})),
+                                   frame("WXXX", concat({{0, 0}, text("http://c.sk")}))}),
+                      rest}));
 }

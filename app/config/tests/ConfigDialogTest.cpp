@@ -1,0 +1,572 @@
+// The settings dialog driven as a user drives it: clicks on check boxes and buttons, keys, the
+// close box; the main window's list and the settings file show what came of it.
+#include "config/ColumnEditorList.h"
+#include "config/RadioGroup.h"
+#include "config/TConfigF.h"
+#include "list/ColumnTable.h"
+#include "list/DisplayText.h"
+#include "list/FieldTable.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/TF1.h"
+#include "testsupport/ProgramFolder.h"
+
+#include "dnarray/DnArray.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QStyleOptionViewItem>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Table = QList<QStringList>;
+
+// A file of silence with an ID3v1 tag: title, artist and album carry the number.
+void writeTaggedFile(const QString& path, int number) {
+    QByteArray bytes(1000, '\0');
+    QByteArray tag = "TAG";
+    for (const QByteArray& field :
+         {"Skladba " + QByteArray::number(number), "Interpret " + QByteArray::number(number),
+          "Album " + QByteArray::number(number)})
+        tag += field.leftJustified(30, '\0');
+    tag += "2003";
+    tag += QByteArray("Komentar").leftJustified(30, '\0');
+    tag += char(12);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes + tag);
+}
+
+// Where a user clicks to toggle a row's check box.
+QPoint checkBoxOf(QListWidget* list, int row) {
+    list->scrollToItem(list->item(row));
+    QStyleOptionViewItem option;
+    option.initFrom(list->viewport());
+    option.rect = list->visualItemRect(list->item(row));
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.text = list->item(row)->text();
+    return list->style()
+        ->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list)
+        .center();
+}
+
+void clickCheckBox(QListWidget* list, int row) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, checkBoxOf(list, row));
+}
+
+void clickRow(QListWidget* list, int row) {
+    list->scrollToItem(list->item(row));
+    const QRect rect = list->visualItemRect(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      QPoint(rect.right() - 10, rect.center().y()));
+}
+
+int rowOf(QListWidget* list, const QString& caption) {
+    for (int row = 0; row < list->count(); ++row)
+        if (list->item(row)->text() == caption)
+            return row;
+    return -1;
+}
+
+// A click on the box of a check box or radio button, where the user aims (its centre may lie
+// past a short text, where a click does nothing).
+void tick(QAbstractButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+}
+
+void showPage(TConfigF& c, QWidget* page) {
+    QTabBar* tabs = c.PControl->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(c.PControl->indexOf(page)).center());
+    EXPECT_EQ(c.PControl->currentWidget(), page);
+}
+
+// The key goes where the user's focus is.
+void press(TConfigF& c, Qt::Key key) {
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused && c.isAncestorOf(focused) ? focused : &c, key);
+}
+
+void typeNumber(QSpinBox* box, int value) {
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, QString::number(value));
+}
+
+QStringList visibleCaptions() {
+    QStringList captions;
+    const FileListModel* model = F1->lview->model();
+    for (int c = 0; c < model->columnTotal(); ++c)
+        if (!model->column(c).hidden)
+            captions.append(model->column(c).caption);
+    return captions;
+}
+
+int columnOf(const QString& caption) {
+    return F1->lview->model()->columnOf(caption);
+}
+
+Table tableOf(const DnArray* table) {
+    Table rows;
+    for (quint32 line = 0; line < table->Lines(); ++line) {
+        QStringList cells;
+        for (quint32 column = 0; column < table->Columns(); ++column)
+            cells.append(table->GetCell(column, line));
+        rows.append(cells);
+    }
+    return rows;
+}
+
+class ConfigDialogTest : public ::testing::Test {
+protected:
+    void TearDown() override { stop(); }
+
+    // One run of the program: the main window, then the settings dialog.
+    void start() {
+        main = std::make_unique<TF1>();
+        config = std::make_unique<TConfigF>();
+    }
+    void stop() {
+        config.reset();
+        main.reset();
+    }
+
+    void loadFiles(int count) {
+        for (int i = 1; i <= count; ++i) {
+            const QString path = program.path(u"%1.mp3"_s.arg(i, 2, 10, QChar(u'0')));
+            writeTaggedFile(path, i);
+            F1->Filelist.append(path);
+        }
+        F1->LoadLines(0, int(F1->Filelist.size()) - 1);
+        ASSERT_EQ(F1->lview->model()->lineCount(), count);
+    }
+
+    // Marks a cell the way no re-read would write it, to tell kept lines from re-read ones.
+    static void markLines() {
+        for (int line = 0; line < F1->lview->model()->lineCount(); ++line)
+            F1->lview->model()->setCellText(line, 0, u"kept"_s);
+    }
+    static bool linesKept() {
+        const FileListModel* model = F1->lview->model();
+        for (int line = 0; line < model->lineCount(); ++line)
+            if (model->cellText(line, 0) != u"kept")
+                return false;
+        return model->lineCount() > 0;
+    }
+
+    // Opens the settings from the main window (action ConfigX, or ViewConfX with listPage) and
+    // acts inside its modal loop; the action must close the dialog.
+    void runDialog(const std::function<void(TConfigF&)>& act, bool listPage = true) {
+        bool acted = false;
+        QTimer::singleShot(0, [&] {
+            if (!config->isVisible()) {
+                ADD_FAILURE() << "the settings dialog did not show";
+                return;
+            }
+            acted = true;
+            act(*config);
+            if (config->isVisible()) {
+                ADD_FAILURE() << "the settings dialog was left open";
+                config->done(QDialog::Rejected);
+            }
+        });
+        (listPage ? F1->ViewConfX : F1->ConfigX)->trigger();
+        EXPECT_TRUE(acted);
+    }
+
+    // The program's files, the registry and the message boxes, in a scratch folder.
+    ProgramFolder program;
+    std::unique_ptr<TF1> main;
+    std::unique_ptr<TConfigF> config;
+};
+
+TEST_F(ConfigDialogTest, OpensOnThePageOfItsCallerWithTheTableInTheEditor) {
+    start();
+    for (bool listPage : {false, true}) {
+        runDialog(
+            [&](TConfigF& c) {
+                EXPECT_EQ(c.PControl->currentWidget(), listPage ? c.Tab2 : c.Tab1);
+                EXPECT_EQ(c.TagCfg->count(), 14);
+                EXPECT_EQ(c.TagCfg->currentRow(), 0);
+                EXPECT_EQ(c.Label3->text(), TagFieldCaptions[0]);
+                EXPECT_EQ(c.SizeBox->value(), TagFieldWidths[0]);
+                EXPECT_EQ(c.AlignBox->currentIndex(), 0);
+                clickRow(c.TagCfg, 12);
+                EXPECT_EQ(c.Label3->text(), u"Veľkosť");
+                EXPECT_EQ(c.AlignBox->currentText(), u"Doprava");
+                EXPECT_EQ(c.SizeBox->value(), 70);
+                EXPECT_EQ(c.ChangeLevel, 0) << "looking at a row changes nothing";
+                QTest::mouseClick(c.OKBtn, Qt::LeftButton);
+            },
+            listPage);
+    }
+}
+
+TEST_F(ConfigDialogTest, HidingAColumnRebuildsTheListAndLeavesTheSortBox) {
+    start();
+    loadFiles(3);
+    markLines();
+    runDialog([](TConfigF& c) {
+        EXPECT_NE(c.Sort->findText(u"Album"_s), -1);
+        clickCheckBox(c.TagCfg, rowOf(c.TagCfg, u"Album"_s));
+        EXPECT_EQ(c.Sort->findText(u"Album"_s), -1);
+        EXPECT_EQ(c.Sort->currentText(), u"Interpret");
+        EXPECT_EQ(c.ChangeLevel, 2);
+        QTest::mouseClick(c.OKBtn, Qt::LeftButton);
+    });
+    QStringList expected(TagFieldCaptions.begin(), TagFieldCaptions.end());
+    expected.removeOne(u"Album"_s);
+    EXPECT_EQ(visibleCaptions(), expected);
+    EXPECT_EQ(F1->lview->model()->columnTotal(), 14) << "13 shown and the file index";
+    EXPECT_EQ(F1->pole->GetCell(ccVisible, 2), u"0");
+    // Every line read again, into the new columns.
+    const FileListModel* model = F1->lview->model();
+    ASSERT_EQ(model->lineCount(), 3);
+    EXPECT_FALSE(linesKept());
+    EXPECT_EQ(model->cellText(1, 0), u"Skladba 2");
+    EXPECT_EQ(model->cellText(1, 1), u"Interpret 2");
+    EXPECT_EQ(model->cellText(1, 2), u"Komentar");
+}
+
+TEST_F(ConfigDialogTest, ChangingAWidthOrAlignmentOnlyKeepsTheLines) {
+    start();
+    loadFiles(2);
+    markLines();
+    QList<int> widthsBefore;
+    for (int c = 0; c < F1->lview->model()->columnTotal(); ++c)
+        widthsBefore.append(F1->lview->columnWidth(c));
+    runDialog([](TConfigF& c) {
+        clickRow(c.TagCfg, rowOf(c.TagCfg, u"Rok"_s));
+        typeNumber(c.SizeBox, 5); // below the range the next start repairs: applied as typed
+        clickRow(c.TagCfg, rowOf(c.TagCfg, u"Interpret"_s));
+        c.AlignBox->setFocus();
+        QTest::keyClick(c.AlignBox, Qt::Key_Down);
+        EXPECT_EQ(c.AlignBox->currentText(), u"Centrovať");
+        EXPECT_EQ(c.ChangeLevel, 1);
+        QTest::mouseClick(c.OKBtn, Qt::LeftButton);
+    });
+    EXPECT_TRUE(linesKept());
+    EXPECT_EQ(F1->lview->columnWidth(columnOf(u"Rok"_s)), 5);
+    EXPECT_TRUE(
+        F1->lview->model()->column(columnOf(u"Interpret"_s)).alignment.testFlag(Qt::AlignHCenter));
+    EXPECT_EQ(F1->pole->GetCell(ccWidth, 4), u"5");
+    EXPECT_EQ(F1->pole->GetCell(ccAlign, 1), u"1");
+    for (int c = 0; c < F1->lview->model()->columnTotal(); ++c) {
+        if (c != columnOf(u"Rok"_s)) {
+            EXPECT_EQ(F1->lview->columnWidth(c), widthsBefore[c]) << c;
+        }
+    }
+    EXPECT_EQ(visibleCaptions(), QStringList(TagFieldCaptions.begin(), TagFieldCaptions.end()));
+}
+
+TEST_F(ConfigDialogTest, MovedRowsGiveColumnsInTheNewOrderWhateverFollows) {
+    start();
+    loadFiles(1);
+    runDialog([](TConfigF& c) {
+        // The up arrow on the first row and the down arrow on the last change nothing.
+        QTest::mouseClick(c.SpeedButton1, Qt::LeftButton);
+        clickRow(c.TagCfg, 13);
+        QTest::mouseClick(c.SpeedButton2, Qt::LeftButton);
+        EXPECT_EQ(c.ChangeLevel, 0);
+        EXPECT_EQ(c.TagCfg->item(13)->text(), u"Názov súboru");
+        // "Názov súboru" up twice, "Názov skladby" down once, then a search option.
+        QTest::mouseClick(c.SpeedButton1, Qt::LeftButton);
+        QTest::mouseClick(c.SpeedButton1, Qt::LeftButton);
+        EXPECT_EQ(c.TagCfg->currentRow(), 11);
+        EXPECT_EQ(c.Label3->text(), u"Názov súboru");
+        clickRow(c.TagCfg, 0);
+        QTest::mouseClick(c.SpeedButton2, Qt::LeftButton);
+        showPage(c, c.Tab1);
+        tick(c.SubDirCH);
+        EXPECT_EQ(c.ChangeLevel, 2);
+        QTest::mouseClick(c.OKBtn, Qt::LeftButton);
+    });
+    QStringList expected(TagFieldCaptions.begin(), TagFieldCaptions.end());
+    expected.move(13, 11);
+    expected.move(0, 1);
+    EXPECT_EQ(visibleCaptions(), expected);
+    EXPECT_EQ(F1->pole->GetCell(ccKind, 11), u"14");
+    EXPECT_EQ(F1->pole->GetCell(ccKind, 1), u"1");
+    EXPECT_EQ(F1->lview->model()->cellText(0, 0), u"Interpret 1");
+    EXPECT_EQ(F1->lview->model()->cellText(0, 1), u"Skladba 1");
+}
+
+// A dragged row moves on every drag move over another row; a drag from elsewhere moves nothing.
+TEST_F(ConfigDialogTest, ARowDraggedOverAnotherFollowsTheMouse) {
+    start();
+    runDialog([](TConfigF& c) {
+        clickRow(c.TagCfg, 1);
+        QWidget* viewport = c.TagCfg->viewport();
+        auto dragOver = [&](int row, const QString& format) {
+            QMimeData data;
+            data.setData(format, "1");
+            const QPoint at = c.TagCfg->visualItemRect(c.TagCfg->item(row)).center();
+            QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+            QApplication::sendEvent(viewport, &enter);
+            QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+            QApplication::sendEvent(viewport, &move);
+            QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+            QApplication::sendEvent(viewport, &drop);
+        };
+        dragOver(4, u"text/plain"_s);
+        EXPECT_EQ(c.TagCfg->item(1)->text(), u"Interpret");
+        EXPECT_EQ(c.ChangeLevel, 0);
+        dragOver(4, ColumnEditorList::RowMimeType);
+        EXPECT_EQ(c.TagCfg->item(4)->text(), u"Interpret");
+        EXPECT_EQ(c.TagCfg->currentRow(), 4);
+        EXPECT_EQ(c.Label3->text(), u"Interpret");
+        EXPECT_EQ(c.TagCfg->count(), 14);
+        EXPECT_EQ(c.ChangeLevel, 2);
+        EXPECT_EQ(F1->pole->GetCell(ccKind, 4), u"2");
+        EXPECT_EQ(F1->pole->GetCell(ccKind, 1), u"3");
+        QTest::mouseClick(c.OKBtn, Qt::LeftButton);
+    });
+    QStringList expected(TagFieldCaptions.begin(), TagFieldCaptions.end());
+    expected.move(1, 4);
+    EXPECT_EQ(visibleCaptions(), expected);
+}
+
+// Cancel and Esc: the settings return to the file, the column table to the opening of the
+// dialog (columns applied by an earlier OK included, though the file does not hold them yet),
+// and the list is not touched.
+TEST_F(ConfigDialogTest, CancelAndEscRestoreTheSettingsAndTheTableOfTheOpening) {
+    for (bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Esc" : "Cancel");
+        start();
+        loadFiles(2);
+        runDialog([](TConfigF& c) {
+            clickCheckBox(c.TagCfg, rowOf(c.TagCfg, u"Komentár"_s));
+            QTest::mouseClick(c.OKBtn, Qt::LeftButton);
+        });
+        const Table applied = tableOf(F1->pole);
+        const QStringList columns = visibleCaptions();
+        markLines();
+        runDialog([&](TConfigF& c) {
+            clickRow(c.TagCfg, 5);
+            QTest::mouseClick(c.SpeedButton1, Qt::LeftButton);
+            clickCheckBox(c.TagCfg, 0);
+            typeNumber(c.SizeBox, 333);
+            showPage(c, c.Tab1);
+            tick(c.SubDirCH);
+            tick(c.DTag->button(1));
+            showPage(c, c.Tab3);
+            c.WinAmpPath->setFocus();
+            QTest::keyClicks(c.WinAmpPath, u"/usr/bin/prehravac"_s);
+            EXPECT_FALSE(c.SubDirCH->isChecked());
+            if (escape)
+                press(c, Qt::Key_Escape);
+            else
+                QTest::mouseClick(c.CancelBtn, Qt::LeftButton);
+        });
+        EXPECT_EQ(config->ChangeLevel, 0);
+        EXPECT_EQ(tableOf(F1->pole), applied);
+        EXPECT_EQ(visibleCaptions(), columns);
+        EXPECT_TRUE(linesKept());
+        EXPECT_TRUE(config->SubDirCH->isChecked());
+        EXPECT_EQ(config->DTag->ItemIndex(), 0);
+        EXPECT_EQ(config->WinAmpPath->text(), QString());
+        // The editor shows the restored table at the next opening.
+        runDialog([](TConfigF& c) {
+            EXPECT_EQ(c.TagCfg->item(rowOf(c.TagCfg, u"Komentár"_s))->checkState(), Qt::Unchecked);
+            EXPECT_EQ(c.TagCfg->item(0)->checkState(), Qt::Checked);
+            EXPECT_EQ(c.Sort->findText(u"Komentár"_s), -1);
+            QTest::mouseClick(c.CancelBtn, Qt::LeftButton);
+        });
+        stop();
+        QFile::remove(program.path(u"Config.cfg"_s));
+        QFile::remove(program.path(u"Melvora.ini"_s));
+    }
+}
+
+TEST_F(ConfigDialogTest, TheCloseBoxRunsNeitherOkNorCancel) {
+    start();
+    loadFiles(2);
+    markLines();
+    QFile::remove(program.path(u"Melvora.ini"_s));
+    runDialog([](TConfigF& c) {
+        clickRow(c.TagCfg, rowOf(c.TagCfg, u"Album"_s));
+        typeNumber(c.SizeBox, 210);
+        showPage(c, c.Tab1);
+        tick(c.SubDirCH);
+        c.close();
+    });
+    // Nothing written; the edits stay in effect and their level is applied.
+    EXPECT_FALSE(QFile::exists(program.path(u"Melvora.ini"_s)));
+    EXPECT_EQ(config->ChangeLevel, 1);
+    EXPECT_FALSE(config->SubDirCH->isChecked());
+    EXPECT_EQ(F1->pole->GetCell(ccWidth, 2), u"210");
+    EXPECT_EQ(F1->lview->columnWidth(columnOf(u"Album"_s)), 210);
+    EXPECT_TRUE(linesKept());
+}
+
+// What the dialog's controls show of the settings.
+struct Shown {
+    bool searchAndSortOptions; // the six search options and ChSort
+    bool sortAfterTagEdit;
+    bool dropClears;
+    int doubleTag;
+    QRadioButton* player;
+    QString winamp;
+    QString sortColumn;
+};
+
+void expectShown(TConfigF& c, const Shown& expected) {
+    for (QCheckBox* box :
+         {c.AutoFindCH, c.SubDirCH, c.FHideDirCH, c.FHideFileCH, c.DelPrevCH, c.AutoShow, c.ChSort})
+        EXPECT_EQ(box->isChecked(), expected.searchAndSortOptions)
+            << box->objectName().toStdString();
+    EXPECT_EQ(c.ChEditID3->isChecked(), expected.sortAfterTagEdit);
+    EXPECT_EQ(c.DelPrevCH2->isChecked(), expected.dropClears);
+    EXPECT_EQ(c.DTag->ItemIndex(), expected.doubleTag);
+    EXPECT_EQ(c.Player1->isChecked(), expected.player == c.Player1);
+    EXPECT_EQ(c.Player2->isChecked(), expected.player == c.Player2);
+    EXPECT_EQ(c.WinAmpPath->text(), expected.winamp);
+    EXPECT_EQ(c.AutoSortColumn, expected.sortColumn);
+    EXPECT_EQ(c.Sort->currentText(), expected.sortColumn);
+}
+
+TEST_F(ConfigDialogTest, WithoutASettingsFileTheDefaultsHold) {
+    start();
+    // No Windows program path as the Winamp default.
+    expectShown(*config, {true, false, false, 0, config->Player1, QString(), u"Interpret"_s});
+}
+
+// What the user sets is saved by OK and is there at the next start.
+TEST_F(ConfigDialogTest, TheItemLinesAndTheOtherKeysSaveAndLoad) {
+    start();
+    runDialog([](TConfigF& c) {
+        showPage(c, c.Tab1);
+        for (QCheckBox* box :
+             {c.AutoFindCH, c.SubDirCH, c.FHideDirCH, c.FHideFileCH, c.DelPrevCH, c.AutoShow})
+            tick(box);
+        tick(c.DTag->button(1));
+        showPage(c, c.Tab2);
+        tick(c.ChSort);
+        tick(c.ChEditID3);
+        c.Sort->setFocus();
+        QTest::keyClick(c.Sort, Qt::Key_Down); // "Interpret" to "Album"
+        EXPECT_EQ(c.AutoSortColumn, u"Album");
+        showPage(c, c.Tab3);
+        tick(c.Player2);
+        c.WinAmpPath->setFocus();
+        QTest::keyClicks(c.WinAmpPath, u"/opt/winamp/Winamp.exe"_s);
+        showPage(c, c.TabSheet1);
+        tick(c.DelPrevCH2);
+        press(c, Qt::Key_Return); // the default button
+    });
+    {
+        QSettings ini(program.path(u"Melvora.ini"_s), QSettings::IniFormat);
+        const QList<std::pair<QString, QString>> expected = {
+            {u"Searcher/DoubleTag"_s, u"1"_s},
+            {u"Searcher/FindSubDir"_s, u"0"_s},
+            {u"Searcher/FindHideDir"_s, u"0"_s},
+            {u"Searcher/FindHideFile"_s, u"0"_s},
+            {u"Searcher/DelPrev"_s, u"0"_s},
+            {u"Searcher/AutoFind"_s, u"0"_s},
+            {u"Searcher/AutoShow"_s, u"0"_s},
+            {u"Searcher/DelPrevIfDragDrop"_s, u"1"_s},
+            {u"Window/ChAutoSort"_s, u"0"_s},
+            {u"Window/SortID3Edit"_s, u"1"_s},
+            {u"Window/AutoSort"_s, u"Album"_s},
+            {u"Players/Player"_s, u"2"_s},
+            {u"Players/WinAmpPath"_s, u"/opt/winamp/Winamp.exe"_s},
+        };
+        for (const auto& [key, value] : expected)
+            EXPECT_EQ(ini.value(key).toString(), value) << key.toStdString();
+    }
+    stop();
+    start();
+    expectShown(*config,
+                {false, true, true, 1, config->Player2, u"/opt/winamp/Winamp.exe"_s, u"Album"_s});
+}
+
+// The font chosen in the dialog reaches the list through OK only.
+TEST_F(ConfigDialogTest, TheChosenFontReachesTheListThroughOkOnly) {
+    start();
+    const QFont original = F1->lview->font();
+    QFont chosen = original;
+    chosen.setPointSize(original.pointSize() + 7);
+    auto chooseFont = [&](TConfigF& c) {
+        EXPECT_EQ(c.FontP->font(), original);
+        QTimer::singleShot(0, [&] {
+            EXPECT_TRUE(c.FontDlg->isVisible());
+            c.FontDlg->setCurrentFont(chosen);
+            QTest::keyClick(c.FontDlg, Qt::Key_Return);
+        });
+        QTest::mouseClick(c.SpeedButton5, Qt::LeftButton);
+        EXPECT_EQ(c.FontP->font().pointSize(), chosen.pointSize());
+    };
+    runDialog([&](TConfigF& c) {
+        chooseFont(c);
+        QTest::mouseClick(c.CancelBtn, Qt::LeftButton);
+    });
+    EXPECT_EQ(F1->lview->font(), original);
+    runDialog([&](TConfigF& c) {
+        chooseFont(c);
+        QTest::mouseClick(c.OKBtn, Qt::LeftButton);
+    });
+    EXPECT_EQ(F1->lview->font().pointSize(), chosen.pointSize());
+}
+
+// A player value the program does not know checks neither button, and OK keeps it.
+TEST_F(ConfigDialogTest, AnUnknownPlayerChecksNeitherButtonAndOkKeepsIt) {
+    {
+        QFile ini(program.path(u"Melvora.ini"_s));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Players]\nPlayer=3\n");
+    }
+    start();
+    EXPECT_FALSE(config->Player1->isChecked());
+    EXPECT_FALSE(config->Player2->isChecked());
+    runDialog([](TConfigF& c) { QTest::mouseClick(c.OKBtn, Qt::LeftButton); });
+    QSettings ini(program.path(u"Melvora.ini"_s), QSettings::IniFormat);
+    EXPECT_EQ(ini.value(u"Players/Player"_s).toString(), u"3");
+}
+
+// The picker starts in the home folder without a path and takes any file the user picks.
+TEST_F(ConfigDialogTest, TheWinampPickerTakesAnyFile) {
+    const QString player = program.path(u"prehravac"_s);
+    {
+        QFile file(player);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    start();
+    runDialog([&](TConfigF& c) {
+        showPage(c, c.Tab3);
+        QTimer::singleShot(0, [&] {
+            EXPECT_TRUE(c.OD1->isVisible());
+            EXPECT_EQ(c.OD1->windowTitle(), u"WINAMP");
+            EXPECT_EQ(c.OD1->selectedNameFilter(), u"Všetky súbory (*)");
+            EXPECT_EQ(QDir(c.OD1->directory()).absolutePath(), QDir::homePath());
+            c.OD1->setDirectory(program.dir());
+            c.OD1->selectFile(player);
+            QTest::keyClick(c.OD1, Qt::Key_Return);
+        });
+        QTest::mouseClick(c.SpeedButton3, Qt::LeftButton);
+        EXPECT_EQ(c.WinAmpPath->text(), player);
+        QTest::mouseClick(c.OKBtn, Qt::LeftButton);
+    });
+}
+
+} // namespace

@@ -1,0 +1,132 @@
+// The main window's side of the settings dialog: what it applies after OK, Cancel and the
+// close box (columns rebuilt and lines read again, widths only, nothing).
+#include "config/ColumnEditorList.h"
+#include "config/TConfigF.h"
+#include "mainwindow/FileListView.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/TF1.h"
+#include "testsupport/ProgramFolder.h"
+#include "testsupport/TagFiles.h"
+
+#include "dnarray/DnArray.h"
+
+#include <QAction>
+#include <QDir>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+class SettingsRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = folder.start();
+        QDir(folder.dir()).mkdir(QStringLiteral("music"));
+        for (const char* name : {"a.mp3", "b.mp3"}) {
+            const QString path = folder.path(QStringLiteral("music/") + QLatin1String(name));
+            tagfiles::writeMp3(path);
+            tagfiles::Tag1 tag;
+            tag.title = QStringLiteral("Title");
+            tag.artist = QStringLiteral("Artist");
+            tagfiles::writeTag1(path, tag);
+            window->Filelist << path;
+        }
+        window->LoadLines(0, 1);
+    }
+
+    // Opens the dialog through an action and does `work` inside it once it shows.
+    void runDialog(QAction* action, const std::function<void()>& work) {
+        QTimer::singleShot(0, ConfigF, [work] {
+            ASSERT_TRUE(ConfigF->isVisible());
+            work();
+        });
+        action->trigger();
+        ASSERT_FALSE(ConfigF->isVisible());
+    }
+
+    QStringList captions() const {
+        QStringList list;
+        for (int c = 0; c < window->lview->model()->columnTotal(); ++c)
+            list << window->lview->model()->column(c).caption;
+        return list;
+    }
+
+    ProgramFolder folder;
+    TF1* window = nullptr;
+};
+
+TEST_F(SettingsRunTest, HidingAColumnRebuildsTheListAndReadsTheLinesAgain) {
+    QWidget* page = nullptr;
+    runDialog(window->ViewConfX, [&] {
+        page = ConfigF->PControl->currentWidget();
+        ConfigF->TagCfg->item(1)->setCheckState(Qt::Unchecked); // "Interpret"
+        ConfigF->OKBtn->click();
+    });
+    EXPECT_EQ(page, ConfigF->Tab2);
+    EXPECT_EQ(window->lview->model()->columnTotal(), 14);
+    EXPECT_FALSE(captions().contains(QStringLiteral("Interpret")));
+    ASSERT_EQ(window->lview->model()->lineCount(), 2);
+    EXPECT_EQ(window->lview->model()->cellText(0, 1), QString()); // "Album" now second
+    EXPECT_EQ(window->GetFilename(1), window->Filelist[1]);
+    EXPECT_EQ(window->SearchM->actions().size(), 13);
+}
+
+TEST_F(SettingsRunTest, ChangingOnlyAWidthChangesOnlyThatWidth) {
+    window->lview->setSelected(1, true);
+    const QStringList before = captions();
+    QWidget* page = nullptr;
+    runDialog(window->ConfigX, [&] {
+        page = ConfigF->PControl->currentWidget();
+        ConfigF->TagCfg->setCurrentRow(2); // "Album"
+        ConfigF->SizeBox->setValue(222);
+        ConfigF->OKBtn->click();
+    });
+    EXPECT_EQ(page, ConfigF->Tab1);
+    EXPECT_EQ(captions(), before);
+    EXPECT_EQ(window->lview->columnWidth(2), 222);
+    EXPECT_EQ(window->lview->columnWidth(1), 100);
+    // The lines were not read again: the selection is still there.
+    EXPECT_EQ(window->lview->model()->lineCount(), 2);
+    EXPECT_TRUE(window->lview->isSelected(1));
+    EXPECT_EQ(SelectedLine, 1);
+}
+
+TEST_F(SettingsRunTest, WidthsTheUserDraggedGoIntoTheTableBeforeTheDialogOpens) {
+    window->lview->reportView()->header()->resizeSection(3, 321);
+    int shownWidth = 0;
+    runDialog(window->ViewConfX, [&] {
+        ConfigF->TagCfg->setCurrentRow(3);
+        shownWidth = ConfigF->SizeBox->value();
+        ConfigF->CancelBtn->click();
+    });
+    EXPECT_EQ(shownWidth, 321);
+    EXPECT_EQ(window->lview->columnWidth(3), 321);
+}
+
+TEST_F(SettingsRunTest, CancelLeavesColumnsAndLinesAsTheyWere) {
+    window->lview->setSelected(0, true);
+    const QStringList before = captions();
+    runDialog(window->ViewConfX, [&] {
+        ConfigF->TagCfg->item(0)->setCheckState(Qt::Unchecked);
+        ConfigF->TagCfg->setCurrentRow(4);
+        ConfigF->SizeBox->setValue(500);
+        ConfigF->CancelBtn->click();
+    });
+    EXPECT_EQ(captions(), before);
+    EXPECT_EQ(window->lview->columnWidth(4), 40);
+    EXPECT_EQ(window->pole->GetCell(3, 0), QStringLiteral("1"));
+    EXPECT_EQ(window->pole->GetCell(1, 4), QStringLiteral("40"));
+    EXPECT_TRUE(window->lview->isSelected(0));
+}
+
+} // namespace

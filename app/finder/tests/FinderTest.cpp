@@ -1,0 +1,394 @@
+// The search window driven through the main window: what a search lists, its options, and
+// what Esc, F2, F3 and closing do while it runs.
+#include "config/TConfigF.h"
+#include "finder/TFinderF.h"
+#include "folder/TFolderF.h"
+#include "list/ColumnTable.h"
+#include "list/DisplayText.h"
+#include "list/FieldTable.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/StatusPanels.h"
+#include "mainwindow/TF1.h"
+#include "testsupport/ListWindowFixture.h"
+
+#include "ProcessMessages.h"
+#include "dnarray/DnArray.h"
+#include "treescanner/TTreeScanner.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QProgressBar>
+#include <QSet>
+#include <QTest>
+#include <QTreeView>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+tagfiles::Tag1 tag1(const QString& title, const QString& artist = {}) {
+    tagfiles::Tag1 tag;
+    tag.title = title;
+    tag.artist = artist;
+    return tag;
+}
+
+tagfiles::Tag2 tag2(const QString& title, const QString& artist = {}) {
+    tagfiles::Tag2 tag;
+    tag.title = title;
+    tag.artist = artist;
+    return tag;
+}
+
+class FinderTest : public ListWindowFixture {
+protected:
+    void SetUp() override {
+        ListWindowFixture::SetUp();
+        searchFolderAloneUnsorted();
+        ConfigF->AutoFindCH->setChecked(true);
+        ConfigF->FHideDirCH->setChecked(false);
+        ConfigF->FHideFileCH->setChecked(false);
+    }
+
+    // A folder tree with nested, hidden and upper-case names, tagged and untagged files.
+    void makeAlbum() {
+        addMp3(u"Album/a.mp3"_s, tag1(u"Zima"_s, u"Beta"_s), tag2(u"Zima"_s, u"Beta"_s));
+        addMp3(u"Album/B.MP3"_s, tag1(u"Apríl"_s, u"Alfa"_s));
+        addMp3(u"Album/c.mp3"_s);
+        addMp3(u"Album/.skryty.mp3"_s, tag1(u"Skrytý"_s));
+        addMp3(u"Album/Sub/d.mp3"_s, {}, tag2(u"Hlboko"_s));
+        addMp3(u"Album/.skryta/e.mp3"_s, tag1(u"Tajné"_s));
+        QFile text(music(u"Album/notes.txt"_s));
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    }
+
+    // The listed paths relative to the music folder, sorted.
+    QStringList listedFiles() const {
+        QStringList paths;
+        for (int line = 0; line < main->lview->model()->lineCount(); ++line)
+            paths << main->GetFilename(line).mid(music().size() + 1);
+        paths.sort();
+        return paths;
+    }
+
+    // Many small folders, so that a search lasts a while.
+    void makeTree(int folders, int filesPerFolder) {
+        ConfigF->SubDirCH->setChecked(true);
+        for (int f = 0; f < folders; ++f) {
+            for (int i = 0; i < filesPerFolder; ++i)
+                addMp3(QStringLiteral("Tree/F%1/%2.mp3").arg(f, 3, 10, QLatin1Char('0')).arg(i),
+                       tag1(QString::number(f * 100 + i)), {}, 512);
+        }
+    }
+
+    void expectIdle() {
+        EXPECT_FALSE(FinderF->Busy());
+        EXPECT_FALSE(FinderF->isVisible());
+        EXPECT_FALSE(SearchRunning);
+        EXPECT_FALSE(FinderF->LoadRunning);
+        EXPECT_TRUE(main->Sbar->ready());
+    }
+};
+
+TEST_F(FinderTest, ChoosingAFolderInTheTreeListsItsFilesWithTheirCells) {
+    makeAlbum();
+    QTreeView* tree = FolderF->Direct;
+    ASSERT_TRUE(FolderF->isVisible());
+    pinTreeToMusic();
+    const QPersistentModelIndex album = FolderF->DirectModel->index(music(u"Album"_s));
+    ASSERT_TRUE(album.isValid());
+    tree->expand(album.parent());
+    tree->scrollTo(album);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tree->visualRect(album).isValid(); }));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(album).center());
+
+    EXPECT_EQ(CurrentDir, music(u"Album/"_s));
+    const QStringList paths = {music(u"Album/a.mp3"_s), music(u"Album/B.MP3"_s),
+                               music(u"Album/c.mp3"_s)};
+    EXPECT_EQ(main->Filelist, paths);
+    const int title = columnOf(TagFieldCaptions[0]);
+    const int artist = columnOf(TagFieldCaptions[1]);
+    const int size = columnOf(TagFieldCaptions[12]);
+    const int path = columnOf(TagFieldCaptions[13]);
+    EXPECT_EQ(columnCells(title), (QStringList{u"Zima"_s, u"Apríl"_s, u"?!---Bez popisu---"_s}));
+    EXPECT_EQ(columnCells(artist), (QStringList{u"Beta"_s, u"Alfa"_s, QString()}));
+    EXPECT_EQ(columnCells(path), paths);
+    QStringList sizes;
+    for (const QString& p : paths)
+        sizes << FormatFileSize(QFileInfo(p).size());
+    EXPECT_EQ(columnCells(size), sizes);
+    expectIdle();
+    expectConsistentList();
+}
+
+TEST_F(FinderTest, RecursionAndHiddenOptionsOfTheSettingsTakeEffect) {
+    makeAlbum();
+    const QStringList flat = {u"Album/B.MP3"_s, u"Album/a.mp3"_s, u"Album/c.mp3"_s};
+    struct Case {
+        bool recursive, hiddenFolders, hiddenFiles;
+        QStringList more;
+    } cases[] = {
+        {false, false, false, {}},
+        {false, true, true, {u"Album/.skryty.mp3"_s}},
+        {true, false, false, {u"Album/Sub/d.mp3"_s}},
+        {true, true, false, {u"Album/.skryta/e.mp3"_s, u"Album/Sub/d.mp3"_s}},
+        {true,
+         true,
+         true,
+         {u"Album/.skryta/e.mp3"_s, u"Album/.skryty.mp3"_s, u"Album/Sub/d.mp3"_s}},
+    };
+    for (const Case& c : cases) {
+        ConfigF->SubDirCH->setChecked(c.recursive);
+        ConfigF->FHideDirCH->setChecked(c.hiddenFolders);
+        ConfigF->FHideFileCH->setChecked(c.hiddenFiles);
+        search(music(u"Album/"_s));
+        QStringList expected = flat + c.more;
+        expected.sort();
+        EXPECT_EQ(listedFiles(), expected) << c.recursive << c.hiddenFolders << c.hiddenFiles;
+        expectIdle();
+    }
+}
+
+TEST_F(FinderTest, WithoutDeletingPreviousResultsASecondSearchAppendsDuplicates) {
+    makeAlbum();
+    ConfigF->DelPrevCH->setChecked(false);
+    search(music(u"Album/"_s));
+    search(music(u"Album/"_s));
+    EXPECT_EQ(main->Filelist.size(), 6);
+    EXPECT_EQ(main->lview->model()->lineCount(), 6);
+    expectConsistentList();
+}
+
+TEST_F(FinderTest, AFolderWithoutFilesEndsReadyAndStillSorts) {
+    addMp3(u"Empty/readme.txt"_s);
+    ConfigF->ChSort->setChecked(true);
+    SortColumn = 3;
+    search(music(u"Empty/"_s));
+    EXPECT_EQ(main->lview->model()->lineCount(), 0);
+    EXPECT_EQ(SortColumn, columnOf(ConfigF->AutoSortColumn)); // the automatic sort ran
+    expectIdle();
+}
+
+TEST_F(FinderTest, EscDuringTheScanStopsItAndListsWhatWasFound) {
+    makeTree(40, 2);
+    // Also after a load request that was refused because the scan runs.
+    for (bool refusedLoadFirst : {false, true}) {
+        int folders = 0;
+        platform::setProcessMessagesHook([&] {
+            if (!FinderF->scan->SearchInProgress() || ++folders != 5)
+                return;
+            if (refusedLoadFirst)
+                FinderF->LoadDataMP3(0, 0);
+            QTest::keyClick(FinderF, Qt::Key_Escape);
+        });
+        search(music(u"Tree/"_s));
+        platform::setProcessMessagesHook({});
+        EXPECT_GT(main->Filelist.size(), 0);
+        EXPECT_LT(main->Filelist.size(), 80) << "refused load first: " << refusedLoadFirst;
+        EXPECT_EQ(main->lview->model()->lineCount(), main->Filelist.size());
+        expectIdle();
+        expectConsistentList();
+    }
+}
+
+TEST_F(FinderTest, AFileGoneOrReplacedByAFolderAfterTheScanGetsNoLine) {
+    // The load takes the sizes the scan measured; the tag reads still decide that a file can
+    // be listed.
+    makeAlbum();
+    bool changed = false;
+    platform::setProcessMessagesHook([&] {
+        if (FinderF->LoadRunning && !changed) {
+            changed = true;
+            QFile::remove(music(u"Album/c.mp3"_s));
+            QFile::remove(music(u"Album/B.MP3"_s));
+            QDir().mkdir(music(u"Album/B.MP3"_s));
+        }
+    });
+    search(music(u"Album/"_s));
+    platform::setProcessMessagesHook({});
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(main->Filelist.size(), 3);
+    EXPECT_EQ(listedFiles(), (QStringList{u"Album/a.mp3"_s}));
+    EXPECT_EQ(main->lview->model()->cellText(0, columnOf(TagFieldCaptions[12])),
+              FormatFileSize(QFileInfo(music(u"Album/a.mp3"_s)).size()));
+    expectIdle();
+    expectConsistentList();
+}
+
+TEST_F(FinderTest, EscDuringTheLoadKeepsTheLinesReadSoFar) {
+    makeTree(4, 10);
+    int linesAtEsc = -1;
+    platform::setProcessMessagesHook([&] {
+        if (FinderF->LoadRunning && linesAtEsc < 0 && main->lview->model()->lineCount() > 0) {
+            linesAtEsc = main->lview->model()->lineCount();
+            QTest::keyClick(FinderF, Qt::Key_Escape);
+        }
+    });
+    search(music(u"Tree/"_s));
+    EXPECT_EQ(main->Filelist.size(), 40);
+    ASSERT_GT(linesAtEsc, 0);
+    EXPECT_LT(linesAtEsc, 40);
+    EXPECT_EQ(main->lview->model()->lineCount(), linesAtEsc);
+    expectIdle();
+}
+
+TEST_F(FinderTest, F3DuringASearchStartsNoSecondOne) {
+    makeTree(10, 3);
+    ConfigF->DelPrevCH->setChecked(false);
+    bool pressedInScan = false;
+    bool pressedInLoad = false;
+    platform::setProcessMessagesHook([&] {
+        if (FinderF->scan->SearchInProgress() && !pressedInScan) {
+            pressedInScan = true;
+            press(Qt::Key_F3);
+        } else if (FinderF->LoadRunning && !pressedInLoad) {
+            pressedInLoad = true;
+            press(Qt::Key_F3);
+            main->FindXExecute(); // reached some other way than the key
+        }
+    });
+    search(music(u"Tree/"_s));
+    EXPECT_TRUE(pressedInScan && pressedInLoad);
+    EXPECT_EQ(main->Filelist.size(), 30);
+    EXPECT_EQ(main->lview->model()->lineCount(), 30);
+    expectIdle();
+    expectConsistentList();
+}
+
+TEST_F(FinderTest, ListCommandsAreRefusedWhileALoadRuns) {
+    makeTree(3, 10);
+    search(music(u"Tree/"_s));
+    ASSERT_EQ(main->lview->model()->lineCount(), 30);
+    bool pressed = false;
+    QList<bool> enabledDuringLoad;
+    platform::setProcessMessagesHook([&] {
+        if (!FinderF->LoadRunning || pressed || main->lview->model()->lineCount() < 5)
+            return;
+        pressed = true;
+        for (QAction* a : {main->DelListX, main->ReFreshX, main->ConfigX, main->FindX})
+            enabledDuringLoad << a->isEnabled();
+        press(Qt::Key_F2); // empty the list
+        press(Qt::Key_F4); // reload
+        main->DelListXExecute();
+        main->ReFreshXExecute();
+    });
+    press(Qt::Key_F4);
+    platform::setProcessMessagesHook({});
+    EXPECT_EQ(enabledDuringLoad, (QList<bool>{false, false, false, false}));
+    EXPECT_EQ(main->Filelist.size(), 30);
+    EXPECT_EQ(main->lview->model()->lineCount(), 30);
+    for (QAction* a : {main->DelListX, main->ReFreshX, main->ConfigX, main->FindX})
+        EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+    expectIdle();
+    expectConsistentList();
+}
+
+TEST_F(FinderTest, ALoadStopsCleanlyWhenTheListBecameShorter) {
+    makeTree(2, 10);
+    search(music(u"Tree/"_s));
+    ASSERT_EQ(main->Filelist.size(), 20);
+    // Something outside the refused commands removes lines while the reload runs.
+    platform::setProcessMessagesHook([&] {
+        if (FinderF->LoadRunning && main->lview->model()->lineCount() > 0 &&
+            main->Filelist.size() == 20) {
+            main->DeleteLine(0);
+            main->Filelist.resize(10);
+        }
+    });
+    main->ReFreshXExecute();
+    platform::setProcessMessagesHook({});
+    EXPECT_LE(main->lview->model()->lineCount(), 10);
+    expectIdle();
+    expectConsistentList();
+}
+
+TEST_F(FinderTest, AnEmptyLoadRequestDoesNotEndTheLoadThatRuns) {
+    makeTree(2, 10);
+    search(music(u"Tree/"_s));
+    int maxProgress = 0;
+    bool asked = false;
+    platform::setProcessMessagesHook([&] {
+        maxProgress = std::max(maxProgress, FinderF->pBar->value());
+        if (FinderF->LoadRunning && !asked) {
+            asked = true;
+            FinderF->LoadDataMP3(5, 3);
+            EXPECT_TRUE(FinderF->LoadRunning);
+            EXPECT_FALSE(main->Sbar->ready());
+        }
+    });
+    main->ReFreshXExecute();
+    platform::setProcessMessagesHook({});
+    EXPECT_EQ(main->lview->model()->lineCount(), 20);
+    EXPECT_LT(maxProgress, 100); // the bar never shows 100 and ends at 0
+    EXPECT_EQ(FinderF->pBar->value(), 0);
+    expectIdle();
+}
+
+TEST_F(FinderTest, AnUpdateDisplayDuringALoadLeavesNoLoadRunning) {
+    makeTree(2, 10);
+    bool shown = false;
+    platform::setProcessMessagesHook([&] {
+        if (FinderF->LoadRunning && !shown) {
+            shown = true;
+            FinderF->StartUpdate();
+            QTest::keyClick(FinderF, Qt::Key_Escape); // refused while the update shows
+            EXPECT_TRUE(FinderF->UpdateMode);
+            FinderF->UpdateProgress(main->Filelist[0], 50);
+            FinderF->StopUpdate();
+            EXPECT_TRUE(FinderF->LoadRunning);
+        }
+    });
+    search(music(u"Tree/"_s));
+    platform::setProcessMessagesHook({});
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(main->lview->model()->lineCount(), 20);
+    expectIdle();
+    // A later search is not refused.
+    ConfigF->DelPrevCH->setChecked(false);
+    search(music(u"Tree/"_s));
+    EXPECT_EQ(main->lview->model()->lineCount(), 40);
+}
+
+TEST_F(FinderTest, ClosingTheMainWindowDuringASearchStopsItThenCloses) {
+    makeTree(40, 2);
+    int folders = 0;
+    bool refusedAtOnce = false;
+    platform::setProcessMessagesHook([&] {
+        if (FinderF->scan->SearchInProgress() && ++folders == 5) {
+            refusedAtOnce = !main->close();
+            EXPECT_TRUE(main->isVisible());
+        }
+    });
+    search(music(u"Tree/"_s));
+    platform::setProcessMessagesHook({});
+    EXPECT_TRUE(refusedAtOnce);
+    EXPECT_LT(main->Filelist.size(), 80);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !main->isVisible(); }));
+    // The saves of closing ran once the search had ended.
+    QFile ini(program->path(u"Melvora.ini"_s));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray text = ini.readAll();
+    EXPECT_TRUE(text.contains("ViewStyle"));
+    EXPECT_TRUE(text.contains("Dock"));
+}
+
+TEST_F(FinderTest, TheAutomaticSortUsesTheChosenColumnUnlessItIsHidden) {
+    addMp3(u"S/1.mp3"_s, tag1(u"Prvá"_s, u"Cyril"_s));
+    addMp3(u"S/2.mp3"_s, tag1(u"Druhá"_s, u"adam"_s));
+    addMp3(u"S/3.mp3"_s, tag1(u"Tretia"_s, u"Boris"_s));
+    ConfigF->ChSort->setChecked(true);
+    ConfigF->AutoSortColumn = TagFieldCaptions[1];
+    search(music(u"S/"_s));
+    EXPECT_EQ(columnCells(1), (QStringList{u"adam"_s, u"Boris"_s, u"Cyril"_s}));
+
+    // Hide "Interpret": the same search leaves the list in the order found.
+    main->pole->SetCell(ccVisible, 1, u"0"_s);
+    main->createview();
+    search(music(u"S/"_s));
+    EXPECT_EQ(columnCells(0), (QStringList{u"Prvá"_s, u"Druhá"_s, u"Tretia"_s}));
+}
+
+} // namespace

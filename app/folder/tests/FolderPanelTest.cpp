@@ -1,0 +1,226 @@
+// The folder panel: its folder tree as the user clicks it, its docking across restarts of
+// the main window, Ctrl+P, and dragging list lines onto a folder.
+#include "config/TConfigF.h"
+#include "finder/TFinderF.h"
+#include "folder/TFolderF.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/TF1.h"
+#include "testsupport/ListWindowFixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QDragMoveEvent>
+#include <QFile>
+#include <QFileSystemModel>
+#include <QMenu>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class FolderPanelTest : public ListWindowFixture {
+protected:
+    void SetUp() override {
+        for (const char* folder : {"A", "B", "B/Inner"})
+            QDir().mkpath(music(QString::fromLatin1(folder)));
+        ListWindowFixture::SetUp();
+        ConfigF->AutoFindCH->setChecked(true);
+        ConfigF->SubDirCH->setChecked(false);
+        ConfigF->DelPrevCH->setChecked(true);
+    }
+
+    // The user clicks a folder's node in the tree.
+    void clickFolder(const QString& folder) {
+        pinTreeToMusic();
+        QTreeView* tree = FolderF->Direct;
+        const QPersistentModelIndex node = FolderF->DirectModel->index(folder);
+        ASSERT_TRUE(node.isValid()) << folder.toStdString();
+        tree->expand(node.parent());
+        waitForSiblings(node);
+        tree->scrollTo(node);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tree->visualRect(node).isValid(); }));
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(node).center());
+    }
+
+    // Waits until the tree lists every subfolder of the node's parent in name order (the model
+    // fills in and sorts later, from its own thread and timers), so that rows no longer move
+    // while a test points at one.
+    static void waitForSiblings(const QModelIndex& node) {
+        const QPersistentModelIndex parent = node.parent();
+        const QStringList names = QDir(FolderF->DirectModel->filePath(parent))
+                                      .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        QStringList shown;
+        const bool settled = QTest::qWaitFor([&] {
+            shown.clear();
+            for (int row = 0; row < FolderF->DirectModel->rowCount(parent); ++row)
+                shown << FolderF->DirectModel->index(row, 0, parent).data().toString();
+            return shown == names;
+        });
+        ASSERT_TRUE(settled) << shown.join(u',').toStdString() << " / "
+                             << names.join(u',').toStdString();
+    }
+
+    void restart() {
+        closeWindows();
+        openWindows();
+    }
+
+    QByteArray iniText() const {
+        QFile ini(program->path(u"Melvora.ini"_s));
+        return ini.open(QIODevice::ReadOnly) ? ini.readAll() : QByteArray();
+    }
+};
+
+TEST_F(FolderPanelTest, StartsOnTheStoredFolderAndEveryClickChoosesTheFolder) {
+    EXPECT_EQ(FolderF->SelectedFolder(), music() + u"/"_s);
+    EXPECT_EQ(CurrentDir, music() + u"/"_s);
+    addMp3(u"A/1.mp3"_s);
+    // The very first click after start-up counts, and so does the first after a dock.
+    clickFolder(music(u"A"_s));
+    EXPECT_EQ(CurrentDir, music(u"A/"_s));
+    EXPECT_EQ(main->lview->model()->lineCount(), 1);
+    FolderF->DockInto(3);
+    FolderF->DockInto(1);
+    clickFolder(music(u"B"_s));
+    EXPECT_EQ(CurrentDir, music(u"B/"_s));
+    EXPECT_EQ(main->lview->model()->lineCount(), 0);
+    // Closing and showing the panel again does not swallow the next click either.
+    main->FolderX->trigger();
+    main->FolderX->trigger();
+    clickFolder(music(u"A"_s));
+    EXPECT_EQ(CurrentDir, music(u"A/"_s));
+    EXPECT_EQ(main->lview->model()->lineCount(), 1);
+}
+
+TEST_F(FolderPanelTest, AStoredFolderThatIsGoneLeavesTheCurrentFolderAlone) {
+    clickFolder(music(u"B/Inner"_s));
+    restart();
+    EXPECT_EQ(FolderF->SelectedFolder(), music(u"B/Inner/"_s));
+    EXPECT_EQ(CurrentDir, music(u"B/Inner/"_s));
+    closeWindows();
+    ASSERT_TRUE(iniText().contains("Inner"));
+    ASSERT_TRUE(QDir(music(u"B/Inner"_s)).removeRecursively());
+    CurrentDir.clear();
+    openWindows();
+    EXPECT_EQ(CurrentDir, QString());
+}
+
+TEST_F(FolderPanelTest, EachDockPlaceIsRestoredAfterARestart) {
+    for (int place : {0, 1, 2, 3, 4, 0}) {
+        FolderF->DockInto(place);
+        ASSERT_EQ(FolderF->DockNumber(), place);
+        restart();
+        EXPECT_EQ(FolderF->DockNumber(), place) << "place " << place;
+        EXPECT_EQ(FolderF->isFloating(), place == 0);
+        EXPECT_TRUE(FolderF->isVisible());
+        EXPECT_TRUE(iniText().contains("Dock=" + QByteArray::number(place)));
+    }
+}
+
+TEST_F(FolderPanelTest, AStoredDockOutsideOneToFourFloats) {
+    for (const char* stored : {"5", "-1"}) {
+        closeWindows();
+        QByteArray text = iniText();
+        text.replace("Dock=1", QByteArray("Dock=") + stored);
+        QFile ini(program->path(u"Melvora.ini"_s));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(text);
+        ini.close();
+        openWindows();
+        EXPECT_TRUE(FolderF->isFloating()) << stored;
+        FolderF->DockInto(1);
+    }
+}
+
+TEST_F(FolderPanelTest, CtrlPHidesAndShowsThePanelInItsPlace) {
+    FolderF->DockInto(2);
+    ASSERT_TRUE(FolderF->isVisible());
+    press(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_FALSE(FolderF->isVisible());
+    EXPECT_FALSE(main->FolderX->isChecked());
+    EXPECT_EQ(main->FolderX->statusTip(), u"Zobraziť priečinky"_s);
+    press(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(FolderF->isVisible());
+    EXPECT_TRUE(main->FolderX->isChecked());
+    EXPECT_EQ(main->FolderX->statusTip(), u"Schovať priečinky"_s);
+    EXPECT_EQ(FolderF->DockNumber(), 2);
+    // Its close box unticks the action; the hidden panel still saves its place.
+    FolderF->close();
+    EXPECT_FALSE(main->FolderX->isChecked());
+    restart();
+    EXPECT_FALSE(FolderF->isVisible());
+    press(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(FolderF->DockNumber(), 2);
+}
+
+class DragOntoTree : public FolderPanelTest {
+protected:
+    // A drag of list lines (or other data) moving over, or dropped on, a folder's node.
+    void drag(QEvent::Type type, const QString& folder, QMimeData* data) {
+        pinTreeToMusic();
+        QTreeView* tree = FolderF->Direct;
+        const QPersistentModelIndex node = FolderF->DirectModel->index(folder);
+        tree->expand(node.parent());
+        waitForSiblings(node);
+        tree->scrollTo(node);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tree->visualRect(node).isValid(); }));
+        const QPointF at = tree->visualRect(node).center();
+        // A drag enters the tree and moves over it before it can be dropped.
+        QDragEnterEvent enter(at.toPoint(), Qt::MoveAction, data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(tree->viewport(), &enter);
+        QDragMoveEvent move(at.toPoint(), Qt::MoveAction, data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(tree->viewport(), &move);
+        if (type == QEvent::Drop) {
+            QDropEvent drop(at, Qt::MoveAction, data, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(tree->viewport(), &drop);
+        }
+    }
+    QMimeData* listLines() {
+        return main->lview->model()->mimeData({main->lview->model()->index(0, 0)});
+    }
+};
+
+TEST_F(DragOntoTree, RestingOnAFolderFor800MsUnfoldsIt) {
+    addMp3(u"A/1.mp3"_s);
+    search(music(u"A/"_s));
+    std::unique_ptr<QMimeData> data(listLines());
+    // Indexes of the file system model go stale as it fills in; a persistent one follows.
+    const QPersistentModelIndex b = FolderF->DirectModel->index(music(u"B"_s));
+    FolderF->Direct->collapse(b);
+    drag(QEvent::DragMove, music(u"B"_s), data.get());
+    EXPECT_TRUE(FolderF->DragTimer->isActive());
+    EXPECT_EQ(FolderF->DragTimer->interval(), 800);
+    QTest::qWait(300);
+    drag(QEvent::DragMove, music(u"B"_s), data.get()); // the same node: the wait goes on
+    EXPECT_TRUE(QTest::qWaitFor([&] { return FolderF->Direct->isExpanded(b); }, 2000));
+    EXPECT_FALSE(FolderF->DragTimer->isActive());
+}
+
+TEST_F(DragOntoTree, DroppingListLinesOnAFolderOpensTheCopyAndMoveMenu) {
+    addMp3(u"A/1.mp3"_s);
+    search(music(u"A/"_s));
+    std::unique_ptr<QMimeData> lines(listLines());
+    QSignalSpy opened(FolderF->Pmenu1, &QMenu::aboutToShow);
+    drag(QEvent::Drop, music(u"B"_s), lines.get());
+    EXPECT_EQ(opened.count(), 1);
+    EXPECT_EQ(FolderF->DropFolder().toStdString(), music(u"B"_s).toStdString());
+    QStringList items;
+    for (QAction* a : FolderF->Pmenu1->actions())
+        items << a->text();
+    EXPECT_EQ(items, (QStringList{u"&Kopírovať"_s, u"&Presunúť"_s, QString(), u"&Zrušiť"_s}));
+    FolderF->Pmenu1->hide();
+
+    // Other data opens no menu.
+    QMimeData text;
+    text.setText(u"/tmp"_s);
+    drag(QEvent::Drop, music(u"B"_s), &text);
+    EXPECT_EQ(opened.count(), 1);
+}
+
+} // namespace

@@ -1,0 +1,234 @@
+#include "list/FileListModel.h"
+
+#include "list/MergeSort.h"
+
+#include <algorithm>
+#include <numeric>
+#include <utility>
+
+FileListModel::FileListModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void FileListModel::setPictures(const QList<QIcon>& pictures) {
+    pictures_ = pictures;
+}
+
+void FileListModel::setColumns(const QList<Column>& columns) {
+    beginResetModel();
+    columns_ = columns;
+    lines_.clear();
+    shown_ = 0;
+    endResetModel();
+    emit columnsRebuilt();
+}
+
+int FileListModel::columnOf(const QString& caption) const {
+    for (int index = 0; index < columnTotal(); ++index) {
+        if (!columns_[index].hidden && columns_[index].caption == caption)
+            return index;
+    }
+    return -1;
+}
+
+void FileListModel::setColumnLook(int index, int width, Qt::Alignment alignment) {
+    if (index < 0 || index >= columnTotal())
+        return;
+    publishLines();
+    columns_[index].width = width;
+    columns_[index].alignment = alignment;
+    emit headerDataChanged(Qt::Horizontal, index, index);
+    if (!lines_.isEmpty())
+        emit dataChanged(this->index(0, index), this->index(lineCount() - 1, index),
+                         {Qt::TextAlignmentRole});
+    emit columnLookChanged(index);
+}
+
+int FileListModel::addLine(QStringList cells, int imageIndex) {
+    const int line = lineCount();
+    lines_.append(Line{std::move(cells), imageIndex});
+    if (!holding_)
+        publishLines();
+    return line;
+}
+
+void FileListModel::holdLines(bool hold) {
+    holding_ = hold;
+    if (!hold)
+        publishLines();
+}
+
+void FileListModel::publishLines() {
+    const int total = lineCount();
+    if (shown_ >= total)
+        return;
+    beginInsertRows({}, shown_, total - 1);
+    shown_ = total;
+    endInsertRows();
+}
+
+void FileListModel::reserveLines(int count) {
+    if (count > lines_.size())
+        lines_.reserve(count);
+}
+
+void FileListModel::removeLine(int line) {
+    if (line < 0 || line >= lineCount())
+        return;
+    publishLines();
+    beginRemoveRows({}, line, line);
+    lines_.removeAt(line);
+    shown_ = lineCount();
+    endRemoveRows();
+}
+
+void FileListModel::clearLines() {
+    beginResetModel();
+    lines_.clear();
+    shown_ = 0;
+    endResetModel();
+}
+
+QString FileListModel::cellText(int line, int cell) const {
+    if (line < 0 || line >= lineCount() || cell < 0 || cell >= lines_[line].cells.size())
+        return {};
+    return lines_[line].cells[cell];
+}
+
+void FileListModel::setCellText(int line, int cell, const QString& text) {
+    if (line < 0 || line >= lineCount() || cell < 0 || cell >= lines_[line].cells.size())
+        return;
+    publishLines();
+    lines_[line].cells[cell] = text;
+    const QModelIndex at = index(line, cell);
+    emit dataChanged(at, at, {Qt::DisplayRole, Qt::ToolTipRole});
+}
+
+void FileListModel::setImageIndex(int line, int imageIndex) {
+    if (line < 0 || line >= lineCount())
+        return;
+    publishLines();
+    lines_[line].imageIndex = imageIndex;
+    const QModelIndex at = index(line, 0);
+    emit dataChanged(at, at, {Qt::DecorationRole});
+}
+
+void FileListModel::sortLines(const std::function<int(int, int)>& compare) {
+    publishLines();
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    QList<int> order(lineCount());
+    std::iota(order.begin(), order.end(), 0);
+    // Safe whatever the comparison answers: it need not be a strict weak ordering.
+    mergeSortStable(order, compare);
+    QList<Line> sorted;
+    sorted.reserve(order.size());
+    QList<int> newPlace(order.size());
+    for (int i = 0; i < order.size(); ++i) {
+        sorted.append(std::move(lines_[order[i]]));
+        newPlace[order[i]] = i;
+    }
+    lines_ = std::move(sorted);
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& old : before)
+        after.append(index(newPlace[old.row()], old.column()));
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+int FileListModel::fileIndexOf(int line) const {
+    if (line < 0 || line >= lineCount() || lines_[line].cells.isEmpty())
+        return -1;
+    bool ok = false;
+    const int index = lines_[line].cells.last().toInt(&ok);
+    return ok ? index : -1;
+}
+
+QString FileListModel::fileNameOf(int line) const {
+    const int index = fileIndexOf(line);
+    return index >= 0 && index < entries_.size() ? entries_[index] : QString();
+}
+
+int FileListModel::lineOfEntry(int entry) const {
+    if (entry < 0)
+        return -1;
+    for (int line = 0; line < lineCount(); ++line) {
+        if (fileIndexOf(line) == entry)
+            return line;
+    }
+    return -1;
+}
+
+int FileListModel::lineOfFile(const QString& path) const {
+    // Names that differ in letter case are different files here.
+    for (int entry = 0; entry < entries_.size(); ++entry) {
+        if (entries_[entry] != path)
+            continue;
+        const int line = lineOfEntry(entry);
+        if (line >= 0)
+            return line;
+    }
+    return -1;
+}
+
+void FileListModel::removeLineAndEntry(int line) {
+    if (line < 0 || line >= lineCount())
+        return;
+    const int entry = fileIndexOf(line);
+    const bool named = entry >= 0 && entry < entries_.size();
+    if (named)
+        entries_.removeAt(entry);
+    removeLine(line);
+    // A line without an entry of its own leaves the other lines' numbers as they are.
+    if (!named)
+        return;
+    for (int other = 0; other < lineCount(); ++other) {
+        const int index = fileIndexOf(other);
+        if (index > entry)
+            setCellText(other, cellCount(other) - 1, QString::number(index - 1));
+    }
+}
+
+int FileListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : shown_;
+}
+
+int FileListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : columnTotal();
+}
+
+QVariant FileListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= shown_ || index.column() >= columnTotal())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        return cellText(index.row(), index.column());
+    case Qt::DecorationRole: {
+        const int picture = lines_[index.row()].imageIndex;
+        if (index.column() == 0 && picture >= 0 && picture < pictures_.size())
+            return pictures_[picture];
+        return {};
+    }
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(columns_[index.column()].alignment | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnTotal())
+        return {};
+    if (role == Qt::DisplayRole)
+        return columns_[section].caption;
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(columns_[section].alignment | Qt::AlignVCenter);
+    return {};
+}
+
+Qt::ItemFlags FileListModel::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled |
+           Qt::ItemNeverHasChildren;
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QIcon>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The store of the file list: the full paths of the listed files (Filelist) and the lines that
+// show them, with the columns, in one model, so that every view style shows (and a sort
+// reorders) the same thing. A line is its caption (cell 0) and its sub-items (cells 1 and on);
+// its last cell, under the hidden last column, is the index of its file in Filelist. A path
+// whose file could not be read stays in Filelist without a line.
+class FileListModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    struct Column {
+        QString caption;
+        int width = 0;
+        Qt::Alignment alignment = Qt::AlignLeft;
+        bool hidden = false;
+    };
+
+    explicit FileListModel(QObject* parent = nullptr);
+
+    // The pictures of the four tag states, each with its 16 and 32 pixel form.
+    void setPictures(const QList<QIcon>& pictures);
+
+    // The listed paths. Lines name them by index, so an entry is only ever removed together
+    // with renumbering the lines (removeLineAndEntry).
+    QStringList& entries() { return entries_; }
+    const QStringList& entries() const { return entries_; }
+
+    // Columns.
+    int columnTotal() const { return int(columns_.size()); }
+    const Column& column(int index) const { return columns_[index]; }
+    // The first visible column from the left whose caption is this one (exactly, with case);
+    // -1 when no visible column has it.
+    int columnOf(const QString& caption) const;
+    void setColumns(const QList<Column>& columns); // removes every line too
+    void setColumnLook(int index, int width, Qt::Alignment alignment);
+
+    // Lines.
+    int lineCount() const { return int(lines_.size()); }
+    // Appends a line that is complete (caption, sub-items, file index); returns its index.
+    int addLine(QStringList cells, int imageIndex);
+    // While held, appended lines are kept but announced to the views together, at the next
+    // publishLines() or when the hold ends: a bulk load then costs the views one insertion
+    // per batch instead of one per line. Every other change publishes the held lines first.
+    // Only code that runs no event loop may hold lines (views see rowCount() only).
+    void holdLines(bool hold);
+    void publishLines();
+    void reserveLines(int count);
+    void removeLine(int line);
+    void clearLines();
+    QString cellText(int line, int cell) const;
+    // Rewrites a cell that the line has; a cell beyond its last does nothing.
+    void setCellText(int line, int cell, const QString& text);
+    int cellCount(int line) const { return int(lines_[line].cells.size()); }
+    int imageIndex(int line) const { return lines_[line].imageIndex; }
+    void setImageIndex(int line, int imageIndex);
+    // Reorders the lines by a comparison (negative, zero, positive); selections follow.
+    void sortLines(const std::function<int(int, int)>& compare);
+
+    // File indexes: the entry a line shows (-1 when its last cell is no index), its path (empty
+    // when none), the first line that shows an entry or a path (-1 when none).
+    int fileIndexOf(int line) const;
+    QString fileNameOf(int line) const;
+    int lineOfEntry(int entry) const;
+    int lineOfFile(const QString& path) const;
+    // Removes a line and its entry, and renumbers the lines of the later entries at once, so
+    // that no line names another file.
+    void removeLineAndEntry(int line);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+signals:
+    // The set of columns was replaced.
+    void columnsRebuilt();
+    // Width or alignment of one column changed.
+    void columnLookChanged(int index);
+
+private:
+    struct Line {
+        QStringList cells;
+        int imageIndex = 0;
+    };
+
+    QStringList entries_;
+    QList<Column> columns_;
+    QList<Line> lines_;
+    // Lines the views know of; the rest are held.
+    int shown_ = 0;
+    bool holding_ = false;
+    QList<QIcon> pictures_;
+};

@@ -1,0 +1,74 @@
+#include "list/LineReader.h"
+
+#include "list/DisplayText.h"
+#include "list/FieldTable.h"
+#include "list/FileListModel.h"
+
+#include "Ormlet.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstring>
+
+namespace {
+
+const QString kNoDescription = QStringLiteral("?!---Bez popisu---");
+
+} // namespace
+
+void LineReader::setColumns(const FileListModel& list) {
+    kinds_.clear();
+    firstColumnKinded_ = false;
+    for (int column = 0; column < list.columnTotal() - 1; ++column) {
+        const int kind = TagFieldIndex(list.column(column).caption);
+        if (kind >= 0)
+            kinds_.append(kind);
+        if (column == 0)
+            firstColumnKinded_ = kind >= 0;
+    }
+}
+
+std::optional<LineReader::Line> LineReader::read(const QString& path, qint64 knownSize,
+                                                 bool secondTagShown) {
+    // One stat, or none when the caller knows the size: a file the tag reads cannot open, or
+    // that is no regular file, gives tsOpenFailed below, so opening it here as well would only
+    // cost a third open per file of a bulk load.
+    qint64 size = knownSize;
+    if (size < 0) {
+        const QFileInfo info(path);
+        if (!info.isFile())
+            return std::nullopt;
+        size = info.size();
+    }
+    const QByteArray name = QFile::encodeName(path);
+    std::memset(&tag1_, 0, sizeof(TTag1Rec));
+    std::memset(&tag2_, 0, sizeof(TTag2Rec));
+    TTag1Rec* tag1 = &tag1_;
+    TTag2Rec* tag2 = &tag2_;
+    const TTagStatus status1 = GetTAG1(name.constData(), &tag1);
+    const TTagStatus status2 = GetTAG2(name.constData(), &tag2);
+    if (status1 == tsOpenFailed || status2 == tsOpenFailed)
+        return std::nullopt;
+
+    Line line;
+    line.tagState = (status1 == tsOk ? 1 : 0) + (status2 == tsOk ? 2 : 0);
+    const int shown = line.tagState == 3 ? (secondTagShown ? 2 : 1) : line.tagState;
+    // Room for the file index the caller appends.
+    line.cells.reserve(kinds_.size() + 1);
+    for (const int kind : kinds_) {
+        const TagField field = fieldOfKind(kind);
+        if (field == TagField::Size)
+            line.cells.append(FormatFileSize(size));
+        else if (field == TagField::FileName)
+            line.cells.append(path);
+        else if (shown == 1)
+            line.cells.append(tag1Text(tag1_, field));
+        else if (shown == 2)
+            line.cells.append(tag2Text(tag2_, field));
+        else // only the first column of the list says that there is no tag
+            line.cells.append(line.cells.isEmpty() && firstColumnKinded_ ? kNoDescription
+                                                                         : QString());
+    }
+    return line;
+}

@@ -1,0 +1,49 @@
+#include "list/TagWriteGuard.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+TEST(TagWriteGuard, OneScopeHoldsTheWriteUntilItEnds) {
+    EXPECT_FALSE(TagWriteGuard::running());
+    {
+        TagWriteGuard outer;
+        EXPECT_TRUE(outer.acquired());
+        EXPECT_TRUE(TagWriteGuard::running());
+        {
+            TagWriteGuard inner;
+            EXPECT_FALSE(inner.acquired());
+        }
+        // The refused scope does not free the write it never held.
+        EXPECT_TRUE(TagWriteGuard::running());
+    }
+    EXPECT_FALSE(TagWriteGuard::running());
+    TagWriteGuard again;
+    EXPECT_TRUE(again.acquired());
+}
+
+// Work put off until the write ends runs as its guard is released, before anything else can
+// run, and in the order it was put off; without a write it runs at once.
+TEST(TagWriteGuard, WorkPutOffRunsAsTheWriteEnds) {
+    QStringList done;
+    TagWriteGuard::afterWrite([&done] { done.append("no write"); });
+    EXPECT_EQ(done, QStringList{"no write"});
+    {
+        TagWriteGuard write;
+        ASSERT_TRUE(write.acquired());
+        TagWriteGuard::afterWrite([&done] { done.append("first"); });
+        TagWriteGuard::afterWrite([&done] {
+            EXPECT_FALSE(TagWriteGuard::running());
+            done.append("second");
+        });
+        {
+            TagWriteGuard refused;
+            EXPECT_FALSE(refused.acquired());
+        }
+        EXPECT_EQ(done, QStringList{"no write"});
+    }
+    EXPECT_EQ(done, (QStringList{"no write", "first", "second"}));
+    // Each runs once.
+    { TagWriteGuard next; }
+    EXPECT_EQ(done.size(), 3);
+}

@@ -1,0 +1,232 @@
+// The main window's commands on the list as a whole: searching, emptying, reloading, sorting,
+// playing a line, and applying a notice of changed files. Part of TF1 (TF1.h).
+
+#include "mainwindow/TF1.h"
+
+#include "list/ChangeNotice.h"
+#include "list/ListComparer.h"
+#include "mainwindow/LiveSettings.h"
+#include "mainwindow/MainState.h"
+
+#include "ProcessMessages.h"
+
+#include <QAbstractItemView>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QListView>
+#include <QTimer>
+#include <QTreeView>
+
+void TF1::FindXExecute() {
+    if (!searchWindow_)
+        return;
+    if (!searchWindow_->Execute(setting(LiveOption::HiddenFiles),
+                                setting(LiveOption::HiddenFolders), setting(LiveOption::SubFolders),
+                                CurrentDir))
+        return; // refused: another search, load or notice runs, and the list is theirs
+    UpdateSearchView();
+    // The automatic sort has run already: the search window's end of the load does it with
+    // the same settings, and sorting a sorted list again would change nothing.
+}
+
+void TF1::DelListXExecute() {
+    if (ListChangeRefused())
+        return;
+    SetReady(false);
+    lview->beginUpdate();
+    Filelist.clear();
+    lview->model()->clearLines();
+    lview->endUpdate();
+    SetReady(true);
+    UpdateSearchView();
+    if (TagView* view = tagView())
+        view->UpdateData(QString());
+}
+
+void TF1::ReFreshXExecute() {
+    if (ListChangeRefused() || !searchWindow_)
+        return;
+    if (TagView* view = tagView())
+        view->UpdateData(QString());
+    searchWindow_->LoadDataMP3(0, int(Filelist.size()) - 1);
+    UpdateSearchView();
+}
+
+void TF1::lviewColumnClick(int column) {
+    FileListModel* model = lview->model();
+    if (column < 0 || column >= model->columnTotal())
+        return;
+    SortColumn = column;
+    SortList();
+}
+
+void TF1::SortList() {
+    const ListComparer comparer(*lview->model(), SortColumn);
+    // SelectedLine follows the tag panel's file through the reordering (the model reports the
+    // layout change), so it is not taken from the selection here.
+    lview->model()->sortLines([&comparer](int a, int b) { return comparer.compare(a, b); });
+    scrollToFirstSelected();
+}
+
+int TF1::lviewCompare(int line1, int line2) const {
+    return ListComparer(*lview->model(), SortColumn).compare(line1, line2);
+}
+
+void TF1::scrollToFirstSelected() {
+    const int line = lview->firstSelected();
+    auto* view = qobject_cast<QAbstractItemView*>(lview->currentView());
+    if (line < 0 || !view)
+        return;
+    const QModelIndex index = lview->model()->index(line, 0);
+    const QRect place = view->visualRect(index);
+    if (!view->viewport()->rect().contains(place.topLeft()))
+        view->scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
+void TF1::lviewDblClick() {
+    if (lview->selectedCount() > 0 && PlayX->isEnabled())
+        PlayX->trigger(); // plays the first selected line
+}
+
+void TF1::lviewKeyPress(int key) {
+    // Enter reaches the list as its activation (lviewDblClick).
+    if (key != Qt::Key_Space)
+        return;
+    if (TagView* view = tagView())
+        view->FocusFirstField();
+}
+
+namespace {
+
+// Hands the list's keys that type a character to TF1::lviewKeyPress and lets the list have them
+// too.
+class ListKeys : public QObject {
+public:
+    explicit ListKeys(TF1* window) : QObject(window), window_(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->text().size() == 1)
+                window_->lviewKeyPress(key->key());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TF1* window_;
+};
+
+} // namespace
+
+void TF1::installListKeys() {
+    auto* keys = new ListKeys(this);
+    lview->reportView()->installEventFilter(keys);
+    lview->iconView()->installEventFilter(keys);
+}
+
+void TF1::UpdateFiles(const QString& files, const QString& newNames) {
+    SetReady(false);
+    lview->beginUpdate();
+    const QList<ChangeNotice::Entry> entries = ChangeNotice::Parse(files, newNames);
+    if (searchWindow_)
+        searchWindow_->StartUpdate();
+    try {
+        const qint64 count = entries.size();
+        for (qint64 i = 0; i < count; ++i) {
+            // The main window is closing: the rest of the notice no longer matters.
+            if (searchWindow_ && searchWindow_->StopRequested())
+                break;
+            const ChangeNotice::Entry& entry = entries[i];
+            const int percent = int((i + 1) * 100 / count);
+            if (searchWindow_)
+                searchWindow_->UpdateProgress(entry.file, percent);
+            else
+                platform::processMessages();
+            switch (entry.kind) {
+            case ChangeNotice::Kind::Changed: {
+                const int line = GetFilePos(entry.file);
+                if (line < 0)
+                    break;
+                if (QFileInfo(entry.file).isFile())
+                    UpdateLine(line);
+                else
+                    DeleteLine(line);
+                break;
+            }
+            case ChangeNotice::Kind::Deleted: {
+                const int line = GetFilePos(entry.file);
+                if (line >= 0)
+                    DeleteLine(line);
+                break;
+            }
+            case ChangeNotice::Kind::Moved: {
+                const int found = int(Filelist.indexOf(entry.file));
+                if (found < 0)
+                    break;
+                if (QFileInfo(entry.newName).isFile()) {
+                    // The line of this very entry follows it, even when another entry
+                    // already holds the new path.
+                    Filelist[found] = entry.newName;
+                    const int line = lview->model()->lineOfEntry(found);
+                    if (line >= 0)
+                        UpdateLine(line);
+                } else {
+                    const int line = GetFilePos(entry.file);
+                    if (line >= 0)
+                        DeleteLine(line);
+                }
+                break;
+            }
+            }
+        }
+    } catch (...) {
+        // The rest of the notice is dropped; the window still ends ready.
+    }
+    if (searchWindow_)
+        searchWindow_->StopUpdate();
+    lview->endUpdate();
+    if (setting(LiveOption::AutoSort) && setting(LiveOption::SortAfterEdit))
+        SortList();
+    SetReady(true);
+}
+
+void TF1::EnableListCommands() {
+    if (!ListChangeRefused())
+        return; // lviewCustomDraw has set them by the lines and the selection
+    for (QAction* action : {DelListX, ReFreshX, FindX, ConfigX, ViewConfX, RefreshMelX, CopyFLX,
+                            RemoveFLX, DeleteFLX, RenameX, CopyNowX, RemoveNowX})
+        action->setEnabled(false);
+}
+
+void TF1::listBusyChanged(bool busy) {
+    if (busy) {
+        EnableListCommands();
+        return;
+    }
+    for (QAction* action : {FindX, ConfigX, ViewConfX, RefreshMelX, CopyNowX, RemoveNowX})
+        action->setEnabled(true);
+    lviewCustomDraw();
+    if (closePending_) {
+        // Closes once the operation's own code has unwound.
+        QTimer::singleShot(0, this, [this] {
+            if (closePending_ && !ListChangeRefused()) {
+                closePending_ = false;
+                close();
+            }
+        });
+    }
+}
+
+bool TF1::CloseWhenIdle() {
+    if (!ListChangeRefused())
+        return false;
+    closePending_ = true;
+    searchWindow_->StopAll();
+    return true;
+}
+
+bool ListChangeRefused() {
+    return F1 && F1->searchWindow() && F1->searchWindow()->Busy();
+}

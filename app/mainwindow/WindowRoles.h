@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+
+// What the main window asks of the windows created after it. Each of them implements its role
+// and registers with the main window when it is created (TF1::SetSearchWindow, ...), and takes
+// itself away when it is destroyed; without it (tests of a window alone) the main window does
+// without. The main window so includes none of their headers, and no window of the program
+// includes one that is created after it.
+
+// The search and progress window: folder searches, bulk loads of lines, and the progress of a
+// notice of changed files.
+class SearchWindow {
+public:
+    // Searches folder and loads what it finds; false (nothing done) when a search, load or
+    // notice runs.
+    virtual bool Execute(bool hiddenFiles, bool hiddenFolders, bool recursive,
+                         const QString& folder) = 0;
+    // Reads Filelist entries first..last into list lines.
+    virtual void LoadDataMP3(int first, int last) = 0;
+    virtual void StartUpdate() = 0;
+    virtual void UpdateProgress(const QString& fileName, int percent) = 0;
+    virtual void StopUpdate() = 0;
+    // A search, a load or an update display runs: the list must not be changed meanwhile.
+    virtual bool Busy() const = 0;
+    // Stops a running search or load as soon as it can (the main window is closing).
+    virtual void StopAll() = 0;
+    virtual bool StopRequested() const = 0;
+
+protected:
+    ~SearchWindow() = default;
+};
+
+// The tag panel, as the list drives it.
+class TagView {
+public:
+    // Shows both tags of a file; the empty path shows none.
+    virtual void UpdateData(const QString& fileName) = 0;
+    // Empties the fields (no line is selected).
+    virtual void Clear() = 0;
+    // Space in the list: the focus goes to the first field of the page shown, while the panel
+    // is shown and has a file.
+    virtual void FocusFirstField() = 0;
+
+protected:
+    ~TagView() = default;
+};
+
+// The column search window.
+class ColumnSearch {
+public:
+    // Opens the window on a list column.
+    virtual void Execute(int column) = 0;
+    // Follows a change of the list's lines: closes on an empty list, else searches again.
+    virtual void Update() = 0;
+
+protected:
+    ~ColumnSearch() = default;
+};
+
+// The settings dialog.
+class SettingsDialog {
+public:
+    // Shows the dialog modally on page 1 (the search) or 2 (the list); returns its change
+    // level: 0 nothing to apply, 1 widths, alignments or options, 2 the set or order of the
+    // visible columns (the list is rebuilt).
+    virtual int RunOnPage(int page) = 0;
+
+protected:
+    ~SettingsDialog() = default;
+};

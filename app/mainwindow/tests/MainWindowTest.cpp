@@ -1,0 +1,582 @@
+// The main window as the program starts, shows and closes it: components, actions, menus,
+// the column table beside the program, settings, registry entries and the error box.
+#include "mainwindow/FileListView.h"
+#include "mainwindow/HintTimingStyle.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/StatusPanels.h"
+#include "mainwindow/TF1.h"
+#include "tagpanel/TTagF.h"
+#include "testsupport/ProgramFolder.h"
+#include "testsupport/TagFiles.h"
+
+#include "Application.h"
+#include "ProcessMessages.h"
+#include "Registry.h"
+#include "dnarray/DnArray.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QImage>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <stdexcept>
+
+namespace {
+
+// The column table as a list of lines of four cells.
+using Table = QList<QStringList>;
+
+Table readTable(const QString& path, const QString& key) {
+    DnArray table;
+    table.setUserCode(key);
+    table.setFileName(path);
+    table.LoadTable();
+    Table lines;
+    for (quint32 r = 0; r < table.Lines(); ++r) {
+        QStringList cells;
+        for (quint32 c = 0; c < table.Columns(); ++c)
+            cells << table.GetCell(c, r);
+        lines << cells;
+    }
+    return lines;
+}
+
+void writeTable(const QString& path, const QString& key, const Table& lines) {
+    DnArray table;
+    table.setUserCode(key);
+    table.setFileName(path);
+    for (int r = 0; r < lines.size(); ++r)
+        for (int c = 0; c < lines[r].size(); ++c)
+            table.SetCell(c, r, lines[r][c]);
+    table.SaveTable();
+}
+
+Table defaultTable() {
+    const int widths[] = {150, 100, 100, 150, 40, 50, 60, 100, 50, 100, 40, 40, 70, 300};
+    Table lines;
+    for (int r = 0; r < 14; ++r)
+        lines << QStringList{QString::number(r + 1), QString::number(widths[r]),
+                             r == 12 ? QStringLiteral("2") : QStringLiteral("0"),
+                             QStringLiteral("1")};
+    return lines;
+}
+
+QStringList columnCaptions(const TF1* window) {
+    QStringList captions;
+    for (int c = 0; c < window->lview->model()->columnTotal(); ++c)
+        captions << window->lview->model()->column(c).caption;
+    return captions;
+}
+
+// A menu's items as their captions, "-" for a separator.
+QStringList items(const QMenu* menu) {
+    QStringList list;
+    for (const QAction* action : menu->actions())
+        list << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return list;
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    ProgramFolder folder;
+    // The key the program writes its column table with.
+    QString columnKey() const { return F1->pole->UserCode(); }
+};
+
+TEST_F(MainWindowTest, FreshProgramFolderStartsWithDefaultsAndWritesAValidTable) {
+    TF1* window = folder.start();
+    EXPECT_EQ(folder.boxes.count(), 0);
+    EXPECT_EQ(ProgramDir, folder.dir());
+    EXPECT_TRUE(QFileInfo(folder.path("Moduls")).isDir());
+    EXPECT_TRUE(MainShown);
+
+    EXPECT_EQ(window->lview->ViewStyle(), FileListView::vsReport);
+    EXPECT_TRUE(window->ReportX->isChecked());
+    EXPECT_FALSE(window->IconX->isChecked());
+    EXPECT_TRUE(window->FolderX->isChecked());
+    EXPECT_TRUE(window->TagX->isChecked());
+    EXPECT_TRUE(window->ID3Tag->menuAction()->isVisible());
+
+    // Fourteen columns in kind order, then the hidden file-index column.
+    const FileListModel* model = window->lview->model();
+    ASSERT_EQ(model->columnTotal(), 15);
+    EXPECT_EQ(columnCaptions(window).mid(0, 3),
+              (QStringList{"Názov skladby", "Interpret", "Album"}));
+    EXPECT_EQ(model->column(12).caption, QStringLiteral("Veľkosť"));
+    EXPECT_EQ(model->column(12).alignment, Qt::AlignRight);
+    EXPECT_EQ(model->column(13).alignment, Qt::AlignLeft);
+    EXPECT_EQ(window->lview->columnWidth(13), 300);
+    EXPECT_TRUE(model->column(14).caption.isEmpty());
+    EXPECT_TRUE(window->lview->reportView()->isColumnHidden(14));
+    EXPECT_EQ(window->lview->columnWidth(14), 0);
+
+    EXPECT_EQ(readTable(folder.path("Config.cfg"), columnKey()), defaultTable());
+    EXPECT_EQ(window->Sbar->panelText(5), QString());
+    EXPECT_EQ(window->Sbar->panelText(2), QStringLiteral("Počet súborov: 0"));
+}
+
+TEST_F(MainWindowTest, ProgramPathWithoutTrailingSlashStillGivesFolderWithOne) {
+    setProgramFilePath(folder.dir() + QStringLiteral("./melvora"));
+    folder.start();
+    EXPECT_TRUE(ProgramDir.endsWith(QLatin1Char('/')));
+    EXPECT_TRUE(QFile::exists(ProgramDir + QStringLiteral("Config.cfg")));
+}
+
+TEST_F(MainWindowTest, DamagedColumnTablesAreRebuilt) {
+    struct Case {
+        const char* name;
+        std::function<void(Table&)> damage;
+    };
+    const Case cases[] = {
+        {"13 lines", [](Table& t) { t.removeLast(); }},
+        {"15 lines", [](Table& t) { t << t.first(); }},
+        {"kind 0", [](Table& t) { t[5][0] = "0"; }},
+        {"kind 15", [](Table& t) { t[13][0] = "15"; }},
+        {"width not a number", [](Table& t) { t[2][1] = "abc"; }},
+        {"visible not a number", [](Table& t) { t[0][3] = "yes"; }},
+        {"three cells per line",
+         [](Table& t) {
+             for (QStringList& line : t)
+                 line.removeLast();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramFolder scratch;
+        // A first start writes the table with the program's own key.
+        scratch.start();
+        const QString key = F1->pole->UserCode();
+        scratch.stop();
+        Table damaged = defaultTable();
+        damaged[0][1] = "222"; // a valid width that the rebuild must not keep
+        c.damage(damaged);
+        writeTable(scratch.path("Config.cfg"), key, damaged);
+        TF1* window = scratch.start();
+        EXPECT_EQ(readTable(scratch.path("Config.cfg"), key), defaultTable());
+        EXPECT_EQ(window->lview->model()->columnTotal(), 15);
+        EXPECT_EQ(scratch.boxes.count(), 0);
+    }
+}
+
+TEST_F(MainWindowTest, GarbageFileIsRebuilt) {
+    QFile file(folder.path("Config.cfg"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("this is no table at all");
+    file.close();
+    TF1* window = folder.start();
+    EXPECT_EQ(window->lview->model()->columnTotal(), 15);
+    EXPECT_EQ(readTable(folder.path("Config.cfg"), columnKey()), defaultTable());
+}
+
+TEST_F(MainWindowTest, SingleCellsOutOfRangeAreRepairedInPlace) {
+    folder.start();
+    const QString key = columnKey();
+    folder.stop();
+    Table table = defaultTable();
+    std::swap(table[0], table[13]); // kind 14 first, kind 1 last
+    table[0][1] = "5";              // -> the default width of position 0, 150
+    table[4][1] = "1501";           // -> 40 whatever the kind
+    table[3][2] = "7";              // -> "0"
+    table[2][3] = "2";              // -> "1"
+    table[6][3] = "0";              // stays hidden
+    writeTable(folder.path("Config.cfg"), key, table);
+
+    TF1* window = folder.start();
+    Table expected = table;
+    expected[0][1] = "150";
+    expected[4][1] = "40";
+    expected[3][2] = "0";
+    expected[2][3] = "1";
+    EXPECT_EQ(readTable(folder.path("Config.cfg"), key), expected);
+
+    const FileListModel* model = window->lview->model();
+    ASSERT_EQ(model->columnTotal(), 14); // one line hidden, plus the file-index column
+    EXPECT_EQ(model->column(0).caption, QStringLiteral("Názov súboru"));
+    EXPECT_EQ(window->lview->columnWidth(0), 150);
+    EXPECT_EQ(model->column(12).caption, QStringLiteral("Názov skladby"));
+    EXPECT_FALSE(columnCaptions(window).contains(QStringLiteral("Autor")));
+    EXPECT_TRUE(model->column(13).hidden);
+}
+
+TEST_F(MainWindowTest, ColumnWidthsDraggedByTheUserAreKeptAtClosing) {
+    TF1* window = folder.start();
+    window->lview->reportView()->header()->resizeSection(1, 234);
+    folder.stop();
+    window = folder.start();
+    EXPECT_EQ(window->lview->columnWidth(1), 234);
+    EXPECT_EQ(window->pole->GetCell(1, 1), QStringLiteral("234"));
+}
+
+TEST_F(MainWindowTest, ViewStyleAndPanelSwitchesComeBackFromTheSettingsFile) {
+    TF1* window = folder.start();
+    window->ListX->trigger();
+    EXPECT_EQ(window->lview->ViewStyle(), FileListView::vsList);
+    EXPECT_EQ(window->lview->currentView(), window->lview->iconView());
+    EXPECT_TRUE(window->ListX->isChecked());
+    EXPECT_FALSE(window->ReportX->isChecked());
+    window->TagX->trigger();
+    EXPECT_FALSE(window->TagX->isChecked());
+    EXPECT_FALSE(window->ID3Tag->menuAction()->isVisible());
+    EXPECT_EQ(window->TagX->statusTip(), QStringLiteral("Zobraziť panel ID3 TAG"));
+    folder.stop();
+
+    window = folder.start();
+    EXPECT_EQ(window->lview->ViewStyle(), FileListView::vsList);
+    EXPECT_TRUE(window->ListX->isChecked());
+    EXPECT_FALSE(window->TagX->isChecked());
+    EXPECT_TRUE(window->FolderX->isChecked());
+    EXPECT_EQ(window->FolderX->statusTip(), QStringLiteral("Schovať priečinky"));
+    EXPECT_FALSE(window->ID3Tag->menuAction()->isVisible());
+}
+
+TEST_F(MainWindowTest, TagSwitchShowsAndClosesTheTagPanelWhichSavesAtClosing) {
+    TF1* window = folder.start();
+    (new TTagF(window))->FormCreate();
+    window->SetTagWin();
+    EXPECT_TRUE(TagF->isVisible());
+    window->TagX->trigger();
+    EXPECT_FALSE(TagF->isVisible());
+    EXPECT_FALSE(window->ID3Tag->menuAction()->isVisible());
+    EXPECT_EQ(window->TagX->toolTip(), QStringLiteral("Zobraziť panel ID3 TAG"));
+    window->TagX->trigger();
+    EXPECT_TRUE(TagF->isVisible());
+    EXPECT_TRUE(window->ID3Tag->menuAction()->isVisible());
+    EXPECT_EQ(window->TagX->toolTip(), QStringLiteral("Schovať panel ID3 TAG"));
+    folder.stop();
+    QFile ini(folder.path("Melvora.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(ini.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("[TagView]"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("ViewTag=1"))) << text.toStdString();
+}
+
+TEST_F(MainWindowTest, ListFontComesBackFromTheSettingsFile) {
+    TF1* window = folder.start();
+    QFont font = window->lview->font();
+    font.setPointSize(15);
+    font.setBold(true);
+    window->lview->setFont(font);
+    folder.stop();
+    window = folder.start();
+    EXPECT_EQ(window->lview->font().pointSize(), 15);
+    EXPECT_TRUE(window->lview->font().bold());
+    // The views inside the list take the list's font.
+    EXPECT_EQ(window->lview->reportView()->font().pointSize(), 15);
+}
+
+TEST_F(MainWindowTest, EveryViewStyleShowsTheSameLines) {
+    TF1* window = folder.start();
+    window->lview->model()->addLine({"a", "", "", "", "", "", "", "", "", "", "", "", "", "", "0"},
+                                    1);
+    const std::pair<QAction*, FileListView::TViewStyle> styles[] = {
+        {window->IconX, FileListView::vsIcon},
+        {window->SmallIconX, FileListView::vsSmallIcon},
+        {window->ListX, FileListView::vsList},
+        {window->ReportX, FileListView::vsReport},
+    };
+    for (const auto& [action, style] : styles) {
+        action->trigger();
+        EXPECT_EQ(window->lview->ViewStyle(), style);
+        for (QAction* other : {window->IconX, window->SmallIconX, window->ListX, window->ReportX})
+            EXPECT_EQ(other->isChecked(), other == action);
+        auto* view = qobject_cast<QAbstractItemView*>(window->lview->currentView());
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->model()->rowCount(), 1);
+    }
+    EXPECT_EQ(window->lview->iconView()->selectionModel(),
+              window->lview->reportView()->selectionModel());
+}
+
+TEST_F(MainWindowTest, ActionsCarryTheirCategoryCaptionHintAndShortCut) {
+    TF1* window = folder.start();
+    struct Spec {
+        const char* name;
+        const char* category;
+        const char* caption;
+        const char* hint;
+        const char* keys;
+    };
+    const Spec specs[] = {
+        {"ExitX", "Aplikácia", "Skončiť", "Skončiť", "Alt+F4"},
+        {"SetListX", "Ostatné", "SetListX", "", "Ctrl+L"},
+        {"ReFreshX", "List", "&Znovu načítať informácie", "Znovu načítať informácie o súboroch",
+         "F4"},
+        {"FindX", "List", "&Vyhľadať", "Vyhľadať súbory MP3", "F3"},
+        {"DelListX", "List", "&Vymazať list", "Vymazať list", "F2"},
+        {"FolderX", "Zobraziť", "&Priečinky", nullptr, "Ctrl+P"},
+        {"IconX", "Zobraziť", "&Veľké ikony", "Zobraziť veľké ikony", ""},
+        {"SmallIconX", "Zobraziť", "M&alé ikony", "Zobraziť malé ikony", ""},
+        {"ListX", "Zobraziť", "&Zoznam", "Zobraziť zoznam", ""},
+        {"ReportX", "Zobraziť", "P&odrobnosti", "Zobraziť podrobnosti", ""},
+        {"ConfigX", "Aplikácia", "&Nastavenia...", "Nastavenia...   ", "Ctrl+N"},
+        {"AboutX", "Aplikácia", "O programe...", "", ""},
+        {"SelAllX", "Ostatné", "SelAllX", "", "Ctrl+A"},
+        {"TagX", "Zobraziť", "ID3 &Tag", nullptr, "Ctrl+I"},
+        {"ViewConfX", "Ostatné", "Nastavenie...", "Nastavenie...", ""},
+        {"ToolsX", "Nástroje", "Pridať alebo odobrať...", "Pridať alebo odobrať nástroje",
+         "Ctrl+M"},
+        {"PlayX", "List", "&Prehrať", "Prehrať označenú skladbu", ""},
+        {"ID31", "ID3Tag", "Zobraziť ID3V&1", "Zobraziť ID3V1", "Alt+F1"},
+        {"ID32", "ID3Tag", "Zobraziť ID3V&2", "Zobraziť ID3V2", "Alt+F2"},
+        {"RefreshMelX", "Aplikácia", "Aktualizovať", "Aktualizuje priečinky a moduly", "Ctrl+R"},
+        {"NextWinX", "Ostatné", "NextWinX", "", "Ctrl+Tab"},
+        {"CopyFLX", "Súbor", "&Kopírovať", "Kopírovať označené súbory", "F5"},
+        {"RemoveFLX", "Súbor", "&Presunúť", "Presunúť označené súbory", "F6"},
+        {"CopyNowX", "Súbor", "&Kopírovať", "", ""},
+        {"RemoveNowX", "Súbor", "&Presunúť", "", ""},
+        {"DeleteFLX", "Súbor", "&Zmazať", "Zmazať označené súbory", "F8"},
+        {"RenameX", "Súbor", "Premenovať", "", "F7"},
+    };
+    ASSERT_EQ(window->ActList.size(), int(std::size(specs)));
+    for (const Spec& spec : specs) {
+        SCOPED_TRACE(spec.name);
+        auto* action = window->findChild<QAction*>(QString::fromUtf8(spec.name));
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->property("Category").toString(), QString::fromUtf8(spec.category));
+        EXPECT_EQ(action->text(), QString::fromUtf8(spec.caption));
+        if (spec.hint) {
+            EXPECT_EQ(action->statusTip(), QString::fromUtf8(spec.hint));
+        }
+        EXPECT_EQ(action->shortcut(), QKeySequence::fromString(QString::fromUtf8(spec.keys)));
+    }
+}
+
+TEST_F(MainWindowTest, EachShortCutBelongsToOneActionOnly) {
+    TF1* window = folder.start();
+    std::map<QString, QStringList> owners;
+    for (const QAction* action : window->findChildren<QAction*>()) {
+        for (const QKeySequence& keys : action->shortcuts())
+            owners[keys.toString()] << action->objectName();
+    }
+    for (const auto& [keys, names] : owners)
+        EXPECT_EQ(names.size(), 1) << keys.toStdString() << ": " << names.join(", ").toStdString();
+}
+
+TEST_F(MainWindowTest, KeysReachTheirOneActionOnly) {
+    TF1* window = folder.start();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    window->lview->setFocus();
+    struct Case {
+        QKeySequence keys;
+        QAction* expected;
+    };
+    // An empty list leaves DelListX and ReFreshX disabled; enable everything to see routing.
+    for (QAction* action : window->ActList)
+        action->setEnabled(true);
+    const Case cases[] = {
+        {QKeySequence(Qt::Key_F5), window->CopyFLX},
+        {QKeySequence(Qt::CTRL | Qt::Key_R), window->RefreshMelX},
+        {QKeySequence(Qt::Key_F4), window->ReFreshX},
+        {QKeySequence(Qt::Key_F7), window->RenameX},
+    };
+    for (const Case& c : cases) {
+        std::map<QAction*, int> runs;
+        std::vector<QMetaObject::Connection> links;
+        for (QAction* action : window->ActList)
+            links.push_back(
+                QObject::connect(action, &QAction::triggered, [&runs, action] { ++runs[action]; }));
+        for (QAction* action : window->ActList)
+            action->setEnabled(true);
+        QTest::keySequence(window, c.keys);
+        for (const auto& link : links)
+            QObject::disconnect(link);
+        EXPECT_EQ(runs.size(), 1u) << c.keys.toString().toStdString();
+        EXPECT_EQ(runs[c.expected], 1) << c.keys.toString().toStdString();
+    }
+}
+
+TEST_F(MainWindowTest, MenusHoldTheirItemsInOrder) {
+    TF1* window = folder.start();
+    QStringList bar;
+    for (const QAction* action : window->Menu1->actions())
+        bar << action->text();
+    EXPECT_EQ(bar,
+              (QStringList{"&Aplikácia", "&Súbor", "&List", "&Zobraziť", "&Nástroje", "&ID3 Tag"}));
+    EXPECT_EQ(items(window->AplikaciaM),
+              (QStringList{"&O programe...", "-", "&Nastavenia...", "&Aktualizovať\tCtrl+R", "-",
+                           "&Skončiť\tAlt+F4"}));
+    EXPECT_EQ(items(window->SuborM),
+              (QStringList{"&Kopírovať", "&Presunúť", "Premenovať", "&Zmazať"}));
+    EXPECT_EQ(items(window->ListM),
+              (QStringList{"&Vymazať list", "&Vyhľadať", "&Znovu načítať informácie", "-", "Hľadať",
+                           "-", "&Prehrať"}));
+    EXPECT_EQ(window->SearchM->menuAction()->statusTip(), QStringLiteral("Hľadať v liste"));
+    EXPECT_EQ(items(window->ZobrazitM), (QStringList{"&Priečinky", "ID3 &Tag", "-", "&Veľké ikony",
+                                                     "M&alé ikony", "&Zoznam", "P&odrobnosti"}));
+    EXPECT_EQ(items(window->ToolsM), (QStringList{"&Pridať alebo odobrať...\tCtrl+M", "-"}));
+    EXPECT_EQ(items(window->ID3Tag).mid(0, 3),
+              (QStringList{"Zobraziť ID3V&1", "Zobraziť ID3V&2", "-"}));
+    EXPECT_EQ(items(window->ViewPopup),
+              (QStringList{"Zobraziť", "-", "&Vymazať list", "&Znovu načítať informácie", "-",
+                           "Hľadať", "&Nástroje", "-", "&Prehrať", "-", "&Kopírovať", "&Presunúť",
+                           "Premenovať", "&Zmazať", "-", "Nastavenie..."}));
+    EXPECT_EQ(items(window->ToolsP), (QStringList{"Pridať alebo odobrať...", "-"}));
+
+    // A proxy item runs its action.
+    QSignalSpy about(window->AboutX, &QAction::triggered);
+    window->About->trigger();
+    EXPECT_EQ(about.count(), 1);
+}
+
+TEST_F(MainWindowTest, ToolBarHoldsItsButtonsInGroupsWithPictures) {
+    TF1* window = folder.start();
+    QStringList names;
+    for (QAction* action : window->ToolBar1->actions()) {
+        if (action->isSeparator()) {
+            names << "-";
+        } else if (window->ToolBar1->widgetForAction(action) == window->ToolBar) {
+            names << "ToolBar";
+        } else {
+            names << action->objectName();
+            EXPECT_FALSE(action->icon().isNull()) << action->objectName().toStdString();
+        }
+    }
+    EXPECT_EQ(names, (QStringList{"ConfigX", "-", "DelListX", "FindX", "ReFreshX", "-", "FolderX",
+                                  "TagX", "-", "IconX", "SmallIconX", "ListX", "ReportX", "-",
+                                  "ToolsX", "-", "ToolBar"}));
+}
+
+TEST_F(MainWindowTest, StatusBarHasSixPanelsAndPaintsTheRealBusyState) {
+    TF1* window = folder.start();
+    StatusPanels* bar = window->Sbar;
+    for (int panel = 0; panel < 5; ++panel)
+        EXPECT_GE(bar->panelRect(panel).width(), StatusPanels::kWidths[panel]);
+    EXPECT_EQ(bar->panelRect(1).width(), 20);
+    EXPECT_LT(bar->panelRect(0).right(), bar->panelRect(1).left());
+
+    const QRect picture = bar->panelRect(1);
+    const QImage ready = bar->grab(picture).toImage();
+    window->SetReady(false);
+    EXPECT_FALSE(bar->ready());
+    // A repaint while busy (a window moved over it, a resize) still shows busy.
+    const QImage busy = bar->grab(picture).toImage();
+    EXPECT_NE(ready, busy);
+    window->SetReady(true);
+    EXPECT_EQ(bar->grab(picture).toImage(), ready);
+}
+
+TEST_F(MainWindowTest, HintOfAnActionShowsInPanelZero) {
+    TF1* window = folder.start();
+    window->FindX->showStatusText(window);
+    EXPECT_EQ(window->Sbar->panelText(0), QStringLiteral("Vyhľadať súbory MP3"));
+}
+
+TEST_F(MainWindowTest, ApplicationErrorShowsTheExactTextAndTheProgramGoesOn) {
+    TF1* window = folder.start();
+    try {
+        throw std::runtime_error("Chyba pri čítaní");
+    } catch (...) {
+        Application::reportCurrentException();
+    }
+    ASSERT_EQ(folder.boxes.count(), 1);
+    const auto& box = folder.boxes.shown().first();
+    EXPECT_EQ(box.text, QStringLiteral("V programe došlo k neočakávanej chybe.\r\r"
+                                       "std::runtime_error\rChyba pri čítaní \r\n"));
+    EXPECT_EQ(box.caption, QStringLiteral("Melvora"));
+    EXPECT_EQ(box.flags, platform::MB_OK | platform::MB_ICONERROR);
+    // Still usable: a command runs and the window still closes normally.
+    window->IconX->trigger();
+    EXPECT_EQ(window->lview->ViewStyle(), FileListView::vsIcon);
+    folder.stop();
+    EXPECT_EQ(folder.boxes.count(), 1);
+}
+
+TEST_F(MainWindowTest, RegistryEntriesAreWrittenAtEveryStart) {
+    folder.start();
+    Registry registry(Registry::Root::ClassesRoot);
+    const std::pair<QString, QString> expected[] = {
+        {"\\.mdm", "Melvora.modul"},
+        {"\\Melvora.modul", "Modul pre Melvora"},
+        {"\\Melvora.modul\\DefaultIcon", folder.path("melvora") + ",1"},
+    };
+    for (const auto& [key, value] : expected) {
+        ASSERT_TRUE(registry.openKeyReadOnly(key)) << key.toStdString();
+        EXPECT_EQ(registry.readString(QString()), value);
+        registry.closeKey();
+    }
+}
+
+TEST_F(MainWindowTest, UnwritableRegistryGivesOneErrorBoxAndACompleteStart) {
+    QFile blocker(folder.path("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Registry::setFilePath(folder.path("blocker/registry.ini"));
+    TF1* window = folder.start();
+    ASSERT_EQ(folder.boxes.count(), 1);
+    EXPECT_TRUE(folder.boxes.shown().first().text.startsWith(
+        QStringLiteral("V programe došlo k neočakávanej chybe.\r\rRegistryError\r")));
+    EXPECT_NE(window->Tag1Buf, nullptr);
+    EXPECT_NE(window->Tag2Buf, nullptr);
+    EXPECT_EQ(window->lview->model()->columnTotal(), 15);
+    EXPECT_TRUE(QFile::exists(folder.path("Config.cfg")));
+    EXPECT_TRUE(MainShown);
+}
+
+TEST_F(MainWindowTest, UnwritableProgramFolderStillBuildsColumnsAndClosesTheWindow) {
+    QFile blocker(folder.path("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    setProgramFilePath(folder.path("blocker/melvora"));
+    TF1* window = folder.start();
+    // The table could not be saved: one box, and the list still has all its columns.
+    ASSERT_EQ(folder.boxes.count(), 1);
+    EXPECT_TRUE(folder.boxes.shown().first().text.contains(QStringLiteral("DnArrayIoError")));
+    EXPECT_EQ(window->lview->model()->columnTotal(), 15);
+
+    folder.boxes.clear();
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    // Both tables fail to save, each reported; the window closes all the same.
+    EXPECT_EQ(folder.boxes.count(), 2);
+}
+
+TEST_F(MainWindowTest, ExitClosesTheWindowAndSavesTheTables) {
+    TF1* window = folder.start();
+    QFile::remove(folder.path("Config.cfg"));
+    window->ExitX->trigger();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(QFile::exists(folder.path("Config.cfg")));
+    EXPECT_TRUE(QFile::exists(folder.path("Moduls.dat")));
+    EXPECT_TRUE(QFile::exists(folder.path("Melvora.ini")));
+}
+
+TEST_F(MainWindowTest, ChoosingAFolderShowsItOnlyOnceTheWindowWasShown) {
+    TF1* window = folder.start();
+    window->SetDir(QStringLiteral("/hudba"));
+    EXPECT_EQ(CurrentDir, QStringLiteral("/hudba"));
+    EXPECT_EQ(window->Sbar->panelText(5), QStringLiteral("/hudba"));
+}
+
+TEST_F(MainWindowTest, TagRewritesLetTheWindowsRepaint) {
+    folder.start();
+    const QString path = folder.path("long.mp3");
+    tagfiles::writeMp3(path, 20000);
+    int calls = 0;
+    platform::setProcessMessagesHook([&] { ++calls; });
+    tagfiles::Tag2 tag;
+    tag.title = QStringLiteral("Title");
+    tagfiles::writeTag2(path, tag);
+    platform::setProcessMessagesHook({});
+    // One call per copied block of 2048 bytes, and one after the last read.
+    EXPECT_GE(calls, 20000 / 2048);
+}
+
+TEST(HintTimingStyleTest, HintsWakeAfter200MsAndStay20Seconds) {
+    HintTimingStyle style;
+    EXPECT_EQ(style.styleHint(QStyle::SH_ToolTip_WakeUpDelay), 200);
+    EXPECT_EQ(style.styleHint(QStyle::SH_ToolTip_FallAsleepDelay), 20000);
+}
+
+} // namespace

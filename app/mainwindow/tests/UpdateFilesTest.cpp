@@ -1,0 +1,190 @@
+// The notice of changed files as the modules and the file library send it: through the
+// program's exported UpdateFiles, with wide-string lists.
+#include "config/TConfigF.h"
+#include "exports/UpdateFilesExport.h"
+#include "finder/TFinderF.h"
+#include "list/DisplayText.h"
+#include "list/FieldTable.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/StatusPanels.h"
+#include "mainwindow/TF1.h"
+#include "testsupport/ListWindowFixture.h"
+
+#include "ProcessMessages.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QProgressBar>
+#include <QStackedWidget>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class UpdateFilesTest : public ListWindowFixture {
+protected:
+    void SetUp() override {
+        ListWindowFixture::SetUp();
+        searchFolderAloneUnsorted();
+        for (int i = 0; i < 5; ++i)
+            addMp3(QStringLiteral("U/%1.mp3").arg(i), title(QStringLiteral("Pieseň %1").arg(i)));
+        search(music(u"U/"_s));
+        ASSERT_EQ(main->lview->model()->lineCount(), 5);
+    }
+
+    static tagfiles::Tag1 title(const QString& text) {
+        tagfiles::Tag1 tag;
+        tag.title = text;
+        return tag;
+    }
+
+    QString file(int i) const { return music(QStringLiteral("U/%1.mp3").arg(i)); }
+
+    // Sends a notice as another deliverable does: two wide strings it allocates and frees.
+    void notify(const QString& files, const QString& newNames) {
+        BSTR f = bstr::fromU16(files.toStdU16String());
+        BSTR n = bstr::fromU16(newNames.toStdU16String());
+        UpdateFiles(f, n);
+        SysFreeString(f);
+        SysFreeString(n);
+    }
+
+    QStringList paths() const { return columnCells(columnOf(TagFieldCaptions[13])); }
+};
+
+TEST_F(UpdateFilesTest, EachKindOfLineDoesItsChange) {
+    struct Case {
+        const char* what;
+        // Changes the files on disk and gives the two lists of the notice.
+        std::function<std::pair<QString, QString>()> prepare;
+        QStringList titles;    // the list afterwards
+        QList<int> filelistOf; // which original files Filelist holds afterwards
+    };
+    const Case cases[] = {
+        {"changed in place, all three re-read",
+         [this] {
+             for (int i : {0, 2, 4})
+                 tagfiles::writeTag1(file(i), title(QStringLiteral("Nová %1").arg(i)));
+             return std::pair{file(0) + "\r\n" + file(2) + "\r\n" + file(4) + "\r\n", QString()};
+         },
+         {u"Nová 0"_s, u"Pieseň 1"_s, u"Nová 2"_s, u"Pieseň 3"_s, u"Nová 4"_s},
+         {0, 1, 2, 3, 4}},
+        {"changed, but deleted meanwhile",
+         [this] {
+             QFile::remove(file(1));
+             return std::pair{file(1) + "\r\n", QString()};
+         },
+         {u"Pieseň 0"_s, u"Pieseň 2"_s, u"Pieseň 3"_s, u"Pieseň 4"_s},
+         {0, 2, 3, 4}},
+        {"delete in any letter case, the file still there",
+         [this] {
+             return std::pair{file(1) + "\r\n" + file(3) + "\r\n", u"delete\r\nDELETE\r\n"_s};
+         },
+         {u"Pieseň 0"_s, u"Pieseň 2"_s, u"Pieseň 4"_s},
+         {0, 2, 4}},
+        {"a path in other letter case is another file",
+         [this] {
+             return std::pair{file(1).toUpper() + "\r\n", u"delete\r\n"_s};
+         },
+         {u"Pieseň 0"_s, u"Pieseň 1"_s, u"Pieseň 2"_s, u"Pieseň 3"_s, u"Pieseň 4"_s},
+         {0, 1, 2, 3, 4}},
+        {"a file not listed",
+         [this] {
+             return std::pair{music(u"U/none.mp3"_s) + "\r\n", QString()};
+         },
+         {u"Pieseň 0"_s, u"Pieseň 1"_s, u"Pieseň 2"_s, u"Pieseň 3"_s, u"Pieseň 4"_s},
+         {0, 1, 2, 3, 4}},
+        {"fewer new names than files: the rest are re-read",
+         [this] {
+             tagfiles::writeTag1(file(4), title(u"Nová 4"_s));
+             return std::pair{file(0) + "\r\n" + file(4) + "\r\n", u"delete\r\n"_s};
+         },
+         {u"Pieseň 1"_s, u"Pieseň 2"_s, u"Pieseň 3"_s, u"Nová 4"_s},
+         {1, 2, 3, 4}},
+        {"renamed to a missing path, and a later line still applied",
+         [this] {
+             return std::pair{file(2) + "\r\n" + file(3) + "\r\n",
+                              music(u"U/nowhere.mp3"_s) + "\r\ndelete\r\n"};
+         },
+         {u"Pieseň 0"_s, u"Pieseň 1"_s, u"Pieseň 4"_s},
+         {0, 1, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int i = 0; i < 5; ++i)
+            tagfiles::writeTag1(file(i), title(QStringLiteral("Pieseň %1").arg(i)));
+        search(music(u"U/"_s));
+        const auto [files, newNames] = c.prepare();
+        notify(files, newNames);
+        EXPECT_EQ(columnCells(0), c.titles);
+        QStringList expected;
+        for (int i : c.filelistOf)
+            expected << file(i);
+        EXPECT_EQ(main->Filelist, expected);
+        EXPECT_EQ(paths(), expected);
+        expectConsistentList();
+        EXPECT_TRUE(main->Sbar->ready());
+        EXPECT_FALSE(FinderF->isVisible());
+        EXPECT_FALSE(FinderF->Busy());
+        // Put back the files a case removed.
+        for (int i = 0; i < 5; ++i) {
+            if (!QFile::exists(file(i)))
+                addMp3(QStringLiteral("U/%1.mp3").arg(i), title(u"x"_s));
+        }
+    }
+}
+
+TEST_F(UpdateFilesTest, ARenamedFileKeepsItsLineAndIndex) {
+    const QString renamed = music(u"U/premenovaný.mp3"_s);
+    ASSERT_TRUE(QFile::rename(file(2), renamed));
+    const int indexBefore = main->FileIndexOf(2);
+    notify(file(2) + "\r\n", renamed + "\r\n");
+    EXPECT_EQ(main->Filelist[2], renamed);
+    EXPECT_EQ(main->FileIndexOf(2), indexBefore);
+    EXPECT_EQ(main->GetFilename(2), renamed);
+    EXPECT_EQ(paths()[2], renamed);
+    EXPECT_EQ(columnCells(0)[2], u"Pieseň 2"_s);
+}
+
+TEST_F(UpdateFilesTest, EveryLineEndStyleSplitsTheLists) {
+    for (const QString& end : {u"\r\n"_s, u"\r"_s, u"\n"_s}) {
+        SCOPED_TRACE(end.toStdString() == "\n" ? "LF" : end.size() == 2 ? "CR LF" : "CR");
+        search(music(u"U/"_s));
+        notify(file(0) + end + file(1) + end + file(2), u"delete"_s + end + end + u"DELETE"_s);
+        EXPECT_EQ(columnCells(0), (QStringList{u"Pieseň 1"_s, u"Pieseň 3"_s, u"Pieseň 4"_s}));
+        expectConsistentList();
+    }
+}
+
+TEST_F(UpdateFilesTest, ProgressRunsToAHundredOnTheUpdatePageAndTheWindowEndsReady) {
+    QList<int> percents;
+    platform::setProcessMessagesHook([&] {
+        if (FinderF->UpdateMode && FinderF->nbook->currentIndex() == 2)
+            percents << FinderF->UpdateBar->value();
+    });
+    notify(file(0) + "\r\n" + file(1) + "\r\n" + file(2) + "\r\n", QString());
+    platform::setProcessMessagesHook({});
+    ASSERT_FALSE(percents.isEmpty());
+    EXPECT_EQ(percents.last(), 100);
+    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+    // An empty notice shows the page and ends ready.
+    notify(QString(), QString());
+    EXPECT_TRUE(main->Sbar->ready());
+    EXPECT_FALSE(FinderF->isVisible());
+    EXPECT_EQ(main->lview->model()->lineCount(), 5);
+}
+
+TEST_F(UpdateFilesTest, WithBothSortSettingsTheListIsSortedAgain) {
+    ConfigF->ChSort->setChecked(true);
+    ConfigF->ChEditID3->setChecked(true);
+    main->lviewColumnClick(0);
+    tagfiles::writeTag1(file(3), title(u"Áno"_s));
+    tagfiles::writeTag1(file(0), title(u"Zlato"_s));
+    notify(file(3) + "\r\n" + file(0) + "\r\n", QString());
+    EXPECT_EQ(columnCells(0),
+              (QStringList{u"Pieseň 1"_s, u"Pieseň 2"_s, u"Pieseň 4"_s, u"Zlato"_s, u"Áno"_s}));
+}
+
+} // namespace

@@ -1,0 +1,100 @@
+#include "tagcopy/TagTransfer.h"
+
+#include "Ormlet.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstring>
+
+namespace {
+
+constexpr TagLibraryCalls kLibraryCalls{GetTAG1, SetTAG1, DelTAG1, GetTAG2, SetTAG2, DelTAG2};
+
+TagLibraryCalls calls = kLibraryCalls;
+
+bool isFile(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() && !info.isDir();
+}
+
+} // namespace
+
+TagLibraryCalls& tagTransferCalls() {
+    return calls;
+}
+
+void resetTagTransferCalls() {
+    calls = kLibraryCalls;
+}
+
+void TagWorkRecords::zero() {
+    std::memset(&tag1, 0, sizeof tag1);
+    std::memset(&tag2, 0, sizeof tag2);
+}
+
+namespace {
+
+// The steps every transfer shares: fresh records, a real file, then the direction's reads, copy
+// and write; the source tag goes only after a good write of a move (removeSource null: a copy).
+template <typename ReadCopyWrite>
+TransferResult transfer(const QString& path, TagWorkRecords& work, ReadCopyWrite readCopyWrite,
+                        TTagStatus (*removeSource)(const char*)) {
+    work.zero();
+    if (!isFile(path))
+        return TransferResult::Skipped;
+    const QByteArray name = QFile::encodeName(path);
+    TTag1Rec* tag1 = &work.tag1;
+    TTag2Rec* tag2 = &work.tag2;
+    const TransferResult result = readCopyWrite(name.constData(), &tag1, &tag2);
+    if (result == TransferResult::Done && removeSource)
+        removeSource(name.constData());
+    return result;
+}
+
+} // namespace
+
+TransferResult Copy1To2(const QString& path, const TagerItems& items, bool move,
+                        TagWorkRecords& work) {
+    return transfer(
+        path, work,
+        [&](const char* name, TTag1Rec** tag1, TTag2Rec** tag2) {
+            if (calls.getTag1(name, tag1) != tsOk)
+                return TransferResult::Skipped;
+            // Without a tag the zeroed record stays empty, so the new tag holds the copied fields
+            // only.
+            if (calls.getTag2(name, tag2) == tsBadTag)
+                return TransferResult::WriteFailed;
+            CopyFields1To2(work.tag1, work.tag2, items);
+            return calls.setTag2(name, tag2) == tsOk ? TransferResult::Done
+                                                     : TransferResult::WriteFailed;
+        },
+        move ? calls.delTag1 : nullptr);
+}
+
+TransferResult Copy2To1(const QString& path, const TagerItems& items, bool move,
+                        TagWorkRecords& work) {
+    return transfer(
+        path, work,
+        [&](const char* name, TTag1Rec** tag1, TTag2Rec** tag2) {
+            // Not tested: without an ID3v1 tag the record comes back empty, and the write appends
+            // one.
+            calls.getTag1(name, tag1);
+            if (calls.getTag2(name, tag2) != tsOk)
+                return TransferResult::Skipped;
+            CopyFields2To1(work.tag2, work.tag1, items);
+            return calls.setTag1(name, tag1) == tsOk ? TransferResult::Done
+                                                     : TransferResult::WriteFailed;
+        },
+        move ? calls.delTag2 : nullptr);
+}
+
+void DelTag(const QString& path, int version) {
+    if (!isFile(path))
+        return;
+    const QByteArray name = QFile::encodeName(path);
+    if (version == 1)
+        calls.delTag1(name.constData());
+    else
+        calls.delTag2(name.constData());
+}

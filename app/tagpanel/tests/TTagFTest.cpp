@@ -1,0 +1,339 @@
+#include "testsupport/TagWindowFixture.h"
+
+#include "mainwindow/FileListView.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/TF1.h"
+#include "tagpanel/TTagF.h"
+
+#include "Ormlet.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTextDocument>
+
+namespace {
+
+const QColor kSilver(192, 192, 192);
+const QColor kBrightGreen(10, 239, 3);
+const QColor kGreen(0, 128, 0);
+const QColor kBrightRed(254, 5, 5);
+const QColor kDarkRed(149, 4, 0);
+
+// The colour the label draws its text in.
+QColor colourOf(QLabel* label) {
+    return label->palette().color(label->foregroundRole());
+}
+
+void clickBox(int page, TagField field) {
+    QTest::mouseClick(TagF->changeBox(page, field), Qt::LeftButton);
+}
+
+class TagPanel : public TagWindowFixture {};
+
+TEST_F(TagPanel, ShowsBothTagsAndColoursTheLabelsByTagAndPage) {
+    const Fields v1{{TagField::Title, "Prvá"},
+                    {TagField::Genre, "Rock"},
+                    {TagField::Track, "7"},
+                    {TagField::Comment, "pozn"}};
+    const Fields v2{{TagField::Title, "Druhá"},
+                    {TagField::Composer, "Skladateľ"},
+                    {TagField::Genre, "Vlastný žáner"},
+                    {TagField::Track, "3/12"}};
+    const QString both = makeFile("both.mp3", &v1, &v2);
+    const QString none = makeFile("none.mp3", nullptr, nullptr);
+    listFiles({both, none});
+
+    // Nothing shown yet: silver labels, the pages closed.
+    EXPECT_EQ(colourOf(TagF->ID3V1L), kSilver);
+    EXPECT_EQ(colourOf(TagF->ID3V2L), kSilver);
+    EXPECT_FALSE(TagF->nbook->isEnabled());
+
+    selectLines({lineOf(both)});
+    EXPECT_TRUE(TagF->nbook->isEnabled());
+    EXPECT_EQ(TagF->FileN->text(), "both.mp3");
+    EXPECT_EQ(TagF->T1E1->text(), "Prvá");
+    EXPECT_EQ(TagF->T1E5->currentText(), "Rock");
+    EXPECT_EQ(TagF->T1E7->value(), 7);
+    EXPECT_EQ(TagF->T1E6->toPlainText(), "pozn");
+    EXPECT_EQ(TagF->T2E1->text(), "Druhá");
+    EXPECT_EQ(TagF->T2E6->text(), "Skladateľ");
+    EXPECT_EQ(TagF->T2E5->currentText(), "Vlastný žáner");
+    EXPECT_EQ(TagF->T2E11->text(), "3/12");
+    EXPECT_EQ(colourOf(TagF->ID3V1L), kBrightGreen);
+    EXPECT_EQ(colourOf(TagF->ID3V2L), kGreen);
+    EXPECT_EQ(TagF->Save1X->text(), "&Uložiť ID3: Tag1");
+    EXPECT_EQ(TagF->Copy1X->text(), "&Kopírovať ID3: Tag1 -> Tag2");
+
+    QTest::mouseClick(TagF->ID3V2L, Qt::LeftButton);
+    EXPECT_EQ(TagF->nbook->currentIndex(), 1);
+    EXPECT_TRUE(F1->ID32->isChecked());
+    EXPECT_FALSE(F1->ID31->isChecked());
+    EXPECT_EQ(colourOf(TagF->ID3V1L), kGreen);
+    EXPECT_EQ(colourOf(TagF->ID3V2L), kBrightGreen);
+    EXPECT_EQ(TagF->Save1X->text(), "&Uložiť ID3: Tag2");
+    EXPECT_EQ(TagF->Remove1X->text(), "&Presunúť ID3: Tag2 -> Tag1");
+    EXPECT_EQ(TagF->Del1X->text(), "&Odstraniť ID3: Tag2");
+
+    // A file without tags: empty fields, the empty genre entry, red labels, pages open.
+    selectLines({lineOf(none)});
+    EXPECT_TRUE(TagF->nbook->isEnabled());
+    EXPECT_EQ(colourOf(TagF->ID3V1L), kDarkRed);
+    EXPECT_EQ(colourOf(TagF->ID3V2L), kBrightRed);
+    EXPECT_EQ(TagF->T1E1->text(), "");
+    EXPECT_EQ(TagF->T1E5->currentIndex(), 0);
+    EXPECT_EQ(TagF->T1E7->value(), 0);
+    EXPECT_EQ(TagF->T2E1->text(), "");
+    EXPECT_EQ(TagF->T2E11->text(), "");
+    for (const TagField field : TTagF::pageFields(1))
+        EXPECT_FALSE(TagF->changeBox(1, field)->isChecked()) << int(field);
+}
+
+TEST_F(TagPanel, AnEditTicksItsBoxAndClearingTheBoxPutsTheStoredValueBack) {
+    const Fields v1{{TagField::Title, "Pôvodný"}, {TagField::Genre, "Jazz"}};
+    const Fields v1b{{TagField::Title, "Iný súbor"}};
+    const QString first = makeFile("a.mp3", &v1, nullptr);
+    const QString second = makeFile("b.mp3", &v1b, nullptr);
+    listFiles({first, second});
+    selectLines({0});
+
+    typeInto(0, TagField::Title, "Nový názov");
+    EXPECT_TRUE(TagF->changeBox(0, TagField::Title)->isChecked());
+    typeInto(0, TagField::Genre, "Pop");
+    EXPECT_EQ(TagF->T1E5->currentText(), "Pop");
+    EXPECT_TRUE(TagF->changeBox(0, TagField::Genre)->isChecked());
+    typeInto(0, TagField::Comment, "nová poznámka");
+    EXPECT_TRUE(TagF->changeBox(0, TagField::Comment)->isChecked());
+    EXPECT_FALSE(TagF->changeBox(0, TagField::Artist)->isChecked());
+
+    clickBox(0, TagField::Title);
+    EXPECT_FALSE(TagF->changeBox(0, TagField::Title)->isChecked());
+    EXPECT_EQ(TagF->T1E1->text(), "Pôvodný");
+    clickBox(0, TagField::Genre);
+    EXPECT_EQ(TagF->T1E5->currentText(), "Jazz");
+    // Ticking again changes nothing in the field.
+    clickBox(0, TagField::Title);
+    EXPECT_TRUE(TagF->changeBox(0, TagField::Title)->isChecked());
+    EXPECT_EQ(TagF->T1E1->text(), "Pôvodný");
+
+    // Another line: its values are shown, the boxes stay as they were.
+    selectLines({1});
+    EXPECT_EQ(TagF->T1E1->text(), "Iný súbor");
+    EXPECT_TRUE(TagF->changeBox(0, TagField::Title)->isChecked());
+    EXPECT_TRUE(TagF->changeBox(0, TagField::Comment)->isChecked());
+    EXPECT_FALSE(TagF->changeBox(0, TagField::Genre)->isChecked());
+}
+
+TEST_F(TagPanel, ClearAllOnTheSecondPageRestoresItsTwelveFieldsOnly) {
+    Fields v2;
+    for (const TagField field : TTagF::pageFields(1))
+        v2[field] = QStringLiteral("v%1").arg(int(field));
+    v2[TagField::Track] = "5";
+    const Fields v1{{TagField::Title, "t1"}};
+    listFiles({makeFile("a.mp3", &v1, &v2)});
+    selectLines({0});
+    typeInto(0, TagField::Title, "x");
+    for (const TagField field : TTagF::pageFields(1))
+        typeInto(1, field, field == TagField::Track ? "99" : "zmena");
+    TagF->UnCheckX->trigger();
+    for (const TagField field : TTagF::pageFields(1)) {
+        EXPECT_FALSE(TagF->changeBox(1, field)->isChecked()) << int(field);
+        EXPECT_EQ(TagF->fieldValue(1, field), v2[field]) << int(field);
+    }
+    EXPECT_TRUE(TagF->changeBox(0, TagField::Title)->isChecked());
+    EXPECT_EQ(TagF->T1E1->text(), "x");
+    TagF->CheckX->trigger();
+    for (const TagField field : TTagF::pageFields(1))
+        EXPECT_TRUE(TagF->changeBox(1, field)->isChecked()) << int(field);
+}
+
+TEST_F(TagPanel, AGenreNumberOutsideTheTableShowsAndRestoresIny) {
+    const QString path = makeFile("g.mp3", nullptr, nullptr);
+    TTag1Rec record{};
+    record.Genre = 200;
+    TTag1Rec* pointer = &record;
+    ASSERT_EQ(SetTAG1(QFile::encodeName(path).constData(), &pointer), tsOk);
+    listFiles({path});
+    selectLines({0});
+    EXPECT_EQ(TagF->T1E5->currentText(), "Iný");
+    typeInto(0, TagField::Genre, "Blues");
+    clickBox(0, TagField::Genre);
+    EXPECT_EQ(TagF->T1E5->currentText(), "Iný");
+}
+
+// A stored ID3v2 track such as "3/12" is shown and kept as it stands; the field takes digits
+// with at most one "/".
+TEST_F(TagPanel, TheId3v2TrackKeepsItsStoredText) {
+    const Fields v2{{TagField::Title, "Skladba"}, {TagField::Track, "3/12"}};
+    const QString path = makeFile("t.mp3", nullptr, &v2);
+    listFiles({path});
+    selectLines({0});
+    EXPECT_EQ(TagF->T2E11->text(), "3/12");
+
+    // Restoring the field after its box is cleared gives the stored text again.
+    typeInto(1, TagField::Track, "9");
+    clickBox(1, TagField::Track);
+    EXPECT_EQ(TagF->T2E11->text(), "3/12");
+
+    // Saving another field leaves the track as stored; ticking the track box keeps it too.
+    typeInto(1, TagField::Title, "Nová");
+    clickBox(1, TagField::Track);
+    ASSERT_TRUE(TagF->changeBox(1, TagField::Track)->isChecked());
+    pressSave();
+    EXPECT_EQ(tagfiles::text(readTag2(path).Track), "3/12");
+    EXPECT_EQ(tagfiles::text(readTag2(path).Title), "Nová");
+
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {{"4/15", "4/15"}, {"7", "7"}, {"a1b/2/3", "1/23"}, {"1234567", "123456"}};
+    for (const auto& c : cases) {
+        typeInto(1, TagField::Track, c.typed);
+        EXPECT_EQ(TagF->T2E11->text(), c.shown) << c.typed;
+    }
+    typeInto(1, TagField::Track, "4/15");
+    EXPECT_EQ(TagF->T2E11->text(), "4/15");
+    EXPECT_TRUE(TagF->changeBox(1, TagField::Track)->isChecked());
+    pressSave();
+    EXPECT_EQ(tagfiles::text(readTag2(path).Track), "4/15");
+}
+
+// The ID3v1 track is one byte: the field takes no number the byte cannot hold.
+TEST_F(TagPanel, TheId3v1TrackTakesOnlyWhatItsByteHolds) {
+    const Fields v1{{TagField::Title, "a"}};
+    const QString path = makeFile("t1.mp3", &v1, nullptr);
+    listFiles({path});
+    selectLines({0});
+    typeInto(0, TagField::Track, "300");
+    const int shown = TagF->T1E7->value();
+    EXPECT_LE(shown, 255);
+    pressSave();
+    EXPECT_EQ(readTag1(path).Track, shown);
+    typeInto(0, TagField::Track, "255");
+    pressSave();
+    EXPECT_EQ(readTag1(path).Track, 255);
+}
+
+// File names and tag texts that look like markup are shown as they stand.
+TEST_F(TagPanel, NamesAndTextsAreShownAsPlainText) {
+    const Fields v1{{TagField::Title, "<b>tučné</b>"}};
+    const QString path = makeFile("<i>a & <b>.mp3", &v1, nullptr);
+    listFiles({path});
+    selectLines({0});
+    EXPECT_EQ(TagF->FileN->text(), "<i>a & <b>.mp3");
+    QTextDocument tip;
+    tip.setHtml(TagF->FileN->toolTip());
+    EXPECT_EQ(tip.toPlainText(), path);
+    EXPECT_EQ(TagF->T1E1->text(), "<b>tučné</b>");
+}
+
+TEST_F(TagPanel, TheStoredDockPlaceDecidesWhereThePanelSits) {
+    const struct {
+        const char* line; // the "Dock" line of [TagView], empty for none
+        Qt::DockWidgetArea area;
+        bool floating;
+    } cases[] = {
+        {"", Qt::RightDockWidgetArea, false},        {"Dock=1", Qt::LeftDockWidgetArea, false},
+        {"Dock=3", Qt::BottomDockWidgetArea, false}, {"Dock=4", Qt::TopDockWidgetArea, false},
+        {"Dock=0", Qt::NoDockWidgetArea, true},      {"Dock=5", Qt::NoDockWidgetArea, true},
+        {"Dock=-1", Qt::NoDockWidgetArea, true},
+    };
+    const QString ini = ProgramDir + "Melvora.ini";
+    for (const auto& c : cases) {
+        delete TagF;
+        QFile file(ini);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("[TagView]\r\n") + c.line + "\r\n");
+        file.close();
+        auto* panel = new TTagF(F1);
+        panel->FormCreate();
+        panel->Execute();
+        EXPECT_EQ(panel->isFloating(), c.floating) << c.line;
+        if (!c.floating) {
+            EXPECT_EQ(F1->dockWidgetArea(panel), c.area) << c.line;
+        }
+    }
+
+    // What the panel keeps: its place and its page.
+    TagF->ID3V2LClick();
+    F1->addDockWidget(Qt::BottomDockWidgetArea, TagF);
+    TagF->setFloating(false);
+    TagF->Savedata();
+    QFile file(ini);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.contains("Dock=3")) << text.toStdString();
+    EXPECT_TRUE(text.contains("TagPage=1")) << text.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The panel's commands live while it is shown: closed, its Ctrl+S writes nothing and the
+// main menu's "&ID3 Tag" is hidden; shown again, both are back.
+TEST_F(TagPanel, ClosingThePanelTakesItsCommandsAway) {
+    const Fields v1{{TagField::Title, "t"}};
+    const QString path = makeFile("a.mp3", &v1, nullptr);
+    listFiles({path});
+    selectLines({0});
+    typeInto(0, TagField::Title, "Nový");
+    EXPECT_TRUE(F1->ID3Tag->actions().contains(TagF->Save1X));
+
+    TagF->close();
+    EXPECT_FALSE(F1->TagX->isChecked());
+    EXPECT_FALSE(F1->ID3Tag->menuAction()->isVisible());
+    pressSave();
+    EXPECT_EQ(tagfiles::text(readTag1(path).Title), "t");
+
+    F1->TagX->setChecked(true);
+    F1->SetTagWin();
+    TagF->Execute();
+    EXPECT_TRUE(TagF->isVisible());
+    EXPECT_TRUE(F1->ID3Tag->menuAction()->isVisible());
+    pressSave();
+    EXPECT_EQ(tagfiles::text(readTag1(path).Title), "Nový");
+}
+
+} // namespace
+
+namespace {
+
+void pressInList(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    F1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(F1));
+    QWidget* list = F1->lview->currentView();
+    list->setFocus();
+    QTest::keyClick(list, key, modifiers);
+}
+
+TEST_F(TagPanel, TheMainWindowsKeysSwitchItsPagesAndShowOrHideIt) {
+    pressInList(Qt::Key_F2, Qt::AltModifier);
+    EXPECT_EQ(TagF->nbook->currentIndex(), 1);
+    EXPECT_TRUE(F1->ID32->isChecked());
+    EXPECT_FALSE(F1->ID31->isChecked());
+    pressInList(Qt::Key_F1, Qt::AltModifier);
+    EXPECT_EQ(TagF->nbook->currentIndex(), 0);
+    EXPECT_TRUE(F1->ID31->isChecked());
+    EXPECT_FALSE(F1->ID32->isChecked());
+
+    pressInList(Qt::Key_I, Qt::ControlModifier);
+    EXPECT_FALSE(TagF->isVisible());
+    EXPECT_FALSE(F1->ID3Tag->menuAction()->isVisible());
+    EXPECT_EQ(F1->TagX->toolTip(), "Zobraziť panel ID3 TAG");
+    pressInList(Qt::Key_I, Qt::ControlModifier);
+    EXPECT_TRUE(TagF->isVisible());
+    EXPECT_TRUE(F1->ID3Tag->menuAction()->isVisible());
+    EXPECT_EQ(F1->TagX->toolTip(), "Schovať panel ID3 TAG");
+}
+
+} // namespace

@@ -1,0 +1,464 @@
+#include "testsupport/TagWindowFixture.h"
+
+#include "list/TagWriteGuard.h"
+#include "mainwindow/FileListView.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/TF1.h"
+#include "tagpanel/TTagF.h"
+#include "tagsave/TSaveTagF.h"
+
+#include "ProcessMessages.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using tagfiles::text;
+
+class SaveTag : public TagWindowFixture {};
+
+const QByteArray kAudioStart = QByteArray::fromHex("030a11181f262d34"); // the test pattern
+
+// The audio of a file written by makeFile with `audioBytes` bytes and no ID3v1 tag.
+QByteArray audioOf(const QByteArray& file, qint64 audioBytes) {
+    const qsizetype start = file.indexOf(kAudioStart);
+    return start < 0 ? QByteArray() : file.mid(start, audioBytes);
+}
+
+TEST_F(SaveTag, CtrlSWritesExactlyTheTickedId3v1FieldsOfTheSelectedFile) {
+    const Fields v1{{TagField::Title, "Starý názov"},
+                    {TagField::Artist, "Interpret"},
+                    {TagField::Comment, "stará"},
+                    {TagField::Track, "4"}};
+    const Fields v2{{TagField::Title, "v2 názov"}};
+    const QString path = makeFile("a.mp3", &v1, &v2);
+    const QString other = makeFile("b.mp3", &v1, nullptr);
+    listFiles({path, other});
+    const QByteArray before = bytes(path);
+    const QByteArray otherBefore = bytes(other);
+
+    selectLines({lineOf(path)});
+    typeInto(0, TagField::Title, "Nový názov, ktorý je dlhší ako tridsať znakov");
+    typeInto(0, TagField::Comment, "123456789012345678901234567890");
+    pressSave();
+
+    const TTag1Rec tag = readTag1(path);
+    EXPECT_EQ(text(tag.Title), "Nový názov, ktorý je dlhší ako");
+    // The comment's 30th character is the track byte, which keeps its own value.
+    EXPECT_EQ(text(tag.Comment).left(29), "12345678901234567890123456789");
+    EXPECT_EQ(text(tag.Artist), "Interpret");
+    EXPECT_EQ(tag.Track, 4);
+    // Outside the title and comment bytes of the ID3v1 tag the file is as it was.
+    const QByteArray after = bytes(path);
+    ASSERT_EQ(after.size(), before.size());
+    const qsizetype tagStart = after.size() - 128;
+    for (qsizetype i = 0; i < after.size(); ++i) {
+        const qsizetype at = i - tagStart;
+        const bool written = (at >= 3 && at < 33) || (at >= 97 && at < 126);
+        if (!written) {
+            ASSERT_EQ(after[i], before[i]) << "byte " << i;
+        }
+    }
+    EXPECT_EQ(bytes(other), otherBefore);
+
+    EXPECT_EQ(cell(lineOf(path), "Názov skladby"), "Nový názov, ktorý je dlhší ako");
+    EXPECT_EQ(TagF->T1E1->text(), "Nový názov, ktorý je dlhší ako");
+    for (const TagField field : TTagF::pageFields(0))
+        EXPECT_FALSE(TagF->changeBox(0, field)->isChecked()) << int(field);
+    EXPECT_EQ(answerer_->count(), 0);
+}
+
+TEST_F(SaveTag, CtrlSWritesTheTickedId3v2FieldsAndKeepsTheAudio) {
+    const Fields v2{{TagField::Title, "Názov"},
+                    {TagField::Artist, "Starý"},
+                    {TagField::Url, "http://a"},
+                    {TagField::Track, "3/12"}};
+    const qint64 audio = 9000;
+    const QString path = makeFile("v2.mp3", nullptr, &v2, audio);
+    listFiles({path});
+    const QByteArray audioBefore = audioOf(bytes(path), audio);
+    ASSERT_EQ(audioBefore.size(), audio);
+
+    selectLines({0});
+    typeInto(1, TagField::Artist, "Nový interpret");
+    typeInto(1, TagField::Genre, "Môj žáner");
+    typeInto(1, TagField::Comment, "riadok");
+    pressSave();
+
+    const TTag2Rec tag = readTag2(path);
+    EXPECT_EQ(text(tag.Artist), "Nový interpret");
+    EXPECT_EQ(text(tag.Genre), "Môj žáner");
+    EXPECT_EQ(text(tag.Comment), "riadok");
+    EXPECT_EQ(text(tag.Title), "Názov");
+    EXPECT_EQ(text(tag.Url), "http://a");
+    EXPECT_EQ(text(tag.Track), "3/12");
+    EXPECT_EQ(audioOf(bytes(path), audio), audioBefore);
+    EXPECT_EQ(cell(0, "Interpret"), "Nový interpret");
+    EXPECT_EQ(cell(0, "Žáner"), "Môj žáner");
+}
+
+TEST_F(SaveTag, OneSelectedLineWithoutTickedBoxesWritesNothing) {
+    const Fields v1{{TagField::Title, "a"}};
+    const QString path = makeFile("a.mp3", &v1, nullptr);
+    listFiles({path});
+    const QByteArray before = bytes(path);
+    selectLines({0});
+    bool wrote = true;
+    TSaveTagF dialog(TagF->TickedChanges());
+    SaveTagF = &dialog;
+    wrote = dialog.Execute();
+    SaveTagF = nullptr;
+    EXPECT_FALSE(wrote);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(bytes(path), before);
+}
+
+// Many selected lines with the all-files option: every file gets the ticked fields, its other
+// fields stay its own; the bar counts the files.
+TEST_F(SaveTag, AllSelectedFilesGetTheTickedFieldsAndTheBarCountsThem) {
+    QStringList paths;
+    for (int i = 0; i < 3; ++i) {
+        const Fields v1{{TagField::Title, "t"}, {TagField::Artist, QString("Artist %1").arg(i)}};
+        paths.append(makeFile(QString("f%1.mp3").arg(i), &v1, nullptr));
+    }
+    const QString unselected = makeFile("rest.mp3", nullptr, nullptr);
+    listFiles(paths + QStringList{unselected});
+    selectLines({0, 1, 2});
+    ASSERT_EQ(F1->lview->selectedCount(), 3);
+    typeInto(0, TagField::Title, "Spoločný");
+    typeInto(0, TagField::Year, "1999");
+
+    // The panel shows its file as stored again in the middle of the job (as a re-read of its
+    // line does): the files after it still get what the summary showed.
+    platform::setProcessMessagesHook([] { TagF->ReFresh1X->trigger(); });
+    QList<int> bar;
+    QString summary;
+    whenSaveDialogShows([&](TSaveTagF* dialog) {
+        summary = dialog->Memo1->toPlainText();
+        QObject::connect(dialog->pbar, &QProgressBar::valueChanged,
+                         [&](int value) { bar.append(value); });
+        QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
+    });
+    pressSave();
+
+    platform::setProcessMessagesHook({});
+    EXPECT_EQ(summary, "ID3V1:\n Názov skladby:  Spoločný\n Rok:  1999");
+    for (int i = 0; i < 3; ++i) {
+        const TTag1Rec tag = readTag1(paths[i]);
+        EXPECT_EQ(text(tag.Title), "Spoločný");
+        EXPECT_EQ(text(tag.Year), "1999");
+        EXPECT_EQ(text(tag.Artist), QString("Artist %1").arg(i));
+        EXPECT_EQ(cell(lineOf(paths[i]), "Názov skladby"), "Spoločný");
+    }
+    TTagStatus status = tsOk;
+    readTag1(unselected, &status);
+    EXPECT_EQ(status, tsNoTag);
+    EXPECT_EQ(bar, (QList<int>{33, 66, 100}));
+}
+
+TEST_F(SaveTag, WithoutTheAllFilesOptionOnlyThePanelsFileIsWritten) {
+    const Fields v1{{TagField::Title, "t"}};
+    const QString shown = makeFile("a.mp3", &v1, nullptr);
+    const QString also = makeFile("b.mp3", &v1, nullptr);
+    listFiles({shown, also});
+    selectLines({lineOf(shown), lineOf(also)});
+    typeInto(0, TagField::Title, "Iba tento");
+    whenSaveDialogShows([](TSaveTagF* dialog) {
+        QTest::mouseClick(dialog->AllFiles, Qt::LeftButton);
+        QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
+    });
+    pressSave();
+    EXPECT_EQ(text(readTag1(shown).Title), "Iba tento");
+    EXPECT_EQ(text(readTag1(also).Title), "t");
+}
+
+// A file without the tag gets one with the ticked fields when the create option is ticked,
+// and is passed over without a word when it is not.
+TEST_F(SaveTag, AFileWithoutTheTagGetsOneOnlyWithTheCreateOption) {
+    for (const bool create : {true, false}) {
+        for (const int page : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "create " << create << " page " << page);
+            const QString a =
+                makeFile(QString("a%1%2.mp3").arg(create).arg(page), nullptr, nullptr);
+            const QString b =
+                makeFile(QString("b%1%2.mp3").arg(create).arg(page), nullptr, nullptr);
+            const QByteArray before = bytes(a);
+            listFiles({a, b});
+            selectLines({0, 1});
+            typeInto(page, TagField::Title, "Nový");
+            whenSaveDialogShows([create](TSaveTagF* dialog) {
+                if (!create)
+                    QTest::mouseClick(dialog->AutoTag, Qt::LeftButton);
+                QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
+            });
+            pressSave();
+            TTagStatus status = tsOk;
+            if (page == 0) {
+                const TTag1Rec tag = readTag1(a, &status);
+                if (create) {
+                    EXPECT_EQ(text(tag.Title), "Nový");
+                    EXPECT_EQ(text(tag.Artist), "");
+                    EXPECT_EQ(tag.Genre, 12);
+                    EXPECT_EQ(tag.Track, 0);
+                }
+            } else {
+                const TTag2Rec tag = readTag2(a, &status);
+                if (create) {
+                    EXPECT_EQ(text(tag.Title), "Nový");
+                    EXPECT_EQ(text(tag.Artist), "");
+                }
+            }
+            EXPECT_EQ(status, create ? tsOk : tsNoTag);
+            if (!create) {
+                EXPECT_EQ(bytes(a), before);
+            }
+            EXPECT_EQ(answerer_->count(), 0);
+            EXPECT_EQ(F1->lview->model()->imageIndex(lineOf(a)), create ? page + 1 : 0);
+        }
+    }
+}
+
+// Right after a save the user picks another file and types. What the program still had to do
+// for the save is done before that click: the next save writes what was typed, not the file's
+// stored text put back beside the ticked box.
+TEST_F(SaveTag, WhatIsTypedRightAfterASaveIsWhatTheNextSaveWrites) {
+    for (const int page : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "page " << page);
+        const TagField title = TagField::Title;
+        // Only the page's tag, so that the list shows it.
+        const Fields stored{{title, "Starý"}};
+        const Fields* v1 = page == 0 ? &stored : nullptr;
+        const Fields* v2 = page == 1 ? &stored : nullptr;
+        const QString first = makeFile(QString("a%1.mp3").arg(page), v1, v2);
+        const QString second = makeFile(QString("b%1.mp3").arg(page), v1, v2);
+        listFiles({first, second});
+        auto titleOf = [page](const QString& path) {
+            return page == 0 ? text(readTag1(path).Title) : text(readTag2(path).Title);
+        };
+
+        selectLines({lineOf(first)});
+        typeInto(page, title, "Prvý");
+        pressSave();
+        selectLines({lineOf(second)});
+        typeInto(page, title, "Druhý");
+        // The user looks before saving again: anything the program put off runs now.
+        QTest::qWait(200);
+        EXPECT_EQ(TagF->fieldValue(page, title), "Druhý");
+        EXPECT_TRUE(TagF->changeBox(page, title)->isChecked());
+        pressSave();
+
+        EXPECT_EQ(titleOf(first), "Prvý");
+        EXPECT_EQ(titleOf(second), "Druhý");
+        EXPECT_EQ(cell(lineOf(second), "Názov skladby"), "Druhý");
+    }
+}
+
+// A write that fails asks whether to go on: Yes goes on with the next file, No stops.
+TEST_F(SaveTag, AFailedId3v2WriteAsksWhetherToGoOn) {
+    for (const int answer : {platform::IDYES, platform::IDNO}) {
+        SCOPED_TRACE(answer);
+        const Fields v2{{TagField::Title, "t"}};
+        const QString blocked =
+            makeFile("x.mp3", nullptr, &v2, 4000, QString("blocked%1").arg(answer));
+        const QString fine = makeFile("y.mp3", nullptr, &v2, 4000, QString("fine%1").arg(answer));
+        // The rewrite's temporary file cannot be made where a folder holds its name.
+        ASSERT_TRUE(QDir(QFileInfo(blocked).path()).mkdir("MELVTMP.$$$"));
+        const QByteArray blockedBefore = bytes(blocked);
+        listFiles({blocked, fine});
+        selectLines({0, 1});
+        typeInto(1, TagField::Title, "Nový");
+        answerer_->clear();
+        answerer_->answer({answer});
+        clickSaveInDialog();
+        pressSave();
+
+        ASSERT_EQ(answerer_->count(), 1);
+        const ScriptedAnswerer::Shown& box = answerer_->shown()[0];
+        EXPECT_EQ(box.text, "Súbor " + blocked + " sa nedá uložiť.\r\rChcete pokračovať?");
+        EXPECT_EQ(box.caption, "Melvora");
+        EXPECT_EQ(box.flags, unsigned(platform::MB_ICONQUESTION | platform::MB_YESNO));
+        EXPECT_EQ(bytes(blocked), blockedBefore);
+        EXPECT_EQ(text(readTag2(fine).Title), answer == platform::IDYES ? "Nový" : "t");
+        // A write was tried: the panel clears its boxes and shows the files as stored.
+        EXPECT_FALSE(TagF->changeBox(1, TagField::Title)->isChecked());
+        EXPECT_EQ(TagF->T2E1->text(), "t");
+    }
+}
+
+TEST_F(SaveTag, CancelFinishesTheFileInHandAndWritesNoOther) {
+    QStringList paths;
+    const Fields v1{{TagField::Title, "t"}};
+    for (int i = 0; i < 3; ++i)
+        paths.append(makeFile(QString("c%1.mp3").arg(i), &v1, nullptr));
+    listFiles(paths);
+    selectLines({0, 1, 2});
+    typeInto(0, TagField::Title, "Nový");
+    clickSaveInDialog();
+    // The job processes pending messages before each ID3v1 write: Cancel is seen there.
+    platform::setProcessMessagesHook([] {
+        if (SaveTagF && SaveTagF->isVisible())
+            QTest::mouseClick(SaveTagF->BitBtn2, Qt::LeftButton);
+    });
+    pressSave();
+    platform::setProcessMessagesHook({});
+    EXPECT_EQ(text(readTag1(paths[0]).Title), "Nový");
+    EXPECT_EQ(text(readTag1(paths[1]).Title), "t");
+    EXPECT_EQ(text(readTag1(paths[2]).Title), "t");
+    EXPECT_FALSE(TagWriteGuard::running());
+}
+
+// Files that vanished before the save: their lines leave the list one by one, and the bar's
+// share of the selected lines left is never a division by zero.
+TEST_F(SaveTag, SelectedFilesThatAllVanishedEndTheJobCleanly) {
+    QStringList paths;
+    const Fields v2{{TagField::Title, "t"}};
+    for (int i = 0; i < 3; ++i)
+        paths.append(makeFile(QString("v%1.mp3").arg(i), nullptr, &v2));
+    const QString kept = makeFile("kept.mp3", nullptr, &v2);
+    listFiles(paths + QStringList{kept});
+    selectLines({0, 1, 2});
+    typeInto(1, TagField::Title, "Nový");
+    for (const QString& path : paths)
+        ASSERT_TRUE(QFile::remove(path));
+    int finalBar = -1;
+    whenSaveDialogShows([&](TSaveTagF* dialog) {
+        QObject::connect(dialog->pbar, &QProgressBar::valueChanged,
+                         [&](int value) { finalBar = value; });
+        QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
+    });
+    pressSave();
+    EXPECT_EQ(F1->lview->model()->lineCount(), 1);
+    EXPECT_EQ(lineOf(kept), 0);
+    EXPECT_EQ(text(readTag2(kept).Title), "t");
+    EXPECT_EQ(finalBar, 100);
+    EXPECT_EQ(answerer_->count(), 0);
+}
+
+// One tag write at a time: Ctrl+S, the panel's copy and a second save, all started from inside
+// the call-back of a long rewrite, do nothing; the rewrite ends with the first save's text.
+TEST_F(SaveTag, NoTagCommandStartsWhileAFileIsBeingRewritten) {
+    const qint64 audio = 3 * 1024 * 1024;
+    const Fields v2{{TagField::Title, "Pôvodný"}};
+    const QString path = makeFile("big.mp3", nullptr, &v2, audio);
+    const QByteArray audioBefore = audioOf(bytes(path), audio);
+    listFiles({path});
+    selectLines({0});
+    int tagerRuns = 0;
+    TagF->RunTager = [&](int) { ++tagerRuns; };
+    typeInto(1, TagField::Title, "Vonkajší");
+
+    int calls = 0;
+    bool acted = false;
+    TSaveTagF* outer = nullptr;
+    platform::setProcessMessagesHook([&] {
+        ++calls;
+        if (acted || !TagWriteGuard::running() || calls < 10)
+            return;
+        acted = true;
+        outer = SaveTagF;
+        TagF->T2E1->setText("Vnútorný");
+        QWidget* list = F1->lview->currentView();
+        QTest::keyClick(list, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(SaveTagF, outer);
+        TagF->Copy1X->trigger();
+        TagF->Remove1X->trigger();
+        TagF->Del1X->trigger();
+        TagF->Save1X->trigger();
+        EXPECT_EQ(SaveTagF, outer);
+    });
+    pressSave();
+    platform::setProcessMessagesHook({});
+
+    EXPECT_TRUE(acted);
+    EXPECT_GT(calls, 100); // the hook ran inside the rewrite, block after block
+    EXPECT_NE(outer, nullptr);
+    EXPECT_EQ(tagerRuns, 0);
+    EXPECT_EQ(text(readTag2(path).Title), "Vonkajší");
+    EXPECT_EQ(audioOf(bytes(path), audio), audioBefore);
+    EXPECT_FALSE(TagWriteGuard::running());
+
+    // Once the write has ended the commands work again.
+    TagF->Copy1X->trigger();
+    EXPECT_EQ(tagerRuns, 1);
+}
+
+} // namespace
+
+#include "config/TConfigF.h"
+
+namespace {
+
+// With "sort after an edit" the list is sorted again after a save; the panel's line follows
+// its file, so the next save writes that file again.
+TEST_F(SaveTag, SortingAfterTheEditKeepsThePanelOnItsFile) {
+    auto* settings = new TConfigF(F1);
+    settings->ChSort->setChecked(true);
+    settings->ChEditID3->setChecked(true);
+    const Fields a{{TagField::Title, "A"}};
+    const Fields b{{TagField::Title, "B"}};
+    const QString first = makeFile("a.mp3", &a, nullptr);
+    const QString second = makeFile("b.mp3", &b, nullptr);
+    listFiles({first, second});
+    ASSERT_EQ(lineOf(first), 0);
+    selectLines({0});
+    typeInto(0, TagField::Title, "Z");
+    pressSave();
+    EXPECT_EQ(lineOf(first), 1);
+    EXPECT_EQ(cell(0, "Názov skladby"), "B");
+    EXPECT_EQ(SelectedLine, 1);
+
+    typeInto(0, TagField::Year, "2001");
+    pressSave();
+    EXPECT_EQ(text(readTag1(first).Year), "2001");
+    EXPECT_EQ(text(readTag1(second).Year), "");
+    delete settings;
+}
+
+} // namespace
+
+namespace {
+
+// The summary lists the ticked fields in the order of the tag's fields; Cancel before the job
+// writes nothing.
+TEST_F(SaveTag, TheSummaryListsEveryTickedFieldAndCancelWritesNothing) {
+    const struct {
+        int page;
+        const char* summary;
+    } cases[] = {
+        {0, "ID3V1:\n Názov skladby:  \n Interpret:  \n Album:  \n Rok:  \n Žáner:  \n"
+            " Komentár:  \n Číslo stopy:  0"},
+        {1, "ID3V2:\n Názov skladby:  \n Interpret:  \n Album:  \n Rok:  \n Žáner:  \n"
+            " Autor:  \n Pôvodný interpret:  \n Autorské práva:  \n URL:  \n Encoder:  \n"
+            " Číslo stopy:  \n Komentár:  "},
+    };
+    const QString a = makeFile("a.mp3", nullptr, nullptr);
+    const QString b = makeFile("b.mp3", nullptr, nullptr);
+    listFiles({a, b});
+    selectLines({0, 1});
+    const QByteArray before = bytes(a);
+    for (const auto& c : cases) {
+        c.page == 0 ? TagF->ID3V1LClick() : TagF->ID3V2LClick();
+        TagF->CheckX->trigger();
+        QString summary;
+        whenSaveDialogShows([&summary](TSaveTagF* dialog) {
+            summary = dialog->Memo1->toPlainText();
+            QTest::mouseClick(dialog->BitBtn2, Qt::LeftButton);
+        });
+        pressSave();
+        EXPECT_EQ(summary, c.summary) << c.page;
+        EXPECT_EQ(bytes(a), before);
+        // Nothing was written: the boxes stay ticked.
+        EXPECT_TRUE(TagF->changeBox(c.page, TagField::Title)->isChecked());
+    }
+}
+
+} // namespace

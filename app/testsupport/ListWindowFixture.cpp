@@ -1,0 +1,117 @@
+#include "testsupport/ListWindowFixture.h"
+
+#include "config/TConfigF.h"
+#include "finder/TFinderF.h"
+#include "folder/TFolderF.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/TF1.h"
+#include "tagpanel/TTagF.h"
+
+#include "ProcessMessages.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QTest>
+#include <QTreeView>
+
+#include <set>
+
+void ListWindowFixture::SetUp() {
+    ASSERT_TRUE(musicDir.isValid());
+    platform::setProcessMessagesHook({});
+    program = std::make_unique<ProgramFolder>();
+    // The folder panel starts on the music folder.
+    QFile ini(program->path(QStringLiteral("Melvora.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Folder]\r\nDirectory=" + QFile::encodeName(music()) + "\r\n");
+    ini.close();
+    openWindows();
+}
+
+void ListWindowFixture::TearDown() {
+    platform::setProcessMessagesHook({});
+    closeWindows();
+    program.reset();
+}
+
+void ListWindowFixture::openWindows() {
+    main = new TF1;
+    new TFinderF(main);
+    (new TTagF(main))->FormCreate();
+    new TFolderF(main);
+    new TConfigF(main);
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+}
+
+void ListWindowFixture::closeWindows() {
+    if (!main)
+        return;
+    main->close();
+    delete main;
+    main = nullptr;
+}
+
+QString ListWindowFixture::music(const QString& relative) const {
+    return relative.isEmpty() ? musicDir.path() : musicDir.path() + QLatin1Char('/') + relative;
+}
+
+QString ListWindowFixture::addMp3(const QString& relative,
+                                  const std::optional<tagfiles::Tag1>& tag1,
+                                  const std::optional<tagfiles::Tag2>& tag2, int bytes) {
+    const QString path = music(relative);
+    QDir().mkpath(QFileInfo(path).path());
+    tagfiles::writeMp3(path, bytes);
+    if (tag1)
+        tagfiles::writeTag1(path, *tag1);
+    if (tag2)
+        tagfiles::writeTag2(path, *tag2);
+    return path;
+}
+
+QStringList ListWindowFixture::columnCells(int column) const {
+    QStringList cells;
+    const FileListModel* model = main->lview->model();
+    for (int line = 0; line < model->lineCount(); ++line)
+        cells.append(model->cellText(line, column));
+    return cells;
+}
+
+int ListWindowFixture::columnOf(const QString& caption) const {
+    return main->lview->model()->columnOf(caption);
+}
+
+void ListWindowFixture::press(int key, Qt::KeyboardModifiers modifiers) {
+    QWidget* target = main->lview->currentView();
+    QTest::keyClick(target, Qt::Key(key), modifiers);
+}
+
+void ListWindowFixture::pinTreeToMusic() {
+    FolderF->Direct->setRootIndex(FolderF->DirectModel->index(music()));
+}
+
+void ListWindowFixture::searchFolderAloneUnsorted() {
+    ConfigF->SubDirCH->setChecked(false);
+    ConfigF->DelPrevCH->setChecked(true);
+    ConfigF->ChSort->setChecked(false);
+}
+
+void ListWindowFixture::search(const QString& folder) {
+    CurrentDir = folder;
+    press(Qt::Key_F3);
+}
+
+void ListWindowFixture::expectConsistentList() const {
+    std::set<int> seen;
+    for (int line = 0; line < main->lview->model()->lineCount(); ++line) {
+        const int index = main->FileIndexOf(line);
+        ASSERT_GE(index, 0) << "line " << line;
+        ASSERT_LT(index, main->Filelist.size()) << "line " << line;
+        EXPECT_TRUE(seen.insert(index).second) << "two lines name entry " << index;
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "testsupport/ProgramFolder.h"
+#include "testsupport/TagFiles.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+class TF1;
+
+// The main window with its search window, folder panel and settings dialog, created in the
+// program's order over a scratch program folder, and a scratch music folder to list.
+class ListWindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Creates the windows (again after closeWindows) and shows the main window.
+    void openWindows();
+    // Closes the main window as the user does (its saves run) and destroys every window.
+    void closeWindows();
+
+    QString music(const QString& relative = {}) const;
+    // A file in the music folder (its folders made) with the tags given.
+    QString addMp3(const QString& relative, const std::optional<tagfiles::Tag1>& tag1 = {},
+                   const std::optional<tagfiles::Tag2>& tag2 = {}, int bytes = 4096);
+    // The cells of one column, line by line, as the list shows them.
+    QStringList columnCells(int column) const;
+    // The column whose caption is the given one, -1 when none.
+    int columnOf(const QString& caption) const;
+    // Presses a key in the main window as the user does.
+    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // Shows only the music folder's subfolders in the folder tree, so that folders other
+    // tests make in the temporary folder meanwhile do not move the rows a test points at.
+    void pinTreeToMusic();
+    // The search settings most list tests start from: the folder alone, without its subfolders;
+    // the previous list replaced; no sorting after the load.
+    void searchFolderAloneUnsorted();
+    // Runs the search of a folder as F3 does.
+    void search(const QString& folder);
+    // Every line names its own Filelist entry, and no two lines name the same one.
+    void expectConsistentList() const;
+
+    std::unique_ptr<ProgramFolder> program;
+    QTemporaryDir musicDir;
+    TF1* main = nullptr;
+};

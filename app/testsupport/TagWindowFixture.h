@@ -1,0 +1,55 @@
+#pragma once
+
+#include "testsupport/TagFiles.h"
+
+#include "Records.h"
+#include "ScriptedAnswerer.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class TSaveTagF;
+
+// The main window with the tag panel, in a scratch program folder, over MP3 files made for the
+// test. Lines are selected and fields typed into as a user does it.
+class TagWindowFixture : public ::testing::Test {
+protected:
+    // Field to text, as the tag panel shows it; an absent map means no such tag.
+    using Fields = tagfiles::Fields;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // A file of audio bytes (a repeating pattern) with the given tags, in the folder `sub` of the
+    // scratch folder (created when missing).
+    QString makeFile(const QString& name, const Fields* tag1, const Fields* tag2,
+                     qint64 audioBytes = 4000, const QString& sub = QStringLiteral("music"));
+    // Lists the files, one line each, in this order.
+    void listFiles(const QStringList& paths);
+
+    // A user's clicks on list lines: a plain click, then Ctrl+clicks.
+    void selectLines(const QList<int>& lines);
+    // Types into a field of the panel, replacing what it shows.
+    void typeInto(int page, TagField field, const QString& text);
+    // Ctrl+S with the focus in the list.
+    void pressSave();
+    // Runs `act` on the save dialog as soon as it is shown modally.
+    void whenSaveDialogShows(std::function<void(TSaveTagF*)> act);
+    void clickSaveInDialog();
+
+    int lineOf(const QString& path) const;
+    QString cell(int line, const QString& caption) const;
+
+    static TTag1Rec readTag1(const QString& path, TTagStatus* status = nullptr);
+    static TTag2Rec readTag2(const QString& path, TTagStatus* status = nullptr);
+    static QByteArray bytes(const QString& path);
+
+    QTemporaryDir dir_;
+    std::unique_ptr<ScriptedAnswerer> answerer_;
+};

@@ -1,0 +1,181 @@
+#!/usr/bin/env python3
+"""Checks which folder includes which (docs/architecture.md, "Layers").
+
+    scripts/check_includes.py [ROOT]        checks the tree (the repository by default)
+    scripts/check_includes.py --self-test   plants bad includes in a copy and expects the
+                                            check to catch each of them
+
+Every source and header outside tests/, testsupport/ and bench/ is read; each quoted include
+is resolved to the folder that holds it, and that folder must be one the including folder may
+use. A folder may always include itself. Angle-bracket includes are checked only for Qt where a
+folder must do without it. Exits with 1 and one line per offence when anything is out of place.
+"""
+
+import os
+import re
+import shutil
+import sys
+import tempfile
+
+# The folders of the tree, lowest layer first, with the folders each may include. A new folder
+# is one more line here (those to come are already in).
+PLATFORM = ["platform/core", "platform/qt", "platform/winmsg", "platform/moduleinfo"]
+LOWER = PLATFORM + ["components", "taglib"]
+# The windows of the program in the order the program creates them: a window may include the
+# windows created before it, never one created after it. The save dialog comes before the tag
+# panel, which creates it for each save.
+WINDOWS = [
+    "app/finder",
+    "app/tagsave",
+    "app/tagpanel",
+    "app/folder",
+    "app/config",
+    "app/colsearch",
+    "app/tagcopy",
+    "app/player",
+    "app/modules",
+    "app/filecommands",
+]
+RULES = {
+    "platform/core": [],
+    "platform/qt": ["platform/core"],
+    "platform/winmsg": ["platform/core"],
+    "platform/moduleinfo": ["platform/core"],
+    "taglib": ["platform/core"],
+    "components": PLATFORM,
+    # The overwrite question of a job is the components' one, shared with the batch module.
+    "filelib": PLATFORM + ["components"],
+    "modules/pellory": PLATFORM + ["components"],
+    "app/list": PLATFORM + ["taglib"],
+    "app/dock": PLATFORM + ["components"],
+    "app/mainwindow": LOWER + ["app/list", "app/dock"],
+    "app/exports": LOWER + ["app/list", "app/dock", "app/mainwindow"] + WINDOWS,
+    "app/main.cpp": LOWER + ["app/list", "app/dock", "app/mainwindow", "app/exports"] + WINDOWS,
+}
+for index, window in enumerate(WINDOWS):
+    RULES[window] = LOWER + ["app/list", "app/dock", "app/mainwindow"] + WINDOWS[:index]
+
+# Folders that must not use Qt at all, and folders that must not use its widgets.
+NO_QT = {"platform/core", "platform/winmsg", "platform/moduleinfo", "taglib"}
+NO_WIDGETS = {"app/list"}
+
+SKIPPED_PARTS = {"tests", "testsupport", "bench", "build", ".git"}
+SOURCE = re.compile(r"\.(cpp|h)$")
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
+
+
+def folder_of(relative):
+    """The rules' folder a file of the tree belongs to, None when no rule names it."""
+    if relative in RULES:
+        return relative
+    best = None
+    for folder in RULES:
+        if relative.startswith(folder + "/") and (best is None or len(folder) > len(best)):
+            best = folder
+    return best
+
+
+def sources(root):
+    for top in ["platform", "taglib", "components", "app", "filelib", "modules"]:
+        for directory, subdirs, files in os.walk(os.path.join(root, top)):
+            subdirs[:] = [d for d in subdirs if d not in SKIPPED_PARTS]
+            for name in files:
+                if SOURCE.search(name):
+                    yield os.path.relpath(os.path.join(directory, name), root)
+
+
+def resolve(root, including, target):
+    """The file a quoted include names: beside the including file, then from app/, components/
+    or platform/ for a path with a folder, then in the folders whose headers are included by
+    their bare names (the platform folders and taglib)."""
+    candidates = [os.path.join(os.path.dirname(including), target)]
+    if "/" in target:
+        candidates += [os.path.join(top, target) for top in ["app", "components", "platform"]]
+    candidates += [os.path.join(folder, target) for folder in PLATFORM + ["taglib"]]
+    for candidate in candidates:
+        if os.path.isfile(os.path.join(root, candidate)):
+            return os.path.normpath(candidate)
+    return None
+
+
+def widgets_headers():
+    """The names of Qt's widget headers (QWidget, QDialog, ...), when Qt's headers are found."""
+    for base in ["/usr/include/x86_64-linux-gnu/qt6", "/usr/include/qt6"]:
+        path = os.path.join(base, "QtWidgets")
+        if os.path.isdir(path):
+            return {name for name in os.listdir(path) if name.startswith("Q") and "." not in name}
+    return set()
+
+
+def check(root):
+    offences = []
+    widgets = widgets_headers()
+    for relative in sorted(sources(root)):
+        folder = folder_of(relative)
+        if folder is None:
+            offences.append(f"{relative}: its folder has no line in scripts/check_includes.py")
+            continue
+        allowed = set(RULES[folder]) | {folder}
+        with open(os.path.join(root, relative), encoding="utf-8", errors="replace") as source:
+            text = source.read()
+        for kind, target in INCLUDE.findall(text):
+            if kind == "<":
+                module = target.split("/")[0]
+                if folder in NO_QT and module.startswith("Q"):
+                    offences.append(f"{relative}: <{target}>: {folder} does without Qt")
+                elif folder in NO_WIDGETS and (module in widgets or module == "QtWidgets"):
+                    offences.append(f"{relative}: <{target}>: {folder} does without widgets")
+                continue
+            found = resolve(root, relative, target)
+            if found is None:
+                offences.append(f'{relative}: "{target}" is no file of the tree')
+                continue
+            owner = folder_of(found)
+            if owner not in allowed:
+                offences.append(f'{relative}: "{target}" is in {owner}, above {folder}')
+    return offences
+
+
+def self_test(root):
+    """Plants one bad include of each kind in a copy of the tree; each must be reported."""
+    planted = {
+        "app/list/ChangeNotice.cpp": '#include "mainwindow/TF1.h"\n',
+        "app/mainwindow/MainState.cpp": '#include "finder/TFinderF.h"\n',
+        "app/finder/TFinderF.cpp": '#include "tagcopy/TTagerF.h"\n',
+        "app/list/DisplayText.cpp": "#include <QWidget>\n",
+        "taglib/Tag1.cpp": '#include "MessageBox.h"\n',
+        "platform/core/Bstr.cpp": "#include <QString>\n",
+    }
+    with tempfile.TemporaryDirectory() as scratch:
+        for top in ["platform", "taglib", "components", "app", "filelib", "modules"]:
+            shutil.copytree(os.path.join(root, top), os.path.join(scratch, top))
+        if check(scratch):
+            print("the tree fails the check before anything was planted", file=sys.stderr)
+            return 1
+        for relative, line in planted.items():
+            path = os.path.join(scratch, relative)
+            with open(path, encoding="utf-8") as source:
+                text = source.read()
+            with open(path, "w", encoding="utf-8") as source:
+                source.write(line + text)
+        offences = check(scratch)
+        missed = [relative for relative in planted
+                  if not any(offence.startswith(relative + ":") for offence in offences)]
+        for relative in missed:
+            print(f"not caught: {relative}: {planted[relative].strip()}", file=sys.stderr)
+        return 1 if missed else 0
+
+
+def main(argv):
+    here = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    if len(argv) > 1 and argv[1] == "--self-test":
+        return self_test(here)
+    root = os.path.abspath(argv[1]) if len(argv) > 1 else here
+    offences = check(root)
+    for offence in offences:
+        print(offence, file=sys.stderr)
+    return 1 if offences else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

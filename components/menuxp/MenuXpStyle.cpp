@@ -51,10 +51,10 @@ QColor buttonFace(const QStyleOption& option) {
     return option.palette.color(QPalette::Active, QPalette::Button);
 }
 
-// The width of a drop-down item, less the shortcut column that QMenu adds to every item
-// afterwards: the widest text after a tab among its visible items, in the menu's own font.
-int itemWidthBeforeShortcutColumn(const MenuXpItem& item, const QMenu& menu,
-                                  const TextMeasurer& text) {
+// The size of a drop-down item with its width less the shortcut column that QMenu adds to every
+// item afterwards: the widest text after a tab among its visible items, in the menu's own font.
+QSize itemSizeBeforeShortcutColumn(const MenuXpItem& item, const QMenu& menu,
+                                   const TextMeasurer& text) {
     std::vector<MenuXpItem> items;
     int shortcutColumn = 0;
     const QFontMetrics menuMetrics = menu.fontMetrics();
@@ -66,9 +66,9 @@ int itemWidthBeforeShortcutColumn(const MenuXpItem& item, const QMenu& menu,
             shortcutColumn =
                 std::max(shortcutColumn, menuMetrics.horizontalAdvance(items.back().shortcut));
     }
-    const int width = VRKMenuXp::XpMeasureItem(item, items, text).width();
+    const QSize size = VRKMenuXp::XpMeasureItem(item, items, text);
     // QMenu drops an item whose size is empty.
-    return std::max(1, width - shortcutColumn);
+    return {std::max(1, size.width() - shortcutColumn), size.height()};
 }
 
 QString applicationStyleKey() {
@@ -153,8 +153,8 @@ QSize MenuXpStyle::sizeFromContents(ContentsType type, const QStyleOption* optio
         const FontTextMeasurer text(VRKMenuXp::menuFont(), widget);
         const MenuXpItem item = itemOf(*menuItem);
         if (const auto* menu = qobject_cast<const QMenu*>(widget))
-            return {itemWidthBeforeShortcutColumn(item, *menu, text),
-                    VRKMenuXp::XpMeasureItem(item, {&item, 1}, text).height()};
+            return itemSizeBeforeShortcutColumn(item, *menu, text);
+        // Without its menu the item is measured as a menu of its own.
         return VRKMenuXp::XpMeasureItem(item, {&item, 1}, text);
     }
     case CT_MenuBarItem: {

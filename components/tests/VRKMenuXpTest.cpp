@@ -117,6 +117,20 @@ struct Sample {
     QRgb colour;
 };
 
+void expectSamples(const Drawn& drawn, const std::vector<Sample>& samples, const char* name) {
+    for (const Sample& s : samples)
+        EXPECT_EQ(drawn.at(s.at.x(), s.at.y()), s.colour)
+            << name << " at " << s.at.x() << "," << s.at.y();
+}
+
+// An item drawn selected or not, and colours expected at points of it.
+struct SampleCase {
+    const char* name;
+    MenuXpItem item;
+    bool selected;
+    std::vector<Sample> samples;
+};
+
 } // namespace
 
 TEST(VRKMenuXp, MeasuresDropDownItems) {
@@ -156,12 +170,7 @@ TEST(VRKMenuXp, MeasuresMenuBarItems) {
 TEST(VRKMenuXp, DrawsItemBackgroundsHighlightAndSeparator) {
     MenuXpItem plain = item("Položka");
     const int right = kWidth; // first column outside the item
-    const struct {
-        const char* name;
-        MenuXpItem item;
-        bool selected;
-        std::vector<Sample> samples;
-    } cases[] = {
+    const SampleCase cases[] = {
         {"plain",
          plain,
          false,
@@ -205,12 +214,8 @@ TEST(VRKMenuXp, DrawsItemBackgroundsHighlightAndSeparator) {
          true,
          {{{24, 3}, kWhite}, {{100, 1}, kWhite}, {{30, 3}, kSilverRgb}}},
     };
-    for (const auto& c : cases) {
-        const Drawn d = drawItem(c.item, c.selected);
-        for (const Sample& s : c.samples)
-            EXPECT_EQ(d.at(s.at.x(), s.at.y()), s.colour)
-                << c.name << " at " << s.at.x() << "," << s.at.y();
-    }
+    for (const SampleCase& c : cases)
+        expectSamples(drawItem(c.item, c.selected), c.samples, c.name);
 }
 
 TEST(VRKMenuXp, DrawsCheckBoxTickAndImage) {
@@ -233,12 +238,7 @@ TEST(VRKMenuXp, DrawsCheckBoxTickAndImage) {
                                  {{7, 7}, kFill},           {{8, 13}, kFill},
                                  {{8, 15}, kFill},          {{14, 7}, kFill}};
     image.insert(image.end(), box.begin(), box.end());
-    const struct {
-        const char* name;
-        MenuXpItem item;
-        bool selected;
-        std::vector<Sample> samples;
-    } cases[] = {
+    const SampleCase cases[] = {
         {"checked", checked(item("&Zoznam")), false, tick},
         {"checked and selected", checked(item("&Zoznam")), true, tick},
         {"checked with an image", withImage, false, image},
@@ -262,12 +262,8 @@ TEST(VRKMenuXp, DrawsCheckBoxTickAndImage) {
          false,
          {{{4, 4}, qRgb(255, 0, 0)}, {{1, 2}, kBar}, {{10, 10}, kBar}}},
     };
-    for (const auto& c : cases) {
-        const Drawn d = drawItem(c.item, c.selected);
-        for (const Sample& s : c.samples)
-            EXPECT_EQ(d.at(s.at.x(), s.at.y()), s.colour)
-                << c.name << " at " << s.at.x() << "," << s.at.y();
-    }
+    for (const SampleCase& c : cases)
+        expectSamples(drawItem(c.item, c.selected), c.samples, c.name);
 }
 
 TEST(VRKMenuXp, UnderlinesTheAcceleratorInTheTextColour) {
@@ -395,9 +391,7 @@ TEST(VRKMenuXp, DrawsMenuBarItems) {
     };
     for (const auto& c : cases) {
         const Drawn d = drawBarItem(c.item, c.selected);
-        for (const Sample& sample : c.samples)
-            EXPECT_EQ(d.at(sample.at.x(), sample.at.y()), sample.colour)
-                << c.name << " at " << sample.at.x() << "," << sample.at.y();
+        expectSamples(d, c.samples, c.name);
         // The caption 7 pixels in from the item's edge, 2 below its top.
         EXPECT_GT(d.count(c.text, 7, 2, 7 + caption, 2 + h), 0) << c.name;
         if (!c.selected) {

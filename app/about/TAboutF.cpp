@@ -4,7 +4,9 @@
 #include "about/LinkLabel.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QDesktopServices>
+#include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>

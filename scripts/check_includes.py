@@ -48,12 +48,14 @@ RULES = {
     "modules/pellory": PLATFORM + ["components"],
     "app/list": PLATFORM + ["taglib"],
     "app/dock": PLATFORM + ["components"],
-    "app/mainwindow": LOWER + ["app/list", "app/dock"],
+    # The about box is created for each showing by the main window's command.
+    "app/about": PLATFORM,
+    "app/mainwindow": LOWER + ["app/list", "app/dock", "app/about"],
     "app/exports": LOWER + ["app/list", "app/dock", "app/mainwindow"] + WINDOWS,
     "app/main.cpp": LOWER + ["app/list", "app/dock", "app/mainwindow", "app/exports"] + WINDOWS,
 }
 for index, window in enumerate(WINDOWS):
-    RULES[window] = LOWER + ["app/list", "app/dock", "app/mainwindow"] + WINDOWS[:index]
+    RULES[window] = LOWER + ["app/list", "app/dock", "app/about", "app/mainwindow"] + WINDOWS[:index]
 
 # Folders that must not use Qt at all, and folders that must not use its widgets.
 NO_QT = {"platform/core", "platform/winmsg", "platform/moduleinfo", "taglib"}

@@ -25,14 +25,13 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTimer>
-#include <QToolBar>
+#include <QToolButton>
 
 #include <stdexcept>
 
@@ -66,7 +65,8 @@ constexpr std::array<int, 5> kLengthDigitX = {0, 19, 29, 46, 56};
 constexpr QSize kLengthDigit(11, 16);
 constexpr std::array<int, 2> kLengthColonX = {15, 43};
 constexpr QRect kTagInfo(26, 40, 205, 17);
-constexpr QRect kButtons(2, 71, 72, 22);
+constexpr QRect kButtons(2, 71, 71, 22);
+constexpr QSize kButton(23, 22);
 constexpr QRect kProgress(78, 73, 161, 18);
 constexpr QRect kVolBar(243, 2, 24, 90);
 
@@ -74,6 +74,15 @@ QPalette blackPalette(const QColor& text) {
     QPalette palette;
     palette.setColor(QPalette::Window, Qt::black);
     palette.setColor(QPalette::WindowText, text);
+    return palette;
+}
+
+// The desktop's own colours, for the controls that keep them on the black window.
+QPalette desktopPalette() {
+    const QPalette desktop = QGuiApplication::palette();
+    QPalette palette;
+    palette.setColor(QPalette::Window, desktop.color(QPalette::Window));
+    palette.setColor(QPalette::WindowText, desktop.color(QPalette::WindowText));
     return palette;
 }
 
@@ -125,7 +134,8 @@ void showDigits(const std::array<TDisplay*, 5>& displays, int seconds) {
 } // namespace
 
 TPlayerF::TPlayerF(QWidget* parent, MediaEngine* engine)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint),
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       Wplayer(engine ? engine : new QtMediaEngine), APlayer(new TATWinAmpDriver(this)),
       Tag1Buf(std::make_unique<TTag1Rec>()), Tag2Buf(std::make_unique<TTag2Rec>()) {
     PlayerF = this;
@@ -236,8 +246,7 @@ void TPlayerF::buildDisplays() {
 }
 
 void TPlayerF::buildControls() {
-    // The bars and the buttons keep the desktop's colours on the black window.
-    const QPalette desktop = QGuiApplication::palette();
+    const QPalette desktop = desktopPalette();
 
     VolBar = new QSlider(Qt::Vertical, this);
     VolBar->setObjectName(QStringLiteral("VolBar"));
@@ -252,19 +261,16 @@ void TPlayerF::buildControls() {
     VolBar->setInvertedControls(true);
     VolBar->setValue(65535);
 
+    // Flat buttons of 23 x 22 on a panel of the desktop's colour: the dark pictures need a
+    // light ground.
     BTNPanel = new QWidget(this);
     BTNPanel->setObjectName(QStringLiteral("BTNPanel"));
     BTNPanel->setGeometry(kButtons);
-    ToolBar1 = new QToolBar(BTNPanel);
+    BTNPanel->setPalette(desktop);
+    BTNPanel->setAutoFillBackground(true);
+    ToolBar1 = new QWidget(BTNPanel);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setGeometry(0, 0, kButtons.width(), kButtons.height());
-    ToolBar1->setIconSize(QSize(16, 16));
-    ToolBar1->setMovable(false);
-    ToolBar1->setFloatable(false);
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    ToolBar1->setContentsMargins(0, 0, 0, 0);
-    ToolBar1->layout()->setContentsMargins(0, 0, 0, 0);
-    ToolBar1->layout()->setSpacing(1);
 
     const struct {
         QAction** action;
@@ -276,12 +282,19 @@ void TPlayerF::buildControls() {
         {&PauseX, "PauseX", "Pozastaviť", &TPlayerF::PauseXExecute},
         {&StopX, "StopX", "Zastaviť", &TPlayerF::StopXExecute},
     };
+    int x = 1;
     for (const auto& a : actions) {
         auto* action = new QAction(QLatin1String(a.name), this);
         action->setObjectName(QLatin1String(a.name));
         action->setToolTip(QString::fromUtf8(a.hint));
         connect(action, &QAction::triggered, this, a.handler);
-        ToolBar1->addAction(action);
+        auto* button = new QToolButton(ToolBar1);
+        button->setDefaultAction(action);
+        button->setAutoRaise(true);
+        button->setIconSize(QSize(16, 16));
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setGeometry(x, 0, kButton.width(), kButton.height());
+        x += kButton.width();
         *a.action = action;
     }
 

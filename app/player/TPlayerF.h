@@ -18,7 +18,6 @@ class QLabel;
 class QScrollBar;
 class QSlider;
 class QTimer;
-class QToolBar;
 class TATWinAmpDriver;
 class TDisplay;
 class TIniOut;
@@ -60,7 +59,7 @@ public:
     QLabel* TagInfo = nullptr;
     QSlider* VolBar = nullptr; // 0 at the top: full volume
     QWidget* BTNPanel = nullptr;
-    QToolBar* ToolBar1 = nullptr;
+    QWidget* ToolBar1 = nullptr; // the play, pause and stop buttons
     QAction* PlayX = nullptr;
     QAction* PauseX = nullptr;
     QAction* StopX = nullptr;

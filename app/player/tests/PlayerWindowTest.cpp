@@ -28,7 +28,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
-#include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 
 #include <filesystem>
@@ -50,6 +50,17 @@ tagfiles::Tag2 tag2(const QString& artist, const QString& title) {
     tag.artist = artist;
     tag.title = title;
     return tag;
+}
+
+// A click on the player's button of an action.
+void clickButton(TPlayerF* player, QAction* action) {
+    for (QToolButton* button : player->ToolBar1->findChildren<QToolButton*>()) {
+        if (button->defaultAction() == action) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no button for " << action->objectName().toStdString();
 }
 
 class PlayerWindowTest : public ListWindowFixture {
@@ -86,9 +97,7 @@ protected:
         return std::any_of(engine->commands.begin(), engine->commands.end(),
                            [](const std::string& c) { return c.starts_with("open"); });
     }
-    void click(QAction* action) {
-        QTest::mouseClick(player->ToolBar1->widgetForAction(action), Qt::LeftButton);
-    }
+    void click(QAction* action) { clickButton(player, action); }
 
     // The pictures of play, pause, stop and the state picture, as "1/2/4 1".
     std::string pictures() const {
@@ -572,7 +581,7 @@ TEST_F(PlayerWindowPlaybackTest, PlaysASilentTrackToItsEnd) {
     EXPECT_EQ(state(), 1);
     EXPECT_GT(player->Progress->value(), 0);
 
-    QTest::mouseClick(player->ToolBar1->widgetForAction(player->PauseX), Qt::LeftButton);
+    clickButton(player, player->PauseX);
     EXPECT_EQ(state(), 3);
     QTest::qWait(300);
     const qint64 held = player->Wplayer->position();
@@ -580,7 +589,7 @@ TEST_F(PlayerWindowPlaybackTest, PlaysASilentTrackToItsEnd) {
     EXPECT_EQ(player->Wplayer->position(), held) << "the pause holds";
     EXPECT_EQ(state(), 3) << "and the polls show it paused";
 
-    QTest::mouseClick(player->ToolBar1->widgetForAction(player->PauseX), Qt::LeftButton);
+    clickButton(player, player->PauseX);
     EXPECT_EQ(state(), 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return state() == 5; }, 10000)) << "the end is not reached";
     EXPECT_EQ(position(), "00000");

@@ -206,9 +206,7 @@ void TPlayerF::buildDisplays() {
     Panel1->setGeometry(kPanel1);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Panel1->setAutoFillBackground(true);
-    // Silver until the first Execute.
     Panel1->setPalette(blackPalette(Qt::black));
-    Panel1->setBackgroundRole(QPalette::Button);
 
     img1 = new QLabel(Panel1);
     img1->setObjectName(QStringLiteral("img1"));
@@ -340,7 +338,6 @@ void TPlayerF::Execute(const QString& FileName) {
     // A change of engine in the settings takes effect here; a hidden window has already
     // closed its engine.
     core_->chooseEngine(chosenEngine(), isVisible());
-    Panel1->setBackgroundRole(QPalette::Window);
     core_->prepareEngine(outsideProgram());
 
     keepOnScreen();

@@ -302,8 +302,6 @@ TEST_F(PlayerWindowTest, ExecuteWithTheInternalEngine) {
     // platform) the parent still keeps it above the main window.
     EXPECT_TRUE(player->windowFlags().testFlag(Qt::Tool));
     EXPECT_TRUE(player->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_EQ(player->Panel1->backgroundRole(), QPalette::Window);
-    EXPECT_EQ(player->Panel1->palette().color(QPalette::Window), QColor(Qt::black));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == main; }, 2000))
         << "the main window keeps the focus";
     player->Activate();

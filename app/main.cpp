@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     new TConfigF(mainWindow);
     new TSortF(mainWindow);
     new TTagerF(mainWindow);
-    // The overwrite question belongs to the file library here and is created by it.
+    // (The overwrite question, next in this order, is made by each file job that asks it.)
     new TPlayerF(mainWindow);
 
     // Without a window manager a maximized window keeps its size: fill the screen ourselves.

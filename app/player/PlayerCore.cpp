@@ -154,8 +154,11 @@ void PlayerCore::ShowDisplay() {
 }
 
 void PlayerCore::poll() {
-    if (engine_ == Engine::None)
+    // Without an engine (neither is chosen in the settings) nothing plays.
+    if (engine_ == Engine::None) {
+        setState(PlayerState::Stopped);
         return;
+    }
     const bool outside = engine_ == Engine::Outside;
     const bool runs = outside && outsideRuns();
     // A failed or empty internal engine has no position: it counts as stopped.

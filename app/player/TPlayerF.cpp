@@ -56,14 +56,39 @@ constexpr qint32 kUnlit = 0x1A1A1A;
 constexpr QSize kClientSize(269, 94);
 constexpr QRect kPanel1(2, 2, 237, 66);
 constexpr QPoint kStatePicture(4, 28);
-constexpr QRect kPanel2(26, 6, 86, 22);
-constexpr std::array<int, 5> kPositionDigitX = {-1, 21, 35, 56, 70};
-constexpr QSize kPositionDigit(15, 20);
-constexpr std::array<int, 2> kPositionColonX = {16, 51};
-constexpr QRect kPanel3(134, 9, 68, 18);
-constexpr std::array<int, 5> kLengthDigitX = {0, 19, 29, 46, 56};
-constexpr QSize kLengthDigit(11, 16);
-constexpr std::array<int, 2> kLengthColonX = {15, 43};
+
+// A row of five digits h:mm:ss with its two colons, on a black panel of its own.
+struct TimeRow {
+    const char* panel;
+    const char* digitPrefix; // the digits' names: prefix and 1 to 5
+    std::array<const char*, 2> colonNames;
+    QRect place;
+    std::array<int, 5> digitX;
+    QSize digit;
+    std::array<int, 2> colonX;
+    qint32 colour;
+    int colonPixels; // the colons' font size
+};
+// The position: lime digits of 15 x 20.
+constexpr TimeRow kPositionRow = {.panel = "Panel2",
+                                  .digitPrefix = "D",
+                                  .colonNames = {"Label1", "Label2"},
+                                  .place = QRect(26, 6, 86, 22),
+                                  .digitX = {-1, 21, 35, 56, 70},
+                                  .digit = QSize(15, 20),
+                                  .colonX = {16, 51},
+                                  .colour = kLime,
+                                  .colonPixels = 16};
+// The track length: aqua digits of 11 x 16.
+constexpr TimeRow kLengthRow = {.panel = "Panel3",
+                                .digitPrefix = "DS",
+                                .colonNames = {"Label3", "Label4"},
+                                .place = QRect(134, 9, 68, 18),
+                                .digitX = {0, 19, 29, 46, 56},
+                                .digit = QSize(11, 16),
+                                .colonX = {15, 43},
+                                .colour = kAqua,
+                                .colonPixels = 13};
 constexpr QRect kTagInfo(26, 40, 205, 17);
 constexpr QRect kButtons(2, 71, 71, 22);
 constexpr QSize kButton(23, 22);
@@ -95,34 +120,47 @@ QFrame* blackPanel(QWidget* parent, const char* name, const QRect& place) {
     return panel;
 }
 
-QLabel* colon(QWidget* parent, const QString& name, int x, int height, const QColor& colour,
-              int pixelSize) {
+QColor colourOf(qint32 number) {
+    return QColor(number & 0xFF, (number >> 8) & 0xFF, (number >> 16) & 0xFF);
+}
+
+QLabel* colon(QWidget* parent, const TimeRow& row, int index) {
     auto* label = new QLabel(QStringLiteral(":"), parent);
-    label->setObjectName(name);
+    label->setObjectName(QLatin1String(row.colonNames[size_t(index)]));
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
-    label->setPalette(blackPalette(colour));
+    label->setPalette(blackPalette(colourOf(row.colour)));
     QFont font = label->font();
     font.setBold(true);
-    font.setPixelSize(pixelSize);
+    font.setPixelSize(row.colonPixels);
     label->setFont(font);
-    label->setGeometry(x - 1, 0, 7, height);
+    label->setGeometry(row.colonX[size_t(index)] - 1, 0, 7, row.place.height());
     return label;
 }
 
-TDisplay* digit(QWidget* parent, const QString& name, int x, const QSize& size, qint32 onColor) {
+TDisplay* digit(QWidget* parent, const TimeRow& row, int index) {
     auto* display = new TDisplay(parent);
-    display->setObjectName(name);
-    display->setGeometry(QRect(QPoint(x, 1), size));
+    display->setObjectName(QLatin1String(row.digitPrefix) + QString::number(index + 1));
+    display->setGeometry(QRect(QPoint(row.digitX[size_t(index)], 1), row.digit));
     display->setDigitStyle(TDisplay::ds7Seg);
     display->setSegWidth(2);
     display->setMargin(2);
-    display->setOnColor(onColor);
+    display->setOnColor(row.colour);
     display->setOffColor(kUnlit);
     display->setPenOnColor(0);
     display->setPenOffColor(0);
     display->setDigit('0');
     return display;
+}
+
+QFrame* timeRow(QWidget* parent, const TimeRow& row, std::array<TDisplay*, 5>& digits,
+                QLabel*& colon1, QLabel*& colon2) {
+    QFrame* panel = blackPanel(parent, row.panel, row.place);
+    colon1 = colon(panel, row, 0);
+    colon2 = colon(panel, row, 1);
+    for (int i = 0; i < int(digits.size()); ++i)
+        digits[size_t(i)] = digit(panel, row, i);
+    return panel;
 }
 
 void showDigits(const std::array<TDisplay*, 5>& displays, int seconds) {
@@ -145,7 +183,7 @@ TPlayerF::TPlayerF(QWidget* parent, MediaEngine* engine)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(kClientSize);
     setAutoFillBackground(true);
-    setPalette(blackPalette(QColor(0, 255, 0)));
+    setPalette(blackPalette(colourOf(kLime)));
     QFont bold = font();
     bold.setBold(true);
     setFont(bold);
@@ -212,23 +250,8 @@ void TPlayerF::buildDisplays() {
     img1->setObjectName(QStringLiteral("img1"));
     img1->setGeometry(QRect(kStatePicture, QSize(16, 16)));
 
-    Panel2 = blackPanel(Panel1, "Panel2", kPanel2);
-    Label1 = colon(Panel2, QStringLiteral("Label1"), kPositionColonX[0], kPanel2.height(),
-                   QColor(0, 255, 0), 16);
-    Label2 = colon(Panel2, QStringLiteral("Label2"), kPositionColonX[1], kPanel2.height(),
-                   QColor(0, 255, 0), 16);
-    for (size_t i = 0; i < D.size(); ++i)
-        D[i] = digit(Panel2, QStringLiteral("D%1").arg(i + 1), kPositionDigitX[i], kPositionDigit,
-                     kLime);
-
-    Panel3 = blackPanel(Panel1, "Panel3", kPanel3);
-    Label3 = colon(Panel3, QStringLiteral("Label3"), kLengthColonX[0], kPanel3.height(),
-                   QColor(0, 255, 255), 13);
-    Label4 = colon(Panel3, QStringLiteral("Label4"), kLengthColonX[1], kPanel3.height(),
-                   QColor(0, 255, 255), 13);
-    for (size_t i = 0; i < DS.size(); ++i)
-        DS[i] =
-            digit(Panel3, QStringLiteral("DS%1").arg(i + 1), kLengthDigitX[i], kLengthDigit, kAqua);
+    Panel2 = timeRow(Panel1, kPositionRow, D, Label1, Label2);
+    Panel3 = timeRow(Panel1, kLengthRow, DS, Label3, Label4);
 
     TagInfo = new QLabel(Panel1);
     TagInfo->setObjectName(QStringLiteral("TagInfo"));
@@ -236,7 +259,7 @@ void TPlayerF::buildDisplays() {
     TagInfo->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     TagInfo->setTextFormat(Qt::PlainText);
     TagInfo->setAutoFillBackground(true);
-    TagInfo->setPalette(blackPalette(QColor(0, 255, 0)));
+    TagInfo->setPalette(blackPalette(colourOf(kLime)));
     TagInfo->setIndent(3);
     QFont arial(QStringLiteral("Arial"));
     arial.setPixelSize(11);

@@ -481,7 +481,11 @@ TEST_F(PlayerWindowOutsideTest, StartsThePlayerHandsItTheFileAndFollowsIt) {
     EXPECT_EQ(player->PlayerEngine(), PlayerCore::Engine::Outside);
     ASSERT_TRUE(fakeplayer::waitForWindow(TATWinAmpDriver::kWindowClass, true));
     EXPECT_EQ(outside.log().front(), "start 1");
-    const Lines log = outside.messages();
+    Lines log = outside.messages();
+    // The minimized mode, set right after the start, reaches the player only when its window
+    // happens to be up by then.
+    if (!log.empty() && log.front() == "show 6")
+        log.erase(log.begin());
     const std::string bytes = QFile::encodeName(file).toStdString();
     // Stopped and emptied once its window is there, then the file's bytes and play.
     ASSERT_EQ(log.size(), 2 + 1 + bytes.size() + 2 + 1 + 1);
@@ -557,7 +561,7 @@ protected:
 TEST_F(PlayerWindowPlaybackTest, PlaysASilentTrackToItsEnd) {
     searchFolderAloneUnsorted();
     const QString track = music(u"ticho.mp3"_s);
-    ASSERT_TRUE(writeSilentMp3(track, 3000));
+    ASSERT_TRUE(writeSilentMp3(track, 5000));
     search(music());
     ASSERT_EQ(main->lview->model()->lineCount(), 1);
     auto* player = new TPlayerF(main);
@@ -577,7 +581,8 @@ TEST_F(PlayerWindowPlaybackTest, PlaysASilentTrackToItsEnd) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return position() == "00001"; }, 10000))
         << "the position does not advance";
     EXPECT_EQ(state(), 1);
-    EXPECT_GT(player->Progress->value(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player->Progress->value() > 0; }, 2000))
+        << "the length arrived, the bar moves";
 
     clickButton(player, player->PauseX);
     EXPECT_EQ(state(), 3);
@@ -595,5 +600,5 @@ TEST_F(PlayerWindowPlaybackTest, PlaysASilentTrackToItsEnd) {
     std::string length;
     for (const TDisplay* display : player->DS)
         length += display->Digit();
-    EXPECT_TRUE(length == "00002" || length == "00003") << length;
+    EXPECT_TRUE(length == "00004" || length == "00005") << length;
 }

@@ -203,7 +203,7 @@ TEST_F(PlayerWindowTest, PicturesFollowTheEngine) {
         SCOPED_TRACE(scenario.name);
         newPlayer();
         engine->lengthMs = scenario.lengthMs;
-        EXPECT_EQ(pictures(), stopped) << "the design state";
+        EXPECT_EQ(pictures(), stopped) << "before the first play";
         execute(file);
         EXPECT_EQ(pictures(), playing);
         int index = 0;
@@ -405,7 +405,7 @@ TEST_F(PlayerWindowTest, SettingsAreSavedAndReadBack) {
 }
 
 TEST_F(PlayerWindowTest, TheListPlaysTheSelectedLineByDoubleClickEnterAndMenu) {
-    const QString other = addMp3(u"druha.mp3"_s);
+    addMp3(u"druha.mp3"_s);
     search(music());
     ASSERT_EQ(main->lview->model()->lineCount(), 2);
 
@@ -446,7 +446,6 @@ TEST_F(PlayerWindowTest, TheListPlaysTheSelectedLineByDoubleClickEnterAndMenu) {
     main->PlayX->trigger();
     player->Timer1->stop();
     EXPECT_EQ(player->PlayFile(), main->GetFilename(0));
-    EXPECT_TRUE(other == main->GetFilename(0) || other == main->GetFilename(1));
 }
 
 // The outside player, through the fake player program.

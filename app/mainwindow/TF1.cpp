@@ -297,7 +297,8 @@ void TF1::buildActions() {
     connect(FindX, &QAction::triggered, this, &TF1::FindXExecute);
     connect(DelListX, &QAction::triggered, this, &TF1::DelListXExecute);
     connect(ReFreshX, &QAction::triggered, this, &TF1::ReFreshXExecute);
-    // ID31 and ID32 get their handlers from the tag panel; PlayX, ToolsX, AboutX,
+    connect(PlayX, &QAction::triggered, this, &TF1::PlayXExecute);
+    // ID31 and ID32 get their handlers from the tag panel; ToolsX, AboutX,
     // RefreshMelX, the file commands, SetListX and NextWinX with the windows they open.
 }
 
@@ -490,6 +491,10 @@ void TF1::FormClose() {
     step([this] {
         if (tagView())
             tagPanel_->Savedata();
+    });
+    step([this] {
+        if (player_)
+            player_->SaveData();
     });
     step([this] { SaveColumns(); });
     step([this] { pole->SaveTable(); });
@@ -904,6 +909,10 @@ void TF1::Detach(ColumnSearch* window) {
 
 void TF1::Detach(SettingsDialog* dialog) {
     forget(settingsDialog_, dialog);
+}
+
+void TF1::Detach(PlayerWindow* player) {
+    forget(player_, player);
 }
 
 void TF1::SetTagPanel(TDockPanel* panel, TagView* view) {

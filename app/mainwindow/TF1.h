@@ -160,10 +160,12 @@ public:
     void SetTagPanel(TDockPanel* panel, TagView* view);
     void SetColumnSearch(ColumnSearch* window) { columnSearch_ = window; }
     void SetSettingsDialog(SettingsDialog* dialog) { settingsDialog_ = dialog; }
+    void SetPlayer(PlayerWindow* player) { player_ = player; }
     void Detach(SearchWindow* window);
     void Detach(TagView* view);
     void Detach(ColumnSearch* window);
     void Detach(SettingsDialog* dialog);
+    void Detach(PlayerWindow* player);
     SearchWindow* searchWindow() const { return searchWindow_; }
     // The column search follows a change of the lines (a search, emptying, reloading, a save).
     void UpdateSearchView();
@@ -179,6 +181,8 @@ public:
     void SortList();
     int lviewCompare(int line1, int line2) const;
     void lviewDblClick();
+    // Plays the first selected line's file; nothing without a selected line.
+    void PlayXExecute();
     void lviewKeyPress(int key);
     // Applies a notice of changed files (the exported UpdateFiles, the rename command).
     void UpdateFiles(const QString& files, const QString& newNames);
@@ -232,6 +236,7 @@ private:
     TagView* tagView_ = nullptr;
     ColumnSearch* columnSearch_ = nullptr;
     SettingsDialog* settingsDialog_ = nullptr;
+    PlayerWindow* player_ = nullptr;
 };
 
 // Commands that change the list (empty it, reload, rebuild the columns, take dropped files, the

@@ -88,6 +88,12 @@ void TF1::lviewDblClick() {
         PlayX->trigger(); // plays the first selected line
 }
 
+void TF1::PlayXExecute() {
+    const int line = lview->firstSelected();
+    if (line >= 0 && player_)
+        player_->Execute(GetFilename(line));
+}
+
 void TF1::lviewKeyPress(int key) {
     // Enter reaches the list as its activation (lviewDblClick).
     if (key != Qt::Key_Space)

@@ -69,3 +69,17 @@ public:
 protected:
     ~SettingsDialog() = default;
 };
+
+// The player window.
+class PlayerWindow {
+public:
+    // Plays a file (the list's double click and Enter, "Prehrať").
+    virtual void Execute(const QString& fileName) = 0;
+    // Saves the player's settings and stops it (the main window closes); never throws.
+    virtual void SaveData() = 0;
+    // Brings the player window to the front while it shows (the switch between the windows).
+    virtual void Activate() = 0;
+
+protected:
+    ~PlayerWindow() = default;
+};

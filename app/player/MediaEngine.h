@@ -38,5 +38,6 @@ public:
 signals:
     // The track has played to its end; the position need not equal the length then.
     void endOfMedia();
+    // The open file cannot be played; once per opened file.
     void errorOccurred(const QString& text);
 };

@@ -6,6 +6,7 @@
 #include "ProcessMessages.h"
 #include "atwinamp/TATWinAmpDriver.h"
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QThread>
 
@@ -44,11 +45,21 @@ void PlayerCore::prepareEngine(const QString& program) {
             outside_.ClearPlaylist();
         } else if (QFileInfo(program).isFile()) {
             outside_.setWinAmpPath(program);
-            outside_.RunWinAmp();
+            const bool failed = outside_.RunWinAmp();
             outside_.setWinAmpMode(TATWinAmpDriver::wamMinimize);
+            if (!failed)
+                waitForOutsideWindow();
             outside_.Stop();
             outside_.ClearPlaylist();
         }
+    }
+}
+
+void PlayerCore::waitForOutsideWindow() {
+    const QDeadlineTimer deadline(kOutsideStartWait);
+    while (!outsideRuns() && !deadline.hasExpired()) {
+        platform::processMessagesWithoutInput();
+        QThread::msleep(20);
     }
 }
 
@@ -143,8 +154,11 @@ void PlayerCore::ShowDisplay() {
 }
 
 void PlayerCore::poll() {
-    if (engine_ == Engine::None)
+    // Without an engine (neither is chosen in the settings) nothing plays.
+    if (engine_ == Engine::None) {
+        setState(PlayerState::Stopped);
         return;
+    }
     const bool outside = engine_ == Engine::Outside;
     const bool runs = outside && outsideRuns();
     // A failed or empty internal engine has no position: it counts as stopped.

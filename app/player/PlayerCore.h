@@ -28,6 +28,8 @@ class PlayerCore : public QObject {
 
 public:
     enum class Engine { None = 0, Internal = 1, Outside = 2 };
+    // How long a started outside player may take to open its window.
+    static constexpr int kOutsideStartWait = 5000; // ms
 
     PlayerCore(MediaEngine& internal, TATWinAmpDriver& outside, QObject* parent = nullptr);
 
@@ -41,8 +43,10 @@ public:
     void chooseEngine(Engine chosen, bool windowShowing);
     // Makes the engine ready for a new file: the internal engine opens it at the next play; a
     // running outside player is stopped and its play list emptied; one that does not run is
-    // started from program when that file exists, minimized, then stopped and emptied (which
-    // does nothing until its window is there).
+    // started from program when that file exists and, once its window is there, stopped and
+    // emptied, so that the play that follows reaches it. The minimized mode is set right after
+    // the start and so reaches only a later start. The wait for the window is bounded by
+    // kOutsideStartWait; the windows repaint meanwhile, the user's input waits.
     void prepareEngine(const QString& program);
     // Plays the file, or stops when it does not exist.
     void start(const QString& fileName);
@@ -83,6 +87,7 @@ private:
     // The track length in seconds as the length digits show it.
     int lengthSeconds();
     bool outsideRuns() const;
+    void waitForOutsideWindow();
 
     MediaEngine& internal_;
     TATWinAmpDriver& outside_;

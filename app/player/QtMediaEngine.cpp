@@ -11,19 +11,24 @@ QtMediaEngine::QtMediaEngine(QObject* parent) : MediaEngine(parent) {
             });
     connect(&player_, &QMediaPlayer::errorOccurred, this,
             [this](QMediaPlayer::Error error, const QString& text) {
-                if (error != QMediaPlayer::NoError)
+                // The back end may report one failure several times, in other words.
+                if (error != QMediaPlayer::NoError && !errorReported_) {
+                    errorReported_ = true;
                     emit errorOccurred(text);
+                }
             });
 }
 
 void QtMediaEngine::open(const QString& fileName) {
     // A URL of the path itself: "#" and "?" are part of a file name, not a fragment or query.
+    errorReported_ = false;
     player_.setSource(QUrl::fromLocalFile(fileName));
 }
 
 void QtMediaEngine::close() {
     player_.stop();
     player_.setSource(QUrl());
+    errorReported_ = false;
 }
 
 bool QtMediaEngine::isOpen() const {

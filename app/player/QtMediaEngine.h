@@ -31,4 +31,6 @@ public:
 private:
     QAudioOutput output_;
     QMediaPlayer player_;
+    // The open file's failure has been reported.
+    bool errorReported_ = false;
 };

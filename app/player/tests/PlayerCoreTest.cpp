@@ -251,6 +251,15 @@ TEST_F(PlayerCoreTest, SeekBeforeAnyFileDoesNothing) {
     EXPECT_EQ(core.state(), PlayerState::Stopped);
 }
 
+TEST_F(PlayerCoreTest, WithoutAnEngineThePollShowsStopped) {
+    core.chooseEngine(PlayerCore::Engine::None, false);
+    core.prepareEngine(QString());
+    core.start(file);
+    core.poll();
+    EXPECT_EQ(core.state(), PlayerState::Stopped);
+    EXPECT_EQ(engine.commands, Lines{"volume " + std::to_string(35535u * 65537u)});
+}
+
 TEST_F(PlayerCoreTest, EngineErrorsReachTheWindow) {
     QSignalSpy errors(&core, &PlayerCore::engineError);
     startInternal();

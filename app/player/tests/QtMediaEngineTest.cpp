@@ -77,19 +77,29 @@ TEST_F(QtMediaEngineTest, VolumeTakesTheLowWord) {
     EXPECT_NEAR(engine.volume(), 35535.0 / 65535.0, 1e-6);
 }
 
-TEST_F(QtMediaEngineTest, AFileThatIsNoMediaFails) {
-    const QString bad = dir.filePath(QStringLiteral("zlé.mp3"));
-    QFile f(bad);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray(4096, 'x'));
-    f.close();
+// A file that is no media fails, and the back end's several reports of that failure reach the
+// player as one; the next file opened reports its own.
+TEST_F(QtMediaEngineTest, AFileThatIsNoMediaFailsOnce) {
     QtMediaEngine engine;
     QSignalSpy errors(&engine, &MediaEngine::errorOccurred);
-    engine.open(bad);
-    engine.play();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return engine.failed(); }, 10000));
-    EXPECT_GE(errors.count(), 1);
-    EXPECT_FALSE(engine.playing());
+    const std::pair<const char*, QByteArray> files[] = {{"zlé.mp3", QByteArray(4096, 'x')},
+                                                        {"prázdny.mp3", QByteArray()}};
+    int expected = 0;
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        const QString bad = dir.filePath(QString::fromUtf8(name));
+        QFile f(bad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        engine.open(bad);
+        engine.play();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return engine.failed(); }, 10000));
+        EXPECT_FALSE(engine.playing());
+        engine.play();
+        QTest::qWait(500);
+        EXPECT_EQ(errors.count(), ++expected) << "one failure, one report";
+    }
 }
 
 // The poll over a real track: playing while it plays, stopped once it has ended, and no

@@ -1,0 +1,603 @@
+// The player window as the user drives it: the buttons, the poll that makes the pictures follow
+// the engine, the digits, the progress and volume bars, both engines, its settings, and the
+// main window's play command from the list.
+#include "FakeMediaEngine.h"
+#include "SilentMp3.h"
+#include "player/TPlayerF.h"
+
+#include "config/RadioGroup.h"
+#include "config/TConfigF.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/TF1.h"
+#include "testsupport/ListWindowFixture.h"
+
+#include "FakePlayer.h"
+#include "atwinamp/TATWinAmpDriver.h"
+#include "display/TDisplay.h"
+#include "winmsg/WindowMessages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTest>
+#include <QTextDocument>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <filesystem>
+
+using namespace Qt::StringLiterals;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+tagfiles::Tag1 tag1(const QString& artist, const QString& title) {
+    tagfiles::Tag1 tag;
+    tag.artist = artist;
+    tag.title = title;
+    return tag;
+}
+
+tagfiles::Tag2 tag2(const QString& artist, const QString& title) {
+    tagfiles::Tag2 tag;
+    tag.artist = artist;
+    tag.title = title;
+    return tag;
+}
+
+// A click on the player's button of an action.
+void clickButton(TPlayerF* player, QAction* action) {
+    for (QToolButton* button : player->ToolBar1->findChildren<QToolButton*>()) {
+        if (button->defaultAction() == action) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no button for " << action->objectName().toStdString();
+}
+
+class PlayerWindowTest : public ListWindowFixture {
+protected:
+    void SetUp() override {
+        ListWindowFixture::SetUp();
+        searchFolderAloneUnsorted();
+        file = addMp3(u"skladba.mp3"_s);
+        newPlayer();
+    }
+
+    // A player window of its own over a fake engine, as the program entry creates it.
+    void newPlayer() {
+        delete player;
+        engine = new FakeMediaEngine;
+        engine->lengthMs = 2990;
+        player = new TPlayerF(main, engine);
+    }
+
+    // Plays a file as the main window does; the real 100 ms timer is then held so that the
+    // test makes every poll itself.
+    void execute(const QString& path) {
+        player->Execute(path);
+        holdTimer();
+    }
+    void holdTimer() {
+        ASSERT_TRUE(player->Timer1->isActive());
+        EXPECT_EQ(player->Timer1->interval(), 100);
+        player->Timer1->stop();
+    }
+    void tick() { player->Timer1Timer(); }
+    // The fake engine has been given a file.
+    bool opened() const {
+        return std::any_of(engine->commands.begin(), engine->commands.end(),
+                           [](const std::string& c) { return c.starts_with("open"); });
+    }
+    void click(QAction* action) { clickButton(player, action); }
+
+    // The pictures of play, pause, stop and the state picture, as "1/2/4 1".
+    std::string pictures() const {
+        return std::to_string(TPlayerF::ImageIndex(player->PlayX)) + "/" +
+               std::to_string(TPlayerF::ImageIndex(player->PauseX)) + "/" +
+               std::to_string(TPlayerF::ImageIndex(player->StopX)) + " " +
+               std::to_string(TPlayerF::ImageIndex(player->img1));
+    }
+    static std::string digits(const std::array<TDisplay*, 5>& displays) {
+        std::string shown;
+        for (const TDisplay* display : displays)
+            shown += display->Digit();
+        return shown;
+    }
+
+    // "Melvora.ini" with its line ends made plain.
+    QByteArray settingsText() const {
+        QFile ini(program->path(u"Melvora.ini"_s));
+        return ini.open(QIODevice::ReadOnly) ? ini.readAll().replace('\r', "") : QByteArray();
+    }
+
+    void clickLine(int line, Qt::KeyboardModifiers modifiers = {}) {
+        QTreeView* view = main->lview->reportView();
+        const QRect place = view->visualRect(main->lview->model()->index(line, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, place.center());
+    }
+
+    QString file;
+    FakeMediaEngine* engine = nullptr;
+    TPlayerF* player = nullptr;
+};
+
+} // namespace
+
+// Each scenario is a list of steps, each followed by the pictures then shown (play, pause and
+// stop button, then the state picture). A poll never commands the engine.
+TEST_F(PlayerWindowTest, PicturesFollowTheEngine) {
+    struct Step {
+        const char* what; // play, pause, stop (the buttons); poll; advance, end, fail (engine)
+        qint64 ms;        // how far the engine moves, or where it ends
+        const char* shown;
+    };
+    const char* playing = "1/2/4 1";
+    const char* paused = "1/3/4 3";
+    const char* stopped = "0/2/5 5";
+    const struct {
+        const char* name;
+        qint64 lengthMs;
+        std::vector<Step> steps;
+    } scenarios[] = {
+        {"playing",
+         2990,
+         {{"poll", 0, playing}, // still at 0 while the engine starts
+          {"advance", 100, playing},
+          {"poll", 0, playing},
+          {"advance", 100, playing},
+          {"poll", 0, playing}}},
+        {"paused",
+         2990,
+         {{"advance", 100, playing},
+          {"poll", 0, playing},
+          {"pause", 0, paused},
+          {"poll", 0, paused},
+          {"poll", 0, paused}}},
+        {"stopped",
+         2990,
+         {{"advance", 500, playing},
+          {"poll", 0, playing},
+          {"stop", 0, stopped},
+          {"poll", 0, stopped},
+          {"play", 0, playing},
+          {"stop", 0, stopped},
+          {"poll", 0, stopped}}},
+        {"pause pressed twice",
+         2990,
+         {{"advance", 300, playing},
+          {"poll", 0, playing},
+          {"pause", 0, paused},
+          {"poll", 0, paused},
+          {"pause", 0, playing},
+          {"advance", 100, playing},
+          {"poll", 0, playing}}},
+        {"a track of under 100 ms ends between two polls",
+         80,
+         {{"end", 80, playing}, {"poll", 0, stopped}, {"poll", 0, stopped}}},
+        {"the end lies past the length, and no playing state on the way to stopped",
+         2990,
+         {{"advance", 2900, playing},
+          {"poll", 0, playing},
+          {"end", 3004, playing},
+          {"poll", 0, stopped},
+          {"poll", 0, stopped}}},
+        {"an engine error counts as stopped",
+         2990,
+         {{"advance", 100, playing},
+          {"poll", 0, playing},
+          {"fail", 0, playing},
+          {"poll", 0, stopped},
+          {"play", 0, playing},
+          {"poll", 0, stopped}}},
+    };
+    for (const auto& scenario : scenarios) {
+        SCOPED_TRACE(scenario.name);
+        newPlayer();
+        engine->lengthMs = scenario.lengthMs;
+        EXPECT_EQ(pictures(), stopped) << "before the first play";
+        execute(file);
+        EXPECT_EQ(pictures(), playing);
+        int index = 0;
+        for (const Step& step : scenario.steps) {
+            const std::string what = step.what;
+            const Lines before = engine->commands;
+            if (what == "play")
+                click(player->PlayX);
+            else if (what == "pause")
+                click(player->PauseX);
+            else if (what == "stop")
+                click(player->StopX);
+            else if (what == "poll")
+                tick();
+            else if (what == "advance")
+                engine->advance(step.ms);
+            else if (what == "end")
+                engine->reachEnd(step.ms);
+            else if (what == "fail")
+                engine->fail();
+            EXPECT_EQ(pictures(), step.shown) << "step " << index << " " << what;
+            if (what == "poll") {
+                EXPECT_EQ(engine->commands, before) << "step " << index << ": a poll commanded";
+            }
+            ++index;
+        }
+        if (std::string(scenario.steps.back().shown) == stopped) {
+            EXPECT_EQ(digits(player->D), "00000") << "the position back at the start";
+        }
+    }
+    // The buttons show the pictures of the image list they name.
+    const QImage shown = player->PlayX->icon().pixmap(16, 16).toImage();
+    EXPECT_EQ(shown,
+              player->img.icon(TPlayerF::ImageIndex(player->PlayX)).pixmap(16, 16).toImage());
+}
+
+TEST_F(PlayerWindowTest, PollsMoveTheProgressBarWithoutSeekingAndTheUsersClickSeeksOnce) {
+    engine->lengthMs = 10000;
+    execute(file);
+    engine->commands.clear();
+    for (int i = 0; i < 10; ++i) {
+        engine->advance(100);
+        tick();
+    }
+    EXPECT_EQ(player->Progress->value(), 10) << "the polls moved the bar";
+    EXPECT_TRUE(engine->commands.empty()) << "and sought nothing";
+
+    // A click on the bar's free part to the right of its handle.
+    QScrollBar* bar = player->Progress;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() * 3 / 4, bar->height() / 2));
+    ASSERT_EQ(engine->commands.size(), 2u) << "one seek, then play on";
+    EXPECT_EQ(engine->commands[0], "seek " + std::to_string(bar->value() * 100));
+    EXPECT_EQ(engine->commands[1], "play");
+    EXPECT_GT(bar->value(), 10);
+}
+
+TEST_F(PlayerWindowTest, DigitsShowPositionAndLengthWhenTheLengthArrivesLate) {
+    engine->lengthMs = 0; // not known right after the play
+    execute(file);
+    EXPECT_EQ(digits(player->DS), "00000");
+    engine->advance(40);
+    tick();
+    EXPECT_EQ(player->Progress->value(), 0) << "no length: no division";
+    engine->lengthMs = 3725000;
+    engine->advance(1862460); // 1862.5 s of 3725 s
+    tick();
+    EXPECT_EQ(digits(player->DS), "10205") << "1:02:05";
+    EXPECT_EQ(digits(player->D), "03102") << "0:31:02";
+    EXPECT_EQ(player->Progress->value(), 50);
+}
+
+TEST_F(PlayerWindowTest, AnEngineErrorIsShownInTheErrorBox) {
+    execute(file);
+    program->boxes.clear();
+    engine->fail();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(program->boxes.count(), 1);
+    const QString text = program->boxes.shown().front().text;
+    EXPECT_TRUE(text.contains(u"MediaEngineError"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(file + u": cannot decode"_s)) << text.toStdString();
+    tick();
+    EXPECT_EQ(pictures(), "0/2/5 5");
+}
+
+TEST_F(PlayerWindowTest, ExecuteWithTheInternalEngine) {
+    player->VolBar->setValue(65535);
+    engine->commands.clear();
+    execute(file);
+    EXPECT_EQ(engine->commands, (Lines{"open " + file.toStdString(), "play", "volume 0"}));
+    EXPECT_EQ(player->PlayerEngine(), PlayerCore::Engine::Internal);
+    EXPECT_EQ(player->PlayFile(), file);
+    EXPECT_TRUE(player->isVisible());
+    EXPECT_EQ(player->windowTitle(), u"Prehrávač"_s);
+    EXPECT_EQ(player->parentWidget(), main);
+    // A tool window over the main window; where "stay on top" is ignored (Wayland, the headless
+    // platform) the parent still keeps it above the main window.
+    EXPECT_TRUE(player->windowFlags().testFlag(Qt::Tool));
+    EXPECT_TRUE(player->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == main; }, 2000))
+        << "the main window keeps the focus";
+    player->Activate();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(player)) << "the switch between the windows";
+
+    // A file that is not there stops the engine.
+    engine->commands.clear();
+    const QString gone = music(u"nie je.mp3"_s);
+    execute(gone);
+    EXPECT_EQ(engine->commands, Lines{"stop"});
+    EXPECT_EQ(pictures(), "0/2/5 5");
+    EXPECT_EQ(player->TagText(), u"nie je.mp3"_s);
+}
+
+TEST_F(PlayerWindowTest, TagInfoShowsArtistAndTitleAsPlainText) {
+    const QString longTitle(255, u'x');
+    struct Case {
+        const char* name;
+        std::optional<tagfiles::Tag1> tag1;
+        std::optional<tagfiles::Tag2> tag2;
+        int doubleTag; // the settings' DTag
+        QString shown;
+    } cases[] = {
+        {"ID3v1", tag1(u"Spevák"_s, u"Titul"_s), {}, 0, u"Spevák - Titul"_s},
+        {"both, ID3v1 chosen", tag1(u"A1"_s, u"T1"_s), tag2(u"A2"_s, u"T2"_s), 0, u"A1 - T1"_s},
+        {"both, ID3v2 chosen", tag1(u"A1"_s, u"T1"_s), tag2(u"A2"_s, u"T2"_s), 1, u"A2 - T2"_s},
+        {"ID3v2 only, ID3v1 chosen", {}, tag2(u"A2"_s, u"T2"_s), 0, u"t.mp3"_s},
+        {"ID3v1 only, ID3v2 chosen", tag1(u"A1"_s, u"T1"_s), {}, 1, u"A1 - T1"_s},
+        {"no tag", {}, {}, 1, u"t.mp3"_s},
+        {"markup stays text", tag1(u"a & b"_s, u"<b>x</b>"_s), {}, 0, u"a & b - <b>x</b>"_s},
+        {"cut to 255 characters",
+         {},
+         tag2(u"A"_s, longTitle),
+         1,
+         (u"A - "_s + longTitle).left(255)},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = addMp3(QString::number(n++) + u"/t.mp3"_s, c.tag1, c.tag2);
+        ConfigF->DTag->setItemIndex(c.doubleTag);
+        execute(path);
+        EXPECT_EQ(player->TagText(), c.shown);
+        EXPECT_EQ(player->TagInfo->textFormat(), Qt::PlainText);
+        const QString tip = player->TagInfo->toolTip();
+        if (Qt::mightBeRichText(tip)) {
+            QTextDocument document;
+            document.setHtml(tip);
+            EXPECT_EQ(document.toPlainText(), c.shown) << "the hint shows the text as typed";
+        } else {
+            EXPECT_EQ(tip, c.shown);
+        }
+        const QString label = player->TagInfo->text();
+        if (label != c.shown) {
+            // Too long for the panel: shortened, the rest in the hint.
+            EXPECT_TRUE(label.endsWith(u'…')) << label.toStdString();
+            EXPECT_TRUE(c.shown.startsWith(label.chopped(1)));
+        }
+    }
+}
+
+TEST_F(PlayerWindowTest, SettingsAreSavedAndReadBack) {
+    EXPECT_EQ(player->VolBar->value(), 30000) << "the default";
+    EXPECT_EQ(player->pos(), QPoint(100, 100));
+    EXPECT_EQ(engine->volumeWord, 35535u * 65537u);
+
+    // The top of the bar is full volume; the up key moves the bar up.
+    player->VolBar->setValue(0);
+    EXPECT_EQ(engine->volumeWord, 0xFFFFFFFFu);
+    player->VolBar->setValue(13345);
+    QTest::keyClick(player->VolBar, Qt::Key_Up);
+    EXPECT_EQ(player->VolBar->value(), 12345);
+    EXPECT_EQ(engine->volumeWord, 53190u * 65537u);
+    player->move(321, 234);
+    execute(file);
+
+    // The main window's closing saves the settings and stops the player.
+    engine->commands.clear();
+    main->close();
+    EXPECT_EQ(engine->commands, Lines{"close"});
+    EXPECT_FALSE(player->Timer1->isActive());
+    EXPECT_TRUE(settingsText().contains("[Player]\nVolume=12345\nLeft=321\nTop=234\n"))
+        << settingsText().data();
+
+    closeWindows();
+    player = nullptr;
+    openWindows();
+    newPlayer();
+    EXPECT_EQ(player->VolBar->value(), 12345);
+    EXPECT_EQ(player->pos(), QPoint(321, 234));
+    execute(file);
+    EXPECT_EQ(engine->volumeWord, 53190u * 65537u);
+
+    // Closing the window itself saves too, and closes the engine.
+    player->VolBar->setValue(20000);
+    engine->commands.clear();
+    player->close();
+    EXPECT_FALSE(player->isVisible());
+    EXPECT_EQ(engine->commands, Lines{"close"});
+    EXPECT_TRUE(settingsText().contains("Volume=20000\n"));
+}
+
+TEST_F(PlayerWindowTest, TheListPlaysTheSelectedLineByDoubleClickEnterAndMenu) {
+    addMp3(u"druha.mp3"_s);
+    search(music());
+    ASSERT_EQ(main->lview->model()->lineCount(), 2);
+
+    // Without a selected line the command does nothing.
+    main->lview->clearSelection();
+    main->PlayX->trigger();
+    EXPECT_FALSE(player->isVisible());
+    EXPECT_FALSE(opened());
+
+    struct Case {
+        const char* how;
+        int line;
+    } cases[] = {{"double click", 1}, {"Enter", 0}, {"menu", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        engine->commands.clear();
+        clickLine(c.line);
+        const std::string how = c.how;
+        QTreeView* view = main->lview->reportView();
+        if (how == "double click") {
+            const QRect place = view->visualRect(main->lview->model()->index(c.line, 0));
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, place.center());
+        } else if (how == "Enter") {
+            QTest::keyClick(view, Qt::Key_Return);
+        } else {
+            ASSERT_TRUE(main->ListM->actions().contains(main->PlayX));
+            main->PlayX->trigger();
+        }
+        player->Timer1->stop();
+        const QString expected = main->GetFilename(c.line);
+        EXPECT_EQ(player->PlayFile(), expected);
+        EXPECT_EQ(engine->commands.at(0), "open " + expected.toStdString());
+        EXPECT_TRUE(player->isVisible());
+    }
+    // With several lines selected, the first one plays.
+    clickLine(0);
+    clickLine(1, Qt::ControlModifier);
+    main->PlayX->trigger();
+    player->Timer1->stop();
+    EXPECT_EQ(player->PlayFile(), main->GetFilename(0));
+}
+
+// The outside player, through the fake player program.
+class PlayerWindowOutsideTest : public PlayerWindowTest {
+protected:
+    void TearDown() override {
+        if (winmsg::FindWindow(TATWinAmpDriver::kWindowClass))
+            winmsg::SendMessage(winmsg::FindWindow(TATWinAmpDriver::kWindowClass), winmsg::WM_CLOSE,
+                                0, 0);
+        fakeplayer::waitForWindow(TATWinAmpDriver::kWindowClass, false);
+        PlayerWindowTest::TearDown();
+    }
+    void chooseOutside(const QString& program) {
+        ConfigF->Player2->setChecked(true);
+        ConfigF->WinAmpPath->setText(program);
+    }
+
+    fakeplayer::RuntimeFolderScope scope;
+};
+
+TEST_F(PlayerWindowOutsideTest, StartsThePlayerHandsItTheFileAndFollowsIt) {
+    // A program file whose name holds a blank: one file, not a command line.
+    const std::string program = scope.path() + "/Fake Player";
+    std::filesystem::copy_file(fakeplayer::FakePlayer::programPath(), program);
+    // Positions: playing, playing on, paused from its own window, stopped.
+    fakeplayer::FakePlayer outside(scope.path(), "1024 0 105 1000 1100 1100 -1\n"
+                                                 "1024 1 105 245\n");
+    outside.exportEnvironment();
+    chooseOutside(QString::fromStdString(program));
+
+    execute(file);
+    EXPECT_EQ(player->PlayerEngine(), PlayerCore::Engine::Outside);
+    ASSERT_TRUE(fakeplayer::waitForWindow(TATWinAmpDriver::kWindowClass, true));
+    EXPECT_EQ(outside.log().front(), "start 1");
+    Lines log = outside.messages();
+    // The minimized mode, set right after the start, reaches the player only when its window
+    // happens to be up by then.
+    if (!log.empty() && log.front() == "show 6")
+        log.erase(log.begin());
+    const std::string bytes = QFile::encodeName(file).toStdString();
+    // Stopped and emptied once its window is there, then the file's bytes and play.
+    ASSERT_EQ(log.size(), 2 + 1 + bytes.size() + 2 + 1 + 1);
+    EXPECT_EQ(log[0], "send 273 40047 0");
+    EXPECT_EQ(log[1], "send 1024 0 101");
+    EXPECT_EQ(log[2], "send 1024 0 124");
+    EXPECT_EQ(log[3], "post 1024 " + std::to_string(int(uint8_t(bytes[0]))) + " 100");
+    EXPECT_EQ(log[log.size() - 2], "send 273 40045 0");
+    EXPECT_EQ(log.back(), "send 1024 1 105");
+    EXPECT_EQ(digits(player->DS), "00405") << "245 s";
+    EXPECT_FALSE(opened()) << "the internal engine plays nothing";
+
+    const char* expected[] = {"1/2/4 1", "1/2/4 1", "1/3/4 3", "0/2/5 5"};
+    const char* position[] = {"00001", "00001", "00001", "00000"};
+    for (int i = 0; i < 4; ++i) {
+        tick();
+        EXPECT_EQ(pictures(), expected[i]) << "poll " << i;
+        EXPECT_EQ(digits(player->D), position[i]) << "poll " << i;
+    }
+
+    // Back to the internal engine while the window shows: the outside player is closed first.
+    outside.clearLog();
+    ConfigF->Player1->setChecked(true);
+    engine->commands.clear();
+    execute(file);
+    EXPECT_EQ(outside.messages(), (Lines{"show 1", "send 16 0 0"}));
+    EXPECT_TRUE(fakeplayer::waitForWindow(TATWinAmpDriver::kWindowClass, false));
+    EXPECT_EQ(engine->commands.at(0), "open " + file.toStdString());
+}
+
+TEST_F(PlayerWindowOutsideTest, ItsAnswersAreUntrustedNumbers) {
+    // Lengths of -1 (none yet), 0, and absurd positions.
+    fakeplayer::FakePlayer outside(scope.path(), "1024 0 105 2147483647 -2147483648 -5 500\n"
+                                                 "1024 1 105 -1 0 -7 2147483647 1\n");
+    ASSERT_TRUE(outside.start());
+    chooseOutside(QString());
+    execute(file);
+    EXPECT_EQ(digits(player->DS), "000-0") << "-1 s: the seconds text \"-01\" cut to two";
+    for (int i = 0; i < 4; ++i) {
+        tick();
+        EXPECT_GE(player->Progress->value(), 0);
+        EXPECT_LE(player->Progress->value(), 100);
+    }
+    EXPECT_EQ(player->Progress->value(), 50) << "500 ms of 1 s";
+    // Closing with the main window closes the outside player.
+    outside.clearLog();
+    main->close();
+    EXPECT_EQ(outside.messages(), Lines{"send 16 0 0"});
+}
+
+TEST_F(PlayerWindowOutsideTest, APlayerThatIsNotThereShowsStoppedAndKeepsTheDigits) {
+    chooseOutside(QString::fromStdString(scope.path() + "/no player"));
+    player->ShowTime(61);
+    player->ShowDS(245);
+    execute(file);
+    EXPECT_FALSE(winmsg::FindWindow(TATWinAmpDriver::kWindowClass));
+    tick();
+    EXPECT_EQ(pictures(), "0/2/5 5");
+    EXPECT_EQ(digits(player->D), "00101");
+    EXPECT_EQ(digits(player->DS), "00405");
+    QScrollBar* bar = player->Progress;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() * 3 / 4, bar->height() / 2));
+    EXPECT_EQ(digits(player->D), "00101");
+}
+
+// One real track through the whole window on the GStreamer back end; without an audio device
+// GStreamer plays to a sink that only keeps time.
+class PlayerWindowPlaybackTest : public ListWindowFixture {
+protected:
+    static void SetUpTestSuite() { qputenv("QT_MEDIA_BACKEND", "gstreamer"); }
+};
+
+TEST_F(PlayerWindowPlaybackTest, PlaysASilentTrackToItsEnd) {
+    searchFolderAloneUnsorted();
+    const QString track = music(u"ticho.mp3"_s);
+    ASSERT_TRUE(writeSilentMp3(track, 5000));
+    search(music());
+    ASSERT_EQ(main->lview->model()->lineCount(), 1);
+    auto* player = new TPlayerF(main);
+    QTreeView* view = main->lview->reportView();
+    const QRect place = view->visualRect(main->lview->model()->index(0, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, place.center());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, place.center());
+    ASSERT_TRUE(player->Timer1->isActive());
+    auto position = [&] {
+        std::string shown;
+        for (const TDisplay* display : player->D)
+            shown += display->Digit();
+        return shown;
+    };
+    auto state = [&] { return TPlayerF::ImageIndex(player->img1); };
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return position() == "00001"; }, 10000))
+        << "the position does not advance";
+    EXPECT_EQ(state(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player->Progress->value() > 0; }, 2000))
+        << "the length arrived, the bar moves";
+
+    clickButton(player, player->PauseX);
+    EXPECT_EQ(state(), 3);
+    QTest::qWait(300);
+    const qint64 held = player->Wplayer->position();
+    QTest::qWait(500);
+    EXPECT_EQ(player->Wplayer->position(), held) << "the pause holds";
+    EXPECT_EQ(state(), 3) << "and the polls show it paused";
+
+    clickButton(player, player->PauseX);
+    EXPECT_EQ(state(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state() == 5; }, 10000)) << "the end is not reached";
+    EXPECT_EQ(position(), "00000");
+    EXPECT_EQ(player->Progress->value(), 0);
+    std::string length;
+    for (const TDisplay* display : player->DS)
+        length += display->Digit();
+    EXPECT_TRUE(length == "00004" || length == "00005") << length;
+}

@@ -44,6 +44,11 @@ namespace {
 const QString kColumnTableKey = QStringLiteral("mV4r!k0Lum");
 const QString kModuleTableKey = QStringLiteral("mD7s#q");
 
+// Status panels 2 to 4: the number of Filelist entries, of lines and of selected lines.
+const QString kCountCaptions[] = {QStringLiteral("Počet súborov: "),
+                                  QStringLiteral("Počet načítaných súborov: "),
+                                  QStringLiteral("Počet vybratých súborov: ")};
+
 // A menu item with a caption of its own that runs an action, follows its enabled and visible
 // state and shows its short cut without taking it (the action keeps the one short cut).
 QAction* proxyItem(QMenu* menu, QAction* action, const QString& caption) {
@@ -403,6 +408,8 @@ void TF1::buildStatusBar() {
     Sbar = new StatusPanels(this);
     Sbar->setObjectName(QStringLiteral("Sbar"));
     Sbar->setPictures(IMG.icon(pictures::Ready), IMG.icon(pictures::Busy));
+    for (int i = 0; i < 3; ++i)
+        Sbar->reserveRoom(2 + i, kCountCaptions[i] + QStringLiteral("000000"));
     setStatusBar(Sbar);
 }
 
@@ -787,11 +794,10 @@ void TF1::lviewCustomDraw() {
 }
 
 void TF1::setStatusCounts() {
-    Sbar->setPanelText(2, QStringLiteral("Počet súborov: ") + QString::number(Filelist.size()));
-    Sbar->setPanelText(3, QStringLiteral("Počet načítaných súborov: ") +
-                              QString::number(lview->model()->lineCount()));
-    Sbar->setPanelText(4, QStringLiteral("Počet vybratých súborov: ") +
-                              QString::number(lview->selectedCount()));
+    const qsizetype counts[] = {Filelist.size(), lview->model()->lineCount(),
+                                lview->selectedCount()};
+    for (int i = 0; i < 3; ++i)
+        Sbar->setPanelText(2 + i, kCountCaptions[i] + QString::number(counts[i]));
 }
 
 // ---------------------------------------------------------------------------------------------

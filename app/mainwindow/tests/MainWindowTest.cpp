@@ -467,6 +467,26 @@ TEST_F(MainWindowTest, StatusBarHasSixPanelsAndPaintsTheRealBusyState) {
     EXPECT_EQ(bar->grab(picture).toImage(), ready);
 }
 
+TEST_F(MainWindowTest, CountsOfSixDigitsShowWholeInTheirPanels) {
+    TF1* window = folder.start();
+    StatusPanels* bar = window->Sbar;
+    for (int panel = 2; panel <= 4; ++panel) {
+        // The count's caption as the window writes it, with the widest six-digit counts.
+        const QString caption = bar->panelText(panel).chopped(1);
+        ASSERT_TRUE(caption.endsWith(QStringLiteral(": "))) << caption.toStdString();
+        for (const char* count : {"999999", "888888", "000000"}) {
+            bar->setPanelText(panel, caption + QLatin1String(count));
+            EXPECT_EQ(bar->shownText(panel), bar->panelText(panel));
+        }
+    }
+    // A bigger font widens the panels with it.
+    QFont big = bar->font();
+    big.setPointSizeF(big.pointSizeF() * 1.6);
+    bar->setFont(big);
+    for (int panel = 2; panel <= 4; ++panel)
+        EXPECT_EQ(bar->shownText(panel), bar->panelText(panel)) << panel;
+}
+
 TEST_F(MainWindowTest, HintOfAnActionShowsInPanelZero) {
     TF1* window = folder.start();
     window->FindX->showStatusText(window);

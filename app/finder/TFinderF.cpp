@@ -323,7 +323,10 @@ void TFinderF::StopUpdate() {
         reportBusy();
         return;
     }
-    closeWindow();
+    // Not through the end of a load: a notice neither sorts by the automatic sort's column
+    // nor turns the main window ready; it does both itself, as its settings say.
+    hide();
+    reportBusy();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -133,15 +133,21 @@ TF1::TF1(QWidget* parent) : QMainWindow(parent) {
     connect(lview, &FileListView::columnClicked, this, &TF1::lviewColumnClick);
     connect(lview, &FileListView::lineActivated, this, [this] { lviewDblClick(); });
     installListKeys();
-    // The line the tag panel shows follows its file through removals and re-sorting.
+    // The line the tag panel shows follows its file through removals and re-sorting; the panel
+    // shows no file that has left the list.
     connect(model, &QAbstractItemModel::rowsRemoved, this,
-            [](const QModelIndex&, int first, int last) {
-                if (SelectedLine >= first && SelectedLine <= last)
+            [this](const QModelIndex&, int first, int last) {
+                if (SelectedLine >= first && SelectedLine <= last) {
                     SelectedLine = -1;
-                else if (SelectedLine > last)
+                    clearTagPanel();
+                } else if (SelectedLine > last) {
                     SelectedLine -= last - first + 1;
+                }
             });
-    connect(model, &QAbstractItemModel::modelReset, this, [] { SelectedLine = -1; });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        SelectedLine = -1;
+        clearTagPanel();
+    });
     connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this,
             &TF1::trackSelectedLineBeforeLayout);
     connect(model, &QAbstractItemModel::layoutChanged, this, &TF1::followSelectedLineAfterLayout);
@@ -655,8 +661,8 @@ void TF1::UpdateLine(int line) {
         const std::optional<LineReader::Line> read = reader_->read(path, -1, SecondTagShown());
         if (!read)
             return;
-        if (line == lview->firstSelected())
-            refreshTagPanel();
+        if (path == tagPanelFile())
+            refreshTagPanel(path, path);
         for (int cell = 0; cell < read->cells.size() && cell < model->cellCount(line) - 1; ++cell)
             model->setCellText(line, cell, read->cells[cell]);
         model->setImageIndex(line, read->tagState);
@@ -712,33 +718,46 @@ void TF1::SetReady(bool ready) {
     Sbar->repaint(Sbar->panelRect(1));
 }
 
-void TF1::refreshTagPanel() {
+void TF1::refreshTagPanel(const QString& shown, const QString& path) {
     // A job that writes tags over several files takes the values to write from the panel:
     // showing a file again in the middle of it would hand the next files that file's stored
     // values. The panel shows the file as the job ends, before any user input: shown later, it
     // would put the stored texts back beside boxes the user has ticked since, and the next save
     // would write those instead of what was typed.
     if (TagWriteGuard::running()) {
-        if (!tagPanelRefreshPending_) {
-            tagPanelRefreshPending_ = true;
+        const bool queued = tagPanelRefresh_.has_value();
+        tagPanelRefresh_ = std::pair{shown, path};
+        if (!queued) {
             TagWriteGuard::afterWrite([window = QPointer<TF1>(this)] {
-                if (!window)
+                if (!window || !window->tagPanelRefresh_)
                     return;
-                window->tagPanelRefreshPending_ = false;
-                window->refreshTagPanel();
+                const auto [was, now] = *std::exchange(window->tagPanelRefresh_, std::nullopt);
+                window->refreshTagPanel(was, now);
             });
         }
         return;
     }
-    if (SelectedLine < 0)
+    // The user may have chosen another file meanwhile.
+    TagView* view = tagView();
+    if (!view || view->shownFile() != shown)
         return;
-    if (TagView* view = tagView()) {
-        // The panel's failures are not the list's.
-        try {
-            view->UpdateData(GetFilename(SelectedLine));
-        } catch (...) {
-        }
+    // The panel's failures are not the list's.
+    try {
+        view->UpdateData(path);
+    } catch (...) {
     }
+}
+
+void TF1::clearTagPanel() {
+    if (TagView* view = tagView()) {
+        view->UpdateData(QString()); // no file to refresh or save to either
+        view->Clear();
+    }
+}
+
+QString TF1::tagPanelFile() const {
+    const TagView* view = tagView();
+    return view ? view->shownFile() : QString();
 }
 
 TagView* TF1::tagView() const {
@@ -761,7 +780,9 @@ void TF1::lviewSelectItem(bool selected) {
     if (count == 1)
         SelectedLine = lview->firstSelected();
     TagView* view = tagView();
-    if (view && count == 1 && selected) {
+    // A line left alone by deselecting the others is shown too, since the save writes to it;
+    // when the panel shows it already, what was typed there stays.
+    if (view && count == 1 && (selected || view->shownFile() != GetFilename(SelectedLine))) {
         SetReady(false);
         try {
             view->UpdateData(GetFilename(SelectedLine));

@@ -39,15 +39,11 @@ void TF1::DelListXExecute() {
     lview->endUpdate();
     SetReady(true);
     UpdateSearchView();
-    if (TagView* view = tagView())
-        view->UpdateData(QString());
 }
 
 void TF1::ReFreshXExecute() {
     if (ListChangeRefused() || !searchWindow_)
         return;
-    if (TagView* view = tagView())
-        view->UpdateData(QString());
     searchWindow_->LoadDataMP3(0, int(Filelist.size()) - 1);
     UpdateSearchView();
 }
@@ -167,11 +163,13 @@ void TF1::UpdateFiles(const QString& files, const QString& newNames) {
                     break;
                 if (QFileInfo(entry.newName).isFile()) {
                     // The line of this very entry follows it, even when another entry
-                    // already holds the new path.
+                    // already holds the new path; so does the tag panel.
                     Filelist[found] = entry.newName;
                     const int line = lview->model()->lineOfEntry(found);
                     if (line >= 0)
                         UpdateLine(line);
+                    if (line >= 0 && line == SelectedLine)
+                        refreshTagPanel(entry.file, entry.newName);
                 } else {
                     const int line = GetFilePos(entry.file);
                     if (line >= 0)

@@ -38,6 +38,8 @@ public:
     virtual void UpdateData(const QString& fileName) = 0;
     // Empties the fields (no line is selected).
     virtual void Clear() = 0;
+    // The file shown, empty when none.
+    virtual QString shownFile() const = 0;
     // Space in the list: the focus goes to the first field of the page shown, while the panel
     // is shown and has a file.
     virtual void FocusFirstField() = 0;

@@ -8,12 +8,14 @@
 #include "mainwindow/MainState.h"
 #include "mainwindow/StatusPanels.h"
 #include "mainwindow/TF1.h"
+#include "tagpanel/TTagF.h"
 #include "testsupport/ListWindowFixture.h"
 
 #include "ProcessMessages.h"
 
 #include <QCheckBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QStackedWidget>
 
@@ -140,6 +142,8 @@ TEST_F(UpdateFilesTest, EachKindOfLineDoesItsChange) {
 }
 
 TEST_F(UpdateFilesTest, ARenamedFileKeepsItsLineAndIndex) {
+    clickLine(2);
+    ASSERT_EQ(TagF->shownFile(), file(2));
     const QString renamed = music(u"U/premenovaný.mp3"_s);
     ASSERT_TRUE(QFile::rename(file(2), renamed));
     const int indexBefore = main->FileIndexOf(2);
@@ -149,6 +153,11 @@ TEST_F(UpdateFilesTest, ARenamedFileKeepsItsLineAndIndex) {
     EXPECT_EQ(main->GetFilename(2), renamed);
     EXPECT_EQ(paths()[2], renamed);
     EXPECT_EQ(columnCells(0)[2], u"Pieseň 2"_s);
+    // The tag panel follows its file; once the file is deleted, it shows none.
+    EXPECT_EQ(TagF->shownFile(), renamed);
+    notify(renamed + "\r\n", u"delete"_s);
+    EXPECT_TRUE(TagF->shownFile().isEmpty());
+    EXPECT_TRUE(TagF->T1E1->text().isEmpty());
 }
 
 TEST_F(UpdateFilesTest, EveryLineEndStyleSplitsTheLists) {

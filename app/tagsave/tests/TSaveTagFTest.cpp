@@ -1,5 +1,7 @@
 #include "testsupport/TagWindowFixture.h"
 
+#include "testsupport/ListWindowFixture.h"
+
 #include "list/TagWriteGuard.h"
 #include "mainwindow/FileListView.h"
 #include "mainwindow/MainState.h"
@@ -259,6 +261,48 @@ TEST_F(SaveTag, WhatIsTypedRightAfterASaveIsWhatTheNextSaveWrites) {
         EXPECT_EQ(titleOf(first), "Prvý");
         EXPECT_EQ(titleOf(second), "Druhý");
         EXPECT_EQ(cell(lineOf(second), "Názov skladby"), "Druhý");
+    }
+}
+
+// However the selection comes down to one line, the panel shows that line's file, and the save
+// writes there only what was typed for it.
+TEST_F(SaveTag, TheSaveWritesTheFileThePanelShowsWhenTheSelectionShrinksToOneLine) {
+    enum Line { A, B };
+    struct Case {
+        const char* what;
+        Line clicked;
+        Qt::KeyboardModifiers modifiers;
+        Line shown;
+        QString titleA, titleB; // after the save
+    };
+    const Case cases[] = {
+        {"Ctrl+click takes the panel's line out", A, Qt::ControlModifier, B, "Prvá", "Druhá"},
+        {"a plain click on the other selected line", B, Qt::NoModifier, B, "Prvá", "Druhá"},
+        // The panel's line stays alone: what was typed for it stays, and is written.
+        {"Ctrl+click takes the other line out", B, Qt::ControlModifier, A, "Pre prvú", "Druhá"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = QString("shrink%1").arg(n++);
+        const Fields first{{TagField::Title, "Prvá"}};
+        const Fields second{{TagField::Title, "Druhá"}};
+        const QString paths[] = {makeFile("a.mp3", &first, nullptr, 4000, folder),
+                                 makeFile("b.mp3", &second, nullptr, 4000, folder)};
+        listFiles({paths[A], paths[B]});
+        selectLines({lineOf(paths[A]), lineOf(paths[B])});
+        ASSERT_EQ(TagF->shownFile(), paths[A]);
+        typeInto(0, TagField::Title, "Pre prvú");
+
+        clickListLine(F1, lineOf(paths[c.clicked]), c.modifiers);
+        ASSERT_EQ(F1->lview->selectedCount(), 1);
+        EXPECT_EQ(TagF->shownFile(), paths[c.shown]);
+        EXPECT_EQ(F1->GetFilename(SelectedLine), paths[c.shown]);
+        EXPECT_EQ(TagF->T1E1->text(), c.shown == A ? "Pre prvú" : "Druhá");
+        pressSave();
+
+        EXPECT_EQ(text(readTag1(paths[A]).Title), c.titleA);
+        EXPECT_EQ(text(readTag1(paths[B]).Title), c.titleB);
     }
 }
 

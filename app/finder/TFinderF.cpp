@@ -8,6 +8,7 @@
 #include "ProcessMessages.h"
 #include "treescanner/TTreeScanner.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -141,6 +142,9 @@ void TFinderF::showWindow(const QString& caption, int page) {
     nbook->setCurrentIndex(page);
     if (!isVisible())
         show();
+    // It takes the keyboard, so that Esc stops what it shows.
+    raise();
+    activateWindow();
     repaint();
 }
 
@@ -148,6 +152,13 @@ void TFinderF::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+}
+
+void TFinderF::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // The keyboard goes back to the main window.
+    if (!event->spontaneous() && F1 && F1->isVisible() && QApplication::activeWindow() == this)
+        F1->activateWindow();
 }
 
 // ---------------------------------------------------------------------------------------------

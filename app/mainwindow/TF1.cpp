@@ -29,6 +29,7 @@
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QPointer>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -306,6 +307,13 @@ void TF1::buildActions() {
         SetReady(true);
     });
     connect(FindX, &QAction::triggered, this, &TF1::FindXExecute);
+    StopSearchKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    StopSearchKey->setObjectName(QStringLiteral("StopSearchKey"));
+    StopSearchKey->setEnabled(false); // while the search window is busy
+    connect(StopSearchKey, &QShortcut::activated, this, [this] {
+        if (searchWindow_)
+            searchWindow_->Cancel();
+    });
     connect(DelListX, &QAction::triggered, this, &TF1::DelListXExecute);
     connect(ReFreshX, &QAction::triggered, this, &TF1::ReFreshXExecute);
     // ID31 and ID32 get their handlers from the tag panel; PlayX, ToolsX, AboutX,

@@ -21,6 +21,7 @@ class LineReader;
 class QAction;
 class QMenu;
 class QMenuBar;
+class QShortcut;
 class QToolBar;
 class StatusPanels;
 class TDockPanel;
@@ -94,6 +95,8 @@ public:
     QAction* DeleteFLX = nullptr;
     QAction* RenameX = nullptr;
     QList<QAction*> ActList;
+    // Esc while a search or load runs, wherever the keyboard is in the window: it stops them.
+    QShortcut* StopSearchKey = nullptr;
 
     // The records a file's tags are read into; kept for the life of the window.
     std::unique_ptr<TTag1Rec> Tag1Buf;

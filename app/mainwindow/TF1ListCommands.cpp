@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QListView>
+#include <QShortcut>
 #include <QTimer>
 #include <QTreeView>
 
@@ -199,6 +200,7 @@ void TF1::EnableListCommands() {
 }
 
 void TF1::listBusyChanged(bool busy) {
+    StopSearchKey->setEnabled(busy);
     if (busy) {
         EnableListCommands();
         return;

@@ -23,6 +23,9 @@ public:
     virtual void StopUpdate() = 0;
     // A search, a load or an update display runs: the list must not be changed meanwhile.
     virtual bool Busy() const = 0;
+    // Esc: stops a scan (what it found is still listed) or cancels a load; an update display
+    // goes on.
+    virtual void Cancel() = 0;
     // Stops a running search or load as soon as it can (the main window is closing).
     virtual void StopAll() = 0;
     virtual bool StopRequested() const = 0;

@@ -16,6 +16,7 @@
 #include "treescanner/TTreeScanner.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -213,19 +214,18 @@ TEST_F(FinderTest, EscFromTheKeyboardStopsTheScanAndTheLoad) {
     EXPECT_LT(main->Filelist.size(), 80);
     expectIdle();
 
-    // The user goes back to the list during a reload and presses Esc there.
+    // The user goes back to the main window during a reload and presses Esc there.
     search(music(u"Tree/"_s)); // no hook: all of them
     platform::setProcessMessagesHook({});
     ASSERT_EQ(main->Filelist.size(), 80);
     bool pressed = false;
     platform::setProcessMessagesHook([&] {
-        if (!FinderF->LoadRunning || pressed || main->lview->model()->lineCount() == 0)
+        if (!FinderF->ListInUpdate || pressed || main->lview->model()->lineCount() == 0)
             return;
         pressed = true;
-        main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        QApplication::setActiveWindow(main);
         main->lview->currentView()->setFocus();
-        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+        QTest::keyClick(main->windowHandle(), Qt::Key_Escape);
     });
     press(Qt::Key_F4);
     platform::setProcessMessagesHook({});

@@ -23,6 +23,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TSaveTagF* SaveTagF = nullptr;
 
 namespace {
@@ -122,7 +124,9 @@ TSaveTagF::TSaveTagF(const TagChanges& changes, QWidget* parent)
     layout->setSpacing(0);
     layout->addWidget(nbook, 1);
     layout->addWidget(panel);
-    resize(305, 196);
+    // A fixed border: the design's client area, or what the contents need in this font.
+    const QSize hint = sizeHint();
+    setFixedSize(std::max(305, hint.width()), std::max(196, hint.height()));
 
     Tag1Buf = std::make_unique<TTag1Rec>();
     Tag2Buf = std::make_unique<TTag2Rec>();

@@ -218,6 +218,13 @@ bool TSaveTagF::updateTag(const QString& fileName, Record& record, TagReader<Rec
     const QByteArray path = QFile::encodeName(fileName);
     Record* tag = &record;
     const TTagStatus status = read(path.constData(), &tag);
+    if (status == tsBadTag) {
+        // A damaged tag, or one of another version, which the library does not write over:
+        // the save failed, and says so.
+        SaveTagWritten = true;
+        askToGoOn(fileName);
+        return false;
+    }
     if (status == tsNoTag && AutoTag->isChecked())
         clear(record);
     else if (status != tsOk)

@@ -338,6 +338,58 @@ TEST_F(SaveTag, AFailedId3v2WriteAsksWhetherToGoOn) {
     }
 }
 
+// An ID3v2 tag of another version (here 2.4, the default of many tools) is one the program
+// cannot write: the save says so as it says of a failed write, instead of doing nothing.
+TEST_F(SaveTag, ATagOfAnotherVersionIsReportedAsAFailedWrite) {
+    const Fields v2{{TagField::Title, "Pôvodný"}};
+    auto version4 = [&](const QString& name, const QString& folder) {
+        const QString path = makeFile(name, nullptr, &v2, 4000, folder);
+        QByteArray content = bytes(path);
+        content[3] = 4; // "ID3", major version 4; these short frames read alike in both
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+        return path;
+    };
+    for (const int answer : {platform::IDYES, platform::IDNO}) {
+        SCOPED_TRACE(answer);
+        const QString folder = QString("v24_%1").arg(answer);
+        const QString other = version4("a.mp3", folder);
+        const QString fine = makeFile("b.mp3", nullptr, &v2, 4000, folder);
+        const QByteArray before = bytes(other);
+        listFiles({other, fine});
+        // The line shows the file as one without an ID3v2 tag.
+        EXPECT_EQ(F1->lview->model()->imageIndex(lineOf(other)), 0);
+        EXPECT_EQ(cell(lineOf(other), "Názov skladby"), "?!---Bez popisu---");
+
+        selectLines({lineOf(other), lineOf(fine)});
+        typeInto(1, TagField::Title, "Nový");
+        answerer_->clear();
+        answerer_->answer({answer});
+        clickSaveInDialog();
+        pressSave();
+        ASSERT_EQ(answerer_->count(), 1);
+        EXPECT_EQ(answerer_->shown()[0].text,
+                  "Súbor " + other + " sa nedá uložiť.\r\rChcete pokračovať?");
+        EXPECT_EQ(answerer_->shown()[0].flags,
+                  unsigned(platform::MB_ICONQUESTION | platform::MB_YESNO));
+        EXPECT_EQ(bytes(other), before);
+        EXPECT_EQ(text(readTag2(fine).Title), answer == platform::IDYES ? "Nový" : "Pôvodný");
+    }
+    // The panel's file alone: the same box, no second file to go on with.
+    const QString alone = version4("c.mp3", "v24_alone");
+    const QByteArray before = bytes(alone);
+    listFiles({alone});
+    selectLines({0});
+    typeInto(1, TagField::Title, "Nový");
+    answerer_->clear();
+    pressSave();
+    ASSERT_EQ(answerer_->count(), 1);
+    EXPECT_EQ(answerer_->shown()[0].text,
+              "Súbor " + alone + " sa nedá uložiť.\r\rChcete pokračovať?");
+    EXPECT_EQ(bytes(alone), before);
+}
+
 TEST_F(SaveTag, CancelFinishesTheFileInHandAndWritesNoOther) {
     QStringList paths;
     const Fields v1{{TagField::Title, "t"}};

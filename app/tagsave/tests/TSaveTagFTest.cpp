@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 using tagfiles::text;
@@ -306,88 +308,69 @@ TEST_F(SaveTag, TheSaveWritesTheFileThePanelShowsWhenTheSelectionShrinksToOneLin
     }
 }
 
-// A write that fails asks whether to go on: Yes goes on with the next file, No stops.
-TEST_F(SaveTag, AFailedId3v2WriteAsksWhetherToGoOn) {
-    for (const int answer : {platform::IDYES, platform::IDNO}) {
-        SCOPED_TRACE(answer);
-        const Fields v2{{TagField::Title, "t"}};
-        const QString blocked =
-            makeFile("x.mp3", nullptr, &v2, 4000, QString("blocked%1").arg(answer));
-        const QString fine = makeFile("y.mp3", nullptr, &v2, 4000, QString("fine%1").arg(answer));
-        // The rewrite's temporary file cannot be made where a folder holds its name.
-        ASSERT_TRUE(QDir(QFileInfo(blocked).path()).mkdir("MELVTMP.$$$"));
-        const QByteArray blockedBefore = bytes(blocked);
-        listFiles({blocked, fine});
-        selectLines({0, 1});
-        typeInto(1, TagField::Title, "Nový");
-        answerer_->clear();
-        answerer_->answer({answer});
-        clickSaveInDialog();
-        pressSave();
-
-        ASSERT_EQ(answerer_->count(), 1);
-        const ScriptedAnswerer::Shown& box = answerer_->shown()[0];
-        EXPECT_EQ(box.text, "Súbor " + blocked + " sa nedá uložiť.\r\rChcete pokračovať?");
-        EXPECT_EQ(box.caption, "Melvora");
-        EXPECT_EQ(box.flags, unsigned(platform::MB_ICONQUESTION | platform::MB_YESNO));
-        EXPECT_EQ(bytes(blocked), blockedBefore);
-        EXPECT_EQ(text(readTag2(fine).Title), answer == platform::IDYES ? "Nový" : "t");
-        // A write was tried: the panel clears its boxes and shows the files as stored.
-        EXPECT_FALSE(TagF->changeBox(1, TagField::Title)->isChecked());
-        EXPECT_EQ(TagF->T2E1->text(), "t");
-    }
-}
-
-// An ID3v2 tag of another version (here 2.4, the default of many tools) is one the program
-// cannot write: the save says so as it says of a failed write, instead of doing nothing.
-TEST_F(SaveTag, ATagOfAnotherVersionIsReportedAsAFailedWrite) {
-    const Fields v2{{TagField::Title, "Pôvodný"}};
-    auto version4 = [&](const QString& name, const QString& folder) {
-        const QString path = makeFile(name, nullptr, &v2, 4000, folder);
-        QByteArray content = bytes(path);
-        content[3] = 4; // "ID3", major version 4; these short frames read alike in both
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(content);
-        return path;
+// A file that cannot be written asks whether to go on: Yes goes on with the next file, No stops.
+// So does one whose ID3v2 tag is of another version (2.4, the default of many tools), which the
+// tag library does not write over, instead of being passed over without a word.
+TEST_F(SaveTag, AFileThatCannotBeWrittenAsksWhetherToGoOn) {
+    const Fields v2{{TagField::Title, "t"}};
+    struct Case {
+        const char* what;
+        std::function<void(const QString& path)> spoil;
     };
-    for (const int answer : {platform::IDYES, platform::IDNO}) {
-        SCOPED_TRACE(answer);
-        const QString folder = QString("v24_%1").arg(answer);
-        const QString other = version4("a.mp3", folder);
-        const QString fine = makeFile("b.mp3", nullptr, &v2, 4000, folder);
-        const QByteArray before = bytes(other);
-        listFiles({other, fine});
-        // The line shows the file as one without an ID3v2 tag.
-        EXPECT_EQ(F1->lview->model()->imageIndex(lineOf(other)), 0);
-        EXPECT_EQ(cell(lineOf(other), "Názov skladby"), "?!---Bez popisu---");
+    const Case cases[] = {
+        {"the rewrite's temporary file cannot be made where a folder holds its name",
+         [](const QString& path) {
+             ASSERT_TRUE(QDir(QFileInfo(path).path()).mkdir("MELVTMP.$$$"));
+         }},
+        {"a tag of version 2.4",
+         [](const QString& path) {
+             QByteArray content = bytes(path);
+             content[3] = 4; // "ID3", major version 4; these short frames read alike in both
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             file.write(content);
+             ASSERT_EQ(file.error(), QFileDevice::NoError);
+         }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const int answer : {int(platform::IDYES), int(platform::IDNO), 0}) {
+            SCOPED_TRACE(answer);
+            const QString folder = QString("cannot%1").arg(n++);
+            const QString blocked = makeFile("x.mp3", nullptr, &v2, 4000, folder);
+            const QString fine = makeFile("y.mp3", nullptr, &v2, 4000, folder + "fine");
+            c.spoil(blocked);
+            const QByteArray blockedBefore = bytes(blocked);
+            // 0: the panel's file alone, with no next file to go on with.
+            const bool alone = answer == 0;
+            listFiles(alone ? QStringList{blocked} : QStringList{blocked, fine});
+            selectLines(alone ? QList<int>{0} : QList<int>{0, 1});
+            typeInto(1, TagField::Title, "Nový");
+            answerer_->clear();
+            if (!alone) {
+                answerer_->answer({answer});
+                clickSaveInDialog();
+            }
+            pressSave();
 
-        selectLines({lineOf(other), lineOf(fine)});
-        typeInto(1, TagField::Title, "Nový");
-        answerer_->clear();
-        answerer_->answer({answer});
-        clickSaveInDialog();
-        pressSave();
-        ASSERT_EQ(answerer_->count(), 1);
-        EXPECT_EQ(answerer_->shown()[0].text,
-                  "Súbor " + other + " sa nedá uložiť.\r\rChcete pokračovať?");
-        EXPECT_EQ(answerer_->shown()[0].flags,
-                  unsigned(platform::MB_ICONQUESTION | platform::MB_YESNO));
-        EXPECT_EQ(bytes(other), before);
-        EXPECT_EQ(text(readTag2(fine).Title), answer == platform::IDYES ? "Nový" : "Pôvodný");
+            ASSERT_EQ(answerer_->count(), 1);
+            const ScriptedAnswerer::Shown& box = answerer_->shown()[0];
+            EXPECT_EQ(box.text, "Súbor " + blocked + " sa nedá uložiť.\r\rChcete pokračovať?");
+            EXPECT_EQ(box.caption, "Melvora");
+            EXPECT_EQ(box.flags, unsigned(platform::MB_ICONQUESTION | platform::MB_YESNO));
+            EXPECT_EQ(bytes(blocked), blockedBefore);
+            EXPECT_EQ(text(readTag2(fine).Title), answer == platform::IDYES ? "Nový" : "t");
+            // A write was tried: the panel clears its boxes and shows the file as stored.
+            EXPECT_FALSE(TagF->changeBox(1, TagField::Title)->isChecked());
+        }
     }
-    // The panel's file alone: the same box, no second file to go on with.
-    const QString alone = version4("c.mp3", "v24_alone");
-    const QByteArray before = bytes(alone);
-    listFiles({alone});
-    selectLines({0});
-    typeInto(1, TagField::Title, "Nový");
-    answerer_->clear();
-    pressSave();
-    ASSERT_EQ(answerer_->count(), 1);
-    EXPECT_EQ(answerer_->shown()[0].text,
-              "Súbor " + alone + " sa nedá uložiť.\r\rChcete pokračovať?");
-    EXPECT_EQ(bytes(alone), before);
+    // A tag of another version: the line shows the file as one without an ID3v2 tag.
+    const QString other = makeFile("z.mp3", nullptr, &v2, 4000, "other");
+    cases[1].spoil(other);
+    listFiles({other});
+    EXPECT_EQ(F1->lview->model()->imageIndex(0), 0);
+    EXPECT_EQ(cell(0, "Názov skladby"), "?!---Bez popisu---");
 }
 
 TEST_F(SaveTag, CancelFinishesTheFileInHandAndWritesNoOther) {

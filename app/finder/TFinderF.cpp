@@ -161,9 +161,12 @@ void TFinderF::showWindow(const QString& caption, int page) {
     nbook->setCurrentIndex(page);
     if (!isVisible())
         show();
-    // It takes the keyboard, so that Esc stops what it shows.
-    raise();
-    activateWindow();
+    // It takes the keyboard while a search or load runs, so that Esc stops them; an update
+    // display cannot be stopped and leaves the keyboard where it is.
+    if (page != 2) {
+        raise();
+        activateWindow();
+    }
     repaint();
 }
 

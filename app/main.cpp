@@ -18,6 +18,8 @@
 int main(int argc, char** argv) {
     Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Melvora"));
+    // Qt's own texts (standard buttons, the font dialog, edit menus) in the program's language.
+    Application::installQtTranslation(QStringLiteral("sk"));
     // The hint timings live in the style; it is set before the windows exist so that none of
     // them is polished twice.
     QApplication::setStyle(new HintTimingStyle(QStyleFactory::create(QStringLiteral("Fusion"))));

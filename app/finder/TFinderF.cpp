@@ -8,6 +8,7 @@
 #include "ProcessMessages.h"
 #include "treescanner/TTreeScanner.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -18,14 +19,26 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <iterator>
+
 TFinderF* FinderF = nullptr;
 
 namespace {
+
+const QString kFindCaption = QStringLiteral("Hľadať súbory");
+const QString kLoadCaption = QStringLiteral("Informácie o súboroch");
+// What the window manager puts beside a caption: the window's icon, its close box, margins.
+constexpr int kCaptionFrame = 100;
+// The longest path the labels show.
+constexpr int kPathLength = 30;
 
 QLabel* label(const char* name, const QString& text, QWidget* page) {
     auto* l = new QLabel(text, page);
     l->setObjectName(QString::fromLatin1(name));
     l->setTextFormat(Qt::PlainText);
+    // A long path does not widen the window: its size is fixed.
+    l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return l;
 }
 
@@ -61,7 +74,7 @@ QWidget* progressPage(const char* name, QStackedWidget* book, const char* captio
 TFinderF::TFinderF(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
     FinderF = this;
     setObjectName(QStringLiteral("FinderF"));
-    setWindowTitle(QStringLiteral("Hľadať súbory"));
+    setWindowTitle(kFindCaption);
 
     nbook = new QStackedWidget(this);
     nbook->setObjectName(QStringLiteral("nbook"));
@@ -91,9 +104,16 @@ TFinderF::TFinderF(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStays
     nbook->addWidget(find);
     nbook->addWidget(load);
     nbook->addWidget(update);
-    // 226 x 60 at the design's font; wider fonts widen it.
-    setMinimumSize(226, 60);
-    adjustSize();
+    // Fixed at the design's 226 x 60, or at what the pages, a path of the longest length the
+    // labels show and the longer caption need in this font.
+    QFont bold = font();
+    bold.setBold(true);
+    const QMargins margins = layout->contentsMargins();
+    const int widths[] = {
+        226, sizeHint().width(), QFontMetrics(bold).horizontalAdvance(kLoadCaption) + kCaptionFrame,
+        fontMetrics().averageCharWidth() * kPathLength + margins.left() + margins.right()};
+    setFixedSize(*std::max_element(std::begin(widths), std::end(widths)),
+                 std::max(60, sizeHint().height()));
 
     scan = new TTreeScanner(this);
     scan->setObjectName(QStringLiteral("scan"));
@@ -141,6 +161,12 @@ void TFinderF::showWindow(const QString& caption, int page) {
     nbook->setCurrentIndex(page);
     if (!isVisible())
         show();
+    // It takes the keyboard while a search or load runs, so that Esc stops them; an update
+    // display cannot be stopped and leaves the keyboard where it is.
+    if (page != 2) {
+        raise();
+        activateWindow();
+    }
     repaint();
 }
 
@@ -148,6 +174,13 @@ void TFinderF::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+}
+
+void TFinderF::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // The keyboard goes back to the main window.
+    if (!event->spontaneous() && F1 && F1->isVisible() && QApplication::activeWindow() == this)
+        F1->activateWindow();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -162,7 +195,7 @@ bool TFinderF::Execute(bool hiddenFiles, bool hiddenFolders, bool recursive,
     reportBusy();
     pBar->setValue(0);
     pBar->repaint();
-    showWindow(QStringLiteral("Hľadať súbory"), 0);
+    showWindow(kFindCaption, 0);
 
     FoundCount = 0;
     found_.clear();
@@ -194,7 +227,7 @@ bool TFinderF::Execute(bool hiddenFiles, bool hiddenFolders, bool recursive,
 }
 
 void TFinderF::scanDirectoryFound() {
-    Label2->setText(ShortenPath(30, scan->FileFound()));
+    Label2->setText(ShortenPath(kPathLength, scan->FileFound()));
     Label2->repaint();
 }
 
@@ -249,7 +282,7 @@ void TFinderF::LoadDataMP3(int first, int last) {
     F1->SetReady(false);
     LoadRunning = true;
     reportBusy();
-    showWindow(QStringLiteral("Informácie o súboroch"), 1);
+    showWindow(kLoadCaption, 1);
     platform::processMessages();
 
     F1->lview->beginUpdate();
@@ -272,7 +305,7 @@ void TFinderF::LoadDataMP3(int first, int last) {
             break;
         const bool show = progressDue();
         if (show) {
-            FileLabel->setText(ShortenPath(30, F1->Filelist[i]));
+            FileLabel->setText(ShortenPath(kPathLength, F1->Filelist[i]));
             FileLabel->repaint();
             pBar->setValue(span > 0 ? int((qint64(i) - first) * 100 / span) : 0);
         }
@@ -301,13 +334,13 @@ void TFinderF::StartUpdate() {
     UpdateMode = true;
     reportBusy();
     UpdateBar->setValue(0);
-    showWindow(QStringLiteral("Informácie o súboroch"), 2);
+    showWindow(kLoadCaption, 2);
     platform::processMessages();
 }
 
 void TFinderF::UpdateProgress(const QString& fileName, int percent) {
     UpdateBar->setValue(std::clamp(percent, 0, 100));
-    UpdateLabel->setText(ShortenPath(30, fileName));
+    UpdateLabel->setText(ShortenPath(kPathLength, fileName));
     UpdateLabel->repaint();
     UpdateBar->repaint();
     nbook->repaint();
@@ -323,7 +356,10 @@ void TFinderF::StopUpdate() {
         reportBusy();
         return;
     }
-    closeWindow();
+    // Not through the end of a load: a notice neither sorts by the automatic sort's column
+    // nor turns the main window ready; it does both itself, as its settings say.
+    hide();
+    reportBusy();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -42,6 +42,7 @@ public:
 
     // A search, a load or an update display runs: the list must not be changed meanwhile.
     bool Busy() const override;
+    void Cancel() override { FormKeyPress(Qt::Key_Escape); }
     // Stops a running scan or load as soon as it can (the main window is closing); no load
     // follows a stopped scan. Stays in force until the window is next idle.
     void StopAll() override;
@@ -84,6 +85,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     // The window's close: the close handler decides, the window hides when it agrees.

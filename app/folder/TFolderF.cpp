@@ -15,6 +15,7 @@
 #include <QFileSystemModel>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QTreeView>
 
@@ -201,6 +202,12 @@ bool TFolderF::eventFilter(QObject* watched, QEvent* event) {
     if (watched != Direct->viewport())
         return TDockPanel::eventFilter(watched, event);
     switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+        // The right button only opens the menu (its own event): choosing the folder would
+        // search it, and a right click on "/" would scan the whole disk.
+        return static_cast<QMouseEvent*>(event)->button() == Qt::RightButton;
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* move = static_cast<QDragMoveEvent*>(event);

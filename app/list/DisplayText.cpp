@@ -1,17 +1,31 @@
 #include "list/DisplayText.h"
 
+#include <algorithm>
 #include <iterator>
 #include <limits>
 
 QString ShortenPath(int maxLen, const QString& path) {
-    const qsizetype length = path.size();
-    if (length <= maxLen)
+    if (path.size() <= maxLen)
         return path;
-    // Indexes from 0 here; the tail window is the last maxLen - 2 characters.
-    const qsizetype windowStart = std::max<qsizetype>(0, length - maxLen + 2);
-    const qsizetype slash = path.indexOf(QLatin1Char('/'), windowStart);
-    const qsizetype tailStart = slash >= 0 ? slash : std::max<qsizetype>(0, length - maxLen + 1);
-    return path.left(3) + QStringLiteral("..") + path.mid(tailStart);
+    const QString gap = QStringLiteral("...");
+    const QChar slash = QLatin1Char('/');
+    // The last name begins after this "/" (a final "/" belongs to the name).
+    const qsizetype lastSlash = path.lastIndexOf(slash, path.size() - 2);
+    // The first folder with its "/" ("/home"): it says where the path lies.
+    const qsizetype headEnd = path.indexOf(slash, path.startsWith(slash) ? 1 : 0);
+    if (headEnd > 0 && headEnd < lastSlash) {
+        const qsizetype room = maxLen - headEnd - 1 - gap.size();
+        for (qsizetype from = path.indexOf(slash, headEnd + 1); from >= 0 && from <= lastSlash;
+             from = path.indexOf(slash, from + 1)) {
+            if (path.size() - from <= room)
+                return path.left(headEnd + 1) + gap + path.mid(from);
+        }
+    }
+    const QString name = path.mid(lastSlash + 1);
+    const QString before = lastSlash >= 0 ? gap + slash : QString();
+    if (before.size() + name.size() <= maxLen)
+        return before + name;
+    return before + name.left(std::max<qsizetype>(0, maxLen - before.size() - gap.size())) + gap;
 }
 
 qint64 ParseDisplayNumber(const QString& text) {

@@ -12,9 +12,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A path shortened for display: its first three characters, "..", and its tail from the first
-// "/" among its last maxLen - 2 characters (or its last maxLen - 1 characters when there is
-// none there). The result can exceed maxLen by a few characters.
+// A path shortened for display to at most maxLen characters: its first folder ("/home"),
+// "...", and as many whole names from its end as fit ("/home/.../Hudba/Album"). A last name
+// too long for that stands alone after ".../", and one too long even alone is cut, "..." after it.
 QString ShortenPath(int maxLen, const QString& path);
 
 // The number shown in a size or track cell: digits count, blanks and no-break spaces are

@@ -5,6 +5,8 @@
 #include <QStyle>
 #include <QStyleOption>
 
+#include <algorithm>
+
 StatusPanels::StatusPanels(QWidget* parent) : QStatusBar(parent) {
     updateScale();
     // The hint of panel 0 comes from the status tips the window receives.
@@ -24,6 +26,13 @@ void StatusPanels::setPanelText(int panel, const QString& text) {
         return;
     texts_[panel] = text;
     update(panelRect(panel));
+}
+
+void StatusPanels::reserveRoom(int panel, const QString& widestText) {
+    if (panel < 0 || panel >= int(widest_.size()))
+        return;
+    widest_[panel] = widestText;
+    update();
 }
 
 void StatusPanels::setReady(bool ready) {
@@ -50,10 +59,21 @@ void StatusPanels::changeEvent(QEvent* event) {
         updateScale();
 }
 
+namespace {
+
+// Between a panel's edge and its text: the frame and the text's margins, and two pixels for
+// the rounding of a text's width.
+constexpr int kTextMargins = 1 + 4 + 3 + 1 + 2;
+
+} // namespace
+
 int StatusPanels::panelWidth(int panel) const {
     if (panel == 1)
         return kWidths[1]; // the picture's panel keeps its size
-    return int(kWidths[panel] * scale_ + 0.5);
+    const int needed = widest_[panel].isEmpty()
+                           ? 0
+                           : fontMetrics().horizontalAdvance(widest_[panel]) + kTextMargins;
+    return std::max(int(kWidths[panel] * scale_ + 0.5), needed);
 }
 
 QRect StatusPanels::panelRect(int panel) const {
@@ -67,6 +87,14 @@ QRect StatusPanels::panelRect(int panel) const {
         width = qMax(width, this->width() - left - grip);
     }
     return QRect(left, 0, width, height());
+}
+
+QRect StatusPanels::textRect(int panel) const {
+    return panelRect(panel).adjusted(1 + 4, 2, -1 - 3, -1);
+}
+
+QString StatusPanels::shownText(int panel) const {
+    return fontMetrics().elidedText(panelText(panel), Qt::ElideRight, textRect(panel).width());
 }
 
 void StatusPanels::paintEvent(QPaintEvent*) {
@@ -91,9 +119,6 @@ void StatusPanels::paintEvent(QPaintEvent*) {
             continue;
         }
         painter.setPen(palette().color(QPalette::WindowText));
-        const QRect textRect = cell.adjusted(4, 0, -3, 0);
-        painter.drawText(
-            textRect, Qt::AlignVCenter | Qt::AlignLeft,
-            fontMetrics().elidedText(panelText(panel), Qt::ElideRight, textRect.width()));
+        painter.drawText(textRect(panel), Qt::AlignVCenter | Qt::AlignLeft, shownText(panel));
     }
 }

@@ -19,14 +19,19 @@ public:
 
     QString panelText(int panel) const;
     void setPanelText(int panel, const QString& text);
+    // A panel is at least as wide as this text needs (a count's caption with its most digits),
+    // in the bar's font.
+    void reserveRoom(int panel, const QString& widestText);
+    // The panel's text as it is drawn: cut with "…" where it does not fit.
+    QString shownText(int panel) const;
 
     // The picture of panel 1 follows the state on every repaint.
     bool ready() const { return ready_; }
     void setReady(bool ready);
     void setPictures(const QIcon& readyPicture, const QIcon& busyPicture);
 
-    // The panel's rectangle in the bar. The widths grow with the font, so that the counts fit
-    // as they do in the 8-point font they were chosen for.
+    // The panel's rectangle in the bar. The widths grow with the font, and to the room each
+    // panel reserved.
     QRect panelRect(int panel) const;
     int panelWidth(int panel) const;
 
@@ -35,8 +40,11 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    std::array<QString, 6> texts_;
     void updateScale();
+    QRect textRect(int panel) const;
+
+    std::array<QString, 6> texts_;
+    std::array<QString, 6> widest_;
 
     bool ready_ = true;
     double scale_ = 1.0;

@@ -29,6 +29,7 @@
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QPointer>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -43,6 +44,11 @@ namespace {
 // with.
 const QString kColumnTableKey = QStringLiteral("mV4r!k0Lum");
 const QString kModuleTableKey = QStringLiteral("mD7s#q");
+
+// Status panels 2 to 4: the number of Filelist entries, of lines and of selected lines.
+const QString kCountCaptions[] = {QStringLiteral("Počet súborov: "),
+                                  QStringLiteral("Počet načítaných súborov: "),
+                                  QStringLiteral("Počet vybratých súborov: ")};
 
 // A menu item with a caption of its own that runs an action, follows its enabled and visible
 // state and shows its short cut without taking it (the action keeps the one short cut).
@@ -128,15 +134,21 @@ TF1::TF1(QWidget* parent) : QMainWindow(parent) {
     connect(lview, &FileListView::columnClicked, this, &TF1::lviewColumnClick);
     connect(lview, &FileListView::lineActivated, this, [this] { lviewDblClick(); });
     installListKeys();
-    // The line the tag panel shows follows its file through removals and re-sorting.
+    // The line the tag panel shows follows its file through removals and re-sorting; the panel
+    // shows no file that has left the list.
     connect(model, &QAbstractItemModel::rowsRemoved, this,
-            [](const QModelIndex&, int first, int last) {
-                if (SelectedLine >= first && SelectedLine <= last)
+            [this](const QModelIndex&, int first, int last) {
+                if (SelectedLine >= first && SelectedLine <= last) {
                     SelectedLine = -1;
-                else if (SelectedLine > last)
+                    clearTagPanel();
+                } else if (SelectedLine > last) {
                     SelectedLine -= last - first + 1;
+                }
             });
-    connect(model, &QAbstractItemModel::modelReset, this, [] { SelectedLine = -1; });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        SelectedLine = -1;
+        clearTagPanel();
+    });
     connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this,
             &TF1::trackSelectedLineBeforeLayout);
     connect(model, &QAbstractItemModel::layoutChanged, this, &TF1::followSelectedLineAfterLayout);
@@ -295,6 +307,13 @@ void TF1::buildActions() {
         SetReady(true);
     });
     connect(FindX, &QAction::triggered, this, &TF1::FindXExecute);
+    StopSearchKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    StopSearchKey->setObjectName(QStringLiteral("StopSearchKey"));
+    StopSearchKey->setEnabled(false); // while the search window is busy
+    connect(StopSearchKey, &QShortcut::activated, this, [this] {
+        if (searchWindow_)
+            searchWindow_->Cancel();
+    });
     connect(DelListX, &QAction::triggered, this, &TF1::DelListXExecute);
     connect(ReFreshX, &QAction::triggered, this, &TF1::ReFreshXExecute);
     connect(PlayX, &QAction::triggered, this, &TF1::PlayXExecute);
@@ -404,6 +423,8 @@ void TF1::buildStatusBar() {
     Sbar = new StatusPanels(this);
     Sbar->setObjectName(QStringLiteral("Sbar"));
     Sbar->setPictures(IMG.icon(pictures::Ready), IMG.icon(pictures::Busy));
+    for (int i = 0; i < 3; ++i)
+        Sbar->reserveRoom(2 + i, kCountCaptions[i] + QStringLiteral("000000"));
     setStatusBar(Sbar);
 }
 
@@ -653,8 +674,8 @@ void TF1::UpdateLine(int line) {
         const std::optional<LineReader::Line> read = reader_->read(path, -1, SecondTagShown());
         if (!read)
             return;
-        if (line == lview->firstSelected())
-            refreshTagPanel();
+        if (path == tagPanelFile())
+            refreshTagPanel(path, path);
         for (int cell = 0; cell < read->cells.size() && cell < model->cellCount(line) - 1; ++cell)
             model->setCellText(line, cell, read->cells[cell]);
         model->setImageIndex(line, read->tagState);
@@ -710,33 +731,46 @@ void TF1::SetReady(bool ready) {
     Sbar->repaint(Sbar->panelRect(1));
 }
 
-void TF1::refreshTagPanel() {
+void TF1::refreshTagPanel(const QString& shown, const QString& path) {
     // A job that writes tags over several files takes the values to write from the panel:
     // showing a file again in the middle of it would hand the next files that file's stored
     // values. The panel shows the file as the job ends, before any user input: shown later, it
     // would put the stored texts back beside boxes the user has ticked since, and the next save
     // would write those instead of what was typed.
     if (TagWriteGuard::running()) {
-        if (!tagPanelRefreshPending_) {
-            tagPanelRefreshPending_ = true;
+        const bool queued = tagPanelRefresh_.has_value();
+        tagPanelRefresh_ = std::pair{shown, path};
+        if (!queued) {
             TagWriteGuard::afterWrite([window = QPointer<TF1>(this)] {
-                if (!window)
+                if (!window || !window->tagPanelRefresh_)
                     return;
-                window->tagPanelRefreshPending_ = false;
-                window->refreshTagPanel();
+                const auto [was, now] = *std::exchange(window->tagPanelRefresh_, std::nullopt);
+                window->refreshTagPanel(was, now);
             });
         }
         return;
     }
-    if (SelectedLine < 0)
+    // The user may have chosen another file meanwhile.
+    TagView* view = tagView();
+    if (!view || view->shownFile() != shown)
         return;
-    if (TagView* view = tagView()) {
-        // The panel's failures are not the list's.
-        try {
-            view->UpdateData(GetFilename(SelectedLine));
-        } catch (...) {
-        }
+    // The panel's failures are not the list's.
+    try {
+        view->UpdateData(path);
+    } catch (...) {
     }
+}
+
+void TF1::clearTagPanel() {
+    if (TagView* view = tagView()) {
+        view->UpdateData(QString()); // no file to refresh or save to either
+        view->Clear();
+    }
+}
+
+QString TF1::tagPanelFile() const {
+    const TagView* view = tagView();
+    return view ? view->shownFile() : QString();
 }
 
 TagView* TF1::tagView() const {
@@ -759,7 +793,9 @@ void TF1::lviewSelectItem(bool selected) {
     if (count == 1)
         SelectedLine = lview->firstSelected();
     TagView* view = tagView();
-    if (view && count == 1 && selected) {
+    // A line left alone by deselecting the others is shown too, since the save writes to it;
+    // when the panel shows it already, what was typed there stays.
+    if (view && count == 1 && (selected || view->shownFile() != GetFilename(SelectedLine))) {
         SetReady(false);
         try {
             view->UpdateData(GetFilename(SelectedLine));
@@ -792,11 +828,10 @@ void TF1::lviewCustomDraw() {
 }
 
 void TF1::setStatusCounts() {
-    Sbar->setPanelText(2, QStringLiteral("Počet súborov: ") + QString::number(Filelist.size()));
-    Sbar->setPanelText(3, QStringLiteral("Počet načítaných súborov: ") +
-                              QString::number(lview->model()->lineCount()));
-    Sbar->setPanelText(4, QStringLiteral("Počet vybratých súborov: ") +
-                              QString::number(lview->selectedCount()));
+    const qsizetype counts[] = {Filelist.size(), lview->model()->lineCount(),
+                                lview->selectedCount()};
+    for (int i = 0; i < 3; ++i)
+        Sbar->setPanelText(2 + i, kCountCaptions[i] + QString::number(counts[i]));
 }
 
 // ---------------------------------------------------------------------------------------------

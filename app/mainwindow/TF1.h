@@ -13,12 +13,15 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 class DnArray;
 class LineReader;
 class QAction;
 class QMenu;
 class QMenuBar;
+class QShortcut;
 class QToolBar;
 class StatusPanels;
 class TDockPanel;
@@ -92,6 +95,8 @@ public:
     QAction* DeleteFLX = nullptr;
     QAction* RenameX = nullptr;
     QList<QAction*> ActList;
+    // Esc while a search or load runs, wherever the keyboard is in the window: it stops them.
+    QShortcut* StopSearchKey = nullptr;
 
     // The records a file's tags are read into; kept for the life of the window.
     std::unique_ptr<TTag1Rec> Tag1Buf;
@@ -216,8 +221,14 @@ private:
     void buildStatusBar();
     void setStatusCounts();
     void trackSelectedLineBeforeLayout();
-    // Shows the selected line's file in the tag panel again; while a tag write runs, as it ends.
-    void refreshTagPanel();
+    // The tag panel shows path where it showed the file shown (the same file re-read, or
+    // renamed); while a tag write runs, as it ends, and not when the user chose another file
+    // meanwhile.
+    void refreshTagPanel(const QString& shown, const QString& path);
+    // The tag panel shows no file.
+    void clearTagPanel();
+    // The file the tag panel shows, empty when none or without the panel.
+    QString tagPanelFile() const;
     // The tag panel while it exists and is not gone.
     TagView* tagView() const;
     void followSelectedLineAfterLayout();
@@ -227,7 +238,8 @@ private:
     bool shownOnce_ = false;
     bool closePending_ = false;
     bool searchMenuStale_ = false;
-    bool tagPanelRefreshPending_ = false;
+    // The refresh of the tag panel put off until the tag write ends: the file shown and the path.
+    std::optional<std::pair<QString, QString>> tagPanelRefresh_;
     int selectedFileBeforeLayout_ = -1;
     std::unique_ptr<LineReader> reader_;
     SearchWindow* searchWindow_ = nullptr;

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QListView>
+#include <QShortcut>
 #include <QTimer>
 #include <QTreeView>
 
@@ -39,15 +40,11 @@ void TF1::DelListXExecute() {
     lview->endUpdate();
     SetReady(true);
     UpdateSearchView();
-    if (TagView* view = tagView())
-        view->UpdateData(QString());
 }
 
 void TF1::ReFreshXExecute() {
     if (ListChangeRefused() || !searchWindow_)
         return;
-    if (TagView* view = tagView())
-        view->UpdateData(QString());
     searchWindow_->LoadDataMP3(0, int(Filelist.size()) - 1);
     UpdateSearchView();
 }
@@ -173,11 +170,13 @@ void TF1::UpdateFiles(const QString& files, const QString& newNames) {
                     break;
                 if (QFileInfo(entry.newName).isFile()) {
                     // The line of this very entry follows it, even when another entry
-                    // already holds the new path.
+                    // already holds the new path; so does the tag panel.
                     Filelist[found] = entry.newName;
                     const int line = lview->model()->lineOfEntry(found);
                     if (line >= 0)
                         UpdateLine(line);
+                    if (line >= 0 && line == SelectedLine)
+                        refreshTagPanel(entry.file, entry.newName);
                 } else {
                     const int line = GetFilePos(entry.file);
                     if (line >= 0)
@@ -207,6 +206,7 @@ void TF1::EnableListCommands() {
 }
 
 void TF1::listBusyChanged(bool busy) {
+    StopSearchKey->setEnabled(busy);
     if (busy) {
         EnableListCommands();
         return;

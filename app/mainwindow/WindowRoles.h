@@ -23,6 +23,9 @@ public:
     virtual void StopUpdate() = 0;
     // A search, a load or an update display runs: the list must not be changed meanwhile.
     virtual bool Busy() const = 0;
+    // Esc: stops a scan (what it found is still listed) or cancels a load; an update display
+    // goes on.
+    virtual void Cancel() = 0;
     // Stops a running search or load as soon as it can (the main window is closing).
     virtual void StopAll() = 0;
     virtual bool StopRequested() const = 0;
@@ -38,6 +41,8 @@ public:
     virtual void UpdateData(const QString& fileName) = 0;
     // Empties the fields (no line is selected).
     virtual void Clear() = 0;
+    // The file shown, empty when none.
+    virtual QString shownFile() const = 0;
     // Space in the list: the focus goes to the first field of the page shown, while the panel
     // is shown and has a file.
     virtual void FocusFirstField() = 0;

@@ -444,6 +444,10 @@ void TTagF::Clear() {
     SetBtnID();
 }
 
+QString TTagF::shownFile() const {
+    return Tag1Status < 0 && Tag2Status < 0 ? QString() : TagFileName;
+}
+
 void TTagF::ClearTag1() {
     TagEditTracking = false;
     for (const TagField field : pageFields(0))

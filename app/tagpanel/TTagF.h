@@ -89,6 +89,7 @@ public:
     void FormCreate();
     void UpdateData(const QString& fileName) override;
     void Clear() override;
+    QString shownFile() const override;
     void FocusFirstField() override;
     // The page shown: 0 ID3v1, 1 ID3v2.
     int page() const;

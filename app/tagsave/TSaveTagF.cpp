@@ -23,6 +23,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TSaveTagF* SaveTagF = nullptr;
 
 namespace {
@@ -122,7 +124,9 @@ TSaveTagF::TSaveTagF(const TagChanges& changes, QWidget* parent)
     layout->setSpacing(0);
     layout->addWidget(nbook, 1);
     layout->addWidget(panel);
-    resize(305, 196);
+    // A fixed border: the design's client area, or what the contents need in this font.
+    const QSize hint = sizeHint();
+    setFixedSize(std::max(305, hint.width()), std::max(196, hint.height()));
 
     Tag1Buf = std::make_unique<TTag1Rec>();
     Tag2Buf = std::make_unique<TTag2Rec>();
@@ -214,6 +218,13 @@ bool TSaveTagF::updateTag(const QString& fileName, Record& record, TagReader<Rec
     const QByteArray path = QFile::encodeName(fileName);
     Record* tag = &record;
     const TTagStatus status = read(path.constData(), &tag);
+    if (status == tsBadTag) {
+        // A damaged tag, or one of another version, which the library does not write over:
+        // the save failed, and says so.
+        SaveTagWritten = true;
+        askToGoOn(fileName);
+        return false;
+    }
     if (status == tsNoTag && AutoTag->isChecked())
         clear(record);
     else if (status != tsOk)

@@ -63,7 +63,8 @@ private:
     void SaveID3(int page);
     template <class Record> using TagReader = TTagStatus (*)(const char*, Record**);
     // One file: reads its tag, puts the changes in (a new tag when it has none and AutoTag is
-    // ticked), writes it; true when the write went well.
+    // ticked), writes it; true when the write went well. A damaged tag, or one of another
+    // version, cannot be written over: it is a failed write.
     template <class Record>
     bool updateTag(const QString& fileName, Record& record, TagReader<Record> read,
                    TagReader<Record> write, void (*clear)(Record&),

@@ -3,6 +3,7 @@
 #include "config/TConfigF.h"
 #include "finder/TFinderF.h"
 #include "folder/TFolderF.h"
+#include "mainwindow/FileListView.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/TF1.h"
 #include "tagpanel/TTagF.h"
@@ -19,6 +20,14 @@
 #include <QTreeView>
 
 #include <set>
+
+void clickListLine(TF1* window, int line, Qt::KeyboardModifiers modifiers) {
+    QTreeView* view = window->lview->reportView();
+    const QModelIndex index = view->model()->index(line, 0);
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers,
+                      view->visualRect(index).center());
+}
 
 void ListWindowFixture::SetUp() {
     ASSERT_TRUE(musicDir.isValid());

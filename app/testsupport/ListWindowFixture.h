@@ -13,6 +13,9 @@
 
 class TF1;
 
+// A user's click on a line of the main window's list (report view), with the keys held.
+void clickListLine(TF1* window, int line, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
 // The main window with its search window, folder panel and settings dialog, created in the
 // program's order over a scratch program folder, and a scratch music folder to list.
 class ListWindowFixture : public ::testing::Test {
@@ -33,6 +36,9 @@ protected:
     QStringList columnCells(int column) const;
     // The column whose caption is the given one, -1 when none.
     int columnOf(const QString& caption) const;
+    void clickLine(int line, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        clickListLine(main, line, modifiers);
+    }
     // Presses a key in the main window as the user does.
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Shows only the music folder's subfolders in the folder tree, so that folders other

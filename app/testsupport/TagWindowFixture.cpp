@@ -1,4 +1,5 @@
 #include "testsupport/TagWindowFixture.h"
+#include "testsupport/ListWindowFixture.h"
 
 #include "mainwindow/FileListView.h"
 #include "mainwindow/MainState.h"
@@ -71,14 +72,9 @@ void TagWindowFixture::listFiles(const QStringList& paths) {
 }
 
 void TagWindowFixture::selectLines(const QList<int>& lines) {
-    QTreeView* view = F1->lview->reportView();
     bool first = true;
     for (int line : lines) {
-        const QModelIndex index = view->model()->index(line, 0);
-        view->scrollTo(index);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton,
-                          first ? Qt::NoModifier : Qt::ControlModifier,
-                          view->visualRect(index).center());
+        clickListLine(F1, line, first ? Qt::NoModifier : Qt::ControlModifier);
         first = false;
     }
 }

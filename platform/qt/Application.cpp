@@ -1,5 +1,7 @@
 #include "Application.h"
 
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QtGlobal>
 
 #include <cstdlib>
@@ -70,4 +72,34 @@ void Application::reportCurrentException() {
         // Nothing may leave notify(): a failing handler must not end the program.
         qCritical("the error handler failed on %s", qUtf8Printable(className));
     }
+}
+
+namespace {
+
+// Qt names its standard buttons (Yes, No, Cancel) in the context "QPlatformTheme"; some of its
+// translations, Slovak among them, still hold those texts under the older "QDialogButtonBox".
+class ButtonTextTranslator : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+
+    QString translate(const char* context, const char* source, const char* disambiguation,
+                      int n) const override {
+        const QString text = QTranslator::translate(context, source, disambiguation, n);
+        if (text.isEmpty() && qstrcmp(context, "QPlatformTheme") == 0)
+            return QTranslator::translate("QDialogButtonBox", source, disambiguation, n);
+        return text;
+    }
+};
+
+} // namespace
+
+QTranslator* Application::installQtTranslation(const QString& language) {
+    QTranslator* translator = new ButtonTextTranslator(QCoreApplication::instance());
+    if (!translator->load(QStringLiteral("qtbase_") + language,
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return nullptr;
+    }
+    QCoreApplication::installTranslator(translator);
+    return translator;
 }

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QString>
 
+class QTranslator;
+
 #include <functional>
 
 // The program's application object. An exception that escapes an event handler (a slot, a
@@ -22,4 +24,8 @@ public:
     static void setErrorHandler(ErrorHandler handler);
     // Hands the exception being handled (inside a catch block) to the error handler.
     static void reportCurrentException();
+    // Installs Qt's own translation into a language ("qtbase_sk.qm" among Qt's translations),
+    // so that standard buttons, dialogs and edit menus speak it. Returns the installed
+    // translator (the application owns it), null when Qt has no such translation.
+    static QTranslator* installQtTranslation(const QString& language);
 };

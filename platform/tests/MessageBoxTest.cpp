@@ -1,12 +1,15 @@
 #include "MessageBox.h"
+#include "Application.h"
 #include "ProcessMessages.h"
 #include "ScriptedAnswerer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontDialog>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +55,24 @@ TEST(MessageBox, EscapeAnswersCancelOrTheOnlyButton) {
         whenBoxShows([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
         EXPECT_EQ(messageBox("x", "y", c.flags), c.answer) << c.flags;
     }
+}
+
+// The program speaks Slovak: so do the buttons and dialogs Qt names itself.
+TEST(MessageBox, WithQtsSlovakTranslationTheButtonsAndDialogsSpeakSlovak) {
+    QTranslator* slovak = Application::installQtTranslation(QStringLiteral("sk"));
+    ASSERT_NE(slovak, nullptr) << "qtbase_sk.qm missing (package qt6-translations-l10n)";
+    QStringList captions;
+    whenBoxShows([&](QMessageBox* box) {
+        for (QMessageBox::StandardButton button : {QMessageBox::Yes, QMessageBox::No})
+            captions << box->button(button)->text();
+        box->button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(messageBox("x", "y", MB_YESNO | MB_ICONQUESTION), IDNO);
+    const QString fontDialog = QFontDialog().windowTitle();
+    QCoreApplication::removeTranslator(slovak);
+    delete slovak;
+    EXPECT_EQ(captions, (QStringList{"Án&o", "&Nie"}));
+    EXPECT_EQ(fontDialog, "Vybrať písmo");
 }
 
 TEST(MessageBox, ScriptedAnswererRecordsAndAnswersInOrder) {

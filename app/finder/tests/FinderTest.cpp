@@ -16,12 +16,15 @@
 #include "treescanner/TTreeScanner.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QGuiApplication>
 #include <QProgressBar>
 #include <QSet>
+#include <QShortcut>
 #include <QTest>
 #include <QTreeView>
 
@@ -192,6 +195,45 @@ TEST_F(FinderTest, EscDuringTheScanStopsItAndListsWhatWasFound) {
         expectIdle();
         expectConsistentList();
     }
+}
+
+// Esc reaches the search window wherever the keyboard is: the window takes the keyboard when it
+// is shown, and the main window hands Esc on while a search or load runs.
+TEST_F(FinderTest, EscFromTheKeyboardStopsTheScanAndTheLoad) {
+    makeTree(40, 2);
+    int folders = 0;
+    bool activeWhenShown = false;
+    platform::setProcessMessagesHook([&] {
+        if (!FinderF->scan->SearchInProgress() || ++folders != 5)
+            return;
+        activeWhenShown = FinderF->isActiveWindow();
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+    });
+    search(music(u"Tree/"_s));
+    EXPECT_TRUE(activeWhenShown);
+    EXPECT_LT(main->Filelist.size(), 80);
+    expectIdle();
+
+    // The user goes back to the main window during a reload and presses Esc there.
+    search(music(u"Tree/"_s)); // no hook: all of them
+    platform::setProcessMessagesHook({});
+    ASSERT_EQ(main->Filelist.size(), 80);
+    bool pressed = false;
+    platform::setProcessMessagesHook([&] {
+        if (!FinderF->ListInUpdate || pressed || main->lview->model()->lineCount() == 0)
+            return;
+        pressed = true;
+        QApplication::setActiveWindow(main);
+        main->lview->currentView()->setFocus();
+        QTest::keyClick(main->windowHandle(), Qt::Key_Escape);
+    });
+    press(Qt::Key_F4);
+    platform::setProcessMessagesHook({});
+    ASSERT_TRUE(pressed);
+    EXPECT_LT(main->lview->model()->lineCount(), 80);
+    expectIdle();
+    // Esc while nothing runs belongs to the main window's widgets again.
+    EXPECT_FALSE(main->StopSearchKey->isEnabled());
 }
 
 TEST_F(FinderTest, AFileGoneOrReplacedByAFolderAfterTheScanGetsNoLine) {

@@ -36,7 +36,7 @@ protected:
     }
 
     // The user clicks a folder's node in the tree.
-    void clickFolder(const QString& folder) {
+    void clickFolder(const QString& folder, Qt::MouseButton button = Qt::LeftButton) {
         pinTreeToMusic();
         QTreeView* tree = FolderF->Direct;
         const QPersistentModelIndex node = FolderF->DirectModel->index(folder);
@@ -45,7 +45,10 @@ protected:
         waitForSiblings(node);
         tree->scrollTo(node);
         ASSERT_TRUE(QTest::qWaitFor([&] { return tree->visualRect(node).isValid(); }));
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(node).center());
+        // Through the window, as the system delivers it: a right button's press brings the
+        // request for the context menu with it.
+        const QPoint at = tree->viewport()->mapTo(tree->window(), tree->visualRect(node).center());
+        QTest::mouseClick(tree->window()->windowHandle(), button, {}, at);
     }
 
     // Waits until the tree lists every subfolder of the node's parent in name order (the model
@@ -94,6 +97,21 @@ TEST_F(FolderPanelTest, StartsOnTheStoredFolderAndEveryClickChoosesTheFolder) {
     main->FolderX->trigger();
     main->FolderX->trigger();
     clickFolder(music(u"A"_s));
+    EXPECT_EQ(CurrentDir, music(u"A/"_s));
+    EXPECT_EQ(main->lview->model()->lineCount(), 1);
+}
+
+// A right click opens the menu and chooses nothing: on "/" it would otherwise search the disk.
+TEST_F(FolderPanelTest, ARightClickOnlyOpensTheMenu) {
+    addMp3(u"A/1.mp3"_s);
+    addMp3(u"B/2.mp3"_s);
+    addMp3(u"B/3.mp3"_s);
+    clickFolder(music(u"A"_s));
+    ASSERT_EQ(CurrentDir, music(u"A/"_s));
+    clickFolder(music(u"B"_s), Qt::RightButton);
+    EXPECT_TRUE(FolderF->PMenu->isVisible());
+    FolderF->PMenu->close();
+    EXPECT_EQ(FolderF->SelectedFolder(), music(u"A/"_s));
     EXPECT_EQ(CurrentDir, music(u"A/"_s));
     EXPECT_EQ(main->lview->model()->lineCount(), 1);
 }

@@ -20,33 +20,41 @@ TEST(TagFieldIndexTest, EveryCaptionGivesItsKindAndNothingElseMatches) {
         EXPECT_EQ(TagFieldIndex(QString::fromUtf8(other)), -1) << other;
 }
 
-TEST(ShortenPathTest, Cases) {
+TEST(ShortenPathTest, KeepsTheRootAndFirstFolderAndCutsAtWholeNames) {
     struct Case {
         int maxLen;
         QString path;
         QString expected;
     };
-    const QString noSlash = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJK");
-    ASSERT_EQ(noSlash.size(), 47);
+    const QString longName = QStringLiteral("Veľmi dlhý názov skladby, ktorý sa nezmestí.mp3");
     const Case cases[] = {
-        // 46 characters: the tail starts at the first "/" among the last 28.
-        {30, QStringLiteral("/mnt/Hudba/Rock/Album 2003/01 - Prvá skladba.mp3").mid(1),
-         QStringLiteral("mnt../01 - Prvá skladba.mp3")},
+        // Short enough: as it stands.
         {30, QStringLiteral("/home/hudba/01.mp3"), QStringLiteral("/home/hudba/01.mp3")},
         {30, QString(30, QLatin1Char('x')), QString(30, QLatin1Char('x'))},
-        // No "/" in the tail: the first three, "..", the last 29 (34 characters).
-        {30, noSlash, noSlash.left(3) + QStringLiteral("..") + noSlash.right(29)},
+        // The first folder, "...", and as many whole names from the end as fit.
+        {30, QStringLiteral("/home/jana/Hudba/Rock/Album 2003/01 - Prvá.mp3"),
+         QStringLiteral("/home/.../01 - Prvá.mp3")},
+        {30, QStringLiteral("/home/jana/Documents/Moja hudba/Hudba/Album"),
+         QStringLiteral("/home/.../Hudba/Album")},
+        {30, QStringLiteral("/home/jana/Documents/Moja hudba/Hudba/Album/"),
+         QStringLiteral("/home/.../Hudba/Album/")},
         {50, QStringLiteral("/a/") + QString(60, QLatin1Char('b')) + QStringLiteral("/c.mp3"),
-         QStringLiteral("/a/../c.mp3")},
+         QStringLiteral("/a/.../c.mp3")},
+        // The last name does not fit beside the first folder: it stands alone.
+        {30, QStringLiteral("/mnt/hudba/01 - Pieseň o rieke.mp3"),
+         QStringLiteral(".../01 - Pieseň o rieke.mp3")},
+        {30, QLatin1Char('/') + QString(40, QLatin1Char('d')) + QStringLiteral("/a.mp3"),
+         QStringLiteral(".../a.mp3")},
+        // Nor alone: its beginning, and "...".
+        {30, QStringLiteral("/mnt/hudba/") + longName,
+         QStringLiteral(".../") + longName.left(23) + QStringLiteral("...")},
+        {30, longName, longName.left(27) + QStringLiteral("...")},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ShortenPath(c.maxLen, c.path), c.expected) << c.path.toStdString();
+        const QString shortened = ShortenPath(c.maxLen, c.path);
+        EXPECT_EQ(shortened, c.expected) << c.path.toStdString();
+        EXPECT_LE(shortened.size(), c.maxLen) << c.path.toStdString();
     }
-    EXPECT_EQ(ShortenPath(30, noSlash).size(), 34);
-    EXPECT_EQ(
-        ShortenPath(30, QStringLiteral("/mnt/Hudba/Rock/Album 2003/01 - Prvá skladba.mp3").mid(1))
-            .size(),
-        27);
 }
 
 TEST(ParseDisplayNumberTest, ReadsGroupedDigitsAndRefusesTheRest) {

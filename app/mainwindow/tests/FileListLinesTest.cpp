@@ -425,13 +425,28 @@ TEST_F(FileListLinesTest, TheTagPanelShowsTheSelectedLinesFile) {
         [] { return TagF->fieldValue(0, TagField::Title) == QStringLiteral("Počas zápisu"); },
         2000));
 
+    // Another line selected above it: the panel still shows this file, and a re-read of it
+    // shows the new tag, whichever selected line is the first.
+    window->lview->setSelected(0, true);
+    ASSERT_EQ(window->lview->firstSelected(), 0);
+    ASSERT_EQ(TagF->shownFile(), window->Filelist[1]);
+    tag1.title = QStringLiteral("Druhý");
+    tagfiles::writeTag1(window->Filelist[1], tag1);
+    window->UpdateLine(1);
+    EXPECT_EQ(TagF->fieldValue(0, TagField::Title), QStringLiteral("Druhý"));
+    tag1.title = QStringLiteral("Iný súbor");
+    tagfiles::writeTag1(window->Filelist[0], tag1);
+    window->UpdateLine(0);
+    EXPECT_EQ(TagF->shownFile(), window->Filelist[1]);
+    EXPECT_EQ(TagF->fieldValue(0, TagField::Title), QStringLiteral("Druhý"));
+
     // Once the panel is gone, lines are still re-read and the panel is left alone.
     TagPanelGone = true;
     tag1.title = QStringLiteral("Tretí");
     tagfiles::writeTag1(window->Filelist[1], tag1);
     window->UpdateLine(1);
     EXPECT_EQ(cell(1, "Názov skladby"), QStringLiteral("Tretí"));
-    EXPECT_EQ(TagF->fieldValue(0, TagField::Title), QStringLiteral("Počas zápisu"));
+    EXPECT_EQ(TagF->fieldValue(0, TagField::Title), QStringLiteral("Druhý"));
 }
 
 } // namespace

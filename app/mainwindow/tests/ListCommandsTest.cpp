@@ -14,9 +14,11 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -97,11 +99,6 @@ TEST_F(ListCommandsTest, AClickOnAHeaderSortsByThatColumnAscendingEveryTime) {
 TEST_F(ListCommandsTest, AfterASortSelectedLineIsTheLineOfTheShownFile) {
     // The user clicks the line of "delta", then Ctrl+clicks two more: the tag panel keeps
     // showing "delta", the first selected.
-    QTreeView* view = main->lview->reportView();
-    auto clickLine = [&](int line, Qt::KeyboardModifiers modifiers) {
-        const QRect place = view->visualRect(main->lview->model()->index(line, 0));
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, place.center());
-    };
     const int delta = int(titles().indexOf(u"delta"_s));
     clickLine(delta, {});
     ASSERT_EQ(SelectedLine, delta);
@@ -126,6 +123,26 @@ TEST_F(ListCommandsTest, CtrlASelectsAllAndF2EmptiesTheList) {
     EXPECT_TRUE(main->Sbar->ready());
 }
 
+// The tag panel shows no file that has left the list: the panel would otherwise offer to edit,
+// refresh and save a file the user can no longer see.
+TEST_F(ListCommandsTest, EmptyingReloadingOrReplacingTheListLeavesThePanelEmpty) {
+    for (const int key : {Qt::Key_F2, Qt::Key_F4, Qt::Key_F3}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        search(music(u"L/"_s));
+        clickLine(0);
+        ASSERT_EQ(TagF->shownFile(), main->GetFilename(0));
+        ASSERT_FALSE(TagF->T2E1->text().isEmpty());
+        press(key); // F3: a search of the same folder, which replaces the list
+        EXPECT_TRUE(TagF->shownFile().isEmpty());
+        EXPECT_TRUE(TagF->T2E1->text().isEmpty());
+        EXPECT_TRUE(TagF->FileN->text().isEmpty());
+        EXPECT_FALSE(TagF->nbook->isEnabled());
+        TagF->ReFresh1X->trigger();
+        EXPECT_TRUE(TagF->T2E1->text().isEmpty());
+        EXPECT_EQ(SelectedLine, -1);
+    }
+}
+
 TEST_F(ListCommandsTest, F4ReadsEveryFileAgainInFilelistOrder) {
     clickHeader(0);
     ASSERT_NE(titles()[0], u"delta"_s);
@@ -141,8 +158,7 @@ TEST_F(ListCommandsTest, F4ReadsEveryFileAgainInFilelistOrder) {
 
 TEST_F(ListCommandsTest, SpaceMovesToTheTagPanelsFirstEditWhileThePanelShows) {
     QTreeView* view = main->lview->reportView();
-    const QRect place = view->visualRect(main->lview->model()->index(0, 0));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, place.center());
+    clickLine(0);
     ASSERT_TRUE(TagF->isVisible());
     for (QAction* page : {main->ID31, main->ID32}) {
         page->trigger();

@@ -1,11 +1,15 @@
 // The main window as the program starts, shows and closes it: components, actions, menus,
 // the column table beside the program, settings, registry entries and the error box.
+#include "config/TConfigF.h"
+#include "finder/TFinderF.h"
 #include "mainwindow/FileListView.h"
 #include "mainwindow/HintTimingStyle.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/StatusPanels.h"
 #include "mainwindow/TF1.h"
+#include "tagcopy/TTagerF.h"
 #include "tagpanel/TTagF.h"
+#include "tagsave/TSaveTagF.h"
 #include "testsupport/ProgramFolder.h"
 #include "testsupport/TagFiles.h"
 
@@ -19,6 +23,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
+#include <QLayout>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
@@ -465,6 +470,49 @@ TEST_F(MainWindowTest, StatusBarHasSixPanelsAndPaintsTheRealBusyState) {
     EXPECT_NE(ready, busy);
     window->SetReady(true);
     EXPECT_EQ(bar->grab(picture).toImage(), ready);
+}
+
+TEST_F(MainWindowTest, CountsOfSixDigitsShowWholeInTheirPanels) {
+    TF1* window = folder.start();
+    StatusPanels* bar = window->Sbar;
+    for (int panel = 2; panel <= 4; ++panel) {
+        // The count's caption as the window writes it, with the widest six-digit counts.
+        const QString caption = bar->panelText(panel).chopped(1);
+        ASSERT_TRUE(caption.endsWith(QStringLiteral(": "))) << caption.toStdString();
+        for (const char* count : {"999999", "888888", "000000"}) {
+            bar->setPanelText(panel, caption + QLatin1String(count));
+            EXPECT_EQ(bar->shownText(panel), bar->panelText(panel));
+        }
+    }
+    // A bigger font widens the panels with it.
+    QFont big = bar->font();
+    big.setPointSizeF(big.pointSizeF() * 1.6);
+    bar->setFont(big);
+    for (int panel = 2; panel <= 4; ++panel)
+        EXPECT_EQ(bar->shownText(panel), bar->panelText(panel)) << panel;
+}
+
+// The windows of a fixed size: no maximize button, and room for their contents; the search
+// window's caption beside the window manager's icon and close box.
+TEST_F(MainWindowTest, FixedSizeWindowsHaveNoMaximizeButtonAndRoomForTheirContents) {
+    TF1* window = folder.start();
+    auto* finder = new TFinderF(window);
+    auto* tager = new TTagerF(window);
+    TSaveTagF save(TagChanges{});
+    for (QWidget* w : std::initializer_list<QWidget*>{finder, ConfigF, tager, &save}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        w->layout()->activate(); // as when it is shown
+        EXPECT_EQ(w->minimumSize(), w->maximumSize());
+        EXPECT_FALSE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
+        const QSize needed = w->layout()->totalMinimumSize();
+        EXPECT_GE(w->maximumWidth(), needed.width());
+        EXPECT_GE(w->maximumHeight(), needed.height());
+    }
+    QFont bold = finder->font();
+    bold.setBold(true);
+    for (const char* caption : {"Hľadať súbory", "Informácie o súboroch"})
+        EXPECT_GE(finder->maximumWidth(),
+                  QFontMetrics(bold).horizontalAdvance(QString::fromUtf8(caption)) + 60);
 }
 
 TEST_F(MainWindowTest, HintOfAnActionShowsInPanelZero) {

@@ -8,12 +8,14 @@
 #include "mainwindow/MainState.h"
 #include "mainwindow/StatusPanels.h"
 #include "mainwindow/TF1.h"
+#include "tagpanel/TTagF.h"
 #include "testsupport/ListWindowFixture.h"
 
 #include "ProcessMessages.h"
 
 #include <QCheckBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QStackedWidget>
 
@@ -34,9 +36,12 @@ protected:
         ASSERT_EQ(main->lview->model()->lineCount(), 5);
     }
 
-    static tagfiles::Tag1 title(const QString& text) {
+    static tagfiles::Tag1 title(const QString& text) { return song(text, {}); }
+
+    static tagfiles::Tag1 song(const QString& title, const QString& artist) {
         tagfiles::Tag1 tag;
-        tag.title = text;
+        tag.title = title;
+        tag.artist = artist;
         return tag;
     }
 
@@ -137,6 +142,8 @@ TEST_F(UpdateFilesTest, EachKindOfLineDoesItsChange) {
 }
 
 TEST_F(UpdateFilesTest, ARenamedFileKeepsItsLineAndIndex) {
+    clickLine(2);
+    ASSERT_EQ(TagF->shownFile(), file(2));
     const QString renamed = music(u"U/premenovaný.mp3"_s);
     ASSERT_TRUE(QFile::rename(file(2), renamed));
     const int indexBefore = main->FileIndexOf(2);
@@ -146,6 +153,11 @@ TEST_F(UpdateFilesTest, ARenamedFileKeepsItsLineAndIndex) {
     EXPECT_EQ(main->GetFilename(2), renamed);
     EXPECT_EQ(paths()[2], renamed);
     EXPECT_EQ(columnCells(0)[2], u"Pieseň 2"_s);
+    // The tag panel follows its file; once the file is deleted, it shows none.
+    EXPECT_EQ(TagF->shownFile(), renamed);
+    notify(renamed + "\r\n", u"delete"_s);
+    EXPECT_TRUE(TagF->shownFile().isEmpty());
+    EXPECT_TRUE(TagF->T1E1->text().isEmpty());
 }
 
 TEST_F(UpdateFilesTest, EveryLineEndStyleSplitsTheLists) {
@@ -176,15 +188,35 @@ TEST_F(UpdateFilesTest, ProgressRunsToAHundredOnTheUpdatePageAndTheWindowEndsRea
     EXPECT_EQ(main->lview->model()->lineCount(), 5);
 }
 
-TEST_F(UpdateFilesTest, WithBothSortSettingsTheListIsSortedAgain) {
-    ConfigF->ChSort->setChecked(true);
-    ConfigF->ChEditID3->setChecked(true);
-    main->lviewColumnClick(0);
-    tagfiles::writeTag1(file(3), title(u"Áno"_s));
-    tagfiles::writeTag1(file(0), title(u"Zlato"_s));
-    notify(file(3) + "\r\n" + file(0) + "\r\n", QString());
-    EXPECT_EQ(columnCells(0),
-              (QStringList{u"Pieseň 1"_s, u"Pieseň 2"_s, u"Pieseň 4"_s, u"Zlato"_s, u"Áno"_s}));
+// The list stays in the order the user chose: a notice sorts only with both sort settings, and
+// by the column last clicked, not by the automatic sort's column.
+TEST_F(UpdateFilesTest, ANoticeSortsOnlyAfterEditsAndByTheColumnLastClicked) {
+    // By artist, the order the automatic sort would give, the titles run backwards.
+    const QString artists[] = {u"Eva"_s, u"Dana"_s, u"Cyril"_s, u"Boris"_s, u"Adam"_s};
+    ConfigF->AutoSortColumn = TagFieldCaptions[1];
+    ASSERT_EQ(columnOf(ConfigF->AutoSortColumn), 1);
+    struct Case {
+        bool sortAfterEdit;
+        QStringList titles;
+    };
+    const Case cases[] = {
+        {false, {u"Pieseň 0"_s, u"Pieseň 1"_s, u"Pieseň 2"_s, u"Áno"_s, u"Pieseň 4"_s}},
+        {true, {u"Pieseň 0"_s, u"Pieseň 1"_s, u"Pieseň 2"_s, u"Pieseň 4"_s, u"Áno"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sortAfterEdit);
+        ConfigF->ChSort->setChecked(false);
+        for (int i = 0; i < 5; ++i)
+            tagfiles::writeTag1(file(i), song(QStringLiteral("Pieseň %1").arg(i), artists[i]));
+        search(music(u"U/"_s));
+        ConfigF->ChSort->setChecked(true);
+        ConfigF->ChEditID3->setChecked(c.sortAfterEdit);
+        main->lviewColumnClick(0);
+        tagfiles::writeTag1(file(3), song(u"Áno"_s, artists[3]));
+        notify(file(3) + "\r\n", QString());
+        EXPECT_EQ(columnCells(0), c.titles);
+        EXPECT_EQ(SortColumn, 0);
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "testsupport/TagWindowFixture.h"
 
+#include "testsupport/ListWindowFixture.h"
+
 #include "list/TagWriteGuard.h"
 #include "mainwindow/FileListView.h"
 #include "mainwindow/MainState.h"
@@ -19,6 +21,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -262,36 +266,111 @@ TEST_F(SaveTag, WhatIsTypedRightAfterASaveIsWhatTheNextSaveWrites) {
     }
 }
 
-// A write that fails asks whether to go on: Yes goes on with the next file, No stops.
-TEST_F(SaveTag, AFailedId3v2WriteAsksWhetherToGoOn) {
-    for (const int answer : {platform::IDYES, platform::IDNO}) {
-        SCOPED_TRACE(answer);
-        const Fields v2{{TagField::Title, "t"}};
-        const QString blocked =
-            makeFile("x.mp3", nullptr, &v2, 4000, QString("blocked%1").arg(answer));
-        const QString fine = makeFile("y.mp3", nullptr, &v2, 4000, QString("fine%1").arg(answer));
-        // The rewrite's temporary file cannot be made where a folder holds its name.
-        ASSERT_TRUE(QDir(QFileInfo(blocked).path()).mkdir("MELVTMP.$$$"));
-        const QByteArray blockedBefore = bytes(blocked);
-        listFiles({blocked, fine});
-        selectLines({0, 1});
-        typeInto(1, TagField::Title, "Nový");
-        answerer_->clear();
-        answerer_->answer({answer});
-        clickSaveInDialog();
+// However the selection comes down to one line, the panel shows that line's file, and the save
+// writes there only what was typed for it.
+TEST_F(SaveTag, TheSaveWritesTheFileThePanelShowsWhenTheSelectionShrinksToOneLine) {
+    enum Line { A, B };
+    struct Case {
+        const char* what;
+        Line clicked;
+        Qt::KeyboardModifiers modifiers;
+        Line shown;
+        QString titleA, titleB; // after the save
+    };
+    const Case cases[] = {
+        {"Ctrl+click takes the panel's line out", A, Qt::ControlModifier, B, "Prvá", "Druhá"},
+        {"a plain click on the other selected line", B, Qt::NoModifier, B, "Prvá", "Druhá"},
+        // The panel's line stays alone: what was typed for it stays, and is written.
+        {"Ctrl+click takes the other line out", B, Qt::ControlModifier, A, "Pre prvú", "Druhá"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = QString("shrink%1").arg(n++);
+        const Fields first{{TagField::Title, "Prvá"}};
+        const Fields second{{TagField::Title, "Druhá"}};
+        const QString paths[] = {makeFile("a.mp3", &first, nullptr, 4000, folder),
+                                 makeFile("b.mp3", &second, nullptr, 4000, folder)};
+        listFiles({paths[A], paths[B]});
+        selectLines({lineOf(paths[A]), lineOf(paths[B])});
+        ASSERT_EQ(TagF->shownFile(), paths[A]);
+        typeInto(0, TagField::Title, "Pre prvú");
+
+        clickListLine(F1, lineOf(paths[c.clicked]), c.modifiers);
+        ASSERT_EQ(F1->lview->selectedCount(), 1);
+        EXPECT_EQ(TagF->shownFile(), paths[c.shown]);
+        EXPECT_EQ(F1->GetFilename(SelectedLine), paths[c.shown]);
+        EXPECT_EQ(TagF->T1E1->text(), c.shown == A ? "Pre prvú" : "Druhá");
         pressSave();
 
-        ASSERT_EQ(answerer_->count(), 1);
-        const ScriptedAnswerer::Shown& box = answerer_->shown()[0];
-        EXPECT_EQ(box.text, "Súbor " + blocked + " sa nedá uložiť.\r\rChcete pokračovať?");
-        EXPECT_EQ(box.caption, "Melvora");
-        EXPECT_EQ(box.flags, unsigned(platform::MB_ICONQUESTION | platform::MB_YESNO));
-        EXPECT_EQ(bytes(blocked), blockedBefore);
-        EXPECT_EQ(text(readTag2(fine).Title), answer == platform::IDYES ? "Nový" : "t");
-        // A write was tried: the panel clears its boxes and shows the files as stored.
-        EXPECT_FALSE(TagF->changeBox(1, TagField::Title)->isChecked());
-        EXPECT_EQ(TagF->T2E1->text(), "t");
+        EXPECT_EQ(text(readTag1(paths[A]).Title), c.titleA);
+        EXPECT_EQ(text(readTag1(paths[B]).Title), c.titleB);
     }
+}
+
+// A file that cannot be written asks whether to go on: Yes goes on with the next file, No stops.
+// So does one whose ID3v2 tag is of another version (2.4, the default of many tools), which the
+// tag library does not write over, instead of being passed over without a word.
+TEST_F(SaveTag, AFileThatCannotBeWrittenAsksWhetherToGoOn) {
+    const Fields v2{{TagField::Title, "t"}};
+    struct Case {
+        const char* what;
+        std::function<void(const QString& path)> spoil;
+    };
+    const Case cases[] = {
+        {"the rewrite's temporary file cannot be made where a folder holds its name",
+         [](const QString& path) {
+             ASSERT_TRUE(QDir(QFileInfo(path).path()).mkdir("MELVTMP.$$$"));
+         }},
+        {"a tag of version 2.4",
+         [](const QString& path) {
+             QByteArray content = bytes(path);
+             content[3] = 4; // "ID3", major version 4; these short frames read alike in both
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             file.write(content);
+             ASSERT_EQ(file.error(), QFileDevice::NoError);
+         }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const int answer : {int(platform::IDYES), int(platform::IDNO), 0}) {
+            SCOPED_TRACE(answer);
+            const QString folder = QString("cannot%1").arg(n++);
+            const QString blocked = makeFile("x.mp3", nullptr, &v2, 4000, folder);
+            const QString fine = makeFile("y.mp3", nullptr, &v2, 4000, folder + "fine");
+            c.spoil(blocked);
+            const QByteArray blockedBefore = bytes(blocked);
+            // 0: the panel's file alone, with no next file to go on with.
+            const bool alone = answer == 0;
+            listFiles(alone ? QStringList{blocked} : QStringList{blocked, fine});
+            selectLines(alone ? QList<int>{0} : QList<int>{0, 1});
+            typeInto(1, TagField::Title, "Nový");
+            answerer_->clear();
+            if (!alone) {
+                answerer_->answer({answer});
+                clickSaveInDialog();
+            }
+            pressSave();
+
+            ASSERT_EQ(answerer_->count(), 1);
+            const ScriptedAnswerer::Shown& box = answerer_->shown()[0];
+            EXPECT_EQ(box.text, "Súbor " + blocked + " sa nedá uložiť.\r\rChcete pokračovať?");
+            EXPECT_EQ(box.caption, "Melvora");
+            EXPECT_EQ(box.flags, unsigned(platform::MB_ICONQUESTION | platform::MB_YESNO));
+            EXPECT_EQ(bytes(blocked), blockedBefore);
+            EXPECT_EQ(text(readTag2(fine).Title), answer == platform::IDYES ? "Nový" : "t");
+            // A write was tried: the panel clears its boxes and shows the file as stored.
+            EXPECT_FALSE(TagF->changeBox(1, TagField::Title)->isChecked());
+        }
+    }
+    // A tag of another version: the line shows the file as one without an ID3v2 tag.
+    const QString other = makeFile("z.mp3", nullptr, &v2, 4000, "other");
+    cases[1].spoil(other);
+    listFiles({other});
+    EXPECT_EQ(F1->lview->model()->imageIndex(0), 0);
+    EXPECT_EQ(cell(0, "Názov skladby"), "?!---Bez popisu---");
 }
 
 TEST_F(SaveTag, CancelFinishesTheFileInHandAndWritesNoOther) {

@@ -1,6 +1,7 @@
 // The program entry: creates the windows in their fixed order and runs the message loop.
 #include "colsearch/TSortF.h"
 #include "config/TConfigF.h"
+#include "filecommands/FileCommands.h"
 #include "finder/TFinderF.h"
 #include "folder/TFolderF.h"
 #include "mainwindow/HintTimingStyle.h"
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
     new TConfigF(mainWindow);
     new TSortF(mainWindow);
     new TTagerF(mainWindow);
+    // The file commands with their folder picker, the last window.
+    new FileCommands(mainWindow);
 
     // Without a window manager a maximized window keeps its size: fill the screen ourselves.
     mainWindow->setGeometry(mainWindow->screen()->availableGeometry());

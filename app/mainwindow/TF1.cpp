@@ -906,6 +906,10 @@ void TF1::Detach(SettingsDialog* dialog) {
     forget(settingsDialog_, dialog);
 }
 
+void TF1::Detach(FileJobs* jobs) {
+    forget(fileJobs_, jobs);
+}
+
 void TF1::SetTagPanel(TDockPanel* panel, TagView* view) {
     tagPanel_ = panel;
     tagView_ = view;

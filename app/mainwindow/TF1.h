@@ -160,10 +160,12 @@ public:
     void SetTagPanel(TDockPanel* panel, TagView* view);
     void SetColumnSearch(ColumnSearch* window) { columnSearch_ = window; }
     void SetSettingsDialog(SettingsDialog* dialog) { settingsDialog_ = dialog; }
+    void SetFileJobs(FileJobs* jobs) { fileJobs_ = jobs; }
     void Detach(SearchWindow* window);
     void Detach(TagView* view);
     void Detach(ColumnSearch* window);
     void Detach(SettingsDialog* dialog);
+    void Detach(FileJobs* jobs);
     SearchWindow* searchWindow() const { return searchWindow_; }
     // The column search follows a change of the lines (a search, emptying, reloading, a save).
     void UpdateSearchView();
@@ -185,9 +187,12 @@ public:
     // Disables the commands that change the list while a search, load or notice runs.
     void EnableListCommands();
     void listBusyChanged(bool busy);
-    // Closing while a search, load or notice runs stops it and closes once it has ended:
-    // true when the close was put off.
+    // Closing while a search, load, notice or file job runs stops it and closes once it has
+    // ended: true when the close was put off.
     bool CloseWhenIdle();
+    // A close put off by CloseWhenIdle happens once nothing runs any more (from the event loop,
+    // after the operation's own code has unwound).
+    void ClosePendingWhenIdle();
     // Space in the list moves to the tag panel.
     void installListKeys();
 
@@ -232,6 +237,7 @@ private:
     TagView* tagView_ = nullptr;
     ColumnSearch* columnSearch_ = nullptr;
     SettingsDialog* settingsDialog_ = nullptr;
+    FileJobs* fileJobs_ = nullptr;
 };
 
 // Commands that change the list (empty it, reload, rebuild the columns, take dropped files, the

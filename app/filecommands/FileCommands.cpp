@@ -176,6 +176,8 @@ void FileCommands::RenameXExecute() {
     ask.setWindowTitle(QStringLiteral("Premenovať súbor"));
     ask.setLabelText(QStringLiteral("Zadajte nové meno súboru (bez prípony)"));
     ask.setTextValue(QString());
+    ask.setOkButtonText(QStringLiteral("&OK"));
+    ask.setCancelButtonText(QStringLiteral("&Zrušiť"));
     if (ask.exec() != QDialog::Accepted || ask.textValue().isEmpty())
         return;
     const QString newPath = RenamedPath(oldPath, ask.textValue());
@@ -186,8 +188,7 @@ void FileCommands::RenameXExecute() {
                              platform::MB_OK | platform::MB_ICONERROR, F1);
         return;
     }
-    if (F1)
-        F1->UpdateFiles(oldPath + QStringLiteral("\r\n"), newPath + QStringLiteral("\r\n"));
+    F1->UpdateFiles(oldPath + QStringLiteral("\r\n"), newPath + QStringLiteral("\r\n"));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -54,6 +54,13 @@ TPathDlgF::TPathDlgF(QWidget* parent) : QDialog(parent) {
     Path->setPalette(palette);
     connect(Path->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &TPathDlgF::PathChange);
+    // The tree fills in from its own thread: the chosen folder stays in view as its parents
+    // are read (a folder the user has since scrolled away from is already read).
+    connect(PathModel, &QFileSystemModel::directoryLoaded, this, [this](const QString& folder) {
+        const QModelIndex current = Path->currentIndex();
+        if (current.isValid() && PathModel->filePath(current).startsWith(folder))
+            Path->scrollTo(current);
+    });
 
     Okbtn = new QPushButton(QStringLiteral("&OK"), this);
     Okbtn->setObjectName(QStringLiteral("Okbtn"));
@@ -83,6 +90,7 @@ TPathDlgF::~TPathDlgF() {
 bool TPathDlgF::Execute(QString& folder) {
     okPressed_ = false;
     selectFolder(folder);
+    Path->setFocus();
     if (const QScreen* screen =
             parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

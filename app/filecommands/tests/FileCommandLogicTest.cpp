@@ -93,7 +93,8 @@ TEST_F(RenameNoReplaceTest, MovesToAFreeNameAndNeverReplaces) {
     for (RenameAtCall call : {RenameAtCall(nullptr), &withoutNoReplace}) {
         const QString a = file(u"a.mp3"_s, "A");
         const QString b = file(u"b.mp3"_s, "B");
-        const QString c = dir.filePath(u"c.mp3"_s);
+        // Names are the file system's bytes: no letter is lost on the way.
+        const QString c = dir.filePath(u"Čaj o piatej.mp3"_s);
         EXPECT_EQ(RenameNoReplace(a, b, call), EEXIST);
         EXPECT_EQ(bytesOf(a), "A");
         EXPECT_EQ(bytesOf(b), "B");

@@ -324,8 +324,12 @@ TEST_F(FileCommandsTest, ThePickerShowsTheClickedFolderShortened) {
         // The user clicks the folder "dst" in the tree, then OK.
         QTreeView* tree = PathDlgF->Path;
         const QPersistentModelIndex node = PathDlgF->PathModel->index(music(u"dst"_s));
-        tree->scrollTo(node);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return tree->visualRect(node).isValid(); }));
+        // The model fills in and sorts from its own thread: click once the row stays put.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            tree->scrollTo(node);
+            const QRect place = tree->visualRect(node);
+            return place.isValid() && tree->indexAt(place.center()) == node;
+        }));
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(node).center());
         EXPECT_EQ(PathDlgF->ShowPath->text(), music(u"dst/"_s));
         QTest::mouseClick(PathDlgF->Okbtn, Qt::LeftButton);

@@ -235,7 +235,8 @@ bool FileCommands::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FileCommands::DropFlListDrop(const QStringList& files) {
-    if (!F1 || ListChangeRefused() || JobRunning())
+    SearchWindow* loader = F1 ? F1->searchWindow() : nullptr;
+    if (!loader || ListChangeRefused() || JobRunning())
         return;
     FileListView* list = F1->lview;
     list->beginUpdate();
@@ -252,7 +253,6 @@ void FileCommands::DropFlListDrop(const QStringList& files) {
     const int last = int(F1->Filelist.size()) - 1;
     DropAppend = true;
     list->endUpdate();
-    if (SearchWindow* loader = F1->searchWindow())
-        loader->LoadDataMP3(first, last);
+    loader->LoadDataMP3(first, last);
     F1->UpdateSearchView();
 }

@@ -1,6 +1,7 @@
 // The program entry: creates the windows in their fixed order and runs the message loop.
 #include "colsearch/TSortF.h"
 #include "config/TConfigF.h"
+#include "filecommands/FileCommands.h"
 #include "finder/TFinderF.h"
 #include "folder/TFolderF.h"
 #include "mainwindow/HintTimingStyle.h"
@@ -36,6 +37,8 @@ int main(int argc, char** argv) {
     new TTagerF(mainWindow);
     // (The overwrite question, next in this order, is made by each file job that asks it.)
     new TPlayerF(mainWindow);
+    // The file commands with their folder picker, the last window.
+    new FileCommands(mainWindow);
 
     // Without a window manager a maximized window keeps its size: fill the screen ourselves.
     mainWindow->setGeometry(mainWindow->screen()->availableGeometry());

@@ -56,6 +56,8 @@ RULES = {
 }
 for index, window in enumerate(WINDOWS):
     RULES[window] = LOWER + ["app/list", "app/dock", "app/about", "app/mainwindow"] + WINDOWS[:index]
+# The file commands hand their jobs to the file library.
+RULES["app/filecommands"] = RULES["app/filecommands"] + ["filelib"]
 
 # Folders that must not use Qt at all, and folders that must not use its widgets.
 NO_QT = {"platform/core", "platform/winmsg", "platform/moduleinfo", "taglib"}
@@ -89,11 +91,11 @@ def sources(root):
 def resolve(root, including, target):
     """The file a quoted include names: beside the including file, then from app/, components/
     or platform/ for a path with a folder, then in the folders whose headers are included by
-    their bare names (the platform folders and taglib)."""
+    their bare names (the platform folders, taglib and filelib)."""
     candidates = [os.path.join(os.path.dirname(including), target)]
     if "/" in target:
         candidates += [os.path.join(top, target) for top in ["app", "components", "platform"]]
-    candidates += [os.path.join(folder, target) for folder in PLATFORM + ["taglib"]]
+    candidates += [os.path.join(folder, target) for folder in PLATFORM + ["taglib", "filelib"]]
     for candidate in candidates:
         if os.path.isfile(os.path.join(root, candidate)):
             return os.path.normpath(candidate)
@@ -144,6 +146,7 @@ def self_test(root):
         "app/list/ChangeNotice.cpp": '#include "mainwindow/TF1.h"\n',
         "app/mainwindow/MainState.cpp": '#include "finder/TFinderF.h"\n',
         "app/finder/TFinderF.cpp": '#include "tagcopy/TTagerF.h"\n',
+        "app/tagcopy/TTagerF.cpp": '#include "Brackwel.h"\n',
         "app/list/DisplayText.cpp": "#include <QWidget>\n",
         "taglib/Tag1.cpp": '#include "MessageBox.h"\n',
         "platform/core/Bstr.cpp": "#include <QString>\n",

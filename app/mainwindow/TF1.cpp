@@ -950,6 +950,10 @@ void TF1::Detach(PlayerWindow* player) {
     forget(player_, player);
 }
 
+void TF1::Detach(FileJobs* jobs) {
+    forget(fileJobs_, jobs);
+}
+
 void TF1::SetTagPanel(TDockPanel* panel, TagView* view) {
     tagPanel_ = panel;
     tagView_ = view;

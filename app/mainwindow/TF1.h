@@ -166,11 +166,13 @@ public:
     void SetColumnSearch(ColumnSearch* window) { columnSearch_ = window; }
     void SetSettingsDialog(SettingsDialog* dialog) { settingsDialog_ = dialog; }
     void SetPlayer(PlayerWindow* player) { player_ = player; }
+    void SetFileJobs(FileJobs* jobs) { fileJobs_ = jobs; }
     void Detach(SearchWindow* window);
     void Detach(TagView* view);
     void Detach(ColumnSearch* window);
     void Detach(SettingsDialog* dialog);
     void Detach(PlayerWindow* player);
+    void Detach(FileJobs* jobs);
     SearchWindow* searchWindow() const { return searchWindow_; }
     // The column search follows a change of the lines (a search, emptying, reloading, a save).
     void UpdateSearchView();
@@ -194,9 +196,12 @@ public:
     // Disables the commands that change the list while a search, load or notice runs.
     void EnableListCommands();
     void listBusyChanged(bool busy);
-    // Closing while a search, load or notice runs stops it and closes once it has ended:
-    // true when the close was put off.
+    // Closing while a search, load, notice or file job runs stops it and closes once it has
+    // ended: true when the close was put off.
     bool CloseWhenIdle();
+    // A close put off by CloseWhenIdle happens once nothing runs any more (from the event loop,
+    // after the operation's own code has unwound).
+    void ClosePendingWhenIdle();
     // Space in the list moves to the tag panel.
     void installListKeys();
 
@@ -249,6 +254,7 @@ private:
     ColumnSearch* columnSearch_ = nullptr;
     SettingsDialog* settingsDialog_ = nullptr;
     PlayerWindow* player_ = nullptr;
+    FileJobs* fileJobs_ = nullptr;
 };
 
 // Commands that change the list (empty it, reload, rebuild the columns, take dropped files, the

@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <utility>
+
 void TF1::FindXExecute() {
     if (!searchWindow_)
         return;
@@ -214,22 +216,31 @@ void TF1::listBusyChanged(bool busy) {
     for (QAction* action : {FindX, ConfigX, ViewConfX, RefreshMelX, CopyNowX, RemoveNowX})
         action->setEnabled(true);
     lviewCustomDraw();
-    if (closePending_) {
-        // Closes once the operation's own code has unwound.
-        QTimer::singleShot(0, this, [this] {
-            if (closePending_ && !ListChangeRefused()) {
-                closePending_ = false;
-                close();
-            }
-        });
-    }
+    ClosePendingWhenIdle();
+}
+
+void TF1::ClosePendingWhenIdle() {
+    if (!closePending_)
+        return;
+    // Closes once the operation's own code has unwound; CloseWhenIdle looks again then.
+    QTimer::singleShot(0, this, [this] {
+        if (std::exchange(closePending_, false))
+            close();
+    });
 }
 
 bool TF1::CloseWhenIdle() {
-    if (!ListChangeRefused())
+    const bool listBusy = ListChangeRefused();
+    // A file job runs below this close on the stack: the window and the list it reports to
+    // must outlive it.
+    const bool jobRunning = fileJobs_ && fileJobs_->JobRunning();
+    if (!listBusy && !jobRunning)
         return false;
     closePending_ = true;
-    searchWindow_->StopAll();
+    if (listBusy)
+        searchWindow_->StopAll();
+    if (jobRunning)
+        fileJobs_->CancelJobs();
     return true;
 }
 

@@ -88,3 +88,16 @@ public:
 protected:
     ~PlayerWindow() = default;
 };
+
+// The file commands: the copy, move and delete jobs they run keep the program's state in use
+// until they return.
+class FileJobs {
+public:
+    // A copy, move or delete job runs.
+    virtual bool JobRunning() const = 0;
+    // Asks every running job to stop as soon as it can, as closing its window does.
+    virtual void CancelJobs() = 0;
+
+protected:
+    ~FileJobs() = default;
+};

@@ -1,0 +1,258 @@
+#include "filecommands/FileCommands.h"
+
+#include "config/TConfigF.h"
+#include "filecommands/DroppedFiles.h"
+#include "filecommands/FileJobLists.h"
+#include "filecommands/FileRename.h"
+#include "filecommands/TPathDlgF.h"
+#include "folder/TFolderF.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/TF1.h"
+
+#include "Brackwel.h"
+#include "Bstr.h"
+#include "MessageBox.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QListView>
+#include <QMimeData>
+#include <QTimer>
+#include <QTreeView>
+
+FileCommands::FileCommands(TF1* mainWindow) : QObject(mainWindow) {
+    setObjectName(QStringLiteral("FileCommands"));
+    const std::pair<QAction*, void (FileCommands::*)()> handlers[] = {
+        {mainWindow->CopyFLX, &FileCommands::CopyFLXExecute},
+        {mainWindow->RemoveFLX, &FileCommands::RemoveFLXExecute},
+        {mainWindow->RenameX, &FileCommands::RenameXExecute},
+        {mainWindow->DeleteFLX, &FileCommands::DeleteFLXExecute},
+        {mainWindow->CopyNowX, &FileCommands::CopyNowXExecute},
+        {mainWindow->RemoveNowX, &FileCommands::RemoveNowXExecute},
+    };
+    for (const auto& [action, handler] : handlers)
+        connect(action, &QAction::triggered, this, handler);
+    // The drop target of files from the shell: the views' viewports, where a drop lands.
+    for (QAbstractItemView* view :
+         {static_cast<QAbstractItemView*>(mainWindow->lview->reportView()),
+          static_cast<QAbstractItemView*>(mainWindow->lview->iconView())}) {
+        view->viewport()->setAcceptDrops(true);
+        view->viewport()->installEventFilter(this);
+    }
+    mainWindow->SetFileJobs(this);
+    new TPathDlgF(mainWindow);
+}
+
+FileCommands::~FileCommands() {
+    if (F1)
+        F1->Detach(this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Copy, move, delete
+
+void FileCommands::CopyFLXExecute() {
+    intoPickedFolder(foCopy);
+}
+
+void FileCommands::RemoveFLXExecute() {
+    intoPickedFolder(foMove);
+}
+
+void FileCommands::CopyNowXExecute() {
+    intoDropFolder(foCopy);
+}
+
+void FileCommands::RemoveNowXExecute() {
+    intoDropFolder(foMove);
+}
+
+void FileCommands::CopyFileNow(const QString& folder) {
+    intoFolder(folder, foCopy);
+}
+
+void FileCommands::RemoveFileNow(const QString& folder) {
+    intoFolder(folder, foMove);
+}
+
+void FileCommands::intoPickedFolder(TFileOpKind mode) {
+    if (ListChangeRefused() || !PathDlgF)
+        return;
+    const QStringList files = selectedFiles();
+    if (files.isEmpty())
+        return;
+    // The picker works on a copy: the current folder stays what the folder panel chose.
+    QString folder = CurrentDir;
+    // No folder (nothing selected in the tree) is no place to put files in.
+    if (!PathDlgF->Execute(folder) || folder.isEmpty())
+        return;
+    runJob(FileJobLists::IntoFolder(files, folder), mode);
+}
+
+void FileCommands::intoDropFolder(TFileOpKind mode) {
+    if (!FolderF)
+        return;
+    const QString folder = FolderF->DropFolder();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return;
+    if (mode == foCopy)
+        CopyFileNow(folder);
+    else
+        RemoveFileNow(folder);
+}
+
+void FileCommands::intoFolder(const QString& folder, TFileOpKind mode) {
+    if (ListChangeRefused())
+        return;
+    runJob(FileJobLists::IntoFolder(selectedFiles(), folder), mode);
+}
+
+void FileCommands::DeleteFLXExecute() {
+    if (ListChangeRefused())
+        return;
+    // What the user saw selected when asked is what is deleted.
+    const QStringList files = selectedFiles();
+    if (files.isEmpty())
+        return;
+    if (platform::messageBox(QStringLiteral("Naozaj chcete zmazať označené súbory?"),
+                             QStringLiteral("Zmazať súbory"),
+                             platform::MB_YESNO | platform::MB_ICONQUESTION |
+                                 platform::MB_DEFBUTTON2,
+                             F1) != platform::IDYES)
+        return;
+    runJob(FileJobLists::ToDelete(files), foDelete);
+}
+
+void FileCommands::runJob(const FileJobLists& lists, TFileOpKind mode) {
+    if (lists.sources.isEmpty())
+        return;
+    const bstr::Owned sources(FileListText(lists.sources).toStdU16String());
+    const bstr::Owned targets(FileListText(lists.targets).toStdU16String());
+    ++jobDepth_;
+    // Returns when the job has ended; moved and deleted files have been reported by then.
+    SetFiles(sources.get(), targets.get(), mode);
+    --jobDepth_;
+    if (jobDepth_ == 0 && F1)
+        F1->ClosePendingWhenIdle();
+}
+
+void FileCommands::CancelJobs() {
+    // The file library's job windows (object name "F1", as the main window's) stop their job
+    // when they are closed, as when the user closes them.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != F1 && window->objectName() == QLatin1String("F1") && window->isVisible())
+            window->close();
+    }
+}
+
+QStringList FileCommands::selectedFiles() const {
+    QStringList files;
+    if (!F1)
+        return files;
+    for (const int line : F1->lview->selectedLines()) {
+        const QString file = F1->GetFilename(line);
+        if (!file.isEmpty())
+            files.append(file);
+    }
+    return files;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rename
+
+void FileCommands::RenameXExecute() {
+    if (ListChangeRefused() || !F1 || F1->lview->selectedCount() != 1)
+        return;
+    const QString oldPath = F1->GetFilename(F1->lview->firstSelected());
+    if (oldPath.isEmpty())
+        return;
+    QInputDialog ask(F1);
+    ask.setObjectName(QStringLiteral("RenameDialog"));
+    ask.setWindowTitle(QStringLiteral("Premenovať súbor"));
+    ask.setLabelText(QStringLiteral("Zadajte nové meno súboru (bez prípony)"));
+    ask.setTextValue(QString());
+    ask.setOkButtonText(QStringLiteral("&OK"));
+    ask.setCancelButtonText(QStringLiteral("&Zrušiť"));
+    if (ask.exec() != QDialog::Accepted || ask.textValue().isEmpty())
+        return;
+    const QString newPath = RenamedPath(oldPath, ask.textValue());
+    if (newPath.isEmpty() || RenameNoReplace(oldPath, newPath) != 0) {
+        platform::messageBox(QStringLiteral("Súbor sa nedá premenovať.\rSúbor existuje alebo je "
+                                            "používaný iným procesom."),
+                             QStringLiteral("Premenovať súbor"),
+                             platform::MB_OK | platform::MB_ICONERROR, F1);
+        return;
+    }
+    F1->UpdateFiles(oldPath + QStringLiteral("\r\n"), newPath + QStringLiteral("\r\n"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files dropped from the shell
+
+bool FileCommands::takesDrop(const QDropEvent& drop) const {
+    // A job's list must not change under it, nor may a load freeze it.
+    return !ListChangeRefused() && !JobRunning() && (drop.possibleActions() & Qt::CopyAction) &&
+           drop.mimeData() && OffersLocalPaths(*drop.mimeData());
+}
+
+bool FileCommands::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (takesDrop(*drag)) {
+            // A copy: the program only reads the paths, and a source told "moved" would delete
+            // its files.
+            drag->setDropAction(Qt::CopyAction);
+            drag->accept();
+        } else {
+            drag->ignore();
+        }
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (!takesDrop(*drop)) {
+            drop->ignore();
+            return true;
+        }
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+        // The paths are read now, the lines loaded once the drop is answered: the file manager
+        // is not kept waiting for the load.
+        const QStringList files = DroppedFiles(*drop->mimeData());
+        QTimer::singleShot(0, this, [this, files] { DropFlListDrop(files); });
+        return true;
+    }
+    default:
+        return QObject::eventFilter(watched, event);
+    }
+}
+
+void FileCommands::DropFlListDrop(const QStringList& files) {
+    SearchWindow* loader = F1 ? F1->searchWindow() : nullptr;
+    if (!loader || ListChangeRefused() || JobRunning())
+        return;
+    FileListView* list = F1->lview;
+    list->beginUpdate();
+    if (ConfigF && ConfigF->DelPrevCH2->isChecked()) {
+        F1->Filelist.clear();
+        list->model()->clearLines();
+    }
+    const int first = int(F1->Filelist.size());
+    for (const QString& file : files) {
+        // Any extension, and even when it is listed already.
+        if (QFileInfo(file).isFile())
+            F1->Filelist.append(file);
+    }
+    const int last = int(F1->Filelist.size()) - 1;
+    DropAppend = true;
+    list->endUpdate();
+    loader->LoadDataMP3(first, last);
+    F1->UpdateSearchView();
+}

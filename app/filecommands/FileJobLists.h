@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The two parallel lists a copy, move or delete job of the file library takes: line i of the
+// targets is where line i of the sources goes (a delete has no targets).
+struct FileJobLists {
+    QStringList sources;
+    QStringList targets;
+
+    // The files into a folder ("/" added when it lacks one), each under its own name. Paths
+    // the list text cannot carry are left out (CarriedByFileList).
+    static FileJobLists IntoFolder(const QStringList& files, const QString& folder);
+    static FileJobLists ToDelete(const QStringList& files);
+};
+
+// Whether a path can travel in a list text: not empty and without a line break. A CR or LF in a
+// file name would split it into two lines, each naming some other file, that the job would
+// copy, move or delete.
+bool CarriedByFileList(const QString& path);
+
+// The list text: each path followed by CR LF.
+QString FileListText(const QStringList& paths);

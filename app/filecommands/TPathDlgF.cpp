@@ -1,0 +1,134 @@
+#include "filecommands/TPathDlgF.h"
+
+#include "list/DisplayText.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+TPathDlgF* PathDlgF = nullptr;
+
+namespace {
+
+constexpr int kShownPathLength = 50;
+
+} // namespace
+
+TPathDlgF::TPathDlgF(QWidget* parent) : QDialog(parent) {
+    PathDlgF = this;
+    setObjectName(QStringLiteral("PathDlgF"));
+    setWindowTitle(QStringLiteral("Otvoriť"));
+    setModal(true);
+
+    ShowPath = new QLineEdit(this);
+    ShowPath->setObjectName(QStringLiteral("ShowPath"));
+    ShowPath->setReadOnly(true);
+
+    PathModel = new QFileSystemModel(this);
+    PathModel->setObjectName(QStringLiteral("PathModel"));
+    PathModel->setFilter(QDir::AllDirs | QDir::Drives | QDir::NoDotAndDotDot);
+    PathModel->setRootPath(QStringLiteral("/"));
+    PathModel->setReadOnly(true);
+
+    Path = new QTreeView(this);
+    Path->setObjectName(QStringLiteral("Path"));
+    Path->setModel(PathModel);
+    for (int column = 1; column < PathModel->columnCount(); ++column)
+        Path->hideColumn(column);
+    Path->setHeaderHidden(true);
+    Path->setRootIsDecorated(true);
+    Path->setSelectionMode(QAbstractItemView::SingleSelection);
+    Path->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Path->setDragEnabled(false);
+    // The selection stays visible while the buttons have the focus.
+    QPalette palette = Path->palette();
+    for (auto role : {QPalette::Highlight, QPalette::HighlightedText})
+        palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+    Path->setPalette(palette);
+    connect(Path->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TPathDlgF::PathChange);
+    // The tree fills in from its own thread: the chosen folder stays in view as its parents
+    // are read (a folder the user has since scrolled away from is already read).
+    connect(PathModel, &QFileSystemModel::directoryLoaded, this, [this](const QString& folder) {
+        const QModelIndex current = Path->currentIndex();
+        if (current.isValid() && PathModel->filePath(current).startsWith(folder))
+            Path->scrollTo(current);
+    });
+
+    Okbtn = new QPushButton(QStringLiteral("&OK"), this);
+    Okbtn->setObjectName(QStringLiteral("Okbtn"));
+    Okbtn->setDefault(true);
+    connect(Okbtn, &QPushButton::clicked, this, &TPathDlgF::OkbtnClick);
+    CancelBtn = new QPushButton(QStringLiteral("&Zrušiť"), this);
+    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Okbtn);
+    buttons->addWidget(CancelBtn);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(ShowPath);
+    layout->addWidget(Path, 1);
+    layout->addLayout(buttons);
+    resize(320, 380);
+    PathChange();
+}
+
+TPathDlgF::~TPathDlgF() {
+    if (PathDlgF == this)
+        PathDlgF = nullptr;
+}
+
+bool TPathDlgF::Execute(QString& folder) {
+    okPressed_ = false;
+    selectFolder(folder);
+    Path->setFocus();
+    if (const QScreen* screen =
+            parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    exec();
+    folder = SelectedFolder();
+    return okPressed_;
+}
+
+QString TPathDlgF::SelectedFolder() const {
+    const QModelIndex current = Path->currentIndex();
+    const QString path = current.isValid() ? PathModel->filePath(current) : QString();
+    if (path.isEmpty())
+        return {};
+    return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+}
+
+void TPathDlgF::PathChange() {
+    const QString folder = SelectedFolder();
+    ShowPath->setText(ShortenPath(kShownPathLength, folder));
+    // Without a folder there is nothing to pick.
+    Okbtn->setEnabled(!folder.isEmpty());
+}
+
+void TPathDlgF::OkbtnClick() {
+    okPressed_ = true;
+    accept();
+}
+
+void TPathDlgF::selectFolder(const QString& folder) {
+    // A folder that is gone (or none yet) leaves the tree on its last choice.
+    const QFileInfo info(folder);
+    if (!info.isDir())
+        return;
+    const QModelIndex index = PathModel->index(info.absoluteFilePath());
+    if (!index.isValid())
+        return;
+    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
+        Path->expand(parent);
+    Path->setCurrentIndex(index);
+    Path->scrollTo(index);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDialog>
+
+class QFileSystemModel;
+class QLineEdit;
+class QPushButton;
+class QTreeView;
+
+// The folder picker "Otvoriť": a folder tree with the chosen folder shown above it, shortened,
+// and OK and Cancel. The copy and move commands ask it where to put the selected files. One
+// instance, PathDlgF, created last at start-up and kept until the end.
+class TPathDlgF : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TPathDlgF(QWidget* parent = nullptr);
+    ~TPathDlgF() override;
+
+    // Opens the picker on folder and returns true when the user pressed OK. folder receives
+    // the selected folder, ending in "/", in every case; empty when none is selected.
+    bool Execute(QString& folder);
+
+    // The selected folder ending in "/"; empty when none is selected.
+    QString SelectedFolder() const;
+
+    // --- Components ---
+    QLineEdit* ShowPath = nullptr;
+    QTreeView* Path = nullptr;
+    QFileSystemModel* PathModel = nullptr;
+    QPushButton* Okbtn = nullptr;
+    QPushButton* CancelBtn = nullptr;
+
+    // --- Handlers ---
+    void PathChange();
+    void OkbtnClick();
+
+private:
+    void selectFolder(const QString& folder);
+
+    bool okPressed_ = false;
+};
+
+// The folder picker, set when it is created.
+extern TPathDlgF* PathDlgF;

@@ -1,0 +1,152 @@
+// The file commands' logic without a window: the job lists, the rename's new path and its
+// rename that never replaces, and what a drop from the file manager brings.
+#include "filecommands/DroppedFiles.h"
+#include "filecommands/FileJobLists.h"
+#include "filecommands/FileRename.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TEST(FileJobListsTest, EachFileGoesIntoTheFolderUnderItsOwnName) {
+    const QStringList files = {u"/m/a.mp3"_s, u"/m/sub/b c.MP3"_s, u"/other/a.mp3"_s};
+    for (const QString& folder : {u"/t"_s, u"/t/"_s}) {
+        const FileJobLists lists = FileJobLists::IntoFolder(files, folder);
+        EXPECT_EQ(lists.sources, files);
+        EXPECT_EQ(lists.targets, (QStringList{u"/t/a.mp3"_s, u"/t/b c.MP3"_s, u"/t/a.mp3"_s}));
+    }
+    EXPECT_EQ(FileListText({u"/m/a.mp3"_s, u"/m/b.mp3"_s}), u"/m/a.mp3\r\n/m/b.mp3\r\n"_s);
+    EXPECT_EQ(FileListText({}), QString());
+}
+
+TEST(FileJobListsTest, APathTheListTextCannotCarryIsLeftOut) {
+    // Split at its line break, such a name would become two paths naming other files.
+    const QStringList files = {u"/m/a.mp3"_s, u"/m/evil\n/m/a.mp3"_s, u"/m/x\r.mp3"_s, QString(),
+                               u"/m/b.mp3"_s};
+    const FileJobLists copy = FileJobLists::IntoFolder(files, u"/t"_s);
+    EXPECT_EQ(copy.sources, (QStringList{u"/m/a.mp3"_s, u"/m/b.mp3"_s}));
+    EXPECT_EQ(copy.targets, (QStringList{u"/t/a.mp3"_s, u"/t/b.mp3"_s}));
+    const FileJobLists erase = FileJobLists::ToDelete(files);
+    EXPECT_EQ(erase.sources, (QStringList{u"/m/a.mp3"_s, u"/m/b.mp3"_s}));
+    EXPECT_TRUE(erase.targets.isEmpty());
+    EXPECT_TRUE(FileJobLists::IntoFolder({u"/m/a.mp3"_s}, u"/t\n/"_s).sources.isEmpty());
+}
+
+TEST(RenamedPathTest, TheTypedNameGetsTheFoldersPlaceAndMp3) {
+    const struct {
+        const char* path;
+        QString name;
+        const char* expected; // empty: refused
+    } cases[] = {
+        {"/m/a.mp3", u"b"_s, "/m/b.mp3"},
+        {"/m/x.wav", u"y"_s, "/m/y.mp3"},
+        {"/m/a.mp3", u"b.mp3"_s, "/m/b.mp3.mp3"},
+        {"/m/a.mp3", u"Čaj o piatej"_s, "/m/Čaj o piatej.mp3"},
+        {"/m/a.mp3", u".."_s, "/m/...mp3"},
+        {"/m/a.mp3", QString(), ""},
+        {"/m/a.mp3", u"sub/b"_s, ""},
+        {"/m/a.mp3", u"/etc/b"_s, ""},
+        {"/m/a.mp3", u"b"_s + QChar(u'\0') + u"c"_s, ""},
+        {"/m/a.mp3", u"b\nc"_s, ""},
+        {"/m/a.mp3", u"b\rc"_s, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RenamedPath(QString::fromUtf8(c.path), c.name), QString::fromUtf8(c.expected))
+            << c.path << " / " << c.name.toStdString();
+    }
+}
+
+class RenameNoReplaceTest : public ::testing::Test {
+protected:
+    QString file(const QString& name, const QByteArray& bytes) {
+        const QString path = dir.filePath(name);
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        return path;
+    }
+    static QByteArray bytesOf(const QString& path) {
+        QFile in(path);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("<missing>");
+    }
+
+    QTemporaryDir dir;
+};
+
+// A file system without RENAME_NOREPLACE answers EINVAL.
+int withoutNoReplace(int, const char*, int, const char*, unsigned) {
+    errno = EINVAL;
+    return -1;
+}
+
+TEST_F(RenameNoReplaceTest, MovesToAFreeNameAndNeverReplaces) {
+    for (RenameAtCall call : {RenameAtCall(nullptr), &withoutNoReplace}) {
+        const QString a = file(u"a.mp3"_s, "A");
+        const QString b = file(u"b.mp3"_s, "B");
+        // Names are the file system's bytes: no letter is lost on the way.
+        const QString c = dir.filePath(u"Čaj o piatej.mp3"_s);
+        EXPECT_EQ(RenameNoReplace(a, b, call), EEXIST);
+        EXPECT_EQ(bytesOf(a), "A");
+        EXPECT_EQ(bytesOf(b), "B");
+        EXPECT_EQ(RenameNoReplace(a, c, call), 0);
+        EXPECT_FALSE(QFile::exists(a));
+        EXPECT_EQ(bytesOf(c), "A");
+        EXPECT_EQ(RenameNoReplace(a, dir.filePath(u"d.mp3"_s), call), ENOENT);
+        EXPECT_FALSE(QFile::exists(dir.filePath(u"d.mp3"_s)));
+        EXPECT_EQ(RenameNoReplace(c, dir.filePath(u"no/such/e.mp3"_s), call), ENOENT);
+        EXPECT_EQ(bytesOf(c), "A");
+        QFile::remove(b);
+        QFile::remove(c);
+    }
+}
+
+QMimeData* uriList(const QList<QUrl>& urls) {
+    auto* data = new QMimeData;
+    data->setUrls(urls);
+    return data;
+}
+
+TEST(DroppedFilesTest, LocalFilesInTheirOrderAndNothingElse) {
+    QTemporaryDir dir;
+    const QString wav = dir.filePath(u"x.wav"_s);
+    const QString mp3 = dir.filePath(u"a b.mp3"_s);
+    for (const QString& path : {wav, mp3}) {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"folder.mp3"_s));
+    const std::unique_ptr<QMimeData> data(uriList({
+        QUrl::fromLocalFile(wav),
+        QUrl::fromLocalFile(dir.filePath(u"folder.mp3"_s)),
+        QUrl(u"https://example.org/c.mp3"_s),
+        QUrl::fromLocalFile(dir.filePath(u"missing.mp3"_s)),
+        QUrl::fromLocalFile(mp3),
+        QUrl::fromLocalFile(wav),
+    }));
+    EXPECT_TRUE(OffersLocalPaths(*data));
+    EXPECT_EQ(DroppedFiles(*data), (QStringList{wav, mp3, wav}));
+
+    const std::unique_ptr<QMimeData> folders(
+        uriList({QUrl::fromLocalFile(dir.filePath(u"folder.mp3"_s))}));
+    EXPECT_TRUE(OffersLocalPaths(*folders));
+    EXPECT_TRUE(DroppedFiles(*folders).isEmpty());
+
+    const std::unique_ptr<QMimeData> remote(uriList({QUrl(u"https://example.org/c.mp3"_s)}));
+    EXPECT_FALSE(OffersLocalPaths(*remote));
+    QMimeData text;
+    text.setText(mp3);
+    EXPECT_FALSE(OffersLocalPaths(text));
+    EXPECT_TRUE(DroppedFiles(text).isEmpty());
+}
+
+} // namespace

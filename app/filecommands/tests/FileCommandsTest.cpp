@@ -1,0 +1,696 @@
+// The file commands through the real main window: F5, F6, F7 and F8 on selected lines, the
+// folder panel's drop menu and files dropped from the file manager, with the file library's
+// jobs and progress windows over scratch folders. The program's boxes are answered by the
+// script, the pickers, inputs and the library's own windows as the user answers them.
+#include "filecommands/FileCommands.h"
+#include "config/TConfigF.h"
+#include "filecommands/TPathDlgF.h"
+#include "finder/TFinderF.h"
+#include "folder/TFolderF.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/TF1.h"
+#include "testsupport/ListWindowFixture.h"
+
+#include "Brackwel.h"
+#include "ProcessMessages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <QUrl>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Acts on each window the filter picks as soon as it is shown, as the user would, while the
+// command that showed it (and waits for it) runs.
+class WhenShown : public QObject {
+public:
+    WhenShown(std::function<bool(QWidget*)> wanted, std::function<void(QWidget*)> act)
+        : wanted_(std::move(wanted)), act_(std::move(act)) {
+        qApp->installEventFilter(this);
+    }
+
+    int seen = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show || !watched->isWidgetType())
+            return false;
+        auto* window = static_cast<QWidget*>(watched);
+        if (!window->isWindow() || !wanted_(window))
+            return false;
+        ++seen;
+        // Once the window's own loop runs.
+        QTimer::singleShot(0, this, [this, shown = QPointer<QWidget>(window)] {
+            if (shown && shown->isVisible())
+                act_(shown);
+        });
+        return false;
+    }
+
+private:
+    std::function<bool(QWidget*)> wanted_;
+    std::function<void(QWidget*)> act_;
+};
+
+bool isPicker(QWidget* w) {
+    return w == PathDlgF;
+}
+
+// The picker: the folder chosen in its tree, then OK.
+std::unique_ptr<WhenShown> pickFolder(const QString& folder) {
+    return std::make_unique<WhenShown>(isPicker, [folder](QWidget*) {
+        PathDlgF->Path->setCurrentIndex(PathDlgF->PathModel->index(folder));
+        QTest::mouseClick(PathDlgF->Okbtn, Qt::LeftButton);
+    });
+}
+
+// The file library's overwrite question, answered with one of its buttons.
+bool isOverwriteQuestion(QWidget* w) {
+    return w->objectName() == u"RewrF"_s;
+}
+
+bool isRenameInput(QWidget* w) {
+    return w->objectName() == u"RenameDialog"_s;
+}
+
+bool isDialog(QWidget* w) {
+    return qobject_cast<QDialog*>(w) != nullptr;
+}
+
+void clickButton(QWidget* window, const char* name) {
+    auto* button = window->findChild<QPushButton*>(QLatin1String(name));
+    ASSERT_NE(button, nullptr) << name;
+    button->click();
+}
+
+// The rename's input, answered by typing a name and Enter.
+std::unique_ptr<WhenShown> typeName(const QString& name, QString* prompt = nullptr) {
+    return std::make_unique<WhenShown>(isRenameInput, [name, prompt](QWidget* w) {
+        auto* ask = static_cast<QInputDialog*>(w);
+        if (prompt)
+            *prompt =
+                ask->windowTitle() + u" | "_s + ask->labelText() + u" | "_s + ask->textValue();
+        QLineEdit* edit = ask->findChild<QLineEdit*>();
+        QTest::keyClicks(edit, name);
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+}
+
+QStringList sorted(QStringList list) {
+    list.sort();
+    return list;
+}
+
+class FileCommandsTest : public ListWindowFixture {
+protected:
+    void SetUp() override {
+        ListWindowFixture::SetUp();
+        ASSERT_TRUE(QDir().mkpath(music(u"src"_s)));
+        ASSERT_TRUE(QDir().mkpath(music(u"dst"_s)));
+        new FileCommands(main);
+        ASSERT_NE(PathDlgF, nullptr);
+        searchFolderAloneUnsorted();
+    }
+
+    // A command key, pressed in the list as the user does, the main window active again after
+    // the dialogs of the command before.
+    void key(int k) {
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        press(k);
+    }
+
+    QString src(const QString& name) const { return music(u"src/"_s + name); }
+    QString dst(const QString& name) const { return music(u"dst/"_s + name); }
+
+    // Lists new files of the source folder, one line each; returns them in list order.
+    QStringList listSources(const QStringList& names, int bytes = 4096) {
+        for (const QString& name : names)
+            addMp3(u"src/"_s + name, tagfiles::Tag1{name, {}, {}, {}, {}}, {}, bytes);
+        search(music(u"src/"_s));
+        QStringList files;
+        for (int line = 0; line < main->lview->model()->lineCount(); ++line)
+            files << main->GetFilename(line);
+        EXPECT_EQ(files.size(), names.size());
+        return files;
+    }
+
+    // Clicks the lines of these files: a plain click, then Ctrl+clicks.
+    void selectFiles(const QStringList& files) {
+        QTreeView* view = main->lview->reportView();
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+        for (const QString& file : files) {
+            const QModelIndex index = view->model()->index(main->GetFilePos(file), 0);
+            ASSERT_TRUE(index.isValid()) << file.toStdString();
+            view->scrollTo(index);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers,
+                              view->visualRect(index).center());
+            modifiers = Qt::ControlModifier;
+        }
+        ASSERT_EQ(main->lview->selectedCount(), files.size());
+    }
+
+    // The files that have a line, sorted.
+    QStringList listed() const {
+        QStringList files;
+        for (int line = 0; line < main->lview->model()->lineCount(); ++line)
+            files << main->GetFilename(line);
+        files.sort();
+        return files;
+    }
+
+    static QByteArray bytesOf(const QString& path) {
+        QFile in(path);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("<missing>");
+    }
+
+    static void write(const QString& path, const QByteArray& bytes) {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
+
+    // A drag from the file manager over the list, and its drop, with Shift held: the file
+    // manager proposes a move.
+    struct DropAnswer {
+        bool enterAccepted = false;
+        bool dropAccepted = false;
+        Qt::DropAction action = Qt::IgnoreAction;
+    };
+    DropAnswer dropFromShell(const QList<QUrl>& urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        QWidget* viewport = main->lview->reportView()->viewport();
+        const QPoint at = viewport->rect().center();
+        const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+        DropAnswer answer;
+        QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, Qt::ShiftModifier);
+        EXPECT_EQ(enter.proposedAction(), Qt::MoveAction);
+        enter.ignore();
+        QCoreApplication::sendEvent(viewport, &enter);
+        answer.enterAccepted = enter.isAccepted();
+        QDropEvent drop(at, offered, &data, Qt::LeftButton, Qt::ShiftModifier);
+        drop.ignore();
+        QCoreApplication::sendEvent(viewport, &drop);
+        answer.dropAccepted = drop.isAccepted();
+        answer.action = drop.dropAction();
+        return answer;
+    }
+
+    static QList<QUrl> urlsOf(const QStringList& paths) {
+        QList<QUrl> urls;
+        for (const QString& path : paths)
+            urls << QUrl::fromLocalFile(path);
+        return urls;
+    }
+};
+
+TEST_F(FileCommandsTest, F5CopiesTheSelectedFilesIntoThePickedFolderAndTheListStays) {
+    const QStringList files = listSources({u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s});
+    selectFiles({src(u"a.mp3"_s), src(u"c.mp3"_s)});
+    CurrentDir = music(u"src/"_s);
+    QString shownAtOpen;
+    QString caption;
+    WhenShown picker(isPicker, [&](QWidget*) {
+        caption = PathDlgF->windowTitle();
+        shownAtOpen = PathDlgF->SelectedFolder();
+        PathDlgF->Path->setCurrentIndex(PathDlgF->PathModel->index(music(u"dst"_s)));
+        QTest::mouseClick(PathDlgF->Okbtn, Qt::LeftButton);
+    });
+    key(Qt::Key_F5);
+    EXPECT_EQ(picker.seen, 1);
+    EXPECT_EQ(caption, u"Otvoriť"_s);
+    EXPECT_EQ(shownAtOpen, music(u"src/"_s)); // opened on the current folder
+    EXPECT_EQ(CurrentDir, music(u"src/"_s));  // which the pick does not change
+    EXPECT_EQ(bytesOf(dst(u"a.mp3"_s)), bytesOf(src(u"a.mp3"_s)));
+    EXPECT_EQ(bytesOf(dst(u"c.mp3"_s)), bytesOf(src(u"c.mp3"_s)));
+    EXPECT_FALSE(QFile::exists(dst(u"b.mp3"_s)));
+    EXPECT_EQ(listed(), (QStringList{src(u"a.mp3"_s), src(u"b.mp3"_s), src(u"c.mp3"_s)}));
+    EXPECT_FALSE(FileProces());
+}
+
+TEST_F(FileCommandsTest, F6MovesTheSelectedFilesAndTheLinesFollowThem) {
+    listSources({u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s});
+    const QByteArray a = bytesOf(src(u"a.mp3"_s));
+    selectFiles({src(u"a.mp3"_s), src(u"b.mp3"_s)});
+    const auto picker = pickFolder(music(u"dst"_s));
+    key(Qt::Key_F6);
+    EXPECT_EQ(bytesOf(dst(u"a.mp3"_s)), a);
+    EXPECT_FALSE(QFile::exists(src(u"a.mp3"_s)));
+    EXPECT_FALSE(QFile::exists(src(u"b.mp3"_s)));
+    EXPECT_EQ(listed(), (QStringList{dst(u"a.mp3"_s), dst(u"b.mp3"_s), src(u"c.mp3"_s)}));
+    expectConsistentList();
+    // The moved lines keep their tags and show their new place.
+    const int line = main->GetFilePos(dst(u"a.mp3"_s));
+    EXPECT_EQ(main->lview->model()->cellText(line, columnOf(u"Názov skladby"_s)), u"a.mp3"_s);
+}
+
+TEST_F(FileCommandsTest, AMoveIntoTheSameFolderLeavesEverythingAsItWas) {
+    listSources({u"a.mp3"_s});
+    selectFiles({src(u"a.mp3"_s)});
+    const auto picker = pickFolder(music(u"src"_s));
+    key(Qt::Key_F6);
+    EXPECT_TRUE(QFile::exists(src(u"a.mp3"_s)));
+    EXPECT_EQ(listed(), QStringList{src(u"a.mp3"_s)});
+}
+
+TEST_F(FileCommandsTest, NoJobStartsWhenThePickerIsCancelledOrGivesNoFolder) {
+    // A name of its own: a job with no folder would put the file at the root.
+    const QString name = u"no-folder-%1.mp3"_s.arg(QCoreApplication::applicationPid());
+    listSources({name});
+    selectFiles({src(name)});
+    WhenShown noQuestion(isOverwriteQuestion, [](QWidget* w) { clickButton(w, "BitBtn5"); });
+    const std::function<void(QWidget*)> answers[] = {
+        // Cancel, Esc.
+        [](QWidget*) { QTest::mouseClick(PathDlgF->CancelBtn, Qt::LeftButton); },
+        [](QWidget*) { QTest::keyClick(PathDlgF, Qt::Key_Escape); },
+        // No folder selected: OK cannot be pressed, and had it been, there is no job.
+        [](QWidget*) {
+            PathDlgF->Path->setCurrentIndex(QModelIndex());
+            EXPECT_FALSE(PathDlgF->Okbtn->isEnabled());
+            EXPECT_EQ(PathDlgF->ShowPath->text(), QString());
+            PathDlgF->OkbtnClick();
+        },
+    };
+    for (const auto& answer : answers) {
+        WhenShown picker(isPicker, answer);
+        for (QAction* command : {main->CopyFLX, main->RemoveFLX}) {
+            command->trigger();
+            EXPECT_TRUE(QDir(music(u"dst"_s)).isEmpty());
+            EXPECT_TRUE(QFile::exists(src(name)));
+            EXPECT_FALSE(QFile::exists(u"/"_s + name));
+            QFile::remove(u"/"_s + name);
+        }
+        EXPECT_EQ(picker.seen, 2);
+    }
+    EXPECT_EQ(noQuestion.seen, 0);
+    // Without a selected line F5 does nothing at all.
+    main->lview->clearSelection();
+    WhenShown picker(isPicker, [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    key(Qt::Key_F5);
+    EXPECT_EQ(picker.seen, 0);
+}
+
+TEST_F(FileCommandsTest, ThePickerShowsTheClickedFolderShortened) {
+    const QString deep = music(u"dst/a rather long folder name/and another one below it"_s);
+    ASSERT_TRUE(QDir().mkpath(deep));
+    listSources({u"a.mp3"_s});
+    selectFiles({src(u"a.mp3"_s)});
+    CurrentDir = deep + u"/"_s;
+    QString shown;
+    WhenShown picker(isPicker, [&](QWidget*) {
+        shown = PathDlgF->ShowPath->text();
+        // The user clicks the folder "dst" in the tree, then OK.
+        QTreeView* tree = PathDlgF->Path;
+        const QPersistentModelIndex node = PathDlgF->PathModel->index(music(u"dst"_s));
+        // The model fills in and sorts from its own thread: click once the row stays put.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            tree->scrollTo(node);
+            const QRect place = tree->visualRect(node);
+            return place.isValid() && tree->indexAt(place.center()) == node;
+        }));
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(node).center());
+        EXPECT_EQ(PathDlgF->ShowPath->text(), music(u"dst/"_s));
+        QTest::mouseClick(PathDlgF->Okbtn, Qt::LeftButton);
+    });
+    key(Qt::Key_F5);
+    EXPECT_EQ(picker.seen, 1);
+    const QString full = deep + u"/"_s;
+    // The root's first folder, "...", then whole names from the end.
+    EXPECT_LE(shown.size(), 50);
+    const qsizetype cut = shown.indexOf(u"/.../"_s);
+    ASSERT_GT(cut, 0) << shown.toStdString();
+    EXPECT_TRUE(full.startsWith(shown.left(cut + 1))) << shown.toStdString();
+    EXPECT_TRUE(full.endsWith(shown.mid(cut + 4))) << shown.toStdString();
+    EXPECT_TRUE(QFile::exists(dst(u"a.mp3"_s)));
+}
+
+const QString kRenameFailed =
+    u"Súbor sa nedá premenovať.\rSúbor existuje alebo je používaný iným procesom."_s;
+
+TEST_F(FileCommandsTest, F7RenamesTheFileAndItsLineFollows) {
+    listSources({u"a.mp3"_s, u"b.mp3"_s});
+    const int line = main->GetFilePos(src(u"a.mp3"_s));
+    const int index = main->FileIndexOf(line);
+    selectFiles({src(u"a.mp3"_s)});
+    QString prompt;
+    const auto input = typeName(u"new name"_s, &prompt);
+    key(Qt::Key_F7);
+    EXPECT_EQ(prompt, u"Premenovať súbor | Zadajte nové meno súboru (bez prípony) | "_s);
+    const QString renamed = src(u"new name.mp3"_s);
+    EXPECT_TRUE(QFile::exists(renamed));
+    EXPECT_FALSE(QFile::exists(src(u"a.mp3"_s)));
+    EXPECT_EQ(main->GetFilePos(renamed), line);
+    EXPECT_EQ(main->FileIndexOf(line), index);
+    EXPECT_EQ(main->Filelist[index], renamed);
+    EXPECT_EQ(main->lview->model()->cellText(line, columnOf(u"Názov súboru"_s)), renamed);
+    EXPECT_EQ(program->boxes.count(), 0);
+}
+
+TEST_F(FileCommandsTest, F7NeverReplacesAFileAndRefusesANameWithAFolder) {
+    listSources({u"a.mp3"_s, u"b.mp3"_s});
+    ASSERT_TRUE(QDir().mkpath(src(u"sub"_s)));
+    const QByteArray a = bytesOf(src(u"a.mp3"_s));
+    const QByteArray b = bytesOf(src(u"b.mp3"_s));
+    for (const QString& name : {u"b"_s, u"sub/x"_s, u"../dst/x"_s}) {
+        program->boxes.clear();
+        selectFiles({src(u"a.mp3"_s)});
+        const auto input = typeName(name);
+        key(Qt::Key_F7);
+        ASSERT_EQ(program->boxes.count(), 1) << name.toStdString();
+        EXPECT_EQ(program->boxes.shown()[0].text, kRenameFailed);
+        EXPECT_EQ(program->boxes.shown()[0].caption, u"Premenovať súbor"_s);
+        EXPECT_EQ(program->boxes.shown()[0].flags, platform::MB_OK | platform::MB_ICONERROR);
+        EXPECT_EQ(bytesOf(src(u"a.mp3"_s)), a);
+        EXPECT_EQ(bytesOf(src(u"b.mp3"_s)), b);
+        EXPECT_FALSE(QFile::exists(src(u"sub/x.mp3"_s)));
+        EXPECT_FALSE(QFile::exists(dst(u"x.mp3"_s)));
+        EXPECT_EQ(listed(), (QStringList{src(u"a.mp3"_s), src(u"b.mp3"_s)}));
+    }
+    // A NUL cannot be typed, only pasted: it would cut the name short.
+    program->boxes.clear();
+    WhenShown pasted(isRenameInput, [](QWidget* w) {
+        auto* ask = static_cast<QInputDialog*>(w);
+        ask->setTextValue(u"b"_s + QChar(u'\0') + u"x"_s);
+        ask->accept();
+    });
+    key(Qt::Key_F7);
+    EXPECT_EQ(program->boxes.count(), 1);
+    EXPECT_EQ(bytesOf(src(u"b.mp3"_s)), b);
+    EXPECT_EQ(bytesOf(src(u"a.mp3"_s)), a);
+}
+
+TEST_F(FileCommandsTest, F7DoesNothingWhenCancelledLeftEmptyOrNotOneLine) {
+    listSources({u"a.mp3"_s, u"b.mp3"_s});
+    selectFiles({src(u"a.mp3"_s)});
+    {
+        WhenShown cancel(isRenameInput, [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+        key(Qt::Key_F7);
+        EXPECT_EQ(cancel.seen, 1);
+    }
+    {
+        const auto input = typeName(QString());
+        key(Qt::Key_F7);
+        EXPECT_EQ(input->seen, 1);
+    }
+    selectFiles({src(u"a.mp3"_s), src(u"b.mp3"_s)});
+    EXPECT_FALSE(main->RenameX->isEnabled());
+    WhenShown never(isRenameInput, [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+    key(Qt::Key_F7);
+    EXPECT_EQ(never.seen, 0);
+    EXPECT_EQ(program->boxes.count(), 0);
+    EXPECT_EQ(listed(), (QStringList{src(u"a.mp3"_s), src(u"b.mp3"_s)}));
+}
+
+TEST_F(FileCommandsTest, F8AsksAndDeletesOnlyOnYes) {
+    listSources({u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s});
+    selectFiles({src(u"a.mp3"_s), src(u"c.mp3"_s)});
+    program->boxes.answer({platform::IDNO});
+    key(Qt::Key_F8);
+    ASSERT_EQ(program->boxes.count(), 1);
+    EXPECT_EQ(program->boxes.shown()[0].text, u"Naozaj chcete zmazať označené súbory?"_s);
+    EXPECT_EQ(program->boxes.shown()[0].caption, u"Zmazať súbory"_s);
+    EXPECT_EQ(program->boxes.shown()[0].flags,
+              platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_DEFBUTTON2);
+    EXPECT_EQ(listed().size(), 3);
+    EXPECT_TRUE(QFile::exists(src(u"a.mp3"_s)));
+
+    program->boxes.answer({platform::IDYES});
+    key(Qt::Key_F8);
+    EXPECT_FALSE(QFile::exists(src(u"a.mp3"_s)));
+    EXPECT_FALSE(QFile::exists(src(u"c.mp3"_s)));
+    EXPECT_TRUE(QFile::exists(src(u"b.mp3"_s)));
+    EXPECT_EQ(listed(), QStringList{src(u"b.mp3"_s)});
+    EXPECT_EQ(main->Filelist, QStringList{src(u"b.mp3"_s)});
+    expectConsistentList();
+}
+
+TEST_F(FileCommandsTest, TheOverwriteQuestionOfTheJobIsAnsweredInItsWindow) {
+    listSources({u"a.mp3"_s, u"b.mp3"_s});
+    write(dst(u"a.mp3"_s), "old a");
+    write(dst(u"b.mp3"_s), "old b");
+    main->SelAllX->trigger();
+    const auto picker = pickFolder(music(u"dst"_s));
+    // "Preskočiť" at the first, "Prepísať" at the second.
+    int asked = 0;
+    WhenShown question(isOverwriteQuestion,
+                       [&](QWidget* w) { clickButton(w, ++asked == 1 ? "BitBtn3" : "BitBtn1"); });
+    key(Qt::Key_F6);
+    EXPECT_EQ(question.seen, 2);
+    // The list and the files agree whichever file came first.
+    for (const QString& name : {u"a.mp3"_s, u"b.mp3"_s}) {
+        const bool moved = !QFile::exists(src(name));
+        EXPECT_GE(main->GetFilePos(moved ? dst(name) : src(name)), 0) << name.toStdString();
+        EXPECT_EQ(main->GetFilePos(moved ? src(name) : dst(name)), -1) << name.toStdString();
+    }
+    EXPECT_EQ(int(QFile::exists(src(u"a.mp3"_s))) + int(QFile::exists(src(u"b.mp3"_s))), 1);
+}
+
+TEST_F(FileCommandsTest, AMoveThatFailsHalfWayLeavesTheListOnTheRightFiles) {
+    const QStringList files = listSources({u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s});
+    // The second file in the list's order cannot go: a folder has its name in the target.
+    const QString blocked = QFileInfo(files[1]).fileName();
+    ASSERT_TRUE(QDir().mkpath(dst(blocked)));
+    main->SelAllX->trigger();
+    const auto picker = pickFolder(music(u"dst"_s));
+    QString failure;
+    WhenShown error([](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
+                    [&](QWidget* w) {
+                        auto* box = static_cast<QMessageBox*>(w);
+                        failure = box->text();
+                        box->button(QMessageBox::Ok)->click();
+                    });
+    key(Qt::Key_F6);
+    EXPECT_EQ(error.seen, 1);
+    EXPECT_TRUE(failure.contains(blocked)) << failure.toStdString();
+    const QString first = QFileInfo(files[0]).fileName();
+    const QString last = QFileInfo(files[2]).fileName();
+    EXPECT_EQ(listed(), sorted({dst(first), src(blocked), src(last)}));
+    EXPECT_TRUE(QFile::exists(dst(first)));
+    EXPECT_TRUE(QFile::exists(src(blocked)));
+    EXPECT_TRUE(QFile::exists(src(last)));
+    expectConsistentList();
+}
+
+TEST_F(FileCommandsTest, LinesDroppedOnAPanelFolderAreCopiedOrMovedThere) {
+    listSources({u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s});
+    pinTreeToMusic();
+    QTreeView* tree = FolderF->Direct;
+    const QPersistentModelIndex node = FolderF->DirectModel->index(music(u"dst"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        tree->scrollTo(node);
+        return tree->visualRect(node).isValid() &&
+               tree->indexAt(tree->visualRect(node).center()) == node;
+    }));
+    // Dropped on the folder "dst", whatever line the drag began on: the selected files go.
+    auto dropLinesOnDst = [&] {
+        const QPoint at = tree->visualRect(node).center();
+        std::unique_ptr<QMimeData> lines(main->lview->model()->mimeData(
+            {main->lview->model()->index(main->GetFilePos(src(u"b.mp3"_s)), 0)}));
+        QDragEnterEvent enter(at, Qt::CopyAction, lines.get(), Qt::LeftButton, {});
+        QCoreApplication::sendEvent(tree->viewport(), &enter);
+        QDropEvent drop(at, Qt::CopyAction, lines.get(), Qt::LeftButton, {});
+        QCoreApplication::sendEvent(tree->viewport(), &drop);
+        ASSERT_TRUE(FolderF->Pmenu1->isVisible());
+    };
+    auto choose = [](const QString& caption) {
+        for (QAction* item : FolderF->Pmenu1->actions()) {
+            if (item->text() == caption) {
+                item->trigger();
+                FolderF->Pmenu1->hide();
+                return;
+            }
+        }
+        FAIL() << caption.toStdString();
+    };
+    selectFiles({src(u"a.mp3"_s), src(u"c.mp3"_s)});
+    dropLinesOnDst();
+    choose(u"&Kopírovať"_s);
+    EXPECT_TRUE(QFile::exists(dst(u"a.mp3"_s)));
+    EXPECT_TRUE(QFile::exists(dst(u"c.mp3"_s)));
+    EXPECT_FALSE(QFile::exists(dst(u"b.mp3"_s)));
+    EXPECT_EQ(listed(), (QStringList{src(u"a.mp3"_s), src(u"b.mp3"_s), src(u"c.mp3"_s)}));
+
+    // "Zrušiť" does nothing.
+    selectFiles({src(u"b.mp3"_s)});
+    dropLinesOnDst();
+    choose(u"&Zrušiť"_s);
+    EXPECT_FALSE(QFile::exists(dst(u"b.mp3"_s)));
+
+    ASSERT_TRUE(QFile::remove(dst(u"a.mp3"_s)));
+    ASSERT_TRUE(QFile::remove(dst(u"c.mp3"_s)));
+    selectFiles({src(u"a.mp3"_s), src(u"c.mp3"_s)});
+    dropLinesOnDst();
+    choose(u"&Presunúť"_s);
+    EXPECT_FALSE(QFile::exists(src(u"a.mp3"_s)));
+    EXPECT_EQ(listed(), (QStringList{dst(u"a.mp3"_s), dst(u"c.mp3"_s), src(u"b.mp3"_s)}));
+    expectConsistentList();
+}
+
+TEST_F(FileCommandsTest, FilesDroppedFromTheShellJoinTheListAsACopy) {
+    listSources({u"a.mp3"_s});
+    const QString wav = music(u"x.wav"_s);
+    tagfiles::writeMp3(wav);
+    ASSERT_TRUE(QDir().mkpath(music(u"folder"_s)));
+    const DropAnswer answer =
+        dropFromShell(urlsOf({wav, music(u"folder"_s), music(u"missing.mp3"_s), src(u"a.mp3"_s)}));
+    EXPECT_TRUE(answer.enterAccepted);
+    EXPECT_TRUE(answer.dropAccepted);
+    // A copy: the file manager must not delete what it dragged.
+    EXPECT_EQ(answer.action, Qt::CopyAction);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->lview->model()->lineCount() == 3; }));
+    // Appended after what was listed, any extension, a file listed already once more.
+    EXPECT_EQ(main->Filelist, (QStringList{src(u"a.mp3"_s), wav, src(u"a.mp3"_s)}));
+    EXPECT_TRUE(QFile::exists(wav));
+    EXPECT_FALSE(DropAppend);
+    expectConsistentList();
+
+    // Renaming the dropped x.wav to y gives y.mp3.
+    selectFiles({wav});
+    const auto input = typeName(u"y"_s);
+    key(Qt::Key_F7);
+    EXPECT_TRUE(QFile::exists(music(u"y.mp3"_s)));
+    EXPECT_GE(main->GetFilePos(music(u"y.mp3"_s)), 0);
+
+    // Other data is not offered at all.
+    EXPECT_FALSE(dropFromShell({QUrl(u"https://example.org/a.mp3"_s)}).enterAccepted);
+}
+
+TEST_F(FileCommandsTest, WithTheSettingADropEmptiesTheListFirstEvenOfFoldersOnly) {
+    listSources({u"a.mp3"_s, u"b.mp3"_s});
+    ConfigF->DelPrevCH2->setChecked(true);
+    dropFromShell(urlsOf({src(u"b.mp3"_s)}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->Filelist.size() == 1; }));
+    EXPECT_EQ(listed(), QStringList{src(u"b.mp3"_s)});
+    EXPECT_TRUE(dropFromShell(urlsOf({music(u"dst"_s)})).dropAccepted);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->Filelist.isEmpty(); }));
+    EXPECT_EQ(main->lview->model()->lineCount(), 0);
+}
+
+// While a load or a notice has the list, the commands are off and refused when reached
+// directly, and a drop is not taken.
+TEST_F(FileCommandsTest, NothingRunsWhileALoadOrANoticeHasTheList) {
+    listSources({u"a.mp3"_s, u"b.mp3"_s});
+    selectFiles({src(u"a.mp3"_s)});
+    WhenShown anyDialog(isDialog, [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    const QString extra = music(u"extra.mp3"_s);
+    tagfiles::writeMp3(extra);
+    struct Seen {
+        bool busy = false;
+        bool enabled = true;
+        bool dropTaken = true;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> start; // runs a load or a notice with the selection kept
+        std::function<bool()> busy;
+    } situations[] = {
+        {"a load of dropped files",
+         [&] {
+             dropFromShell(urlsOf({extra}));
+             EXPECT_TRUE(QTest::qWaitFor([&] { return main->Filelist.contains(extra); }));
+         },
+         [] { return FinderF->LoadRunning; }},
+        {"a notice", [&] { main->UpdateFiles(src(u"b.mp3"_s) + u"\r\n"_s, QString()); },
+         [] { return FinderF->UpdateMode; }},
+    };
+    for (const auto& situation : situations) {
+        Seen seen;
+        auto* commands = main->findChild<FileCommands*>();
+        platform::setProcessMessagesHook([&] {
+            if (seen.busy || !situation.busy())
+                return;
+            seen.busy = true;
+            seen.enabled = main->CopyFLX->isEnabled() || main->RemoveFLX->isEnabled() ||
+                           main->RenameX->isEnabled() || main->DeleteFLX->isEnabled() ||
+                           main->CopyNowX->isEnabled() || main->RemoveNowX->isEnabled();
+            program->boxes.answer({platform::IDYES});
+            commands->CopyFLXExecute();
+            commands->RemoveFLXExecute();
+            commands->RenameXExecute();
+            commands->DeleteFLXExecute();
+            commands->CopyFileNow(music(u"dst"_s));
+            commands->RemoveFileNow(music(u"dst"_s));
+            seen.dropTaken = dropFromShell(urlsOf({extra})).enterAccepted;
+        });
+        situation.start();
+        platform::setProcessMessagesHook({});
+        EXPECT_TRUE(seen.busy) << situation.what;
+        EXPECT_FALSE(seen.enabled) << situation.what;
+        EXPECT_FALSE(seen.dropTaken) << situation.what;
+        EXPECT_EQ(anyDialog.seen, 0) << situation.what;
+        EXPECT_EQ(program->boxes.count(), 0) << situation.what;
+        EXPECT_TRUE(QDir(music(u"dst"_s)).isEmpty()) << situation.what;
+        EXPECT_TRUE(QFile::exists(src(u"a.mp3"_s))) << situation.what;
+        program->boxes.answer({});
+        EXPECT_TRUE(main->CopyFLX->isEnabled()) << situation.what;
+    }
+}
+
+TEST_F(FileCommandsTest, ADropIsIgnoredWhileAFileJobRuns) {
+    listSources({u"a.mp3"_s});
+    write(dst(u"a.mp3"_s), "old");
+    selectFiles({src(u"a.mp3"_s)});
+    const auto picker = pickFolder(music(u"dst"_s));
+    const QString other = music(u"other.mp3"_s);
+    tagfiles::writeMp3(other);
+    DropAnswer during;
+    WhenShown question(isOverwriteQuestion, [&](QWidget* w) {
+        during = dropFromShell(urlsOf({other}));
+        clickButton(w, "BitBtn5"); // "Storno"
+    });
+    key(Qt::Key_F5);
+    EXPECT_EQ(question.seen, 1);
+    EXPECT_FALSE(during.enterAccepted);
+    EXPECT_FALSE(during.dropAccepted);
+    QTest::qWait(50);
+    EXPECT_EQ(main->Filelist, QStringList{src(u"a.mp3"_s)});
+    EXPECT_EQ(bytesOf(dst(u"a.mp3"_s)), "old");
+}
+
+TEST_F(FileCommandsTest, ClosingDuringAJobCancelsItAndClosesWhenItHasEnded) {
+    listSources({u"a.mp3"_s, u"b.mp3"_s}, 1000000);
+    write(dst(u"a.mp3"_s), "old");
+    main->SelAllX->trigger();
+    const auto picker = pickFolder(music(u"dst"_s));
+    QSignalSpy closed(main, &TF1::Closed);
+    bool openDuringJob = false;
+    WhenShown question(isOverwriteQuestion, [&](QWidget* w) {
+        main->close();
+        openDuringJob = main->isVisible() && closed.isEmpty();
+        clickButton(w, "BitBtn2"); // "Prepísať všetko"
+    });
+    key(Qt::Key_F5);
+    EXPECT_EQ(question.seen, 1);
+    EXPECT_TRUE(openDuringJob);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed.count() == 1; }));
+    EXPECT_FALSE(main->isVisible());
+    // Stopped after its first block: the old target stays, nothing half copied is left.
+    EXPECT_EQ(bytesOf(dst(u"a.mp3"_s)), "old");
+    for (const QString& name : QDir(music(u"dst"_s)).entryList(QDir::Files | QDir::Hidden))
+        EXPECT_TRUE(name == u"a.mp3"_s || name == u"b.mp3"_s) << name.toStdString();
+    EXPECT_FALSE(FileProces());
+}
+
+} // namespace

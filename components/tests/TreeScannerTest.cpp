@@ -61,6 +61,9 @@ protected:
     void TearDown() override {
         platform::setProcessMessagesHook({});
         QLocale::setDefault(QLocale::system());
+        // QTemporaryDir cannot remove names that are no UTF-8; the byte-wise walk can.
+        std::error_code ignored;
+        fs::remove_all(base_, ignored);
     }
 
     fs::path path(const std::string& relative) const { return fs::path(base_) / relative; }

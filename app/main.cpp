@@ -6,6 +6,7 @@
 #include "mainwindow/HintTimingStyle.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/TF1.h"
+#include "modules/TToolsF.h"
 #include "tagcopy/TTagerF.h"
 #include "tagpanel/TTagF.h"
 
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
     new TConfigF(mainWindow);
     new TSortF(mainWindow);
     new TTagerF(mainWindow);
+    // Installs the modules and has the main window build its module menus and buttons.
+    new TToolsF(mainWindow);
 
     // Without a window manager a maximized window keeps its size: fill the screen ourselves.
     mainWindow->setGeometry(mainWindow->screen()->availableGeometry());

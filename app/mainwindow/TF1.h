@@ -38,7 +38,7 @@ public:
 
     // --- Components (named as the other windows and the settings store know them) ---
     QToolBar* ToolBar1 = nullptr;
-    QToolBar* ToolBar = nullptr; // module operations, inside ToolBar1
+    QToolBar* ToolBar = nullptr;    // module operations, inside ToolBar1
     QAction* ToolBarItem = nullptr; // ToolBar's place in ToolBar1
     FileListView* lview = new FileListView(this);
     StatusPanels* Sbar = nullptr;

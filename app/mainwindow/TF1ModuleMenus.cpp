@@ -39,6 +39,7 @@ void dropActions(QWidget* owner, int first) {
 } // namespace
 
 void TF1::connectModuleCommands() {
+    ToolsM->menuAction()->setStatusTip(QStringLiteral("Nástroje"));
     connect(ToolsX, &QAction::triggered, this, &TF1::ToolsXExecute);
     connect(RefreshMelX, &QAction::triggered, this, &TF1::RefreshMelXExecute);
 }
@@ -130,7 +131,8 @@ bool TF1::GetOthersIcon(const QString& fileName, int iconIndex, const QColor& co
                         ImageList& imageList) {
     if (iconIndex < 0)
         return false;
-    const moduleinfo::Icons icons = moduleinfo::readIcons(QFile::encodeName(fileName).toStdString());
+    const moduleinfo::Icons icons =
+        moduleinfo::readIcons(QFile::encodeName(fileName).toStdString());
     if (size_t(iconIndex) >= icons.size() || icons[size_t(iconIndex)].empty())
         return false;
     const std::string& png = icons[size_t(iconIndex)];

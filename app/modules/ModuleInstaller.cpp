@@ -22,7 +22,8 @@ public:
 
     PrcData* data() { return &data_; }
     void clear() {
-        for (BSTR* field : {&data_.ProcName, &data_.ProcTitle, &data_.Description, &data_.Version}) {
+        for (BSTR* field :
+             {&data_.ProcName, &data_.ProcTitle, &data_.Description, &data_.Version}) {
             SysFreeString(*field);
             *field = nullptr;
         }

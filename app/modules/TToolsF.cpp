@@ -89,9 +89,9 @@ TToolsF::~TToolsF() {
 }
 
 void TToolsF::buildWindow() {
-    fileview = listView(QStringLiteral("fileview"), {QStringLiteral("Názov súboru"),
-                                                     QStringLiteral("Verzia"),
-                                                     QStringLiteral("Autor")});
+    fileview =
+        listView(QStringLiteral("fileview"), {QStringLiteral("Názov súboru"),
+                                              QStringLiteral("Verzia"), QStringLiteral("Autor")});
     fileview->setSelectionMode(QAbstractItemView::SingleSelection);
     fileview->setColumnWidth(0, 286);
     fileview->setColumnWidth(1, 80);
@@ -120,9 +120,9 @@ void TToolsF::buildWindow() {
     fileButtons->addWidget(FileProblem, 1);
     filesLayout->addLayout(fileButtons);
 
-    modulsview = listView(QStringLiteral("modulsview"),
-                          {QStringLiteral("Nástroj"), QStringLiteral("Verzia"),
-                           QStringLiteral("Popis"), QString()});
+    modulsview =
+        listView(QStringLiteral("modulsview"), {QStringLiteral("Nástroj"), QStringLiteral("Verzia"),
+                                                QStringLiteral("Popis"), QString()});
     modulsview->setSelectionMode(QAbstractItemView::ExtendedSelection);
     modulsview->setIconSize(QSize(16, 16));
     modulsview->setColumnWidth(0, 200);
@@ -349,7 +349,8 @@ void TToolsF::DelBtnClick() {
     const QList<QTreeWidgetItem*> selected = fileview->selectedItems();
     if (selected.size() != 1)
         return;
-    const unsigned question = platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_DEFBUTTON2;
+    const unsigned question =
+        platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_DEFBUTTON2;
     if (selected.first()->data(0, AllFilesRole).toBool()) {
         if (platform::messageBox(QStringLiteral("Naozaj chcete vymazat všetky moduly?"),
                                  QStringLiteral("Moduly"), question, this) != platform::IDYES)

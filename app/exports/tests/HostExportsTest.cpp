@@ -21,15 +21,15 @@
 
 namespace {
 
-const std::set<std::string> kNine{"GetIdTAG1", "SetIdTAG1",  "DelIdTAG1",
-                                  "GetIdTAG2", "SetIdTAG2",  "DelIdTAG2",
+const std::set<std::string> kNine{"GetIdTAG1",  "SetIdTAG1",   "DelIdTAG1",
+                                  "GetIdTAG2",  "SetIdTAG2",   "DelIdTAG2",
                                   "GetGenreId", "FindGenreId", "UpdateFiles"};
 
 // The functions a file exports (nm -D), leaving out what the C start-up code defines.
 std::set<std::string> exportedFunctions(const QString& file) {
     QProcess nm;
-    nm.start(QStringLiteral(NM_PROGRAM), {QStringLiteral("-D"), QStringLiteral("--defined-only"),
-                                          file});
+    nm.start(QStringLiteral(NM_PROGRAM),
+             {QStringLiteral("-D"), QStringLiteral("--defined-only"), file});
     EXPECT_TRUE(nm.waitForFinished(30000));
     std::set<std::string> names;
     for (const QByteArray& line : nm.readAllStandardOutput().split('\n')) {

@@ -205,8 +205,8 @@ TEST_F(ModuleInstall, FieldsAModuleLeavesUnsetAreEmpty) {
     const QString path = moduleFile(QStringLiteral("ad.mdm"));
     place(builtModule(QStringLiteral("ad")), path);
     install();
-    EXPECT_EQ(rows(dnarray), (QList<QStringList>{alphaRow(path),
-                                                 row("1", "Delta", "Delta", "", "", path, "1")}));
+    EXPECT_EQ(rows(dnarray),
+              (QList<QStringList>{alphaRow(path), row("1", "Delta", "Delta", "", "", path, "1")}));
 }
 
 // Rows whose path names no file the program may load: a relative path (a bare name dlopen would
@@ -242,8 +242,7 @@ TEST_F(ModuleInstall, FilesOthersCanChangeAreNotLoaded) {
         {"world-writable file", [](const QString& p) { ::chmod(QFile::encodeName(p), 0757); },
          "do súboru môžu zapisovať aj iní používatelia", false},
         {"group-writable folder",
-         [&](const QString&) { ::chmod(QFile::encodeName(modules), 0775); },
-         "do priečinka", false},
+         [&](const QString&) { ::chmod(QFile::encodeName(modules), 0775); }, "do priečinka", false},
         {"world-writable sticky folder",
          [&](const QString&) { ::chmod(QFile::encodeName(modules), 01777); }, "do priečinka",
          false},

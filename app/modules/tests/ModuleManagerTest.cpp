@@ -104,9 +104,9 @@ TEST_F(ModuleManager, TheListsShowTheTableAndSelectingAFileChangesNoFlag) {
     const QList<QStringList> before = rows(*main->Moduls);
 
     withManager([&](TToolsF* manager) {
-        EXPECT_EQ(texts(manager->fileview),
-                  (QList<QStringList>{{TToolsF::AllFiles, "", ""}, fileInfo("ab"),
-                                      fileInfo("noicon")}));
+        EXPECT_EQ(
+            texts(manager->fileview),
+            (QList<QStringList>{{TToolsF::AllFiles, "", ""}, fileInfo("ab"), fileInfo("noicon")}));
         EXPECT_TRUE(texts(manager->modulsview).isEmpty());
 
         click(manager->fileview, item(manager->fileview, moduleFile(QStringLiteral("ab"))));
@@ -150,8 +150,7 @@ TEST_F(ModuleManager, ATickChangesItsRowAndTheWayOutDecidesWhatStays) {
     const Case cases[] = {
         {"OK", [](TToolsF* m) { QTest::mouseClick(m->BitBtn3, Qt::LeftButton); }, "0", "0"},
         {"Enter", [](TToolsF* m) { QTest::keyClick(m->fileview, Qt::Key_Return); }, "0", "0"},
-        {"Zrušiť", [](TToolsF* m) { QTest::mouseClick(m->CancelBtn, Qt::LeftButton); }, "1",
-         "1"},
+        {"Zrušiť", [](TToolsF* m) { QTest::mouseClick(m->CancelBtn, Qt::LeftButton); }, "1", "1"},
         {"Esc", [](TToolsF* m) { QTest::keyClick(m->modulsview, Qt::Key_Escape); }, "1", "1"},
         {"close box", [](TToolsF* m) { m->close(); }, "0", "1"},
     };
@@ -181,7 +180,8 @@ TEST_F(ModuleManager, ATickChangesItsRowAndTheWayOutDecidesWhatStays) {
 
 TEST_F(ModuleManager, RemovingAsksFirstAndDeletesAModuleFileOnlyAfterTheWarning) {
     const QString outside = program->path(QStringLiteral("elsewhere/other.mdm"));
-    const unsigned question = platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_DEFBUTTON2;
+    const unsigned question =
+        platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_DEFBUTTON2;
     const QString warning = QStringLiteral(
         "Pretože sa súbor nachádza v priečinku, z ktorého sa nástroje\rinštalujú automaticky, "
         "bude vymazaný aj z tohto priečinka.\r\rNaozaj chcete súbor vymazať? ");
@@ -296,8 +296,8 @@ TEST_F(ModuleManager, AddingInstallsTheChosenFileAndKeepsItsFolder) {
         script.on(QStringLiteral("OD"), [=](QWidget* window) {
             auto* dialog = static_cast<QFileDialog*>(window);
             EXPECT_EQ(dialog->directory().absolutePath(), from);
-            EXPECT_EQ(dialog->nameFilters(), (QStringList{"Modul pre Melvora (*.mdm)",
-                                                         "Všetky súbory (*)"}));
+            EXPECT_EQ(dialog->nameFilters(),
+                      (QStringList{"Modul pre Melvora (*.mdm)", "Všetky súbory (*)"}));
             // The user types the file's name and presses Enter.
             auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             name->selectAll();
@@ -318,10 +318,9 @@ TEST_F(ModuleManager, AddingInstallsTheChosenFileAndKeepsItsFolder) {
     });
     EXPECT_EQ(program->boxes.count(), 0);
     EXPECT_EQ(rows(*main->Moduls),
-              (QList<QStringList>{row("1", "Alpha", "A&lfa <b>tučne</b>", "Prvý nástroj", "1.0",
-                                      added, "0"),
-                                  row("1", "Beta", "Beta", "Druhý nástroj s nulou", "2.0", added,
-                                      "1")}));
+              (QList<QStringList>{
+                  row("1", "Alpha", "A&lfa <b>tučne</b>", "Prvý nástroj", "1.0", added, "0"),
+                  row("1", "Beta", "Beta", "Druhý nástroj s nulou", "2.0", added, "1")}));
     EXPECT_EQ(menuItems().size(), 2);
     Registry registry(Registry::Root::CurrentUser);
     ASSERT_TRUE(registry.openKeyReadOnly(QStringLiteral("\\Software\\Default\\Last folder")));

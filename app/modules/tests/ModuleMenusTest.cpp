@@ -204,8 +204,8 @@ TEST_F(ModuleMenus, TheModuleFileIsCheckedAgainBeforeEachRun) {
     };
     const Case cases[] = {
         {"unsigned file", [&] { place(builtModule(QStringLiteral("unsigned")), path); }},
-        {"group-writable", [&] { QFile::setPermissions(path, QFile::permissions(path) |
-                                                               QFile::WriteGroup); }},
+        {"group-writable",
+         [&] { QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteGroup); }},
         {"missing symbol", [&] { place(builtModule(QStringLiteral("missing")), path); }},
         {"gone", [&] { QFile::remove(path); }},
     };
@@ -221,8 +221,41 @@ TEST_F(ModuleMenus, TheModuleFileIsCheckedAgainBeforeEachRun) {
     }
 }
 
+// Tries, once, in the middle of a job (a hook of the processing of pending messages), what a
+// user could: the manager, the refresh, a module item and a module button. Each must be
+// refused; managerShown tells whether the manager came up anyway.
+class ModuleCommandsDuringAJob {
+public:
+    explicit ModuleCommandsDuringAJob(TF1* main) {
+        platform::setProcessMessagesHook([this, main] {
+            if (tried_ || !main->ModuleCommandsRefused())
+                return;
+            tried_ = true;
+            const QList<QAction*> buttons = main->ToolBar->actions();
+            QTimer::singleShot(0, [this] {
+                managerShown_ = ToolsF->isVisible();
+                ToolsF->reject();
+            });
+            main->ToolsX->trigger();
+            main->RefreshMelX->trigger();
+            main->ToolsM->actions().at(2)->trigger();
+            QTest::mouseClick(main->ToolBar->widgetForAction(buttons.at(0)), Qt::LeftButton);
+            QCoreApplication::processEvents();
+        });
+    }
+    ~ModuleCommandsDuringAJob() { platform::setProcessMessagesHook({}); }
+
+    bool tried() const { return tried_; }
+    bool managerShown() const { return managerShown_; }
+
+private:
+    bool tried_ = false;
+    bool managerShown_ = false;
+};
+
 // While an operation runs (here: while the tag library rewrites a file for it and lets the
-// windows process their messages), the refresh, the manager and other operations are refused.
+// windows process their messages) or a search lists files, the refresh, the manager and other
+// operations are refused.
 TEST_F(ModuleMenus, NothingRebuildsOrRunsWhileAnOperationRuns) {
     startManager({QStringLiteral("ab"), QStringLiteral("tagger")});
     // A file whose ID3v2 rewrite takes several blocks.
@@ -232,27 +265,13 @@ TEST_F(ModuleMenus, NothingRebuildsOrRunsWhileAnOperationRuns) {
     listAndSelect({song}, {0});
     const QList<QAction*> before = menuItems();
     ASSERT_EQ(before.size(), 3);
-    int during = 0;
-    bool managerShown = false;
-    platform::setProcessMessagesHook([&] {
-        if (during++ > 0)
-            return;
-        EXPECT_TRUE(main->ModuleCommandsRefused());
-        QTimer::singleShot(0, [&] {
-            managerShown = ToolsF->isVisible();
-            ToolsF->reject();
-        });
-        main->ToolsX->trigger();
-        main->RefreshMelX->trigger();
-        before.at(0)->trigger();
-        QTest::mouseClick(main->ToolBar->widgetForAction(buttons().at(1)), Qt::LeftButton);
-        QCoreApplication::processEvents();
-    });
     log.clear();
-    before.at(2)->trigger();
-    platform::setProcessMessagesHook({});
-    EXPECT_GT(during, 0);
-    EXPECT_FALSE(managerShown);
+    {
+        const ModuleCommandsDuringAJob attempt(main);
+        before.at(2)->trigger();
+        EXPECT_TRUE(attempt.tried());
+        EXPECT_FALSE(attempt.managerShown());
+    }
     EXPECT_EQ(menuItems(), before);
     EXPECT_EQ(log.runs().size(), 1);
     EXPECT_TRUE(log.lines().contains(QStringLiteral("tagger tagged 0 0")));
@@ -261,6 +280,25 @@ TEST_F(ModuleMenus, NothingRebuildsOrRunsWhileAnOperationRuns) {
     // Afterwards they work again.
     before.at(0)->trigger();
     EXPECT_EQ(log.runs().size(), 2);
+}
+
+TEST_F(ModuleMenus, NothingRebuildsOrRunsWhileASearchRuns) {
+    startManager({QStringLiteral("ab")});
+    for (const char* name : {"1.mp3", "2.mp3", "3.mp3"})
+        addMp3(QString::fromLatin1(name));
+    searchFolderAloneUnsorted();
+    // A search keeps the lines selected before it until it replaces them.
+    listAndSelect({addMp3(QStringLiteral("other/x.mp3"))}, {0});
+    const QList<QAction*> before = menuItems();
+    log.clear();
+    {
+        const ModuleCommandsDuringAJob attempt(main);
+        search(music());
+        EXPECT_TRUE(attempt.tried());
+        EXPECT_FALSE(attempt.managerShown());
+    }
+    EXPECT_EQ(menuItems(), before);
+    EXPECT_TRUE(log.lines().isEmpty());
 }
 
 // After a module file is put into "Moduls" the refresh offers its operations; after it is

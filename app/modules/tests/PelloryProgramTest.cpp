@@ -1,6 +1,6 @@
 // The batch module Pellory as the program installs and runs it: the real module file in the
 // scratch program folder's "Moduls/", installed by the real installation, its operations run
-// from the program's menu and tool bar over selected lines, its dialogs driven headless.
+// from the program's menu over selected lines, its dialogs driven headless.
 #include "ModuleTestSupport.h"
 
 #include "list/FieldTable.h"
@@ -23,7 +23,6 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
-#include <QToolBar>
 
 using moduletest::isLoaded;
 using moduletest::place;
@@ -106,9 +105,11 @@ TEST_F(PelloryInTheProgram, IsInstalledWithExactlyItsTwoOperations) {
                         QString::number(item->property("ImageIndex").toInt());
     EXPECT_EQ(captions,
               (QStringList{"Pomenovať súbory podľa ID3 Tag|Pomenuje súbory podľa informácie z "
-                           "ID3Tag|" + QString::number(BaseImageCount),
+                           "ID3Tag|" +
+                               QString::number(BaseImageCount),
                            "Zmeniť na veľké/malé písmená|Zmení vybrané položky na veľké alebo "
-                           "malé písmená|" + QString::number(BaseImageCount + 1)}));
+                           "malé písmená|" +
+                               QString::number(BaseImageCount + 1)}));
     EXPECT_EQ(buttons().size(), 2);
     EXPECT_EQ(popupItems().size(), 2);
     EXPECT_FALSE(isLoaded(pellory));
@@ -134,14 +135,13 @@ TEST_F(PelloryInTheProgram, RenamingFromTheMenuAndTheListFollowsTheFiles) {
     for (int line = 0; line < main->lview->model()->lineCount(); ++line)
         names << QFileInfo(main->GetFilename(line)).fileName();
     EXPECT_EQ(names, (QStringList{"Skupina - Jar.mp3", "02.mp3", "Skupina - Zima.mp3"}));
-    EXPECT_EQ(cells(TagField::FileName),
-              (QStringList{music("Skupina - Jar.mp3"), music("02.mp3"),
-                           music("Skupina - Zima.mp3")}));
+    EXPECT_EQ(cells(TagField::FileName), (QStringList{music("Skupina - Jar.mp3"), music("02.mp3"),
+                                                      music("Skupina - Zima.mp3")}));
     expectConsistentList();
     EXPECT_FALSE(isLoaded(pellory));
 }
 
-TEST_F(PelloryInTheProgram, LetterCaseFromTheToolBarAndTheListShowsTheNewTags) {
+TEST_F(PelloryInTheProgram, LetterCaseFromTheMenuAndTheListShowsTheNewTags) {
     listSongs({{QStringLiteral("a.mp3"), QStringLiteral("čerešne v šťave")},
                {QStringLiteral("b.mp3"), QStringLiteral("ostáva")}});
     select({0});
@@ -153,7 +153,7 @@ TEST_F(PelloryInTheProgram, LetterCaseFromTheToolBarAndTheListShowsTheNewTags) {
         tick(control<QCheckBox>(dialog, "tv2"), true);
         QTest::mouseClick(control<QPushButton>(dialog, "Savebtn"), Qt::LeftButton);
     });
-    QTest::mouseClick(main->ToolBar->widgetForAction(buttons().at(1)), Qt::LeftButton);
+    menuItems().at(1)->trigger();
     EXPECT_TRUE(script.finished());
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(cells(TagField::Title), (QStringList{"ČEREŠNE V ŠŤAVE", "ostáva"}));

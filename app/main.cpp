@@ -7,6 +7,7 @@
 #include "mainwindow/HintTimingStyle.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/TF1.h"
+#include "modules/TToolsF.h"
 #include "player/TPlayerF.h"
 #include "tagcopy/TTagerF.h"
 #include "tagpanel/TTagF.h"
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
     new TTagerF(mainWindow);
     // (The overwrite question, next in this order, is made by each file job that asks it.)
     new TPlayerF(mainWindow);
+    // Installs the modules and has the main window build its module menus and buttons.
+    new TToolsF(mainWindow);
     // The file commands with their folder picker, the last window.
     new FileCommands(mainWindow);
 

@@ -1,11 +1,12 @@
-# melvora_module(target EXPORTS name... VERSION_TEXTS "Key=Value"... [ICONS file.png...])
+# melvora_module(target EXPORTS name... VERSION_TEXTS "Key=Value"... [ICONS file.png|-...])
 #
 # Makes a MODULE library a module of the program (docs/modules.md): the file is named
 # <target>.mdm; it carries the version texts in its section ".melvora_version" and the icons,
-# one per operation in the order of the operations, in ".melvora_icons"; it exports exactly the
-# names given under EXPORTS (GetProc and the operations), everything else stays inside it; and
-# the program's call-back functions it uses are bound when it is loaded, so a module that needs
-# one the program lacks fails to load instead of failing in the middle of an operation.
+# one per operation in the order of the operations ("-" for an operation without one), in
+# ".melvora_icons"; it exports exactly the names given under EXPORTS (GetProc and the
+# operations), everything else stays inside it; and the program's call-back functions it uses
+# are bound when it is loaded, so a module that needs one the program lacks fails to load
+# instead of failing in the middle of an operation.
 function(melvora_module target)
     cmake_parse_arguments(ARG "" "" "EXPORTS;VERSION_TEXTS;ICONS" ${ARGN})
     if(NOT ARG_EXPORTS OR NOT ARG_VERSION_TEXTS)
@@ -28,6 +29,11 @@ function(melvora_module target)
     # it does again when an icon file changes.
     set(icon_bytes "")
     foreach(icon IN LISTS ARG_ICONS)
+        # "-": the operation at this place has no icon (a count of 0).
+        if(icon STREQUAL "-")
+            string(APPEND icon_bytes "    0x00,0x00,0x00,0x00,\n")
+            continue()
+        endif()
         get_filename_component(icon "${icon}" ABSOLUTE)
         set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${icon}")
         file(READ "${icon}" hex HEX)

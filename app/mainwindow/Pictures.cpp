@@ -324,6 +324,18 @@ QList<QIcon> mainImages() {
         p.drawEllipse(QPointF(16, 9.5), 2.3, 2.3);
         p.drawRoundedRect(QRectF(14, 13.5, 4, 11), 1, 1);
     });
+    list[Module] = drawn([](QPainter& p) {
+        // A small computer: screen, stand and keyboard.
+        p.setPen(outline(1.2));
+        p.setBrush(QColor(186, 189, 182));
+        p.drawRoundedRect(QRectF(4, 3, 24, 18), 2, 2);
+        p.setBrush(kLightBlue);
+        p.drawRect(QRectF(7, 6, 18, 12));
+        p.setBrush(QColor(136, 138, 133));
+        p.drawRect(QRectF(13, 21, 6, 3));
+        p.setBrush(QColor(211, 215, 207));
+        p.drawRoundedRect(QRectF(3, 24, 26, 5), 1.5, 1.5);
+    });
     list[MiscPage] = drawn([](QPainter& p) {
         page(p, QRectF(4, 2, 20, 26));
         arrowRight(p, kOrange);

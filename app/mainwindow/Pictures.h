@@ -7,7 +7,8 @@
 namespace pictures {
 
 // Indexes in the main image list (IMG). The settings dialog's pages use 7, 8, 20 and 22; the
-// status bar's ready and busy pictures are 12 and 13.
+// status bar's ready and busy pictures are 12 and 13; the module manager's action is 19 and a
+// module operation without an icon of its own shows 21.
 enum Index : int {
     Settings = 0,
     ClearList = 1,
@@ -15,7 +16,7 @@ enum Index : int {
     Reload = 3,
     Folders = 4,
     TagPanel = 5,
-    Tools = 6,
+    Rename = 6,
     SearchPage = 7,
     ListPage = 8,
     LargeIcons = 9,
@@ -28,16 +29,17 @@ enum Index : int {
     CopyFiles = 16,
     MoveFiles = 17,
     DeleteFiles = 18,
-    Rename = 19,
+    Tools = 19,
     PlayerPage = 20,
-    About = 21,
+    Module = 21,
     MiscPage = 22,
     Exit = 23,
     Tag1 = 24,
     Tag2 = 25,
     SaveTag = 26,
     RefreshAll = 27,
-    Count = 28,
+    About = 28,
+    Count = 29,
 };
 
 // Every picture of IMG in index order.

@@ -123,6 +123,7 @@ TF1::TF1(QWidget* parent) : QMainWindow(parent) {
     buildMenus();
     buildToolBar();
     buildStatusBar();
+    connectModuleCommands();
 
     FileListModel* model = lview->model();
     connect(lview, &FileListView::selectionChanged, this, [this](bool selected) {
@@ -317,8 +318,9 @@ void TF1::buildActions() {
     connect(DelListX, &QAction::triggered, this, &TF1::DelListXExecute);
     connect(ReFreshX, &QAction::triggered, this, &TF1::ReFreshXExecute);
     connect(PlayX, &QAction::triggered, this, &TF1::PlayXExecute);
-    // ID31 and ID32 get their handlers from the tag panel; ToolsX, AboutX,
-    // RefreshMelX, the file commands, SetListX and NextWinX with the windows they open.
+    // ID31 and ID32 get their handlers from the tag panel; AboutX, the file commands, SetListX
+    // and NextWinX with the windows they open; ToolsX and RefreshMelX with the module menus
+    // (TF1ModuleMenus.cpp).
 }
 
 void TF1::buildMenus() {
@@ -416,7 +418,7 @@ void TF1::buildToolBar() {
     ToolBar->setIconSize(ToolBar1->iconSize());
     ToolBar->setMovable(false);
     ToolBar->setStyleSheet(QStringLiteral("QToolBar { border: none; }"));
-    ToolBar1->addWidget(ToolBar);
+    ToolBarItem = ToolBar1->addWidget(ToolBar);
 }
 
 void TF1::buildStatusBar() {

@@ -19,6 +19,7 @@
 class DnArray;
 class LineReader;
 class QAction;
+class QColor;
 class QMenu;
 class QMenuBar;
 class QShortcut;
@@ -40,7 +41,8 @@ public:
 
     // --- Components (named as the other windows and the settings store know them) ---
     QToolBar* ToolBar1 = nullptr;
-    QToolBar* ToolBar = nullptr; // module operations, inside ToolBar1
+    QToolBar* ToolBar = nullptr;    // module operations, inside ToolBar1
+    QAction* ToolBarItem = nullptr; // ToolBar's place in ToolBar1
     FileListView* lview = new FileListView(this);
     StatusPanels* Sbar = nullptr;
     // The full paths of all listed files; a line keeps the index of its file here. They are
@@ -177,6 +179,31 @@ public:
     // The column search follows a change of the lines (a search, emptying, reloading, a save).
     void UpdateSearchView();
 
+    // --- Module menus and tool bar (TF1ModuleMenus.cpp) ---
+    // The module manager registers itself when it is created.
+    void SetModuleManager(ModuleManager* manager) { moduleManager_ = manager; }
+    void Detach(ModuleManager* manager);
+    // Rebuilds the module items of ToolsM and ToolsP, the buttons of ToolBar and the module
+    // pictures of IMG from the module table (enabled rows, in row order).
+    void MenuTool();
+    // The paths of the selected lines in list order, each followed by CR LF.
+    QString SelFiles() const;
+    // A module button or menu item: runs its row's operation over the selected lines.
+    void ClickToolBtn(QAction* sender);
+    void ClickToolMenu(QAction* sender);
+    // Shows the module manager, then rebuilds the module menus and buttons.
+    void ToolsXExecute();
+    // Installs the modules again and rebuilds the module menus and buttons.
+    void RefreshMelXExecute();
+    // While a module operation, a search, a load or a notice runs, the refresh, the module
+    // manager and module operations are refused: a rebuild would free the button or item whose
+    // click is still running.
+    bool ModuleCommandsRefused() const;
+    // Appends the icon with that index of a module file to the image list: a 16 x 16 picture
+    // on the colour given. False, appending nothing, when the file has no such icon.
+    static bool GetOthersIcon(const QString& fileName, int iconIndex, const QColor& color,
+                              ImageList& imageList);
+
     // --- Search, list commands, sorting, notices (TF1ListCommands.cpp) ---
     void FindXExecute();
     void DelListXExecute();
@@ -224,6 +251,7 @@ private:
     void buildMenus();
     void buildToolBar();
     void buildStatusBar();
+    void connectModuleCommands();
     void setStatusCounts();
     void trackSelectedLineBeforeLayout();
     // The tag panel shows path where it showed the file shown (the same file re-read, or
@@ -255,6 +283,7 @@ private:
     SettingsDialog* settingsDialog_ = nullptr;
     PlayerWindow* player_ = nullptr;
     FileJobs* fileJobs_ = nullptr;
+    ModuleManager* moduleManager_ = nullptr;
 };
 
 // Commands that change the list (empty it, reload, rebuild the columns, take dropped files, the

@@ -101,3 +101,19 @@ public:
 protected:
     ~FileJobs() = default;
 };
+
+// The module manager: installs the modules, runs their operations and shows the manager window.
+class ModuleManager {
+public:
+    // Shows the manager window modally; returns when it is closed.
+    virtual void Execute() = 0;
+    // Installs every module of the module table and of the "Moduls" folder again.
+    virtual void UpdateAll() = 0;
+    // Runs the operation of a module table row over a file list (each path followed by CR LF).
+    virtual void RunModul(int row, const QString& files) = 0;
+    // A module operation runs now.
+    virtual bool Running() const = 0;
+
+protected:
+    ~ModuleManager() = default;
+};

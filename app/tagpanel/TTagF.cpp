@@ -1,7 +1,7 @@
 #include "tagpanel/TTagF.h"
 
 #include "list/TagWriteGuard.h"
-#include "tagpanel/PlainText.h"
+#include "mainwindow/PlainText.h"
 #include "tagsave/TSaveTagF.h"
 
 #include "list/GenreNames.h"

@@ -1,4 +1,4 @@
-#include "tagpanel/PlainText.h"
+#include "mainwindow/PlainText.h"
 
 #include <QTextDocument>
 

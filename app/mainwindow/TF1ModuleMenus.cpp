@@ -1,0 +1,151 @@
+// The main window's module menus and tool bar: every enabled operation of the module table as
+// an item of "&Nástroje", of the list's pop-up "&Nástroje" and as a button of ToolBar.
+#include "mainwindow/MainState.h"
+#include "mainwindow/ModuleTable.h"
+#include "mainwindow/Pictures.h"
+#include "mainwindow/PlainText.h"
+#include "mainwindow/TF1.h"
+
+#include "ModuleInfo.h"
+
+#include <QFile>
+#include <QImage>
+#include <QMenu>
+#include <QPainter>
+#include <QToolBar>
+
+namespace {
+
+// Module texts are plain text: an "&" is no mnemonic, and a tab or line break would cut the
+// caption (a tab starts QMenu's short cut column).
+QString menuCaption(const QString& text) {
+    QString caption = text;
+    for (QChar& c : caption) {
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char(' ');
+    }
+    return caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+// Removes and frees the actions of a menu or bar from position `first` on.
+void dropActions(QWidget* owner, int first) {
+    const QList<QAction*> actions = owner->actions();
+    for (qsizetype i = first; i < actions.size(); ++i) {
+        owner->removeAction(actions[i]);
+        delete actions[i];
+    }
+}
+
+} // namespace
+
+void TF1::connectModuleCommands() {
+    ToolsM->menuAction()->setStatusTip(QStringLiteral("Nástroje"));
+    connect(ToolsX, &QAction::triggered, this, &TF1::ToolsXExecute);
+    connect(RefreshMelX, &QAction::triggered, this, &TF1::RefreshMelXExecute);
+}
+
+void TF1::Detach(ModuleManager* manager) {
+    if (moduleManager_ == manager)
+        moduleManager_ = nullptr;
+}
+
+bool TF1::ModuleCommandsRefused() const {
+    return ListChangeRefused() || (moduleManager_ && moduleManager_->Running());
+}
+
+void TF1::MenuTool() {
+    IMG.truncate(BaseImageCount);
+    dropActions(ToolsM, 2);
+    dropActions(ToolsP, 2);
+    dropActions(ToolBar, 0);
+
+    const ModuleTable table(*Moduls);
+    if (table.rowCount() == 0) {
+        ToolBarItem->setVisible(false);
+        return;
+    }
+    ToolBarItem->setVisible(true);
+    const QColor buttonFace = palette().color(QPalette::Button);
+    for (int row = 0; row < table.rowCount(); ++row) {
+        if (!table.enabled(row))
+            continue;
+        const int image = GetOthersIcon(table.path(row), table.iconIndex(row), buttonFace, IMG)
+                              ? IMG.count() - 1
+                              : int(pictures::Module);
+        const QString title = table.cell(row, ModuleTable::ProcTitle);
+        const QString description = table.cell(row, ModuleTable::Description);
+
+        auto* button = new QAction(IMG.icon(image), menuCaption(title), ToolBar);
+        button->setToolTip(plainToolTip(title + QLatin1Char('\n') + description));
+        button->setStatusTip(description);
+        button->setData(row);
+        button->setProperty("ImageIndex", image);
+        connect(button, &QAction::triggered, this, [this, button] { ClickToolBtn(button); });
+        ToolBar->addAction(button);
+
+        for (QMenu* menu : {ToolsM, ToolsP}) {
+            auto* item = new QAction(IMG.icon(image), menuCaption(title), menu);
+            item->setStatusTip(description);
+            item->setData(row);
+            item->setProperty("ImageIndex", image);
+            connect(item, &QAction::triggered, this, [this, item] { ClickToolMenu(item); });
+            menu->addAction(item);
+        }
+    }
+}
+
+QString TF1::SelFiles() const {
+    QString files;
+    for (int line : lview->selectedLines())
+        files += GetFilename(line) + QStringLiteral("\r\n");
+    return files;
+}
+
+void TF1::ClickToolBtn(QAction* sender) {
+    if (!sender || ModuleCommandsRefused() || !moduleManager_ || lview->selectedCount() == 0)
+        return;
+    moduleManager_->RunModul(sender->data().toInt(), SelFiles());
+}
+
+void TF1::ClickToolMenu(QAction* sender) {
+    ClickToolBtn(sender);
+}
+
+void TF1::ToolsXExecute() {
+    if (ModuleCommandsRefused() || !moduleManager_)
+        return;
+    moduleManager_->Execute();
+    MenuTool();
+}
+
+void TF1::RefreshMelXExecute() {
+    if (ModuleCommandsRefused())
+        return;
+    // The folder tree follows the disk by itself (its model watches the folders it shows).
+    if (moduleManager_)
+        moduleManager_->UpdateAll();
+    MenuTool();
+}
+
+bool TF1::GetOthersIcon(const QString& fileName, int iconIndex, const QColor& color,
+                        ImageList& imageList) {
+    if (iconIndex < 0)
+        return false;
+    const moduleinfo::Icons icons =
+        moduleinfo::readIcons(QFile::encodeName(fileName).toStdString());
+    if (size_t(iconIndex) >= icons.size() || icons[size_t(iconIndex)].empty())
+        return false;
+    const std::string& png = icons[size_t(iconIndex)];
+    const QImage icon = QImage::fromData(
+        QByteArrayView(reinterpret_cast<const uchar*>(png.data()), qsizetype(png.size())), "PNG");
+    if (icon.isNull())
+        return false;
+    QPixmap picture(16, 16);
+    picture.fill(color);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect(0, 0, 16, 16), icon);
+    painter.end();
+    imageList.add(QIcon(picture));
+    return true;
+}

@@ -1,0 +1,137 @@
+#include "ModuleTestSupport.h"
+
+#include "mainwindow/TF1.h"
+#include "modules/TToolsF.h"
+
+#include "ProcessMessages.h"
+#include "dnarray/DnArray.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QToolBar>
+
+#include <cstdlib>
+#include <dlfcn.h>
+
+namespace moduletest {
+
+QString builtModule(const QString& variant) {
+    return QStringLiteral(TEST_MODULES_DIR "/testmod_") + variant + QStringLiteral(".mdm");
+}
+
+void place(const QString& source, const QString& path) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile::remove(path);
+    if (!QFile::copy(source, path))
+        ADD_FAILURE() << "cannot copy " << source.toStdString() << " to " << path.toStdString();
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                    QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                    QFile::ExeOther);
+}
+
+bool isLoaded(const QString& path) {
+    void* handle = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_NOLOAD);
+    if (!handle)
+        return false;
+    ::dlclose(handle);
+    return true;
+}
+
+QList<QStringList> rows(const DnArray& table) {
+    QList<QStringList> result;
+    for (quint32 line = 0; line < table.Lines(); ++line) {
+        QStringList cells;
+        for (quint32 column = 0; column < table.Columns(); ++column)
+            cells.append(table.GetCell(column, line));
+        result.append(cells);
+    }
+    return result;
+}
+
+QStringList row(const QString& enabled, const QString& procName, const QString& title,
+                const QString& description, const QString& version, const QString& path,
+                const QString& index) {
+    return {enabled, procName, title, description, version, path, index};
+}
+
+ModuleLog::ModuleLog() : path_(dir_.filePath(QStringLiteral("modules.log"))) {
+    ::setenv("MELVORA_TESTMOD_LOG", QFile::encodeName(path_).constData(), 1);
+}
+
+ModuleLog::~ModuleLog() {
+    ::unsetenv("MELVORA_TESTMOD_LOG");
+}
+
+QStringList ModuleLog::lines() const {
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines;
+    for (const QByteArray& raw : file.readAll().split('\n')) {
+        if (raw.isEmpty())
+            continue;
+        QStringList words = QString::fromUtf8(raw).split(QLatin1Char(' '));
+        // The file list of a "run" line, from its UTF-16 units in hex.
+        if (words.size() == 5 && words[1] == QLatin1String("run")) {
+            QString files;
+            const QString hex = words[4] == QLatin1String("-") ? QString() : words[4];
+            for (qsizetype i = 0; i + 4 <= hex.size(); i += 4)
+                files += QChar(char16_t(hex.mid(i, 4).toUInt(nullptr, 16)));
+            words[4] = files;
+        }
+        lines.append(words.join(QLatin1Char(' ')));
+    }
+    return lines;
+}
+
+QStringList ModuleLog::runs() const {
+    QStringList runs;
+    for (const QString& line : lines())
+        if (line.section(QLatin1Char(' '), 1, 1) == QLatin1String("run"))
+            runs.append(line);
+    return runs;
+}
+
+void ModuleLog::clear() {
+    QFile::remove(path_);
+}
+
+} // namespace moduletest
+
+void ModuleWindowFixture::TearDown() {
+    ListWindowFixture::TearDown();
+    EXPECT_EQ(ToolsF, nullptr) << "the manager goes with the main window";
+}
+
+QString ModuleWindowFixture::moduleFile(const QString& variant) const {
+    return program->path(QStringLiteral("Moduls/") + variant + QStringLiteral(".mdm"));
+}
+
+void ModuleWindowFixture::startManager(const QStringList& variants) {
+    for (const QString& variant : variants)
+        moduletest::place(moduletest::builtModule(variant), moduleFile(variant));
+    new TToolsF(main);
+}
+
+QList<QAction*> ModuleWindowFixture::menuItems() const {
+    return main->ToolsM->actions().mid(2);
+}
+
+QList<QAction*> ModuleWindowFixture::popupItems() const {
+    return main->ToolsP->actions().mid(2);
+}
+
+QList<QAction*> ModuleWindowFixture::buttons() const {
+    return main->ToolBar->actions();
+}
+
+void ModuleWindowFixture::listAndSelect(const QStringList& paths, const QList<int>& selected) {
+    main->Filelist.clear();
+    main->Filelist.append(paths);
+    main->LoadLines(0, int(paths.size()) - 1);
+    main->lview->clearSelection();
+    for (int line : selected)
+        main->lview->setSelected(line, true);
+}

@@ -1,0 +1,168 @@
+// The batch module Pellory as the program installs and runs it: the real module file in the
+// scratch program folder's "Moduls/", installed by the real installation, its operations run
+// from the program's menu over selected lines, its dialogs driven headless.
+#include "ModuleTestSupport.h"
+
+#include "list/FieldTable.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/TF1.h"
+#include "modules/TToolsF.h"
+
+#include "support/ModalScript.h"
+#include "testsupport/TagFiles.h"
+
+#include "Ormlet.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+using moduletest::isLoaded;
+using moduletest::place;
+using moduletest::row;
+using moduletest::rows;
+
+namespace {
+
+class PelloryInTheProgram : public ModuleWindowFixture {
+protected:
+    void SetUp() override {
+        ModuleWindowFixture::SetUp();
+        pellory = program->path(QStringLiteral("Moduls/pellory.mdm"));
+        place(QStringLiteral(PELLORY_MODULE), pellory);
+        new TToolsF(main);
+        // The module shows its own boxes (the program offers it none of its own): they are
+        // answered as a user would, and recorded.
+        QObject::connect(&boxTimer, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            boxes << box->text();
+            box->defaultButton() ? box->defaultButton()->click() : box->buttons().first()->click();
+        });
+        boxTimer.start(5);
+    }
+
+    // Songs with an ID3v1 and an ID3v2 tag, listed by a search of the music folder, in this
+    // order.
+    void listSongs(const QList<std::pair<QString, QString>>& songs) {
+        for (const auto& [name, title] : songs) {
+            tagfiles::Tag1 tag1;
+            tag1.title = title;
+            tag1.artist = QStringLiteral("Skupina");
+            tagfiles::Tag2 tag2;
+            tag2.title = title;
+            tag2.artist = QStringLiteral("Skupina");
+            addMp3(name, tag1, tag2);
+        }
+        searchFolderAloneUnsorted();
+        search(music());
+        ASSERT_EQ(main->lview->model()->lineCount(), int(songs.size()));
+    }
+
+    void select(const QList<int>& lines) {
+        main->lview->clearSelection();
+        for (int line : lines)
+            main->lview->setSelected(line, true);
+    }
+
+    QStringList cells(TagField field) const { return columnCells(columnOf(captionOf(field))); }
+
+    static void type(QLineEdit* edit, const QString& text) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+
+    static void tick(QAbstractButton* box, bool checked) {
+        if (box->isChecked() != checked)
+            box->click();
+    }
+
+    QString pellory;
+    ModalScript script;
+    QTimer boxTimer;
+    QStringList boxes;
+};
+
+TEST_F(PelloryInTheProgram, IsInstalledWithExactlyItsTwoOperations) {
+    EXPECT_EQ(rows(*main->Moduls),
+              (QList<QStringList>{
+                  row("1", "RenameFromID3Tag", "Pomenovať súbory podľa ID3 Tag",
+                      "Pomenuje súbory podľa informácie z ID3Tag", "1.1", pellory, "0"),
+                  row("1", "BIG", "Zmeniť na veľké/malé písmená",
+                      "Zmení vybrané položky na veľké alebo malé písmená", "1.1", pellory, "1")}));
+    QStringList captions;
+    for (const QAction* item : menuItems())
+        captions << item->text() + QLatin1Char('|') + item->statusTip() + QLatin1Char('|') +
+                        QString::number(item->property("ImageIndex").toInt());
+    EXPECT_EQ(captions,
+              (QStringList{"Pomenovať súbory podľa ID3 Tag|Pomenuje súbory podľa informácie z "
+                           "ID3Tag|" +
+                               QString::number(BaseImageCount),
+                           "Zmeniť na veľké/malé písmená|Zmení vybrané položky na veľké alebo "
+                           "malé písmená|" +
+                               QString::number(BaseImageCount + 1)}));
+    EXPECT_EQ(buttons().size(), 2);
+    EXPECT_EQ(popupItems().size(), 2);
+    EXPECT_FALSE(isLoaded(pellory));
+}
+
+TEST_F(PelloryInTheProgram, RenamingFromTheMenuAndTheListFollowsTheFiles) {
+    listSongs({{QStringLiteral("01.mp3"), QStringLiteral("Jar")},
+               {QStringLiteral("02.mp3"), QStringLiteral("Leto")},
+               {QStringLiteral("03.mp3"), QStringLiteral("Zima")}});
+    select({0, 2});
+    script.on(QStringLiteral("FileNamerF"), [](QWidget* dialog) {
+        type(control<QLineEdit>(dialog, "Fname"), QStringLiteral("%2 - %1"));
+        type(control<QLineEdit>(dialog, "nz"), QStringLiteral("_"));
+        control<QWidget>(dialog, "DTag")->findChildren<QRadioButton*>().at(0)->click();
+        QTest::mouseClick(control<QPushButton>(dialog, "SaveBtn"), Qt::LeftButton);
+    });
+    menuItems().at(0)->trigger();
+    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(QDir(music()).entryList(QDir::Files, QDir::Name),
+              (QStringList{"02.mp3", "Skupina - Jar.mp3", "Skupina - Zima.mp3"}));
+    QStringList names;
+    for (int line = 0; line < main->lview->model()->lineCount(); ++line)
+        names << QFileInfo(main->GetFilename(line)).fileName();
+    EXPECT_EQ(names, (QStringList{"Skupina - Jar.mp3", "02.mp3", "Skupina - Zima.mp3"}));
+    EXPECT_EQ(cells(TagField::FileName), (QStringList{music("Skupina - Jar.mp3"), music("02.mp3"),
+                                                      music("Skupina - Zima.mp3")}));
+    expectConsistentList();
+    EXPECT_FALSE(isLoaded(pellory));
+}
+
+TEST_F(PelloryInTheProgram, LetterCaseFromTheMenuAndTheListShowsTheNewTags) {
+    listSongs({{QStringLiteral("a.mp3"), QStringLiteral("čerešne v šťave")},
+               {QStringLiteral("b.mp3"), QStringLiteral("ostáva")}});
+    select({0});
+    script.on(QStringLiteral("BIG_Letters"), [](QWidget* dialog) {
+        for (const char* name : {"ns", "p", "a", "k", "pi", "ap", "u", "e"})
+            tick(control<QCheckBox>(dialog, name), std::string(name) == "ns");
+        control<QWidget>(dialog, "sn")->findChildren<QRadioButton*>().at(0)->click();
+        tick(control<QCheckBox>(dialog, "tv1"), true);
+        tick(control<QCheckBox>(dialog, "tv2"), true);
+        QTest::mouseClick(control<QPushButton>(dialog, "Savebtn"), Qt::LeftButton);
+    });
+    menuItems().at(1)->trigger();
+    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(cells(TagField::Title), (QStringList{"ČEREŠNE V ŠŤAVE", "ostáva"}));
+    TTag1Rec tag1{};
+    TTag1Rec* buffer = &tag1;
+    ASSERT_EQ(GetTAG1(QFile::encodeName(music(QStringLiteral("a.mp3"))).constData(), &buffer),
+              tsOk);
+    EXPECT_EQ(tagfiles::text(tag1.Title), QStringLiteral("ČEREŠNE V ŠŤAVE"));
+    EXPECT_FALSE(isLoaded(pellory));
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #include "FileJob.h"
 
 #include "Paths.h"
+#include "RenameNoReplace.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -243,8 +244,7 @@ FileJob::Step FileJob::moveByRename(size_t i, bool& replace, bool& otherFileSyst
     const char* target = Destinations[i].c_str();
     const Placing placing = placeTarget(i, replace, [&](bool over) {
         replace = over;
-        return over ? errnoOf(::rename(source, target))
-                    : renameNoReplace(AT_FDCWD, source, AT_FDCWD, target);
+        return over ? errnoOf(::rename(source, target)) : sys::renameNoReplace(source, target);
     });
     if (placing.otherwise)
         return stepFor(*placing.otherwise, i);

@@ -1,8 +1,6 @@
 #include "FileSystem.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -33,22 +31,6 @@ void UniqueFd::reset() {
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
-}
-
-int renameNoReplace(int fromFolder, const char* from, int toFolder, const char* to) {
-    if (::renameat2(fromFolder, from, toFolder, to, RENAME_NOREPLACE) == 0)
-        return 0;
-    const int error = errno;
-    if (error != EINVAL && error != ENOSYS && error != EOPNOTSUPP)
-        return error;
-    if (::linkat(fromFolder, from, toFolder, to, 0) != 0)
-        return errno;
-    if (::unlinkat(fromFolder, from, 0) != 0) {
-        const int unlinkError = errno;
-        ::unlinkat(toFolder, to, 0);
-        return unlinkError;
-    }
-    return 0;
 }
 
 int writeAll(int fd, const void* data, size_t size) {

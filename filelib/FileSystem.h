@@ -42,11 +42,6 @@ private:
     int fd_ = -1;
 };
 
-// Renames unless the new name exists (EEXIST then); the old name is never left beside the new
-// one. Where the file system lacks the no-replace rename, a second name is made and the first
-// removed. Returns 0 or an errno value.
-int renameNoReplace(int fromFolder, const char* from, int toFolder, const char* to);
-
 // Writes all the bytes, going on after a short write; a write that makes no progress is a
 // failure (ENOSPC). Returns 0 or an errno value.
 int writeAll(int fd, const void* data, size_t size);

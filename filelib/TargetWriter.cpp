@@ -1,6 +1,7 @@
 #include "TargetWriter.h"
 
 #include "Paths.h"
+#include "RenameNoReplace.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -107,8 +108,8 @@ int TargetWriter::place(bool replace, const Sync& sync) {
                 ? 0
                 : errno;
     else
-        error =
-            renameNoReplace(folder_.get(), tempName_.c_str(), folder_.get(), targetName_.c_str());
+        error = sys::renameNoReplace(folder_.get(), tempName_.c_str(), folder_.get(),
+                                     targetName_.c_str());
     placed_ = error == 0;
     return error;
 }

@@ -12,12 +12,14 @@
 #include "Brackwel.h"
 #include "Bstr.h"
 #include "MessageBox.h"
+#include "RenameNoReplace.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QListView>
@@ -181,7 +183,8 @@ void FileCommands::RenameXExecute() {
     if (ask.exec() != QDialog::Accepted || ask.textValue().isEmpty())
         return;
     const QString newPath = RenamedPath(oldPath, ask.textValue());
-    if (newPath.isEmpty() || RenameNoReplace(oldPath, newPath) != 0) {
+    if (newPath.isEmpty() || sys::renameNoReplace(QFile::encodeName(oldPath).constData(),
+                                                  QFile::encodeName(newPath).constData()) != 0) {
         platform::messageBox(QStringLiteral("Súbor sa nedá premenovať.\rSúbor existuje alebo je "
                                             "používaný iným procesom."),
                              QStringLiteral("Premenovať súbor"),

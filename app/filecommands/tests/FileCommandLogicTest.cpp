@@ -1,5 +1,5 @@
-// The file commands' logic without a window: the job lists, the rename's new path and its
-// rename that never replaces, and what a drop from the file manager brings.
+// The file commands' logic without a window: the job lists, the rename's new path, and what
+// a drop from the file manager brings.
 #include "filecommands/DroppedFiles.h"
 #include "filecommands/FileJobLists.h"
 #include "filecommands/FileRename.h"
@@ -11,8 +11,6 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
-
-#include <cerrno>
 
 using namespace Qt::StringLiterals;
 
@@ -63,50 +61,6 @@ TEST(RenamedPathTest, TheTypedNameGetsTheFoldersPlaceAndMp3) {
     for (const auto& c : cases) {
         EXPECT_EQ(RenamedPath(QString::fromUtf8(c.path), c.name), QString::fromUtf8(c.expected))
             << c.path << " / " << c.name.toStdString();
-    }
-}
-
-class RenameNoReplaceTest : public ::testing::Test {
-protected:
-    QString file(const QString& name, const QByteArray& bytes) {
-        const QString path = dir.filePath(name);
-        QFile out(path);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(bytes);
-        return path;
-    }
-    static QByteArray bytesOf(const QString& path) {
-        QFile in(path);
-        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("<missing>");
-    }
-
-    QTemporaryDir dir;
-};
-
-// A file system without RENAME_NOREPLACE answers EINVAL.
-int withoutNoReplace(int, const char*, int, const char*, unsigned) {
-    errno = EINVAL;
-    return -1;
-}
-
-TEST_F(RenameNoReplaceTest, MovesToAFreeNameAndNeverReplaces) {
-    for (RenameAtCall call : {RenameAtCall(nullptr), &withoutNoReplace}) {
-        const QString a = file(u"a.mp3"_s, "A");
-        const QString b = file(u"b.mp3"_s, "B");
-        // Names are the file system's bytes: no letter is lost on the way.
-        const QString c = dir.filePath(u"Čaj o piatej.mp3"_s);
-        EXPECT_EQ(RenameNoReplace(a, b, call), EEXIST);
-        EXPECT_EQ(bytesOf(a), "A");
-        EXPECT_EQ(bytesOf(b), "B");
-        EXPECT_EQ(RenameNoReplace(a, c, call), 0);
-        EXPECT_FALSE(QFile::exists(a));
-        EXPECT_EQ(bytesOf(c), "A");
-        EXPECT_EQ(RenameNoReplace(a, dir.filePath(u"d.mp3"_s), call), ENOENT);
-        EXPECT_FALSE(QFile::exists(dir.filePath(u"d.mp3"_s)));
-        EXPECT_EQ(RenameNoReplace(c, dir.filePath(u"no/such/e.mp3"_s), call), ENOENT);
-        EXPECT_EQ(bytesOf(c), "A");
-        QFile::remove(b);
-        QFile::remove(c);
     }
 }
 

@@ -20,8 +20,8 @@ struct FileId {
 // The id of the file a path names, symbolic links followed; nullopt when there is none.
 std::optional<FileId> idOf(const QString& path);
 
-// Moves from to to unless to exists: renameat2 with RENAME_NOREPLACE, or a hard link and an
-// unlink on a file system without it. 0 on success, else errno (EEXIST when to exists).
+// Moves from to to unless to exists (sys::renameNoReplace on the paths' native bytes). 0 on
+// success, else errno (EEXIST when to exists).
 int moveNoReplace(const QString& from, const QString& to);
 
 // Puts from in the place of an existing to in one step (rename(2)): to is never missing and

@@ -33,23 +33,6 @@ void UniqueFd::reset() {
     fd_ = -1;
 }
 
-int writeAll(int fd, const void* data, size_t size) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::write(fd, bytes, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (n == 0)
-            return ENOSPC;
-        bytes += n;
-        size -= size_t(n);
-    }
-    return 0;
-}
-
 std::string reasonOf(int error) {
     return std::generic_category().message(error);
 }

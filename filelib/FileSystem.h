@@ -42,10 +42,6 @@ private:
     int fd_ = -1;
 };
 
-// Writes all the bytes, going on after a short write; a write that makes no progress is a
-// failure (ENOSPC). Returns 0 or an errno value.
-int writeAll(int fd, const void* data, size_t size);
-
 // The system's text for an errno value.
 std::string reasonOf(int error);
 

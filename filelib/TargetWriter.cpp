@@ -2,6 +2,7 @@
 
 #include "Paths.h"
 #include "RenameNoReplace.h"
+#include "WriteAll.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -73,7 +74,7 @@ int64_t TargetWriter::copyBlock(int source, std::vector<unsigned char>& buffer) 
     while (n < 0 && errno == EINTR);
     if (n < 0)
         return -errno;
-    if (const int error = writeAll(file_.get(), buffer.data(), size_t(n)))
+    if (const int error = sys::writeAll(file_.get(), buffer.data(), size_t(n)))
         return -error;
     handOver(n);
     return n;

@@ -3,6 +3,7 @@
 #include "LibraryState.h"
 #include "Paths.h"
 #include "TagFile.h"
+#include "WriteAll.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -53,7 +54,7 @@ TTagStatus FileRewriter::rewrite(const TagFile& source, const uint8_t* head, siz
         ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (target < 0)
         return tsWriteFailed;
-    bool ok = writeAll(target, head, headSize) && copyTail(source, target, copyFrom);
+    bool ok = sys::writeAll(target, head, headSize) == 0 && copyTail(source, target, copyFrom);
     // The mode after the owner: a change of owner clears the set-ID bits.
     ok = ok && takeOwnerAndGroup(target, source) && ::fchmod(target, source.mode()) == 0;
     ok = ::close(target) == 0 && ok;
@@ -88,7 +89,7 @@ bool FileRewriter::copyTail(const TagFile& source, int target, uint64_t copyFrom
             if (!buffer)
                 buffer = std::make_unique_for_overwrite<uint8_t[]>(kChunk);
             n = source.readSomeAt(copyFrom + copied, buffer.get(), kChunk);
-            if (n > 0 && !writeAll(target, buffer.get(), size_t(n)))
+            if (n > 0 && sys::writeAll(target, buffer.get(), size_t(n)) != 0)
                 return false;
         }
         if (n < 0)

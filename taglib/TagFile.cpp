@@ -1,28 +1,12 @@
 #include "TagFile.h"
 
+#include "WriteAll.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace ormlet {
-
-namespace {
-
-// Repeats a write until all count bytes are written; false on an error or a write of nothing.
-template <typename Write> bool writeAllWith(const void* data, size_t count, Write write) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    for (size_t done = 0; done < count;) {
-        const ssize_t n = write(bytes, done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += size_t(n);
-    }
-    return true;
-}
-
-} // namespace
 
 TagFile::~TagFile() {
     close();
@@ -68,19 +52,11 @@ bool TagFile::readAt(uint64_t offset, void* data, size_t count) const {
 }
 
 bool TagFile::writeAt(uint64_t offset, const void* data, size_t count) const {
-    return writeAllWith(data, count, [&](const unsigned char* bytes, size_t done) {
-        return ::pwrite(fd_, bytes + done, count - done, off_t(offset + done));
-    });
+    return sys::writeAllAt(fd_, offset, data, count) == 0;
 }
 
 bool TagFile::truncate(uint64_t length) const {
     return ::ftruncate(fd_, off_t(length)) == 0;
-}
-
-bool writeAll(int fd, const void* data, size_t count) {
-    return writeAllWith(data, count, [&](const unsigned char* bytes, size_t done) {
-        return ::write(fd, bytes + done, count - done);
-    });
 }
 
 } // namespace ormlet

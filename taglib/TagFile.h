@@ -47,7 +47,4 @@ private:
     struct stat st_ {};
 };
 
-// Writes all count bytes to fd at its position; false on an error or a short write.
-bool writeAll(int fd, const void* data, size_t count);
-
 } // namespace ormlet

@@ -3,6 +3,8 @@
 #include "winmsg/RuntimeFolder.h"
 #include "winmsg/Wire.h"
 
+#include "WriteAll.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -121,7 +123,7 @@ bool MessageWindow::receive(std::chrono::milliseconds timeout, const Handler& ha
             const auto answer = handler(*message);
             if (answer && message->kind != Kind::Post) {
                 const auto bytes = wire::encodeAnswer(*answer);
-                wire::writeAll(connection, bytes.data(), bytes.size());
+                sys::sendAll(connection, bytes.data(), bytes.size());
             }
         }
         ::close(connection);

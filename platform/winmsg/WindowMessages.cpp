@@ -3,6 +3,8 @@
 #include "winmsg/RuntimeFolder.h"
 #include "winmsg/Wire.h"
 
+#include "WriteAll.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -57,7 +59,7 @@ std::optional<int32_t> deliver(const WindowHandle& window, const Message& messag
         return std::nullopt;
     std::optional<int32_t> result;
     const auto request = wire::encodeRequest(message);
-    if (wire::writeAll(fd, request.data(), request.size())) {
+    if (sys::sendAll(fd, request.data(), request.size()) == 0) {
         if (message.kind == Kind::Post) {
             result = 0;
         } else {

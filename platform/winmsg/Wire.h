@@ -33,8 +33,6 @@ using Clock = std::chrono::steady_clock;
 
 // Reads exactly size bytes unless the deadline passes or the peer closes first.
 bool readAll(int fd, unsigned char* data, size_t size, Clock::time_point deadline);
-// Writes all bytes without raising SIGPIPE; false on any failure.
-bool writeAll(int fd, const unsigned char* data, size_t size);
 // The socket address of a path that fits one (RuntimeFolder checks the length).
 sockaddr_un addressOf(const std::string& path);
 // True when the process at the other end of a connected socket runs as this user.

@@ -50,12 +50,22 @@ size_t readBothTags(const std::vector<std::string>& paths) {
     return sum;
 }
 
-size_t positiveNumber(const std::string& text) {
-    char* end = nullptr;
-    const unsigned long long n = std::strtoull(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0')
-        return 0;
-    return static_cast<size_t>(n);
+void inTurns(size_t rounds, size_t sides, const std::function<void(size_t side)>& run) {
+    for (size_t round = 0; round < rounds; ++round)
+        for (size_t k = 0; k < sides; ++k)
+            run((round + k) % sides);
+}
+
+std::string scratchFolder(const std::string& under, const std::string& prefix) {
+    std::string base = under;
+    if (base.empty()) {
+        const char* tmp = std::getenv("TMPDIR");
+        base = tmp && *tmp ? tmp : "/tmp";
+    }
+    std::string pattern = base + "/" + prefix + "-XXXXXX";
+    if (!::mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot create a folder under " + base);
+    return pattern;
 }
 
 } // namespace bench

@@ -2,6 +2,7 @@
 // against cp of the same files into another folder of the same file system, and against cp
 // followed by sync. See README.md.
 
+#include "BenchCommandLine.h"
 #include "BenchTiming.h"
 
 #include "Brackwel.h"
@@ -35,7 +36,7 @@ struct Options {
     size_t files = 100;
     size_t mib = 10;
     size_t rounds = 5;
-    std::string dir;
+    std::string dir; // empty: $TMPDIR or /tmp
     bool keep = false;
 };
 
@@ -46,34 +47,21 @@ struct Options {
 
 Options parse(int argc, char** argv) {
     Options o;
-    const char* tmp = std::getenv("TMPDIR");
-    o.dir = tmp && *tmp ? tmp : "/tmp";
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc)
-                fail("missing value after " + arg);
-            return argv[++i];
-        };
-        auto number = [&]() {
-            const std::string text = value();
-            const size_t n = bench::positiveNumber(text);
-            if (n == 0)
-                fail("not a positive number: " + text);
-            return n;
-        };
+    bench::CommandLine arguments("brackwel_bench", argc, argv);
+    while (arguments.next()) {
+        const std::string& arg = arguments.option();
         if (arg == "--files")
-            o.files = number();
+            o.files = arguments.number();
         else if (arg == "--mib")
-            o.mib = number();
+            o.mib = arguments.number();
         else if (arg == "--rounds")
-            o.rounds = number();
+            o.rounds = arguments.number();
         else if (arg == "--dir")
-            o.dir = value();
+            o.dir = arguments.value();
         else if (arg == "--keep")
             o.keep = true;
         else
-            fail("unknown option " + arg);
+            arguments.fail("unknown option " + arg);
     }
     return o;
 }
@@ -157,10 +145,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     try {
-        std::string root = o.dir + "/brackwel-bench-XXXXXX";
-        if (!::mkdtemp(root.data()))
-            fail("cannot make a scratch folder in " + o.dir);
-        root += "/";
+        const std::string root = bench::scratchFolder(o.dir, "brackwel-bench") + "/";
         const size_t bytes = o.mib << 20;
         std::printf("%zu files of %zu MiB (%.2f GiB) in %s\n", o.files, o.mib,
                     double(o.files * bytes) / (1 << 30), root.c_str());
@@ -185,15 +170,13 @@ int main(int argc, char** argv) {
              {}},
             {"job", [&](const std::string& target) { job(sources, target); }, {}},
         };
-        for (size_t round = 0; round < o.rounds; ++round) {
-            for (size_t k = 0; k < sides.size(); ++k) {
-                Side& side = sides[(round + k) % sides.size()];
-                const std::string target = freshTarget(root, side.name, sources);
-                side.times.push_back(bench::seconds([&] { side.copy(target); }));
-                checkCopies(sources, target);
-                fs::remove_all(target);
-            }
-        }
+        bench::inTurns(o.rounds, sides.size(), [&](size_t k) {
+            Side& side = sides[k];
+            const std::string target = freshTarget(root, side.name, sources);
+            side.times.push_back(bench::seconds([&] { side.copy(target); }));
+            checkCopies(sources, target);
+            fs::remove_all(target);
+        });
         const double cpTime = bench::median(sides[0].times);
         const double cpSyncTime = bench::median(sides[1].times);
         const double jobTime = bench::median(sides[2].times);

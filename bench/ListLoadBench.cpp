@@ -2,6 +2,7 @@
 // files and loads every file into the list, through the real windows (offscreen), against the
 // bare reading of both tags of the same files through the tag library. See README.md.
 
+#include "BenchCommandLine.h"
 #include "BenchTiming.h"
 #include "Mp3Fixture.h"
 
@@ -43,29 +44,19 @@ struct Options {
 
 Options parse(int argc, char** argv) {
     Options o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto number = [&]() {
-            if (i + 1 >= argc)
-                fail("missing value after " + arg);
-            const size_t n = bench::positiveNumber(argv[++i]);
-            if (n == 0)
-                fail(std::string("not a positive number: ") + argv[i]);
-            return n;
-        };
+    bench::CommandLine arguments("list_bench", argc, argv);
+    while (arguments.next()) {
+        const std::string& arg = arguments.option();
         if (arg == "--files")
-            o.files = number();
+            o.files = arguments.number();
         else if (arg == "--folders")
-            o.folders = number();
+            o.folders = arguments.number();
         else if (arg == "--rounds")
-            o.rounds = number();
+            o.rounds = arguments.number();
         else if (arg == "--audio-bytes")
-            o.audioBytes = number();
-        else {
-            std::printf("usage: list_bench [--files N] [--folders N] [--rounds N] "
-                        "[--audio-bytes N]\n");
-            std::exit(arg == "--help" ? 0 : 2);
-        }
+            o.audioBytes = arguments.number();
+        else
+            arguments.usage("[--files N] [--folders N] [--rounds N] [--audio-bytes N]");
     }
     return o;
 }

@@ -2,6 +2,7 @@
 // tags of many small files, and rewriting a large file's ID3v2.3 tag against a plain copy.
 // See README.md beside this file.
 
+#include "BenchCommandLine.h"
 #include "BenchTiming.h"
 #include "Mp3Fixture.h"
 #include "Ormlet.h"
@@ -53,51 +54,26 @@ bool keepScratch = false;
 
 Options parse(int argc, char** argv) {
     Options o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc)
-                fail("missing value after " + arg);
-            return argv[++i];
-        };
-        auto number = [&]() {
-            const std::string v = value();
-            const size_t n = bench::positiveNumber(v);
-            if (n == 0)
-                fail("not a positive number: " + v);
-            return n;
-        };
+    bench::CommandLine arguments("ormlet_bench", argc, argv);
+    while (arguments.next()) {
+        const std::string& arg = arguments.option();
         if (arg == "--files")
-            o.files = number();
+            o.files = arguments.number();
         else if (arg == "--rounds")
-            o.rounds = number();
+            o.rounds = arguments.number();
         else if (arg == "--big-mib")
-            o.bigMiB = number();
+            o.bigMiB = arguments.number();
         else if (arg == "--rewrites")
-            o.rewrites = number();
+            o.rewrites = arguments.number();
         else if (arg == "--dir")
-            o.dir = value();
+            o.dir = arguments.value();
         else if (arg == "--keep")
             o.keep = true;
-        else {
-            std::printf("usage: ormlet_bench [--files N] [--rounds N] [--big-mib N] "
-                        "[--rewrites N] [--dir FOLDER] [--keep]\n");
-            std::exit(arg == "--help" ? 0 : 2);
-        }
+        else
+            arguments.usage("[--files N] [--rounds N] [--big-mib N] [--rewrites N] "
+                            "[--dir FOLDER] [--keep]");
     }
     return o;
-}
-
-fs::path makeFolder(const Options& o) {
-    std::string base = o.dir;
-    if (base.empty()) {
-        const char* tmp = std::getenv("TMPDIR");
-        base = tmp && *tmp ? tmp : "/tmp";
-    }
-    std::string pattern = (fs::path(base) / "ormlet-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        fail("cannot create a folder under " + base);
-    return pattern;
 }
 
 using bench::median;
@@ -186,20 +162,14 @@ void benchReading(const Options& o, const fs::path& folder) {
     warm(paths);
     verify(paths);
 
-    // Alternate which side goes first, so neither always runs on the other's leftovers.
     std::vector<double> ormlet, taglib;
     size_t sink = 0;
-    for (size_t r = 0; r < o.rounds; ++r) {
-        auto a = [&] { ormlet.push_back(seconds([&] { sink += bench::readBothTags(paths); })); };
-        auto b = [&] { taglib.push_back(seconds([&] { sink += readTagLib(paths); })); };
-        if (r % 2 == 0) {
-            a();
-            b();
-        } else {
-            b();
-            a();
-        }
-    }
+    bench::inTurns(o.rounds, 2, [&](size_t side) {
+        if (side == 0)
+            ormlet.push_back(seconds([&] { sink += bench::readBothTags(paths); }));
+        else
+            taglib.push_back(seconds([&] { sink += readTagLib(paths); }));
+    });
     const double n = static_cast<double>(paths.size());
     const double ours = n / median(ormlet);
     const double theirs = n / median(taglib);
@@ -294,7 +264,12 @@ void benchRewrite(const Options& o, const fs::path& folder) {
 
 int main(int argc, char** argv) {
     const Options o = parse(argc, argv);
-    const fs::path folder = makeFolder(o);
+    fs::path folder;
+    try {
+        folder = bench::scratchFolder(o.dir, "ormlet-bench");
+    } catch (const std::exception& e) {
+        fail(e.what());
+    }
     scratch = folder;
     keepScratch = o.keep;
     const char* version = "";

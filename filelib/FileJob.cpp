@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace brackwel {
@@ -82,10 +83,10 @@ bool FileJob::keepPair(size_t i) {
     struct stat st {};
     if (!source || ::fstat(source.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
-    const FileId id = idOf(st);
+    const sys::FileId id = sys::idOf(st);
     if (std::find(sourceIds_.begin(), sourceIds_.end(), id) != sourceIds_.end())
         return false;
-    if (Destinations[i].empty() || idOf(Destinations[i]) == id)
+    if (Destinations[i].empty() || sys::idOf(Destinations[i]) == id)
         return false;
     sourceIds_.push_back(id);
     Sizes.push_back(st.st_size);
@@ -148,7 +149,7 @@ FileJob::TargetState FileJob::targetState(size_t i) const {
     // A link whose file is missing still takes the name.
     if (::stat(target.c_str(), &st) != 0)
         return TargetState::Existing;
-    const FileId id = idOf(st);
+    const sys::FileId id = sys::idOf(st);
     if (id == sourceIds_[i])
         return TargetState::SameFile;
     if (produced(id))
@@ -254,7 +255,7 @@ FileJob::Step FileJob::moveByRename(size_t i, bool& replace, bool& otherFileSyst
     }
     if (placing.error != 0)
         return fail(i, reasonOf(placing.error));
-    if (const auto id = idOf(Destinations[i]))
+    if (const auto id = sys::idOf(Destinations[i]))
         produced_.push_back(*id);
     movedFrom_.push_back(Sources[i]);
     movedTo_.push_back(Destinations[i]);
@@ -273,7 +274,7 @@ FileJob::Step FileJob::copyThrough(size_t i, bool replace) {
         return fail(i, reasonOf(errno));
     if (!S_ISREG(st.st_mode))
         return fail(i, kNotAFile);
-    const FileId sourceId = idOf(st);
+    const sys::FileId sourceId = sys::idOf(st);
 
     const std::string folder = paths::folderOf(target);
     for (;;) {
@@ -321,7 +322,7 @@ FileJob::Step FileJob::copyThrough(size_t i, bool replace) {
     // that was copied.
     if (const int error = out.syncFolder(sync_))
         return fail(i, reasonOf(error));
-    if (idOf(source) != sourceId || sourceId == out.id())
+    if (sys::idOf(source) != sourceId || sourceId == out.id())
         return fail(i, kSourceChanged);
     if (::unlink(source.c_str()) != 0) {
         const int error = errno;
@@ -359,7 +360,7 @@ void FileJob::progress() {
     host_.showProgress(percent());
 }
 
-bool FileJob::produced(const FileId& id) const {
+bool FileJob::produced(const sys::FileId& id) const {
     return std::find(produced_.begin(), produced_.end(), id) != produced_.end();
 }
 

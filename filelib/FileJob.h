@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileId.h"
 #include "FileSystem.h"
 #include "JobHost.h"
 #include "Records.h"
@@ -95,15 +96,15 @@ private:
     Step failWith(const std::string& text);
     void report(const std::vector<std::string>& files, const std::vector<std::string>& newNames);
     void progress();
-    bool produced(const FileId& id) const;
+    bool produced(const sys::FileId& id) const;
 
     JobHost& host_;
     TargetWriter::Sync sync_;
     bool prepared_ = false;
     // Per kept pair: the source as it was met, to see that what is erased is still it.
-    std::vector<FileId> sourceIds_;
+    std::vector<sys::FileId> sourceIds_;
     // The files this job made or moved into place; never overwritten by it.
-    std::vector<FileId> produced_;
+    std::vector<sys::FileId> produced_;
     std::vector<std::string> movedFrom_;
     std::vector<std::string> movedTo_;
     std::vector<unsigned char> CopyBuffer;

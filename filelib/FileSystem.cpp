@@ -6,13 +6,6 @@
 
 namespace brackwel {
 
-std::optional<FileId> idOf(const std::string& path) {
-    struct stat st {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0)
-        return std::nullopt;
-    return idOf(st);
-}
-
 UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
     if (this != &other) {
         reset();

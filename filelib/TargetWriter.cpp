@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <random>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace brackwel {
@@ -84,7 +85,7 @@ int TargetWriter::finish(mode_t mode, const Sync& sync) {
     struct stat st {};
     if (::fchmod(file_.get(), mode) != 0 || ::fstat(file_.get(), &st) != 0)
         return errno;
-    id_ = idOf(st);
+    id_ = sys::idOf(st);
     if (durable_ && sync(file_.get()) != 0)
         return errno;
     if (::close(file_.release()) != 0)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "FileId.h"
 #include "FileSystem.h"
+
+#include <sys/types.h>
 
 #include <cstdint>
 #include <functional>
@@ -47,7 +50,7 @@ public:
     int syncFolder(const Sync& sync);
 
     // The new file, once finished.
-    FileId id() const { return id_; }
+    sys::FileId id() const { return id_; }
 
 private:
     void handOver(int64_t n);
@@ -56,7 +59,7 @@ private:
     UniqueFd file_;
     std::string tempName_;
     std::string targetName_;
-    FileId id_;
+    sys::FileId id_;
     int64_t written_ = 0;
     bool durable_ = false;
     bool inKernel_ = true;

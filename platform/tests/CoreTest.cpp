@@ -1,5 +1,6 @@
 #include "Bstr.h"
 #include "Cp1250.h"
+#include "FileId.h"
 #include "FileMode.h"
 #include "Paths.h"
 
@@ -100,5 +101,23 @@ TEST(FileMode, GivesWriteForTheScopeAndRestoresTheExactMode) {
     EXPECT_EQ(st.st_mode & 07777, 0444u);
     ScopedWritableMode missing((dir / "none").string());
     EXPECT_FALSE(missing.hadFile());
+    fs::remove_all(dir);
+}
+
+TEST(FileId, OneFileByEveryNameThatLeadsToIt) {
+    const fs::path dir = fs::temp_directory_path() / ("melvora-id-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const std::string a = (dir / "a.mp3").string();
+    std::ofstream(a) << "A";
+    std::ofstream(dir / "b.mp3") << "B";
+    fs::create_hard_link(a, dir / "hard.mp3");
+    fs::create_symlink("a.mp3", dir / "soft.mp3");
+    const auto id = sys::idOf(a);
+    ASSERT_TRUE(id);
+    EXPECT_EQ(sys::idOf(dir / "hard.mp3"), id);
+    EXPECT_EQ(sys::idOf(dir / "soft.mp3"), id);
+    EXPECT_NE(sys::idOf(dir / "b.mp3"), id);
+    EXPECT_EQ(sys::idOf(dir / "none.mp3"), std::nullopt);
+    EXPECT_EQ(sys::idOf(""), std::nullopt);
     fs::remove_all(dir);
 }

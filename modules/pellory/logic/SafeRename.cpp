@@ -6,15 +6,11 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <sys/stat.h>
 
 namespace pellory::files {
 
 std::optional<FileId> idOf(const QString& path) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return std::nullopt;
-    return FileId{st.st_dev, st.st_ino};
+    return sys::idOf(QFile::encodeName(path).constData());
 }
 
 int moveNoReplace(const QString& from, const QString& to) {

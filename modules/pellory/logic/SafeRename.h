@@ -1,21 +1,16 @@
 #pragma once
 
+#include "FileId.h"
+
 #include <QString>
 
-#include <sys/types.h>
-
-#include <compare>
 #include <optional>
 
 // Moving and replacing files so that no data is lost: nothing is ever deleted first.
 namespace pellory::files {
 
 // A file as the file system knows it: two paths with one id are one file.
-struct FileId {
-    dev_t device;
-    ino_t inode;
-    auto operator<=>(const FileId&) const = default;
-};
+using FileId = sys::FileId;
 
 // The id of the file a path names, symbolic links followed; nullopt when there is none.
 std::optional<FileId> idOf(const QString& path);

@@ -8,6 +8,8 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace pellory {
@@ -33,6 +35,22 @@ ModuleDialog::Buttons ModuleDialog::makeButtons(const char* saveName, const char
     row->addWidget(save);
     row->addWidget(cancel);
     return {save, cancel, row};
+}
+
+ModuleDialog::ReplacementField ModuleDialog::makeReplacementField(QWidget* parent) {
+    auto* label = named(
+        new QLabel(QStringLiteral("Nedovolené znaky v názve súboru nahradiť :"), parent), "Label3");
+    auto* edit = named(new QLineEdit(QStringLiteral("_"), parent), "nz");
+    auto* row = new QHBoxLayout;
+    row->addWidget(label);
+    row->addWidget(edit);
+    return {label, edit, row};
+}
+
+void ModuleDialog::refuseNamingData() {
+    platform::messageBox(
+        QStringLiteral("Skontrolujte prosím správnosť údajov pre pomenovanie súborov."), QString(),
+        platform::MB_OK | platform::MB_ICONERROR, this);
 }
 
 int ModuleDialog::showModal() {

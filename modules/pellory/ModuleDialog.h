@@ -8,6 +8,8 @@
 
 class TIniOut;
 class QHBoxLayout;
+class QLabel;
+class QLineEdit;
 class QPushButton;
 
 namespace pellory {
@@ -47,6 +49,17 @@ protected:
         QHBoxLayout* row;
     };
     Buttons makeButtons(const char* saveName, const char* cancelName);
+
+    // For the dialogs that make file or folder names: the field for what replaces the
+    // characters a name cannot hold ("nz", "_" at first) beside its label ("Label3"), and the
+    // box for a pattern or replacement that cannot be used.
+    struct ReplacementField {
+        QLabel* label;
+        QLineEdit* edit;
+        QHBoxLayout* row;
+    };
+    ReplacementField makeReplacementField(QWidget* parent);
+    void refuseNamingData();
 
     // Connects a button's click to work that must not throw into the program.
     template <typename Work> void onClick(QAbstractButton* button, Work work) {

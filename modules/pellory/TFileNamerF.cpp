@@ -136,14 +136,10 @@ TFileNamerF::TFileNamerF(QWidget* owner, std::unique_ptr<OverwriteAsker> asker)
         *entry.label = label;
     }
 
-    auto* replacementRow = new QHBoxLayout;
-    Label3 = named(
-        new QLabel(QStringLiteral("Nedovolené znaky v názve súboru nahradiť :"), settingsPage),
-        "Label3");
-    nz = named(new QLineEdit(QStringLiteral("_"), settingsPage), "nz");
-    replacementRow->addWidget(Label3);
-    replacementRow->addWidget(nz);
-    page0->addLayout(replacementRow);
+    const ReplacementField replacement = makeReplacementField(settingsPage);
+    Label3 = replacement.label;
+    nz = replacement.edit;
+    page0->addLayout(replacement.row);
     nbook->addWidget(settingsPage);
 
     // Page 1: the run.
@@ -277,9 +273,7 @@ void TFileNamerF::Run() {
 
 void TFileNamerF::SaveBtnClick() {
     if (!isUsablePattern(Fname->text()) || !isSafeReplacement(nz->text())) {
-        platform::messageBox(
-            QStringLiteral("Skontrolujte prosím správnosť údajov pre pomenovanie súborov."),
-            QString(), platform::MB_OK | platform::MB_ICONERROR, this);
+        refuseNamingData();
         return;
     }
     Run();

@@ -10,8 +10,6 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -83,9 +81,9 @@ TSDirF::TSDirF(QWidget* owner)
             tv2Click();
     });
 
-    Label3 = named(new QLabel(QStringLiteral("Nedovolené znaky v názve súboru nahradiť :"), this),
-                   "Label3");
-    nz = named(new QLineEdit(QStringLiteral("_"), this), "nz");
+    const ReplacementField replacement = makeReplacementField(this);
+    Label3 = replacement.label;
+    nz = replacement.edit;
     nz->setMaxLength(2);
 
     const Buttons buttons = makeButtons("SaveBtn", "cancelB");
@@ -97,10 +95,7 @@ TSDirF::TSDirF(QWidget* owner)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(GroupBox1);
     layout->addWidget(GroupBox4);
-    auto* replacement = new QHBoxLayout;
-    replacement->addWidget(Label3);
-    replacement->addWidget(nz);
-    layout->addLayout(replacement);
+    layout->addLayout(replacement.row);
     layout->addLayout(buttons.row);
 }
 
@@ -174,9 +169,7 @@ std::optional<QString> TSDirF::chosenField(const QString& file) {
 
 void TSDirF::SaveBtnClick() {
     if (!isSafeReplacement(nz->text())) {
-        platform::messageBox(
-            QStringLiteral("Skontrolujte prosím správnosť údajov pre pomenovanie súborov."),
-            QString(), platform::MB_OK | platform::MB_ICONERROR, this);
+        refuseNamingData();
         return;
     }
     for (qsizetype i = 0; i < oldNames_.size();) {

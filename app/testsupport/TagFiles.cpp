@@ -1,16 +1,11 @@
 #include "testsupport/TagFiles.h"
 
 #include "Bstr.h"
-#include "Cp1250.h"
 #include "Ormlet.h"
 
 #include <QFile>
 
 #include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstring>
-#include <memory>
 
 namespace tagfiles {
 
@@ -26,24 +21,6 @@ void writeMp3(const QString& path, int bytes) {
     file.write(data);
 }
 
-template <size_t N> void put(ShortText<N>& field, const QString& text) {
-    const std::string bytes = cp1250::encode(text.toStdU16String());
-    field.Len = uint8_t(std::min(N, bytes.size()));
-    std::memcpy(field.Chars, bytes.data(), field.Len);
-}
-
-template <size_t N> QString text(const ShortText<N>& field) {
-    return QString::fromStdU16String(cp1250::decode(std::string_view(
-        reinterpret_cast<const char*>(field.Chars), std::min<size_t>(field.Len, N))));
-}
-
-template void put(ShortText<4>&, const QString&);
-template void put(ShortText<30>&, const QString&);
-template void put(ShortText<255>&, const QString&);
-template QString text(const ShortText<4>&);
-template QString text(const ShortText<30>&);
-template QString text(const ShortText<255>&);
-
 QString genreName(uint8_t number) {
     bstr::Owned name;
     GetGenre(name.out(), number);
@@ -56,38 +33,14 @@ uint8_t genreNumber(const QString& name) {
 }
 
 void writeTag1(const QString& path, const Tag1& tag) {
-    auto record = std::make_unique<TTag1Rec>();
-    std::memset(record.get(), 0, sizeof(TTag1Rec));
-    put(record->Title, tag.title);
-    put(record->Artist, tag.artist);
-    put(record->Album, tag.album);
-    put(record->Year, tag.year);
-    put(record->Comment, tag.comment);
-    if (tag.comment.size() < 29) {
-        record->Comment.Len = std::min<uint8_t>(record->Comment.Len, 29);
-        record->Track = tag.track;
-    }
-    record->Genre = tag.genre;
-    TTag1Rec* pointer = record.get();
+    TTag1Rec record = tagrecords::record1Of(tag);
+    TTag1Rec* pointer = &record;
     ASSERT_EQ(SetTAG1(QFile::encodeName(path).constData(), &pointer), tsOk) << path.toStdString();
 }
 
 void writeTag2(const QString& path, const Tag2& tag) {
-    auto record = std::make_unique<TTag2Rec>();
-    std::memset(record.get(), 0, sizeof(TTag2Rec));
-    put(record->Title, tag.title);
-    put(record->Artist, tag.artist);
-    put(record->Album, tag.album);
-    put(record->Year, tag.year);
-    put(record->Comment, tag.comment);
-    put(record->Genre, tag.genre);
-    put(record->Composer, tag.composer);
-    put(record->OrigArtist, tag.origArtist);
-    put(record->Copyright, tag.copyright);
-    put(record->Url, tag.url);
-    put(record->Encoder, tag.encoder);
-    put(record->Track, tag.track);
-    TTag2Rec* pointer = record.get();
+    TTag2Rec record = tagrecords::record2Of(tag);
+    TTag2Rec* pointer = &record;
     ASSERT_EQ(SetTAG2(QFile::encodeName(path).constData(), &pointer), tsOk) << path.toStdString();
 }
 

@@ -3,6 +3,7 @@
 #include "list/FieldTable.h"
 
 #include "Records.h"
+#include "TagRecords.h"
 
 #include <QString>
 
@@ -15,25 +16,15 @@ namespace tagfiles {
 // A file of `bytes` bytes of MPEG frame data, no tags.
 void writeMp3(const QString& path, int bytes = 4096);
 
-// Fills a length-prefixed field from text (stored as CP1250, cut to the field's room).
-template <size_t N> void put(ShortText<N>& field, const QString& text);
-// A length-prefixed field's text, decoded from CP1250.
-template <size_t N> QString text(const ShortText<N>& field);
+// The tags as texts, and the fields of the records (testsupport/TagRecords.h).
+using tagrecords::put;
+using tagrecords::Tag1;
+using tagrecords::Tag2;
+using tagrecords::text;
 
 // The tag library's genre table.
 QString genreName(uint8_t number);
 uint8_t genreNumber(const QString& name);
-
-struct Tag1 {
-    QString title, artist, album, year, comment;
-    uint8_t track = 0;
-    uint8_t genre = 12;
-};
-
-struct Tag2 {
-    QString title, artist, album, year, comment, genre, composer, origArtist, copyright, url,
-        encoder, track;
-};
 
 // Write the tag with SetTAG1 / SetTAG2; the test fails when the library refuses.
 void writeTag1(const QString& path, const Tag1& tag);

@@ -1,22 +1,18 @@
 #pragma once
 
 #include "Records.h"
+#include "TagRecords.h"
 
 #include <QString>
 
 // Small MP3 files for the module's tests, tagged through the tag library's core.
 namespace songs {
 
-struct Tag1 {
-    QString title{}, artist{}, album{}, year{}, comment{};
-    uint8_t track = 0;
-    uint8_t genre = 12;
-};
-
-struct Tag2 {
-    QString title{}, artist{}, album{}, year{}, comment{}, genre{}, composer{}, origArtist{},
-        copyright{}, url{}, encoder{}, track{};
-};
+// The tags as texts, and the fields of the records (testsupport/TagRecords.h).
+using tagrecords::put;
+using tagrecords::Tag1;
+using tagrecords::Tag2;
+using tagrecords::text;
 
 // A file of audio-like bytes without tags; content makes files tell apart.
 void writeMp3(const QString& path, const QByteArray& content = "audio");
@@ -29,9 +25,5 @@ void writeTag1(const QString& path, const TTag1Rec& tag);
 
 TTag1Rec readTag1(const QString& path);
 TTag2Rec readTag2(const QString& path);
-
-// A field's text as CP1250 bytes from text, cut to its room.
-template <size_t N> void put(ShortText<N>& field, const QString& text);
-template <size_t N> QString text(const ShortText<N>& field);
 
 } // namespace songs

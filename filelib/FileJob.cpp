@@ -292,7 +292,7 @@ FileJob::Step FileJob::copyThrough(size_t i, bool replace) {
         return fail(i, reasonOf(error));
     int64_t copied = 0;
     for (;;) {
-        const int64_t n = out.copyBlock(in.get(), CopyBuffer);
+        const int64_t n = out.copyBlock(in.get());
         if (n < 0)
             return fail(i, reasonOf(int(-n)));
         copied += n;

@@ -107,7 +107,6 @@ private:
     std::vector<sys::FileId> produced_;
     std::vector<std::string> movedFrom_;
     std::vector<std::string> movedTo_;
-    std::vector<unsigned char> CopyBuffer;
 };
 
 } // namespace brackwel

@@ -2,7 +2,6 @@
 
 #include "Paths.h"
 #include "RenameNoReplace.h"
-#include "WriteAll.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -54,30 +53,10 @@ int TargetWriter::open(const std::string& target, bool durable) {
     return EEXIST;
 }
 
-int64_t TargetWriter::copyBlock(int source, std::vector<unsigned char>& buffer) {
-    if (inKernel_) {
-        const ssize_t n = ::copy_file_range(source, nullptr, file_.get(), nullptr, kCopyBlock, 0);
-        if (n >= 0) {
-            handOver(n);
-            return n;
-        }
-        const int error = errno;
-        const bool unsupported = error == EXDEV || error == ENOSYS || error == EINVAL ||
-                                 error == EOPNOTSUPP || error == EBADF;
-        if (!unsupported || written_ > 0)
-            return -error;
-        inKernel_ = false;
-    }
-    buffer.resize(kCopyBlock);
-    ssize_t n;
-    do
-        n = ::read(source, buffer.data(), buffer.size());
-    while (n < 0 && errno == EINTR);
-    if (n < 0)
-        return -errno;
-    if (const int error = sys::writeAll(file_.get(), buffer.data(), size_t(n)))
-        return -error;
-    handOver(n);
+int64_t TargetWriter::copyBlock(int source) {
+    const int64_t n = copy_.next(source, nullptr, file_.get());
+    if (n > 0)
+        handOver(n);
     return n;
 }
 

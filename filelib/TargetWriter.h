@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChunkCopy.h"
 #include "FileId.h"
 #include "FileSystem.h"
 
@@ -8,7 +9,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace brackwel {
 
@@ -33,9 +33,9 @@ public:
     int open(const std::string& target, bool durable);
 
     // Copies the next block of up to kCopyBlock bytes from source's current offset: in the
-    // kernel where the file systems allow it, else through buffer. Returns the number of bytes
-    // copied (0 at the end of the source) or a negative errno value.
-    int64_t copyBlock(int source, std::vector<unsigned char>& buffer);
+    // kernel where the file systems allow it, else through a buffer. Returns the number of
+    // bytes copied (0 at the end of the source) or a negative errno value.
+    int64_t copyBlock(int source);
 
     // Gives the file its mode, syncs a durable file's data to the disk and closes it. Returns
     // 0 or an errno value; sync returns 0 or -1 with errno set, as fsync does.
@@ -60,9 +60,9 @@ private:
     std::string tempName_;
     std::string targetName_;
     sys::FileId id_;
+    sys::ChunkCopy copy_{kCopyBlock};
     int64_t written_ = 0;
     bool durable_ = false;
-    bool inKernel_ = true;
     bool placed_ = false;
 };
 

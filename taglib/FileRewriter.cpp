@@ -1,5 +1,6 @@
 #include "FileRewriter.h"
 
+#include "ChunkCopy.h"
 #include "LibraryState.h"
 #include "Paths.h"
 #include "TagFile.h"
@@ -9,8 +10,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <memory>
 
 namespace ormlet {
 
@@ -68,30 +67,12 @@ TTagStatus FileRewriter::rewrite(const TagFile& source, const uint8_t* head, siz
 
 bool FileRewriter::copyTail(const TagFile& source, int target, uint64_t copyFrom) {
     const TTagCallback notify = callback();
-    std::unique_ptr<uint8_t[]> buffer;
-    bool inKernel = true;
+    sys::ChunkCopy copy(kChunk);
+    auto offset = off_t(copyFrom);
     uint64_t copied = 0;
     uint64_t blocksNotified = 0;
     for (;;) {
-        long long n = -1;
-        if (inKernel) {
-            // The kernel copies without a trip through user space where the file system
-            // allows it; otherwise the bytes go through a buffer.
-            auto offset = off_t(copyFrom + copied);
-            n = ::copy_file_range(source.fd(), &offset, target, nullptr, kChunk, 0);
-            if (n < 0 && copied == 0 &&
-                (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||
-                 errno == EBADF)) {
-                inKernel = false;
-                continue;
-            }
-        } else {
-            if (!buffer)
-                buffer = std::make_unique_for_overwrite<uint8_t[]>(kChunk);
-            n = source.readSomeAt(copyFrom + copied, buffer.get(), kChunk);
-            if (n > 0 && sys::writeAll(target, buffer.get(), size_t(n)) != 0)
-                return false;
-        }
+        const int64_t n = copy.next(source.fd(), &offset, target);
         if (n < 0)
             return false;
         if (n == 0)

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace sys {
+
+// Copies one file's bytes into another a chunk at a time: in the kernel (copy_file_range)
+// where the two file systems allow it, else through a buffer. The kernel's refusal counts
+// only before the first byte; after it, a failure is the copy's failure.
+class ChunkCopy {
+public:
+    explicit ChunkCopy(size_t chunk) : chunk_(chunk) {}
+
+    // Copies up to a chunk from source, at *offset (moved on) or at its position when offset
+    // is null, to target's position. Returns the number of bytes copied (0 at the source's
+    // end) or a negative errno value.
+    int64_t next(int source, off_t* offset, int target);
+
+private:
+    size_t chunk_;
+    bool inKernel_ = true;
+    bool copiedAny_ = false;
+    std::vector<unsigned char> buffer_;
+};
+
+} // namespace sys

@@ -2,11 +2,11 @@
 // from the source's position.
 #include "ChunkCopy.h"
 
+#include "ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -15,28 +15,23 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace fs = std::filesystem;
-
 namespace {
 
 class ChunkCopyTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "melvora-copy-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern + "/";
         for (size_t i = 0; i < 250000; ++i)
             bytes_ += char('a' + i * 7 % 26);
         std::ofstream(dir_ + "source", std::ios::binary) << bytes_;
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     std::string contentOf(const std::string& name) const {
         std::ifstream in(dir_ + name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    std::string dir_;
+    ScratchFolder scratch_;
+    const std::string& dir_ = scratch_.path();
     std::string bytes_;
 };
 

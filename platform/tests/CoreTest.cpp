@@ -3,6 +3,7 @@
 #include "FileId.h"
 #include "FileMode.h"
 #include "Paths.h"
+#include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -105,8 +106,8 @@ TEST(FileMode, GivesWriteForTheScopeAndRestoresTheExactMode) {
 }
 
 TEST(FileId, OneFileByEveryNameThatLeadsToIt) {
-    const fs::path dir = fs::temp_directory_path() / ("melvora-id-" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const ScratchFolder scratch;
+    const fs::path dir = scratch.path();
     const std::string a = (dir / "a.mp3").string();
     std::ofstream(a) << "A";
     std::ofstream(dir / "b.mp3") << "B";
@@ -119,5 +120,4 @@ TEST(FileId, OneFileByEveryNameThatLeadsToIt) {
     EXPECT_NE(sys::idOf(dir / "b.mp3"), id);
     EXPECT_EQ(sys::idOf(dir / "none.mp3"), std::nullopt);
     EXPECT_EQ(sys::idOf(""), std::nullopt);
-    fs::remove_all(dir);
 }

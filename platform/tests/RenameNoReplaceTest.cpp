@@ -2,10 +2,11 @@
 // it (the hard link and unlink), by paths and relative to an open folder.
 #include "RenameNoReplace.h"
 
+#include "ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -26,13 +27,6 @@ int withoutNoReplace(int, const char*, int, const char*, unsigned) {
 
 class RenameNoReplaceTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "melvora-rename-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern + "/";
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     std::string file(const std::string& name, const std::string& bytes) const {
         std::ofstream(dir_ + name, std::ios::binary) << bytes;
         return name;
@@ -43,7 +37,8 @@ protected:
     }
     bool exists(const std::string& name) const { return fs::exists(dir_ + name); }
 
-    std::string dir_;
+    ScratchFolder scratch_;
+    const std::string& dir_ = scratch_.path();
 };
 
 TEST_F(RenameNoReplaceTest, MovesToAFreeNameAndNeverReplaces) {

@@ -2,12 +2,12 @@
 // an offset, and a socket whose peer has gone.
 #include "WriteAll.h"
 
+#include "ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include <fcntl.h>
@@ -17,24 +17,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace fs = std::filesystem;
-
 namespace {
 
 class WriteAllTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "melvora-write-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern + "/";
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     int create(const char* name) const {
         return ::open((dir_ + name).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     }
 
-    std::string dir_;
+    ScratchFolder scratch_;
+    const std::string& dir_ = scratch_.path();
 };
 
 // A file size limit makes the kernel write part of the buffer and refuse the rest: the first

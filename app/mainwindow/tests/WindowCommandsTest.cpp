@@ -2,6 +2,7 @@
 // look of its menus and of the folder panel's drop menu, the about box from "&Aplikácia",
 // Ctrl+L and Ctrl+Tab.
 #include "about/TAboutF.h"
+#include "about/tests/CloseActions.h"
 #include "folder/TFolderF.h"
 #include "mainwindow/TF1.h"
 #include "menuxp/MenuXpStyle.h"
@@ -162,15 +163,7 @@ TEST_F(WindowCommands, TheListsPopUpAndTheFolderPanelsDropMenuAreDrawnByThePaint
 }
 
 TEST_F(WindowCommands, TheAboutBoxOpensFromTheMenuClosesByEscEnterOrOkAndIsNewEachTime) {
-    const struct {
-        const char* name;
-        std::function<void(TAboutF&)> act;
-    } cases[] = {
-        {"Esc", [](TAboutF& box) { QTest::keyClick(&box, Qt::Key_Escape); }},
-        {"Enter", [](TAboutF& box) { QTest::keyClick(&box, Qt::Key_Return); }},
-        {"OK", [](TAboutF& box) { QTest::mouseClick(box.SpeedButton1, Qt::LeftButton); }},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : abouttest::closeActions()) {
         bool modal = false;
         const QPointer<TAboutF> shown = aboutFromMenu([&](TAboutF& box) {
             modal = QApplication::activeModalWidget() == &box;

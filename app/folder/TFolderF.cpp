@@ -6,6 +6,7 @@
 
 #include "ProcessMessages.h"
 #include "iniout/TIniOut.h"
+#include "menuxp/MenuXpStyle.h"
 
 #include <QAction>
 #include <QDir>
@@ -18,6 +19,8 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QTreeView>
+
+#include <functional>
 
 TFolderF* FolderF = nullptr;
 
@@ -36,20 +39,12 @@ TFolderF::TFolderF(QMainWindow* mainWindow)
     FolderF = this;
     setObjectName(QStringLiteral("FolderF"));
     if (F1)
-        F1->SetFolderPanel(this);
+        F1->SetFolderPanel(this, this);
     resize(167, 250);
-
-    DirectModel = new QFileSystemModel(this);
-    DirectModel->setObjectName(QStringLiteral("DirectModel"));
-    DirectModel->setFilter(QDir::AllDirs | QDir::Drives | QDir::NoDotAndDotDot);
-    DirectModel->setRootPath(QStringLiteral("/"));
-    DirectModel->setReadOnly(true);
 
     Direct = new QTreeView(this);
     Direct->setObjectName(QStringLiteral("Direct"));
-    Direct->setModel(DirectModel);
-    for (int column = 1; column < DirectModel->columnCount(); ++column)
-        Direct->hideColumn(column);
+    attachNewModel();
     Direct->setHeaderHidden(true);
     Direct->setSelectionMode(QAbstractItemView::SingleSelection);
     Direct->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -63,8 +58,6 @@ TFolderF::TFolderF(QMainWindow* mainWindow)
     Direct->setPalette(palette);
     setWidget(Direct);
     setFocusProxy(Direct);
-    connect(Direct->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &TFolderF::DirectChange);
 
     init->setItems({
         QStringLiteral("FolderF;Width;180;Folder;Width;1;0"),
@@ -100,6 +93,8 @@ TFolderF::TFolderF(QMainWindow* mainWindow)
     }
     Pmenu1->addSeparator();
     Pmenu1->addAction(QStringLiteral("&Zrušiť"));
+    // The drop menu has the main window's flat look (the tree's own menu keeps the desktop's).
+    MenuXpStyle::apply(Pmenu1);
 
     FormCreate();
 }
@@ -143,6 +138,54 @@ bool TFolderF::SelectFolder(const QString& folder) {
     Direct->scrollTo(index);
     IgnoreChange = false;
     return true;
+}
+
+void TFolderF::attachNewModel() {
+    QFileSystemModel* old = DirectModel;
+    // The view makes a selection model for each model and leaves the old one to its owner.
+    QItemSelectionModel* oldSelection = Direct->selectionModel();
+    DirectModel = new QFileSystemModel(this);
+    DirectModel->setObjectName(QStringLiteral("DirectModel"));
+    DirectModel->setFilter(QDir::AllDirs | QDir::Drives | QDir::NoDotAndDotDot);
+    DirectModel->setRootPath(QStringLiteral("/"));
+    DirectModel->setReadOnly(true);
+    Direct->setModel(DirectModel);
+    for (int column = 1; column < DirectModel->columnCount(); ++column)
+        Direct->hideColumn(column);
+    connect(Direct->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TFolderF::DirectChange);
+    delete oldSelection;
+    delete old;
+}
+
+void TFolderF::ReRead() {
+    const QString selected = SelectedFolder();
+    const QModelIndex top = Direct->rootIndex();
+    const QString topFolder = top.isValid() ? DirectModel->filePath(top) : QString();
+    // The unfolded folders, each after its parent.
+    QStringList unfolded;
+    const std::function<void(const QModelIndex&)> collect = [&](const QModelIndex& parent) {
+        for (int row = 0; row < DirectModel->rowCount(parent); ++row) {
+            const QModelIndex child = DirectModel->index(row, 0, parent);
+            if (Direct->isExpanded(child)) {
+                unfolded.append(DirectModel->filePath(child));
+                collect(child);
+            }
+        }
+    };
+    collect(top);
+
+    DropNode = QPersistentModelIndex();
+    attachNewModel();
+    if (!topFolder.isEmpty())
+        Direct->setRootIndex(DirectModel->index(topFolder));
+    for (const QString& folder : unfolded) {
+        if (const QModelIndex node = DirectModel->index(folder); node.isValid())
+            Direct->expand(node);
+    }
+    // A selected folder that is gone leaves nothing selected; the current folder stays.
+    if (!selected.isEmpty())
+        SelectFolder(selected);
 }
 
 QString TFolderF::DropFolder() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dock/TDockPanel.h"
+#include "mainwindow/WindowRoles.h"
 
 #include <QPersistentModelIndex>
 
@@ -12,8 +13,9 @@ class QTreeView;
 // The folder panel "Priečinky": the folder tree, whose selected folder is the main window's
 // current folder. Lines of the file list dragged onto a folder open a menu that copies or
 // moves the selected files there; a drag that rests on a folder for 800 ms unfolds it. The
-// panel keeps its folder, size and dock place in section "Folder" of "Melvora.ini".
-class TFolderF : public TDockPanel {
+// panel keeps its folder, size and dock place in section "Folder" of "Melvora.ini". The main
+// window's refresh re-reads the tree (its FolderTree role).
+class TFolderF : public TDockPanel, public FolderTree {
     Q_OBJECT
 
 public:
@@ -28,6 +30,9 @@ public:
     // Selects the folder's node (unfolding its parents); the program's own choice, so the
     // main window is not told. False when the folder does not exist.
     bool SelectFolder(const QString& folder);
+    // Reads the tree again from the disk into a new model: the folder shown at the top, the
+    // unfolded folders and the selected one stay, and the main window is not told.
+    void ReRead() override;
     // The folder a drag of list lines was dropped on (the drop menu's commands read it),
     // without a final "/"; empty when none.
     QString DropFolder() const;
@@ -53,6 +58,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A new model for the tree, its folders read from the disk as they are shown.
+    void attachNewModel();
     // A drag moves over the tree: restarts the unfolding timer when the node changed.
     void DirectDragOver(const QPoint& at);
     // Lines of the file list were dropped at at (viewport coordinates).

@@ -124,6 +124,8 @@ TF1::TF1(QWidget* parent) : QMainWindow(parent) {
     buildToolBar();
     buildStatusBar();
     connectModuleCommands();
+    connectWindowCommands();
+    styleMenus();
 
     FileListModel* model = lview->model();
     connect(lview, &FileListView::selectionChanged, this, [this](bool selected) {
@@ -318,9 +320,9 @@ void TF1::buildActions() {
     connect(DelListX, &QAction::triggered, this, &TF1::DelListXExecute);
     connect(ReFreshX, &QAction::triggered, this, &TF1::ReFreshXExecute);
     connect(PlayX, &QAction::triggered, this, &TF1::PlayXExecute);
-    // ID31 and ID32 get their handlers from the tag panel; AboutX, the file commands, SetListX
-    // and NextWinX with the windows they open; ToolsX and RefreshMelX with the module menus
-    // (TF1ModuleMenus.cpp).
+    // ID31 and ID32 get their handlers from the tag panel; the file commands with the window
+    // that runs them; ToolsX with the module menus (TF1ModuleMenus.cpp); AboutX, RefreshMelX,
+    // SetListX and NextWinX in TF1WindowCommands.cpp.
 }
 
 void TF1::buildMenus() {
@@ -911,8 +913,9 @@ void TF1::ViewConfXExecute() {
     LoadSearchMenu();
 }
 
-void TF1::SetFolderPanel(TDockPanel* panel) {
+void TF1::SetFolderPanel(TDockPanel* panel, FolderTree* tree) {
     folderPanel_ = panel;
+    folderTree_ = tree;
     connect(panel, &TDockPanel::panelClosed, this, [this] {
         if (!FolderX->isChecked())
             return;

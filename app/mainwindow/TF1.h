@@ -163,7 +163,8 @@ public:
     // panels' switches (FolderX, TagX) show and close them, their close boxes clear the
     // switches, and they save their settings when the main window closes.
     void SetSearchWindow(SearchWindow* window) { searchWindow_ = window; }
-    void SetFolderPanel(TDockPanel* panel);
+    // The folder panel is a dock panel whose tree the refresh re-reads.
+    void SetFolderPanel(TDockPanel* panel, FolderTree* tree);
     void SetTagPanel(TDockPanel* panel, TagView* view);
     void SetColumnSearch(ColumnSearch* window) { columnSearch_ = window; }
     void SetSettingsDialog(SettingsDialog* dialog) { settingsDialog_ = dialog; }
@@ -193,16 +194,25 @@ public:
     void ClickToolMenu(QAction* sender);
     // Shows the module manager, then rebuilds the module menus and buttons.
     void ToolsXExecute();
-    // Installs the modules again and rebuilds the module menus and buttons.
-    void RefreshMelXExecute();
-    // While a module operation, a search, a load or a notice runs, the refresh, the module
-    // manager and module operations are refused: a rebuild would free the button or item whose
-    // click is still running.
+    // While a module operation, a search, a load, a notice or a file job runs, the refresh, the
+    // module manager and module operations are refused: a rebuild would free the button or item
+    // whose click is still running, and an operation would change files a job is working on.
     bool ModuleCommandsRefused() const;
     // Appends the icon with that index of a module file to the image list: a 16 x 16 picture
     // on the colour given. False, appending nothing, when the file has no such icon.
     static bool GetOthersIcon(const QString& fileName, int iconIndex, const QColor& color,
                               ImageList& imageList);
+
+    // --- The about box, the refresh, the list focus, the player (TF1WindowCommands.cpp) ---
+    // Shows a new about box modally and frees it when it closes.
+    void AboutXExecute();
+    // Re-reads the folder tree, installs the modules again and rebuilds the module menus and
+    // buttons, with the busy cursor; refused as the module commands are.
+    void RefreshMelXExecute();
+    // The keyboard goes to the file list.
+    void SetListXExecute();
+    // Brings the player window to the front while it shows.
+    void NextWinXExecute();
 
     // --- Search, list commands, sorting, notices (TF1ListCommands.cpp) ---
     void FindXExecute();
@@ -252,6 +262,9 @@ private:
     void buildToolBar();
     void buildStatusBar();
     void connectModuleCommands();
+    void connectWindowCommands();
+    // The flat menu look on the menu bar, every drop-down and the list's pop-up menu.
+    void styleMenus();
     void setStatusCounts();
     void trackSelectedLineBeforeLayout();
     // The tag panel shows path where it showed the file shown (the same file re-read, or
@@ -277,6 +290,7 @@ private:
     std::unique_ptr<LineReader> reader_;
     SearchWindow* searchWindow_ = nullptr;
     QPointer<TDockPanel> folderPanel_;
+    FolderTree* folderTree_ = nullptr; // the folder panel's, while folderPanel_ lives
     QPointer<TDockPanel> tagPanel_;
     TagView* tagView_ = nullptr;
     ColumnSearch* columnSearch_ = nullptr;

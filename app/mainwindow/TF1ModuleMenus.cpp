@@ -41,7 +41,6 @@ void dropActions(QWidget* owner, int first) {
 void TF1::connectModuleCommands() {
     ToolsM->menuAction()->setStatusTip(QStringLiteral("Nástroje"));
     connect(ToolsX, &QAction::triggered, this, &TF1::ToolsXExecute);
-    connect(RefreshMelX, &QAction::triggered, this, &TF1::RefreshMelXExecute);
 }
 
 void TF1::Detach(ModuleManager* manager) {
@@ -50,7 +49,8 @@ void TF1::Detach(ModuleManager* manager) {
 }
 
 bool TF1::ModuleCommandsRefused() const {
-    return ListChangeRefused() || (moduleManager_ && moduleManager_->Running());
+    return ListChangeRefused() || (moduleManager_ && moduleManager_->Running()) ||
+           (fileJobs_ && fileJobs_->JobRunning());
 }
 
 void TF1::MenuTool() {
@@ -115,15 +115,6 @@ void TF1::ToolsXExecute() {
     if (ModuleCommandsRefused() || !moduleManager_)
         return;
     moduleManager_->Execute();
-    MenuTool();
-}
-
-void TF1::RefreshMelXExecute() {
-    if (ModuleCommandsRefused())
-        return;
-    // The folder tree follows the disk by itself (its model watches the folders it shows).
-    if (moduleManager_)
-        moduleManager_->UpdateAll();
     MenuTool();
 }
 

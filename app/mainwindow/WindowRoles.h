@@ -51,6 +51,17 @@ protected:
     ~TagView() = default;
 };
 
+// The folder panel's tree, as the refresh drives it.
+class FolderTree {
+public:
+    // Reads the tree again from its root, as the disk has it now. The selected folder and the
+    // unfolded ones stay as they were, and the current folder is not changed.
+    virtual void ReRead() = 0;
+
+protected:
+    ~FolderTree() = default;
+};
+
 // The column search window.
 class ColumnSearch {
 public:

@@ -6,8 +6,9 @@
 // What the flat menu painter reads of one menu item. A menu hands its items over as these, so
 // the painter never has to guess what kind of object it was given.
 struct MenuXpItem {
-    // The caption as the user sees it, with "&" before the accelerator letter. It is drawn as
-    // plain text: the first "&" is the only mark it understands.
+    // The caption as the user sees it, with "&" before the accelerator letter and "&&" for a
+    // "&" that marks nothing, as Qt's menu texts are. It is drawn as plain text: the first
+    // single "&" and "&&" are the only marks it understands.
     QString caption;
     // The shortcut as text ("Ctrl+N"); empty when the item has none.
     QString shortcut;

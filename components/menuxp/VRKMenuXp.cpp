@@ -76,18 +76,30 @@ void text(QPainter& canvas, int x, int y, const QString& text, const QColor& col
     canvas.drawText(QPoint(x, y + canvas.fontMetrics().ascent()), text);
 }
 
-// The caption without its first "&", and the position (from 1) of the letter that followed
-// it; 0 when there is no "&".
+// The caption as drawn, and the position (from 1) of the letter that its first single "&"
+// marks; 0 when there is none. As in every Qt menu text, "&&" is one "&" that marks nothing:
+// texts that must show as they are (module titles) come with their "&" doubled.
 struct Accelerator {
     QString caption;
     int position = 0;
 };
 
 Accelerator accelerator(const QString& caption) {
-    const qsizetype at = caption.indexOf(QLatin1Char('&'));
-    if (at < 0)
-        return {caption, 0};
-    return {QString(caption).remove(at, 1), int(at) + 1};
+    Accelerator result;
+    bool marked = false;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        const bool ampersand = caption[i] == QLatin1Char('&');
+        if (ampersand && i + 1 < caption.size() && caption[i + 1] == QLatin1Char('&')) {
+            result.caption += QLatin1Char('&');
+            ++i;
+        } else if (ampersand && !marked) {
+            marked = true;
+            result.position = int(result.caption.size()) + 1;
+        } else {
+            result.caption += caption[i];
+        }
+    }
+    return result;
 }
 
 // Underlines the letter at position p of the caption drawn at x; a "&" at the caption's end

@@ -311,13 +311,33 @@ TEST(VRKMenuXp, UnderlinesTheAcceleratorInTheTextColour) {
     }
 }
 
-TEST(VRKMenuXp, AcceleratorMarksOnlyTheFirstAmpersand) {
+TEST(VRKMenuXp, AcceleratorIsTheFirstSingleAmpersand) {
     const int row = 3 + metrics().height();
-    // "&&" underlines the second "&", which is drawn; a final "&" marks no letter.
+    const int h = metrics().height();
+    // "&&" is one "&", drawn and marking nothing, so a doubled module title shows as it is.
     const Drawn doubled = drawItem(item("R&&B"), false);
-    const int at = 34 + metrics().horizontalAdvance("R");
-    EXPECT_EQ(doubled.at(at, row), kBlackRgb);
-    EXPECT_EQ(doubled.at(at + metrics().horizontalAdvance("&"), row), kWhite);
+    EXPECT_EQ(doubled.count(kBlackRgb, 0, row, kWidth, row + 1), 0);
+    const int ampersand = 34 + metrics().horizontalAdvance("R");
+    EXPECT_GT(
+        doubled.count(kBlackRgb, ampersand, 4, ampersand + metrics().horizontalAdvance("&"), 4 + h),
+        0);
+    EXPECT_EQ(doubled.count(kBlackRgb, 34 + metrics().horizontalAdvance("R&B") + 1, 0, kWidth,
+                            kItemHeight),
+              0);
+    // A single "&" before it marks its letter; the rest is drawn the same.
+    const Drawn marked = drawItem(item("&R&&B"), false);
+    for (int y = 0; y < kItemHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if (y != row) {
+                ASSERT_EQ(marked.at(x, y), doubled.at(x, y)) << x << "," << y;
+            }
+    EXPECT_EQ(marked.at(34, row), kBlackRgb);
+    EXPECT_EQ(marked.at(ampersand, row), kWhite);
+    // After a doubled one, the first single "&" still marks its letter; a final "&" marks none.
+    const Drawn after = drawItem(item("A && &B"), false);
+    const int b = 34 + metrics().horizontalAdvance("A & ");
+    EXPECT_EQ(after.at(b, row), kBlackRgb);
+    EXPECT_EQ(after.count(kBlackRgb, 0, row, b, row + 1), 0);
     const Drawn trailing = drawItem(item("Koniec&"), false);
     EXPECT_EQ(trailing.count(kBlackRgb, 0, row, kWidth, row + 1), 0);
 }

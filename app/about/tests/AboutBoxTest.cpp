@@ -1,4 +1,5 @@
 // The about box, driven as a user drives it: its keys, its OK button and its links.
+#include "CloseActions.h"
 #include "about/BevelPanel.h"
 #include "about/LinkLabel.h"
 #include "about/TAboutF.h"
@@ -75,18 +76,8 @@ TEST(AboutBox, LooksAsDesigned) {
 }
 
 TEST(AboutBox, EscEnterAndOkCloseItAndTheNextShowingBuildsItAnew) {
-    const struct {
-        const char* name;
-        std::function<void(TAboutF&)> act;
-    } cases[] = {
-        {"Esc", [](TAboutF& box) { QTest::keyClick(&box, Qt::Key_Escape); }},
-        {"Enter", [](TAboutF& box) { QTest::keyClick(&box, Qt::Key_Return); }},
-        {"Enter on the keypad",
-         [](TAboutF& box) { QTest::keyClick(&box, Qt::Key_Enter, Qt::KeypadModifier); }},
-        {"OK", [](TAboutF& box) { QTest::mouseClick(box.SpeedButton1, Qt::LeftButton); }},
-    };
     std::vector<QPointer<TAboutF>> shown;
-    for (const auto& c : cases) {
+    for (const auto& c : abouttest::closeActions()) {
         shown.push_back(showAndAct(c.act));
         // Freed as soon as it is closed.
         EXPECT_TRUE(shown.back().isNull()) << c.name;

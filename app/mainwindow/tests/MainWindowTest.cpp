@@ -1,5 +1,6 @@
 // The main window as the program starts, shows and closes it: components, actions, menus,
 // the column table beside the program, settings, registry entries and the error box.
+#include "about/TAboutF.h"
 #include "config/TConfigF.h"
 #include "finder/TFinderF.h"
 #include "mainwindow/FileListView.h"
@@ -29,6 +30,7 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 
@@ -429,8 +431,12 @@ TEST_F(MainWindowTest, MenusHoldTheirItemsInOrder) {
                            "Premenovať", "&Zmazať", "-", "Nastavenie..."}));
     EXPECT_EQ(items(window->ToolsP), (QStringList{"Pridať alebo odobrať...", "-"}));
 
-    // A proxy item runs its action.
+    // A proxy item runs its action (the about box, closed as soon as it shows).
     QSignalSpy about(window->AboutX, &QAction::triggered);
+    QTimer::singleShot(0, [] {
+        if (AboutF)
+            AboutF->close();
+    });
     window->About->trigger();
     EXPECT_EQ(about.count(), 1);
 }

@@ -1,0 +1,218 @@
+// Ctrl+R, "&Aktualizovať" in "&Aplikácia": the folder tree read again, the modules installed
+// again and the module menus rebuilt, without a restart; refused while something that uses
+// them runs.
+#include "ModuleTestSupport.h"
+
+#include "filecommands/FileCommands.h"
+#include "finder/TFinderF.h"
+#include "folder/TFolderF.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/TF1.h"
+#include "modules/TToolsF.h"
+#include "testsupport/MenuLook.h"
+
+#include "config/TConfigF.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileSystemModel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeView>
+
+#include <functional>
+
+using moduletest::builtModule;
+using moduletest::place;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Acts once, from the event loop, as soon as busy() holds: the user's keys while a long
+// operation lets the windows process their messages.
+class WhileBusy {
+public:
+    WhileBusy(std::function<bool()> busy, std::function<void()> act)
+        : busy_(std::move(busy)), act_(std::move(act)) {
+        timer_.setInterval(0);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (acted || !busy_())
+                return;
+            acted = true;
+            act_();
+        });
+        timer_.start();
+    }
+
+    bool acted = false;
+
+private:
+    std::function<bool()> busy_;
+    std::function<void()> act_;
+    QTimer timer_;
+};
+
+class Refresh : public ModuleWindowFixture {
+protected:
+    // Ctrl+R in the list, as the user presses it.
+    void pressRefresh() { press(Qt::Key_R, Qt::ControlModifier); }
+
+    void openToolsMenu() {
+        const QRect title = main->Menu1->actionGeometry(main->ToolsM->menuAction());
+        QTest::mouseClick(main->Menu1, Qt::LeftButton, {}, title.center());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return main->ToolsM->isVisible(); }, 2000));
+    }
+
+    bool unfolded(const QString& folder) const {
+        return FolderF->Direct->isExpanded(FolderF->DirectModel->index(folder));
+    }
+};
+
+TEST_F(Refresh, CtrlROffersAModulePutIntoTheFolderAndDropsOneTakenAway) {
+    startManager({});
+    EXPECT_TRUE(menuItems().isEmpty());
+    place(builtModule(u"ab"_s), moduleFile(u"ab"_s));
+    pressRefresh();
+    ASSERT_EQ(menuItems().size(), 2);
+    EXPECT_EQ(popupItems().size(), 2);
+    EXPECT_EQ(buttons().size(), 2);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy cursor goes";
+    // The rebuilt items have the flat look too.
+    openToolsMenu();
+    menulook::expectPainterLook(*main->ToolsM, menulook::Opened::FromMenuBar);
+    main->ToolsM->close();
+
+    ASSERT_TRUE(QFile::remove(moduleFile(u"ab"_s)));
+    pressRefresh();
+    EXPECT_TRUE(menuItems().isEmpty());
+    EXPECT_TRUE(popupItems().isEmpty());
+    EXPECT_TRUE(buttons().isEmpty());
+    EXPECT_FALSE(main->ToolBarItem->isVisible());
+
+    // F5 is the copy command's only: it never refreshes.
+    place(builtModule(u"ab"_s), moduleFile(u"ab"_s));
+    press(Qt::Key_F5);
+    EXPECT_TRUE(menuItems().isEmpty());
+}
+
+TEST_F(Refresh, CtrlRReadsTheFolderTreeAgainAsItWasShown) {
+    startManager({});
+    for (const QString& folder : {u"a/b"_s, u"c/d"_s})
+        ASSERT_TRUE(QDir().mkpath(music(folder)));
+    // Choosing a folder would search it.
+    ConfigF->AutoFindCH->setChecked(true);
+    ASSERT_TRUE(FolderF->SelectFolder(music(u"a/b"_s)));
+    FolderF->Direct->expand(FolderF->DirectModel->index(music(u"c"_s)));
+    const QPointer<QFileSystemModel> before = FolderF->DirectModel;
+    const QString current = CurrentDir;
+    ASSERT_EQ(current, music() + u"/"_s);
+
+    pressRefresh();
+    EXPECT_TRUE(before.isNull()) << "a new tree, read from the disk";
+    EXPECT_EQ(FolderF->SelectedFolder(), music(u"a/b/"_s));
+    for (const QString& folder : {music(), music(u"a"_s), music(u"c"_s)})
+        EXPECT_TRUE(unfolded(folder)) << folder.toStdString();
+    EXPECT_FALSE(unfolded(music(u"a/b"_s)));
+    // Not the user's choice: the current folder stays and nothing is searched.
+    EXPECT_EQ(CurrentDir, current);
+    EXPECT_TRUE(main->Filelist.isEmpty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // The user's next choice reaches the main window as before.
+    FolderF->Direct->setCurrentIndex(FolderF->DirectModel->index(music(u"c/d"_s)));
+    EXPECT_EQ(CurrentDir, music(u"c/d/"_s));
+
+    // A selected folder that is gone leaves nothing selected, and the current folder stays.
+    ASSERT_TRUE(QDir(music(u"c/d"_s)).removeRecursively());
+    pressRefresh();
+    EXPECT_EQ(FolderF->SelectedFolder(), QString());
+    EXPECT_EQ(CurrentDir, music(u"c/d/"_s));
+}
+
+// While a module operation, a file job, a load, a notice or a search runs, neither Ctrl+R nor
+// the command itself reads the tree again or rebuilds a menu.
+TEST_F(Refresh, IsRefusedWhileAnOperationAJobALoadANoticeOrASearchRuns) {
+    startManager({u"tagger"_s});
+    ASSERT_EQ(menuItems().size(), 1);
+    auto* commands = new FileCommands(main);
+    searchFolderAloneUnsorted();
+    tagfiles::Tag2 tag;
+    tag.title = u"Pôvodný"_s;
+    // Rewritten in several blocks: the windows process their messages meanwhile.
+    const QString song = addMp3(u"song.mp3"_s, std::nullopt, tag, 40000);
+    addMp3(u"other.mp3"_s);
+    ASSERT_TRUE(QDir().mkpath(music(u"dst"_s)));
+    {
+        // The copy asks before it replaces this one.
+        QFile existing(music(u"dst/song.mp3"_s));
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+        existing.write("old");
+    }
+    search(music());
+    ASSERT_EQ(main->lview->model()->lineCount(), 2);
+    clickLine(main->GetFilePos(song));
+
+    // Installed by the next refresh that runs.
+    place(builtModule(u"ab"_s), moduleFile(u"ab"_s));
+    const QPointer<QFileSystemModel> tree = FolderF->DirectModel;
+    const auto overwriteQuestion = [] {
+        QWidget* modal = QApplication::activeModalWidget();
+        return modal && modal->objectName() == u"RewrF"_s ? modal : nullptr;
+    };
+
+    const struct {
+        const char* what;
+        std::function<void()> start;
+        std::function<bool()> busy;
+        std::function<void()> finish; // lets it end
+    } situations[] = {
+        {"a module operation",
+         [&] { menuItems().at(0)->trigger(); },
+         [] { return ToolsF->Running(); },
+         {}},
+        {"a file job", [&] { commands->CopyFileNow(music(u"dst"_s)); },
+         [&] { return commands->JobRunning() && overwriteQuestion(); },
+         [&] { overwriteQuestion()->findChild<QPushButton*>(u"BitBtn5"_s)->click(); }},
+        {"a load", [&] { press(Qt::Key_F4); }, [] { return FinderF->LoadRunning; }, {}},
+        {"a notice",
+         [&] { main->UpdateFiles(song + u"\r\n"_s, QString()); },
+         [] { return FinderF->UpdateMode; },
+         {}},
+        {"a search", [&] { search(music()); }, [] { return SearchRunning; }, {}},
+    };
+    for (const auto& situation : situations) {
+        bool refused = false;
+        const WhileBusy attempt(situation.busy, [&] {
+            pressRefresh();
+            main->RefreshMelXExecute();
+            refused = menuItems().size() == 1 && FolderF->DirectModel == tree;
+            if (situation.finish)
+                situation.finish();
+        });
+        // The keys reach the main window again after the windows of the situation before.
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        situation.start();
+        EXPECT_TRUE(attempt.acted) << situation.what;
+        EXPECT_TRUE(refused) << situation.what;
+        EXPECT_FALSE(main->ModuleCommandsRefused()) << situation.what;
+    }
+    EXPECT_EQ(log.runs().size(), 1);
+    EXPECT_EQ(QDir(music(u"dst"_s)).entryList(QDir::Files), QStringList{u"song.mp3"_s});
+    EXPECT_EQ(menuItems().size(), 1);
+    ASSERT_FALSE(tree.isNull());
+
+    // Afterwards it runs again.
+    pressRefresh();
+    EXPECT_EQ(menuItems().size(), 3);
+    EXPECT_TRUE(tree.isNull());
+}
+
+} // namespace

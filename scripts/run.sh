@@ -5,10 +5,6 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh default
 program=build/Melvora/melvora
-if [ ! -x "$program" ]; then
-    echo "Built the libraries in build/Melvora/; the program itself comes next."
-    exit 0
-fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display: run it under a virtual one, e.g.  xvfb-run -a $program"
     exit 1

@@ -1,8 +1,8 @@
 #include "filecommands/TPathDlgF.h"
 
+#include "folder/FolderTreeModel.h"
 #include "list/DisplayText.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGuiApplication>
@@ -31,11 +31,8 @@ TPathDlgF::TPathDlgF(QWidget* parent) : QDialog(parent) {
     ShowPath->setObjectName(QStringLiteral("ShowPath"));
     ShowPath->setReadOnly(true);
 
-    PathModel = new QFileSystemModel(this);
+    PathModel = newFolderTreeModel(this);
     PathModel->setObjectName(QStringLiteral("PathModel"));
-    PathModel->setFilter(QDir::AllDirs | QDir::Drives | QDir::NoDotAndDotDot);
-    PathModel->setRootPath(QStringLiteral("/"));
-    PathModel->setReadOnly(true);
 
     Path = new QTreeView(this);
     Path->setObjectName(QStringLiteral("Path"));
@@ -54,13 +51,7 @@ TPathDlgF::TPathDlgF(QWidget* parent) : QDialog(parent) {
     Path->setPalette(palette);
     connect(Path->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &TPathDlgF::PathChange);
-    // The tree fills in from its own thread: the chosen folder stays in view as its parents
-    // are read (a folder the user has since scrolled away from is already read).
-    connect(PathModel, &QFileSystemModel::directoryLoaded, this, [this](const QString& folder) {
-        const QModelIndex current = Path->currentIndex();
-        if (current.isValid() && PathModel->filePath(current).startsWith(folder))
-            Path->scrollTo(current);
-    });
+    keepCurrentFolderInView(Path, PathModel);
 
     Okbtn = new QPushButton(QStringLiteral("&OK"), this);
     Okbtn->setObjectName(QStringLiteral("Okbtn"));

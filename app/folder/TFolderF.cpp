@@ -1,5 +1,6 @@
 #include "folder/TFolderF.h"
 
+#include "folder/FolderTreeModel.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/StatusPanels.h"
 #include "mainwindow/TF1.h"
@@ -144,12 +145,10 @@ void TFolderF::attachNewModel() {
     QFileSystemModel* old = DirectModel;
     // The view makes a selection model for each model and leaves the old one to its owner.
     QItemSelectionModel* oldSelection = Direct->selectionModel();
-    DirectModel = new QFileSystemModel(this);
+    DirectModel = newFolderTreeModel(this);
     DirectModel->setObjectName(QStringLiteral("DirectModel"));
-    DirectModel->setFilter(QDir::AllDirs | QDir::Drives | QDir::NoDotAndDotDot);
-    DirectModel->setRootPath(QStringLiteral("/"));
-    DirectModel->setReadOnly(true);
     Direct->setModel(DirectModel);
+    keepCurrentFolderInView(Direct, DirectModel);
     for (int column = 1; column < DirectModel->columnCount(); ++column)
         Direct->hideColumn(column);
     connect(Direct->selectionModel(), &QItemSelectionModel::currentChanged, this,

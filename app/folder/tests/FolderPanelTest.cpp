@@ -15,6 +15,7 @@
 #include <QFileSystemModel>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -127,6 +128,31 @@ TEST_F(FolderPanelTest, AStoredFolderThatIsGoneLeavesTheCurrentFolderAlone) {
     CurrentDir.clear();
     openWindows();
     EXPECT_EQ(CurrentDir, QString());
+}
+
+// The tree reads the stored folder's siblings after it chose the folder: however many land
+// above it, the folder is in view once they are read, until the user scrolls the tree.
+TEST_F(FolderPanelTest, TheStoredFolderStaysInViewWhileTheTreeFillsIn) {
+    for (int i = 0; i < 150; ++i)
+        QDir().mkpath(music(u"c%1"_s.arg(i, 3, 10, QLatin1Char('0'))));
+    QDir().mkpath(music(u"zz"_s));
+    clickFolder(music(u"zz"_s));
+    restart();
+    QTreeView* tree = FolderF->Direct;
+    ASSERT_EQ(FolderF->SelectedFolder(), music(u"zz/"_s));
+    waitForSiblings(tree->currentIndex());
+    const auto inView = [tree] {
+        const QRect place = tree->visualRect(tree->currentIndex());
+        return place.isValid() && tree->viewport()->rect().contains(place.center());
+    };
+    EXPECT_TRUE(QTest::qWaitFor(inView));
+
+    // Once the user scrolls away, a folder read later does not pull the tree back.
+    tree->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+    QDir().mkpath(music(u"c150"_s));
+    FolderF->DirectModel->index(music(u"c150"_s));
+    QTest::qWait(300);
+    EXPECT_FALSE(inView());
 }
 
 TEST_F(FolderPanelTest, EachDockPlaceIsRestoredAfterARestart) {

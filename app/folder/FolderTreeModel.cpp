@@ -1,0 +1,68 @@
+#include "folder/FolderTreeModel.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QFileSystemModel>
+#include <QScrollBar>
+#include <QTreeView>
+
+namespace {
+
+// Lives as the tree's child; gone once the user takes over the tree.
+class CurrentFolderFollower : public QObject {
+public:
+    CurrentFolderFollower(QTreeView* tree, QFileSystemModel* model)
+        : QObject(tree), tree(tree), model(model) {
+        connect(model, &QAbstractItemModel::rowsInserted, this, &CurrentFolderFollower::follow);
+        connect(model, &QAbstractItemModel::layoutChanged, this, &CurrentFolderFollower::follow);
+        connect(tree->verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
+                &CurrentFolderFollower::stop);
+        tree->viewport()->installEventFilter(this);
+        tree->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+            stop();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void stop() {
+        disconnect(model, nullptr, this, nullptr);
+        deleteLater();
+    }
+
+    void follow() {
+        if (tree->model() != model)
+            return;
+        const QModelIndex current = tree->currentIndex();
+        if (current.isValid())
+            tree->scrollTo(current);
+    }
+
+    QTreeView* tree;
+    QFileSystemModel* model;
+};
+
+} // namespace
+
+QFileSystemModel* newFolderTreeModel(QObject* parent) {
+    auto* model = new QFileSystemModel(parent);
+    model->setFilter(QDir::AllDirs | QDir::Drives | QDir::NoDotAndDotDot);
+    model->setRootPath(QStringLiteral("/"));
+    model->setReadOnly(true);
+    return model;
+}
+
+void keepCurrentFolderInView(QTreeView* tree, QFileSystemModel* model) {
+    new CurrentFolderFollower(tree, model);
+}

@@ -696,6 +696,19 @@ void TF1::DeleteLine(int line) {
     platform::processMessages();
 }
 
+void TF1::DeleteLinesOf(const QString& path) {
+    // Each deletion renumbers the lines after it, so the next line is looked up afresh; a line
+    // count that stops falling ends the loop.
+    for (int line = GetFilePos(path), count = lview->model()->lineCount(); line >= 0;
+         line = GetFilePos(path)) {
+        DeleteLine(line);
+        const int left = lview->model()->lineCount();
+        if (left >= count)
+            break;
+        count = left;
+    }
+}
+
 int TF1::FileIndexOf(int line) const {
     return lview->model()->fileIndexOf(line);
 }

@@ -132,6 +132,8 @@ public:
     bool LoadTag(int index, qint64 knownSize);
     void UpdateLine(int line);
     void DeleteLine(int line);
+    // Deletes every line of the path: a second search or a drop may have listed it again.
+    void DeleteLinesOf(const QString& path);
     QString GetFilename(int line) const;
     int GetFilePos(const QString& path) const;
     void SetReady(bool ready);

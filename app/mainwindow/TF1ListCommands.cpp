@@ -149,43 +149,41 @@ void TF1::UpdateFiles(const QString& files, const QString& newNames) {
                 searchWindow_->UpdateProgress(entry.file, percent);
             else
                 platform::processMessages();
+            // A path can be listed more than once (a second search, a drop): each of its
+            // lines follows the notice.
             switch (entry.kind) {
-            case ChangeNotice::Kind::Changed: {
-                const int line = GetFilePos(entry.file);
-                if (line < 0)
+            case ChangeNotice::Kind::Changed:
+                if (!QFileInfo(entry.file).isFile()) {
+                    DeleteLinesOf(entry.file);
                     break;
-                if (QFileInfo(entry.file).isFile())
-                    UpdateLine(line);
-                else
-                    DeleteLine(line);
+                }
+                for (int found = int(Filelist.indexOf(entry.file)); found >= 0;
+                     found = int(Filelist.indexOf(entry.file, found + 1))) {
+                    const int line = lview->model()->lineOfEntry(found);
+                    if (line >= 0)
+                        UpdateLine(line);
+                }
                 break;
-            }
-            case ChangeNotice::Kind::Deleted: {
-                const int line = GetFilePos(entry.file);
-                if (line >= 0)
-                    DeleteLine(line);
+            case ChangeNotice::Kind::Deleted:
+                DeleteLinesOf(entry.file);
                 break;
-            }
-            case ChangeNotice::Kind::Moved: {
-                const int found = int(Filelist.indexOf(entry.file));
-                if (found < 0)
+            case ChangeNotice::Kind::Moved:
+                if (!QFileInfo(entry.newName).isFile()) {
+                    DeleteLinesOf(entry.file);
                     break;
-                if (QFileInfo(entry.newName).isFile()) {
-                    // The line of this very entry follows it, even when another entry
-                    // already holds the new path; so does the tag panel.
+                }
+                for (int found = int(Filelist.indexOf(entry.file)); found >= 0;
+                     found = int(Filelist.indexOf(entry.file, found + 1))) {
+                    // The lines of this very path follow it, even when another entry already
+                    // holds the new path; so does the tag panel.
                     Filelist[found] = entry.newName;
                     const int line = lview->model()->lineOfEntry(found);
                     if (line >= 0)
                         UpdateLine(line);
                     if (line >= 0 && line == SelectedLine)
                         refreshTagPanel(entry.file, entry.newName);
-                } else {
-                    const int line = GetFilePos(entry.file);
-                    if (line >= 0)
-                        DeleteLine(line);
                 }
                 break;
-            }
             }
         }
     } catch (...) {

@@ -160,6 +160,25 @@ TEST_F(UpdateFilesTest, ARenamedFileKeepsItsLineAndIndex) {
     EXPECT_TRUE(TagF->T1E1->text().isEmpty());
 }
 
+// A second search without emptying the list lists each file twice: a notice reaches both lines.
+TEST_F(UpdateFilesTest, EveryLineOfAPathListedTwiceFollowsTheNotice) {
+    ConfigF->DelPrevCH->setChecked(false);
+    search(music(u"U/"_s));
+    ASSERT_EQ(main->lview->model()->lineCount(), 10);
+    const QString renamed = music(u"U/premenovaný.mp3"_s);
+    ASSERT_TRUE(QFile::rename(file(1), renamed));
+    tagfiles::writeTag1(file(3), title(u"Nová 3"_s));
+    QFile::remove(file(0));
+    notify(file(0) + "\r\n" + file(1) + "\r\n" + file(3) + "\r\n" + file(4),
+           u"\r\n"_s + renamed + "\r\n\r\ndelete");
+    const QStringList once{renamed, file(2), file(3)};
+    EXPECT_EQ(main->Filelist, once + once);
+    EXPECT_EQ(paths(), once + once);
+    const QStringList titles{u"Pieseň 1"_s, u"Pieseň 2"_s, u"Nová 3"_s};
+    EXPECT_EQ(columnCells(0), titles + titles);
+    expectConsistentList();
+}
+
 TEST_F(UpdateFilesTest, EveryLineEndStyleSplitsTheLists) {
     for (const QString& end : {u"\r\n"_s, u"\r"_s, u"\n"_s}) {
         SCOPED_TRACE(end.toStdString() == "\n" ? "LF" : end.size() == 2 ? "CR LF" : "CR");

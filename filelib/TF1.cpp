@@ -128,28 +128,41 @@ void TF1::ProcesBezat(QObject*) {
 }
 
 void TF1::showFile(const std::string& name) {
-    Label1->setText(shown(name));
-    Label1->repaint();
+    reportedName_ = shown(name);
+    paintReports();
 }
 
 void TF1::showProgress(int percent) {
-    // The bar repaints at once when its value changes.
-    Progress->setValue(percent);
+    reportedPercent_ = percent;
+    paintReports();
     platform::processMessages();
 }
 
+void TF1::paintReports(bool now) {
+    if (!now && painted_.isValid() && !painted_.hasExpired(kPaintInterval))
+        return;
+    Label1->setText(reportedName_);
+    Label1->repaint();
+    // The bar repaints at once when its value changes.
+    Progress->setValue(reportedPercent_);
+    painted_.start();
+}
+
 int32_t TF1::askOverwrite(const std::string& target) {
+    paintReports(true);
     TRewrF question(TRewrF::Variant::Job);
     return question.execute(shown(target));
 }
 
 bool TF1::askRetryFreeSpace() {
+    paintReports(true);
     return platform::messageBox(QStringLiteral("Na disku je nedostatok miesta.\rSkusiť znovu?"),
                                 QStringLiteral("Melvora"),
                                 platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES;
 }
 
 void TF1::showFailure(const std::string& text) {
+    paintReports(true);
     platform::messageBox(QString::fromUtf8(text.data(), qsizetype(text.size())),
                          QStringLiteral("Melvora"), platform::MB_OK | platform::MB_ICONERROR);
 }
@@ -175,6 +188,7 @@ void TF1::closeEvent(QCloseEvent* event) {
 }
 
 void TF1::finish() {
+    paintReports(true);
     Proces->SetActive(false);
     Finished = true;
     close();

@@ -4,6 +4,8 @@
 #include "JobHost.h"
 #include "Records.h"
 
+#include <QElapsedTimer>
+#include <QString>
 #include <QWidget>
 
 #include <memory>
@@ -74,9 +76,18 @@ protected:
 private:
     void finish();
     void uncount();
+    // Puts the latest file name and progress on the screen, at most once every
+    // kPaintInterval ms unless now: a job reports after every block and file, and painting
+    // each report costs more than copying a small file, while no eye follows faster.
+    void paintReports(bool now = false);
+
+    static constexpr int kPaintInterval = 25;
 
     std::unique_ptr<FileJob> job_;
     bool counted_ = false;
+    QString reportedName_;
+    int reportedPercent_ = 0;
+    QElapsedTimer painted_;
 };
 
 } // namespace brackwel

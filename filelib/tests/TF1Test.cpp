@@ -196,6 +196,27 @@ TEST_F(TF1Test, OverwriteAllInTheQuestionWindowCopiesEveryFileAfterOneQuestion) 
         EXPECT_EQ(contentOf(target), "new");
 }
 
+// The window paints the job's reports at a steady pace, not at every block; a question that
+// stops the job shows the file in hand.
+TEST_F(TF1Test, AQuestionShowsTheFileInHand) {
+    Lines sources;
+    for (const char* name : {"a.mp3", "b.mp3", "c.mp3"})
+        sources.push_back(scratch.file(std::string("src/") + name, "new"));
+    const Lines targets = {scratch.path("dst/a.mp3"), scratch.path("dst/b.mp3"),
+                           scratch.file("dst/c.mp3", "old")};
+    TF1 window;
+    QString shownFile;
+    QuestionAnswerer user([&](TRewrF& question) {
+        shownFile = window.Label1->text();
+        QTest::mouseClick(question.BitBtn2, Qt::LeftButton);
+    });
+    EXPECT_EQ(window.Execute(listOf(sources), listOf(targets), foCopy), FileJob::End::Completed);
+    ASSERT_EQ(user.texts.size(), 1u);
+    EXPECT_EQ(shownFile, "c.mp3");
+    EXPECT_EQ(window.Label1->text(), "c.mp3");
+    EXPECT_EQ(window.Progress->value(), window.job()->percent());
+}
+
 TEST_F(TF1Test, ClosingTheQuestionEndsTheJob) {
     const Lines sources = {scratch.file("src/a.mp3", "new"), scratch.file("src/b.mp3", "new")};
     const Lines targets = {scratch.file("dst/a.mp3", "old"), scratch.path("dst/b.mp3")};

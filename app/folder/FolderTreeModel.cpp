@@ -8,13 +8,15 @@
 
 namespace {
 
-// Lives as the tree's child; gone once the user takes over the tree.
+// Lives as the tree's child; gone once the user takes over the tree or its model goes (the
+// folder panel's Ctrl+R puts a new one in).
 class CurrentFolderFollower : public QObject {
 public:
     CurrentFolderFollower(QTreeView* tree, QFileSystemModel* model)
         : QObject(tree), tree(tree), model(model) {
         connect(model, &QAbstractItemModel::rowsInserted, this, &CurrentFolderFollower::follow);
         connect(model, &QAbstractItemModel::layoutChanged, this, &CurrentFolderFollower::follow);
+        connect(model, &QObject::destroyed, this, &CurrentFolderFollower::stop);
         connect(tree->verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
                 &CurrentFolderFollower::stop);
         tree->viewport()->installEventFilter(this);
@@ -37,12 +39,12 @@ protected:
 
 private:
     void stop() {
-        disconnect(model, nullptr, this, nullptr);
+        following = false;
         deleteLater();
     }
 
     void follow() {
-        if (tree->model() != model)
+        if (!following || tree->model() != model)
             return;
         const QModelIndex current = tree->currentIndex();
         if (current.isValid())
@@ -50,7 +52,8 @@ private:
     }
 
     QTreeView* tree;
-    QFileSystemModel* model;
+    const QFileSystemModel* model;
+    bool following = true;
 };
 
 } // namespace

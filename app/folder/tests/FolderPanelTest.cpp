@@ -155,6 +155,13 @@ TEST_F(FolderPanelTest, TheStoredFolderStaysInViewWhileTheTreeFillsIn) {
     EXPECT_FALSE(inView());
 }
 
+// Ctrl+R gives the tree a new model before the user touched the old one.
+TEST_F(FolderPanelTest, AClickAfterTheTreeWasReadAgainChoosesTheFolder) {
+    FolderF->ReRead();
+    clickFolder(music(u"B"_s));
+    EXPECT_EQ(CurrentDir, music(u"B/"_s));
+}
+
 TEST_F(FolderPanelTest, EachDockPlaceIsRestoredAfterARestart) {
     for (int place : {0, 1, 2, 3, 4, 0}) {
         FolderF->DockInto(place);

@@ -152,23 +152,14 @@ void TF1::UpdateFiles(const QString& files, const QString& newNames) {
             // A path can be listed more than once (a second search, a drop): each of its
             // lines follows the notice.
             switch (entry.kind) {
-            case ChangeNotice::Kind::Changed:
-                if (!QFileInfo(entry.file).isFile()) {
-                    DeleteLinesOf(entry.file);
-                    break;
-                }
-                for (int found = int(Filelist.indexOf(entry.file)); found >= 0;
-                     found = int(Filelist.indexOf(entry.file, found + 1))) {
-                    const int line = lview->model()->lineOfEntry(found);
-                    if (line >= 0)
-                        UpdateLine(line);
-                }
-                break;
             case ChangeNotice::Kind::Deleted:
                 DeleteLinesOf(entry.file);
                 break;
-            case ChangeNotice::Kind::Moved:
-                if (!QFileInfo(entry.newName).isFile()) {
+            case ChangeNotice::Kind::Changed:
+            case ChangeNotice::Kind::Moved: {
+                const bool moved = entry.kind == ChangeNotice::Kind::Moved;
+                const QString& path = moved ? entry.newName : entry.file;
+                if (!QFileInfo(path).isFile()) {
                     DeleteLinesOf(entry.file);
                     break;
                 }
@@ -176,14 +167,16 @@ void TF1::UpdateFiles(const QString& files, const QString& newNames) {
                      found = int(Filelist.indexOf(entry.file, found + 1))) {
                     // The lines of this very path follow it, even when another entry already
                     // holds the new path; so does the tag panel.
-                    Filelist[found] = entry.newName;
+                    Filelist[found] = path;
                     const int line = lview->model()->lineOfEntry(found);
-                    if (line >= 0)
-                        UpdateLine(line);
-                    if (line >= 0 && line == SelectedLine)
+                    if (line < 0)
+                        continue;
+                    UpdateLine(line);
+                    if (moved && line == SelectedLine)
                         refreshTagPanel(entry.file, entry.newName);
                 }
                 break;
+            }
             }
         }
     } catch (...) {

@@ -217,21 +217,19 @@ void Tag2Bytes::locateFrames() {
     }
 
     // The first reading that ends exactly, else the first that stops at junk, else the first.
-    const Reading* taken = nullptr;
-    bool stoppedTaken = false;
+    const Reading* exact = nullptr;
+    const Reading* stopped = nullptr;
     for (const Reading& reading : readings) {
         const uint8_t* bytes = reading.undone ? undone_.data() : raw;
         const WalkEnd how = walkEnd(bytes + reading.begin, reading.end - reading.begin);
         if (how == WalkEnd::Exact) {
-            taken = &reading;
-            stoppedTaken = false;
+            exact = &reading;
             break;
         }
-        if (how == WalkEnd::Stopped && !stoppedTaken) {
-            taken = &reading;
-            stoppedTaken = true;
-        }
+        if (how == WalkEnd::Stopped && !stopped)
+            stopped = &reading;
     }
+    const Reading* taken = exact ? exact : stopped;
     clean_ = taken != nullptr;
     if (!taken)
         taken = &readings.front();
@@ -240,10 +238,10 @@ void Tag2Bytes::locateFrames() {
     framesEnd_ = taken->end;
 }
 
-bool parseTag2(const uint8_t* frames, size_t size, TTag2Rec& tag, Tag2Layout* layout) {
+void parseTag2(const uint8_t* frames, size_t size, TTag2Rec& tag, Tag2Layout* layout) {
     for (auto& slot : tag.Slots)
         slot.Len = 0;
-    const WalkEnd how = walkFrames(frames, size, [&](size_t pos, size_t frameSize) {
+    walkFrames(frames, size, [&](size_t pos, size_t frameSize) {
         const uint8_t* frame = frames + pos;
         const uint8_t* body = frame + kFrameHeaderSize;
         const size_t bodySize = frameSize - kFrameHeaderSize;
@@ -275,7 +273,6 @@ bool parseTag2(const uint8_t* frames, size_t size, TTag2Rec& tag, Tag2Layout* la
             (slot >= 0 ? layout->sources[size_t(slot)] : layout->others)
                 .push_back({pos, frameSize});
     });
-    return how != WalkEnd::Broken;
 }
 
 TTagStatus getTag2(const char* path, TTag2Rec& tag) {

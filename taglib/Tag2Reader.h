@@ -79,8 +79,8 @@ struct Tag2Layout {
 // Empties the twelve slots, then walks the frames into them. A frame that runs past the end
 // of the tag ends the walk; the slots read so far stay. Fills layout when one is given. A text
 // frame stored compressed or encrypted leaves its slot empty but counts as its source, so an
-// unedited slot keeps it. True when the walk ends cleanly (see Tag2Bytes::walksCleanly).
-bool parseTag2(const uint8_t* frames, size_t size, TTag2Rec& tag, Tag2Layout* layout);
+// unedited slot keeps it.
+void parseTag2(const uint8_t* frames, size_t size, TTag2Rec& tag, Tag2Layout* layout);
 
 TTagStatus getTag2(const char* path, TTag2Rec& tag);
 

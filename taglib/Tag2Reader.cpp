@@ -26,10 +26,12 @@ uint32_t bigEndian32(const uint8_t* p) {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
 }
 
-// Frame IDs are four capital letters or digits; anything else is padding or junk.
+// Frame IDs are four capital letters or digits; anything else is padding or junk. Some
+// taggers write version 2.2's three-letter IDs with a NUL after them, which other readers take.
 bool isFrameIdPrefix(const uint8_t* p, size_t count) {
-    return std::all_of(p, p + count,
-                       [](uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
+    const auto idChar = [](uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); };
+    const size_t letters = std::min<size_t>(count, 3);
+    return std::all_of(p, p + letters, idChar) && (count < 4 || idChar(p[3]) || p[3] == 0);
 }
 
 enum class WalkEnd {

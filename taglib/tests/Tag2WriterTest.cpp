@@ -528,6 +528,20 @@ TEST_F(Tag2Write, KeepsWhatItDoesNotEdit) {
     EXPECT_EQ(std::search(now.begin(), now.end(), firstTitle.begin(), firstTitle.end()), now.end());
 }
 
+// Junk after the frames (not zero padding) ends the walk cleanly, but a version 2.2 name with a
+// NUL after it is a frame that other readers take: it and the frames after it stay.
+TEST_F(Tag2Write, OldThreeLetterFramesAreKeptAndJunkPaddingDropped) {
+    const Bytes oldName = frame(std::string("TT2\0", 4), {0, 'x'});
+    const Bytes artist = textFrame("TPE1", "Artist");
+    const Bytes rest = audioBytes(400);
+    writeBytes(path,
+               concat({tag23(concat({oldName, artist, text("MP3ext V3.3.19(ansi)")}), 20), rest}));
+    ASSERT_EQ(getTag2(path.c_str(), tag), tsOk);
+    EXPECT_EQ(slotText(tag, kArtist), "Artist");
+    ASSERT_EQ(setTag2(path.c_str(), tag), tsOk);
+    EXPECT_EQ(readBytes(path), concat({expectedTag({artist}, oldName), rest}));
+}
+
 // A frame whose size runs past the tag's end hides what follows it: the tag still reads as far
 // as it goes, but no write may rebuild it, changed record or not.
 TEST_F(Tag2Write, TagThatDoesNotWalkToItsEndIsRefusedAndKept) {

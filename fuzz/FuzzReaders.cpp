@@ -104,5 +104,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> first = readFile(path);
     if (setTag2(path.c_str(), again) != tsOk || readFile(path) != first)
         fail("a second save of the same record changed the file");
+
+    // An edited comment and URL read back as typed, and no other slot moves.
+    static constexpr char kComment[] = "fuzz comment";
+    static constexpr char kUrl[] = "http://fuzz.example/";
+    TTag2Rec edited = again;
+    edited.Comment.Len = sizeof kComment - 1;
+    std::memcpy(edited.Comment.Chars, kComment, sizeof kComment - 1);
+    edited.Url.Len = sizeof kUrl - 1;
+    std::memcpy(edited.Url.Chars, kUrl, sizeof kUrl - 1);
+    TTag2Rec back{};
+    if (setTag2(path.c_str(), edited) != tsOk || getTag2(path.c_str(), back) != tsOk ||
+        !sameSlots(edited, back))
+        fail("an edited comment or URL reads back differently");
     return 0;
 }

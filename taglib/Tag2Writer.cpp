@@ -47,11 +47,14 @@ void appendText(std::vector<uint8_t>& out, bool wide, const uint8_t* chars, size
 std::vector<uint8_t> urlHead(const uint8_t* body, size_t size) {
     if (size == 0)
         return {};
-    const size_t head = 1 + decodeText(body[0], body + 1, size - 1, nullptr, 0).consumed;
+    const size_t consumed = decodeText(body[0], body + 1, size - 1, nullptr, 0).consumed;
     const size_t terminator = body[0] == kUtf16Bom || body[0] == kUtf16BE ? 2 : 1;
-    if (head < 1 + terminator ||
-        !std::all_of(body + head - terminator, body + head, [](uint8_t b) { return b == 0; }))
+    // Without a terminator the whole body is the description; UTF-16 ends on a whole unit.
+    if (consumed < terminator || consumed % terminator != 0 ||
+        !std::all_of(body + 1 + consumed - terminator, body + 1 + consumed,
+                     [](uint8_t b) { return b == 0; }))
         return {};
+    const size_t head = 1 + consumed;
     return {body, body + head};
 }
 

@@ -78,10 +78,10 @@ bool decodeFrameHeader(uint32_t word, TExtInfRec& info) {
     return true;
 }
 
-bool applyVbrHeader(uint32_t word, const uint8_t* frame, size_t size, uint64_t audioBytes,
+void applyVbrHeader(uint32_t word, const uint8_t* frame, size_t size, uint64_t audioBytes,
                     TExtInfRec& info) {
     if (info.SampleRate <= 0)
-        return false;
+        return;
     const bool mono = ((word >> 6) & 3) == 3;
     // The Xing header follows the side information, whose size depends on version and mode.
     const size_t xing = 4 + (info.MpegVersion == 1 ? (mono ? 17 : 32) : (mono ? 9 : 17));
@@ -90,7 +90,7 @@ bool applyVbrHeader(uint32_t word, const uint8_t* frame, size_t size, uint64_t a
     if (size >= xing + 12 && (spells(frame + xing, "Xing") || spells(frame + xing, "Info"))) {
         const uint32_t flags = bigEndian32(frame + xing + 4);
         if (!(flags & 1))
-            return false;
+            return;
         frames = bigEndian32(frame + xing + 8);
         if ((flags & 2) && size >= xing + 16)
             bytes = bigEndian32(frame + xing + 12);
@@ -99,7 +99,7 @@ bool applyVbrHeader(uint32_t word, const uint8_t* frame, size_t size, uint64_t a
         frames = bigEndian32(frame + kVbriOffset + 14);
     }
     if (frames == 0)
-        return false;
+        return;
     const uint64_t samplesPerFrame =
         info.Layer == 1 ? 384 : (info.Layer == 2 || info.MpegVersion == 1 ? 1152 : 576);
     const uint64_t samples = frames * samplesPerFrame;
@@ -111,7 +111,6 @@ bool applyVbrHeader(uint32_t word, const uint8_t* frame, size_t size, uint64_t a
     const uint64_t bitrate = (bytes * 8 * rate + samples * 500) / (samples * 1000);
     if (bitrate > 0)
         info.Bitrate = int32_t(std::min<uint64_t>(bitrate, INT32_MAX));
-    return true;
 }
 
 TTagStatus getExtInf(const char* path, TExtInfRec& info) {

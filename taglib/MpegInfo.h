@@ -19,8 +19,8 @@ bool decodeFrameHeader(uint32_t word, TExtInfRec& info);
 // A variable bit rate file names its length in its first frame: a Xing or Info header with a
 // frame count, or a VBRI header. frame holds the bytes from the header word on, info the
 // decoded header. With such a header the duration and the average bit rate over the audio
-// bytes replace the estimate from the first frame's bit rate, and true is returned.
-bool applyVbrHeader(uint32_t word, const uint8_t* frame, size_t size, uint64_t audioBytes,
+// bytes replace the estimate from the first frame's bit rate.
+void applyVbrHeader(uint32_t word, const uint8_t* frame, size_t size, uint64_t audioBytes,
                     TExtInfRec& info);
 
 TTagStatus getExtInf(const char* path, TExtInfRec& info);

@@ -7,6 +7,7 @@
 
 class QLabel;
 class QPushButton;
+class QuestionLabel;
 class QWidget;
 
 // The question whether an existing file may be replaced, with five answers. One class serves
@@ -75,6 +76,8 @@ protected:
 
 private:
     void answerAndClose(int32_t answer);
+    void fitToFont();
 
     Variant variant_;
+    QuestionLabel* messg_ = nullptr;
 };

@@ -1,9 +1,9 @@
 #include "modulemanager/TToolsF.h"
 
 #include "mainwindow/MainState.h"
-#include "modules/ModuleTable.h"
 #include "mainwindow/PlainText.h"
 #include "mainwindow/TF1.h"
+#include "modules/ModuleTable.h"
 #include "modules/ModuleTrust.h"
 
 #include "Application.h"

@@ -31,11 +31,11 @@ ModuleHost::Outcome ModuleHost::Run(int row, const QString& files, void* parentW
     QString why;
     // What is wrong with the file now, else what the installation found: a module that
     // crashed or hung while listing its operations is not run in this process either.
-    const bool allowed = !ModuleLibrary::Check(path, &why).isEmpty();
-    if (allowed && refused_.contains(path))
+    const QByteArray file = ModuleLibrary::Check(path, &why);
+    if (!file.isEmpty() && refused_.contains(path))
         return {Outcome::Failed, refused_.value(path)};
     const std::unique_ptr<ModuleLibrary> module =
-        allowed ? ModuleLibrary::Open(path, &why) : nullptr;
+        file.isEmpty() ? nullptr : ModuleLibrary::Load(file, &why);
     if (!module)
         return {why.isEmpty() ? Outcome::NotRun : Outcome::Failed, why};
     try {

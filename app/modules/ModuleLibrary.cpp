@@ -36,8 +36,10 @@ QByteArray ModuleLibrary::Check(const QString& path, QString* why) {
 
 std::unique_ptr<ModuleLibrary> ModuleLibrary::Open(const QString& path, QString* why) {
     const QByteArray file = Check(path, why);
-    if (file.isEmpty())
-        return nullptr;
+    return file.isEmpty() ? nullptr : Load(file, why);
+}
+
+std::unique_ptr<ModuleLibrary> ModuleLibrary::Load(const QByteArray& file, QString* why) {
     void* handle = ::dlopen(file.constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         if (why)

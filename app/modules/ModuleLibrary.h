@@ -20,6 +20,8 @@ public:
     // Loads the module file at path when Check allows it. Null otherwise, or when dlopen fails
     // (why then holds dlerror's text).
     static std::unique_ptr<ModuleLibrary> Open(const QString& path, QString* why = nullptr);
+    // Loads the file Check gave.
+    static std::unique_ptr<ModuleLibrary> Load(const QByteArray& file, QString* why = nullptr);
 
     // Flushes deferred deletions (no object of the module outlives its code), then unloads.
     ~ModuleLibrary();

@@ -41,7 +41,6 @@ public:
     void UpdateModuls(const QStringList& paths);
     // Rebuilds the file list from the module table.
     void LoadToolFile();
-    ModuleHost& Host() { return host_; }
 
     // --- Components ---
     QTreeWidget* fileview = nullptr;

@@ -43,9 +43,7 @@ public:
     // An operation runs now.
     bool Running() const { return running_; }
 
-    DnArray& Table() { return table_; }
-
-    // How long a module may take to list its operations (tests shorten it).
+    // How long a module may take to list its operations.
     std::chrono::milliseconds listingTime = moduleinstaller::kListingTime;
 
 private:

@@ -4,6 +4,7 @@
 
 #include "Bstr.h"
 #include "Records.h"
+#include "WriteAll.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -41,19 +42,6 @@ void putText(std::string& out, const char16_t* text) {
         out.append(reinterpret_cast<const char*>(text), size_t(units) * 2);
 }
 
-bool writeAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t written = ::write(fd, data.data() + done, data.size() - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        done += size_t(written);
-    }
-    return true;
-}
-
 void emptyFields(PrcData& data) {
     for (BSTR* field : {&data.ProcName, &data.ProcTitle, &data.Description, &data.Version}) {
         SysFreeString(*field);
@@ -71,7 +59,7 @@ void emptyFields(PrcData& data) {
         const char* error = ::dlerror();
         out += char(LoadFailed);
         out += error ? error : "";
-        ::_exit(writeAll(fd, out) ? 0 : 1);
+        ::_exit(sys::writeAll(fd, out.data(), out.size()) == 0 ? 0 : 1);
     }
     const auto getProc =
         reinterpret_cast<TModulGetProc>(ModuleLibrary::OwnSymbol(handle, "GetProc"));
@@ -106,7 +94,7 @@ void emptyFields(PrcData& data) {
         }
     }
     ::dlclose(handle);
-    ::_exit(writeAll(fd, out) ? 0 : 1);
+    ::_exit(sys::writeAll(fd, out.data(), out.size()) == 0 ? 0 : 1);
 }
 
 // Reads the child's answer until it closes the pipe or the deadline passes.

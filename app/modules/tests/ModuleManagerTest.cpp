@@ -1,6 +1,7 @@
 // The module manager window, driven as the user does: opened with Ctrl+M's action, its lists
 // clicked, check boxes toggled with Space, its buttons pressed, questions answered.
 #include "ModuleWindowFixture.h"
+#include "testsupport/ProgramFolder.h"
 
 #include "mainwindow/MainState.h"
 #include "mainwindow/TF1.h"
@@ -20,6 +21,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <sys/stat.h>
 
 using moduletest::builtModule;
 using moduletest::place;
@@ -397,6 +400,19 @@ TEST_F(ModuleManager, FaultyModulesBesidePelloryCannotStopTheProgram) {
         EXPECT_EQ(manager->modulsview->topLevelItemCount(), 2);
         manager->close();
     });
+}
+
+// Under a umask of 002 the program makes its missing module folder writable by its owner only,
+// so that the modules put there are loaded.
+TEST(ModuleFolder, TheProgramMakesItWritableByItsOwnerOnlyWhateverTheUmask) {
+    ProgramFolder folder;
+    const mode_t old = ::umask(002);
+    folder.start();
+    ::umask(old);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder.path(QStringLiteral("Moduls"))).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u);
+    folder.stop();
 }
 
 } // namespace

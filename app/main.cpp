@@ -7,7 +7,7 @@
 #include "mainwindow/HintTimingStyle.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/TF1.h"
-#include "modules/TToolsF.h"
+#include "modulemanager/TToolsF.h"
 #include "player/TPlayerF.h"
 #include "tagcopy/TTagerF.h"
 #include "tagpanel/TTagF.h"

@@ -162,9 +162,17 @@ bool TF1::askRetryFreeSpace() {
 }
 
 void TF1::showFailure(const std::string& text) {
+    showBox(text, platform::MB_ICONERROR);
+}
+
+void TF1::showWarning(const std::string& text) {
+    showBox(text, platform::MB_ICONWARNING);
+}
+
+void TF1::showBox(const std::string& text, unsigned icon) {
     paintReports(true);
     platform::messageBox(QString::fromUtf8(text.data(), qsizetype(text.size())),
-                         QStringLiteral("Melvora"), platform::MB_OK | platform::MB_ICONERROR);
+                         QStringLiteral("Melvora"), platform::MB_OK | icon);
 }
 
 void TF1::updateFiles(const std::vector<std::string>& files,

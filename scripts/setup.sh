@@ -9,6 +9,7 @@ packages=(
     xvfb xauth
     qt6-translations-l10n
     python3
+    exfat-fuse fuse3 exfatprogs
 )
 
 missing=()

@@ -20,6 +20,10 @@ public:
     // end) or a negative errno value.
     int64_t next(int source, off_t* offset, int target);
 
+    // The size of the chunks from the next one on.
+    void setChunk(size_t chunk) { chunk_ = chunk; }
+    size_t chunk() const { return chunk_; }
+
 private:
     size_t chunk_;
     bool inKernel_ = true;

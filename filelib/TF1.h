@@ -33,6 +33,8 @@ public:
 
     // The job windows that exist, in this library.
     static int32_t JobWindowCount;
+    // How the jobs of new windows copy; tests have them report after every block.
+    static FileJob::Pace JobPace;
 
     // One whole job in a window of its own, as SetFiles runs it; returns when it ended.
     static FileJob::End Run(std::u16string_view Sources, std::u16string_view Destinations,

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 using brackwel::FileJob;
 using brackwel::TF1;
 using Lines = std::vector<std::string>;
@@ -33,8 +35,13 @@ std::u16string listOf(const Lines& paths) {
 // Each test starts with no notice recorded and removes its hooks at the end.
 class TF1Test : public ::testing::Test {
 protected:
-    void SetUp() override { recordedNotices().clear(); }
+    void SetUp() override {
+        recordedNotices().clear();
+        // A report after every block of 100000 bytes, so that tests can act between blocks.
+        TF1::JobPace = {100000, 100000, std::chrono::milliseconds(0)};
+    }
     void TearDown() override {
+        TF1::JobPace = FileJob::kPace;
         platform::setProcessMessagesHook({});
         setUpdateFilesHook({});
         EXPECT_EQ(TF1::JobWindowCount, 0);

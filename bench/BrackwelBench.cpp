@@ -172,13 +172,14 @@ void checkMoved(const std::vector<std::string>& sources, const std::string& fold
 // brings them back (untimed) after each.
 void measureMove(const Options& o, const std::string& root) {
     const std::string there = bench::scratchFolder(o.other, "brackwel-bench-move") + "/";
-    struct stat here {}, other{};
+    struct stat here {
+    }, other{};
     if (::stat(root.c_str(), &here) != 0 || ::stat(there.c_str(), &other) != 0 ||
         here.st_dev == other.st_dev)
         fail(o.other + " is not another file system than " + root);
     const size_t bytes = o.moveKib << 10;
-    std::printf("\nmove: %zu files of %zu KiB (%.2f GiB) from %s to %s\n", o.moveFiles,
-                o.moveKib, double(o.moveFiles * bytes) / (1 << 30), root.c_str(), there.c_str());
+    std::printf("\nmove: %zu files of %zu KiB (%.2f GiB) from %s to %s\n", o.moveFiles, o.moveKib,
+                double(o.moveFiles * bytes) / (1 << 30), root.c_str(), there.c_str());
     const auto songs = makeSources(root + "move/", o.moveFiles, bytes);
     std::vector<uintmax_t> sizes;
     for (const auto& s : songs)

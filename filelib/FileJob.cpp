@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace brackwel {
@@ -23,8 +24,15 @@ constexpr char kSourceChanged[] =
     "Súbor sa počas presunu zmenil, preto ostáva aj na pôvodnom mieste.";
 constexpr char kTargetChanged[] = "Cieľový súbor sa počas presunu zmenil.";
 
+// statfs's f_type of a FUSE mount.
+constexpr decltype(statfs::f_type) kFuseMagic = 0x65735546;
+
 int fsyncOf(int fd) {
     return ::fsync(fd);
+}
+
+int syncfsOf(int fd) {
+    return ::syncfs(fd);
 }
 
 int errnoOf(int result) {
@@ -36,7 +44,7 @@ int errnoOf(int result) {
 FileJob::FileJob(JobHost& host, TFileOpKind mode, std::vector<std::string> sources,
                  std::vector<std::string> destinations)
     : Mode(mode), Sources(std::move(sources)), Destinations(std::move(destinations)), host_(host),
-      sync_(fsyncOf) {}
+      sync_(fsyncOf), syncFs_(syncfsOf) {}
 
 FileJob::End FileJob::run() {
     SetProces();
@@ -322,12 +330,13 @@ FileJob::Step FileJob::copyThrough(size_t i, bool replace) {
             return stepFor(decision, i);
         replace = decision == Decision::Replace;
     }
-    if (chunk_ == 0)
-        chunk_ = pace_.firstChunk;
+    if (copy_.chunk() == 0)
+        copy_.setChunk(pace_.firstChunk);
+    copy_.restart();
     int64_t copied = 0;
     for (;;) {
         const auto started = std::chrono::steady_clock::now();
-        const int64_t n = out->copyBlock(in.get(), chunk_);
+        const int64_t n = out->copyBlock(in.get(), copy_);
         if (n < 0)
             return fail(i, reasonOf(int(-n)));
         copied += n;
@@ -335,11 +344,12 @@ FileJob::Step FileJob::copyThrough(size_t i, bool replace) {
         // Pieces that take about a message's interval: few calls on a fast disk, and a cancel
         // seen soon on a slow one.
         const auto took = std::chrono::steady_clock::now() - started;
+        const size_t chunk = copy_.chunk();
         if (pace_.messageEvery.count() > 0 && n > 0) {
-            if (took < pace_.messageEvery / 4 && chunk_ < pace_.maxChunk)
-                chunk_ *= 2;
-            else if (took > pace_.messageEvery && chunk_ > pace_.firstChunk / 4)
-                chunk_ /= 2;
+            if (took < pace_.messageEvery / 4 && chunk < pace_.maxChunk)
+                copy_.setChunk(chunk * 2);
+            else if (took > pace_.messageEvery && chunk > pace_.firstChunk / 4)
+                copy_.setChunk(chunk / 2);
         }
         if (messageDue())
             progress();
@@ -376,58 +386,67 @@ FileJob::Step FileJob::settleBatch() {
     batchSize_ = 0;
     if (batch.empty())
         return Step::Next;
-    // Until the batch is on the disk its targets are not the files' only copies: a target
-    // whose sync fails goes again, and its source stays.
-    const auto dropTargets = [&](size_t from) {
-        for (size_t k = from; k < batch.size(); ++k)
-            if (sys::idOf(Destinations[batch[k].pair]) == batch[k].target)
-                ::unlink(Destinations[batch[k].pair].c_str());
+    // Until the batch is on the disk its targets are not the files' only copies: when it
+    // cannot be made durable, its targets (those still the job's files) go again and every
+    // source of the batch stays.
+    const auto dropTargets = [&] {
+        for (const Pending& pending : batch)
+            if (sys::idOf(Destinations[pending.pair]) == pending.target)
+                ::unlink(Destinations[pending.pair].c_str());
     };
 
-    // One syncfs for each file system writes the batch out at once; the syncs of each file
-    // and folder then cost little, and hold where a FUSE file system ignores syncfs.
+    // One syncfs for each file system writes the batch out at once. A FUSE file system may
+    // ignore syncfs, so there each file and folder is synced too; elsewhere a sync of each
+    // file after the syncfs would only make the disk flush its cache once per file.
     struct Folder {
         std::string path;
         UniqueFd fd;
         size_t firstPair;
+        bool fileByFile;
     };
     std::vector<Folder> folders;
+    std::vector<size_t> folderOf;
     std::vector<dev_t> synced;
     for (const Pending& pending : batch) {
         const std::string path = paths::folderOf(Destinations[pending.pair]);
-        if (std::any_of(folders.begin(), folders.end(),
-                        [&](const Folder& f) { return f.path == path; }))
+        const auto known = std::find_if(folders.begin(), folders.end(),
+                                        [&](const Folder& f) { return f.path == path; });
+        if (known != folders.end()) {
+            folderOf.push_back(size_t(known - folders.begin()));
             continue;
+        }
         UniqueFd fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         struct stat st {};
-        if (!fd || ::fstat(fd.get(), &st) != 0 ||
+        struct statfs fs {};
+        if (!fd || ::fstat(fd.get(), &st) != 0 || ::fstatfs(fd.get(), &fs) != 0 ||
             (std::find(synced.begin(), synced.end(), st.st_dev) == synced.end() &&
-             ::syncfs(fd.get()) != 0)) {
+             syncFs_(fd.get()) != 0)) {
             const int error = errno;
-            dropTargets(0);
+            dropTargets();
             return fail(pending.pair, reasonOf(error));
         }
         synced.push_back(st.st_dev);
-        folders.push_back({path, std::move(fd), pending.pair});
+        folderOf.push_back(folders.size());
+        folders.push_back({path, std::move(fd), pending.pair, fs.f_type == kFuseMagic});
     }
     for (size_t k = 0; k < batch.size(); ++k) {
         const std::string& target = Destinations[batch[k].pair];
         UniqueFd file(::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY));
         struct stat st {};
         if (!file || ::fstat(file.get(), &st) != 0 || sys::idOf(st) != batch[k].target) {
-            dropTargets(k + 1);
+            dropTargets();
             return fail(batch[k].pair, kTargetChanged);
         }
-        if (!batch[k].synced && sync_(file.get()) != 0) {
+        if (folders[folderOf[k]].fileByFile && !batch[k].synced && sync_(file.get()) != 0) {
             const int error = errno;
-            dropTargets(k);
+            dropTargets();
             return fail(batch[k].pair, reasonOf(error));
         }
     }
     for (const Folder& folder : folders) {
-        if (sync_(folder.fd.get()) != 0) {
+        if (folder.fileByFile && sync_(folder.fd.get()) != 0) {
             const int error = errno;
-            dropTargets(0);
+            dropTargets();
             return fail(folder.firstPair, reasonOf(error));
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChunkCopy.h"
 #include "FileId.h"
 #include "FileSystem.h"
 #include "JobHost.h"
@@ -20,7 +21,9 @@ namespace brackwel {
 //
 // What the job guarantees (see docs/brackwel.md):
 // - a target is written through a temporary file and replaces the old one only when complete
-//   and synced; a cancelled or failed copy leaves an old target exactly as it was;
+//   and synced; a cancelled or failed copy leaves an old target exactly as it was; where the
+//   file system cannot rename without replacing, a new file is written under its own name,
+//   created exclusively, and removed again when the copy does not complete;
 // - a pair whose source and target are one file (by device and inode) is dropped, as is a
 //   repeated source; a copy asks before it overwrites a target it produced (both sources are
 //   still there), a move never overwrites one and leaves the second source where it is;
@@ -51,13 +54,16 @@ public:
     // The caption's percentage: bytes done of all (copy, move) or files begun (delete).
     int percent() const;
 
-    // Tests watch syncing here or make it fail. The job syncs a new file that replaces another
-    // or whose source it erases, and then, for a move, the target's folder.
+    // Tests watch syncing here or make it fail: fsync and syncfs. The job syncs a new file
+    // that replaces another; a move to another file system syncs the file system of a batch
+    // of targets (on FUSE also each file and folder) before it erases their sources.
     void setSync(TargetWriter::Sync sync) { sync_ = std::move(sync); }
+    void setSyncFs(TargetWriter::Sync syncFs) { syncFs_ = std::move(syncFs); }
 
     // How a copy goes: pieces between firstChunk/4 and maxChunk bytes, each about a
-    // messageEvery long, and a message to the window (which sees a cancel there) when
-    // messageEvery has passed and at each file's end; a zero interval: after every piece.
+    // messageEvery long, and a message to the window (which sees a cancel there) once
+    // messageEvery has passed since the last; a zero interval: after every piece and file,
+    // with pieces of firstChunk.
     struct Pace {
         size_t firstChunk;
         size_t maxChunk;
@@ -135,6 +141,7 @@ private:
 
     JobHost& host_;
     TargetWriter::Sync sync_;
+    TargetWriter::Sync syncFs_;
     bool prepared_ = false;
     // Per kept pair: the source as it was met, to see that what is erased is still it.
     std::vector<sys::FileId> sourceIds_;
@@ -145,7 +152,8 @@ private:
     size_t batchFiles_ = 64;
     int64_t batchBytes_ = int64_t(512) << 20;
     Pace pace_ = kPace;
-    size_t chunk_ = 0;
+    // One copier for the job: its piece size carries from file to file, and its buffer too.
+    sys::ChunkCopy copy_{0};
     std::chrono::steady_clock::time_point lastMessage_;
     std::vector<std::string> movedFrom_;
     std::vector<std::string> movedTo_;

@@ -85,9 +85,8 @@ int TargetWriter::probeNoReplace() {
     return 0;
 }
 
-int64_t TargetWriter::copyBlock(int source, size_t chunk) {
-    copy_.setChunk(chunk);
-    const int64_t n = copy_.next(source, nullptr, file_.get());
+int64_t TargetWriter::copyBlock(int source, sys::ChunkCopy& copy) {
+    const int64_t n = copy.next(source, nullptr, file_.get());
     if (n > 0)
         handOver(n);
     return n;

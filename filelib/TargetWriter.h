@@ -36,10 +36,10 @@ public:
     // value (EEXIST: the free name was taken meanwhile).
     int open(const std::string& target, Durability durability, bool replace);
 
-    // Copies the next block of up to chunk bytes from source's current offset: in the kernel
-    // where the file systems allow it, else through a buffer. Returns the number of bytes
-    // copied (0 at the end of the source) or a negative errno value.
-    int64_t copyBlock(int source, size_t chunk);
+    // Copies the next block from source's current offset with copy (restarted for this file
+    // by the caller): in the kernel where the file systems allow it, else through its buffer.
+    // Returns the number of bytes copied (0 at the end of the source) or a negative errno.
+    int64_t copyBlock(int source, sys::ChunkCopy& copy);
 
     // Gives the file its mode, syncs it if Now and closes it. Returns
     // 0 or an errno value; sync returns 0 or -1 with errno set, as fsync does.
@@ -67,7 +67,6 @@ private:
     std::string tempName_;
     std::string targetName_;
     sys::FileId id_;
-    sys::ChunkCopy copy_{0};
     int64_t written_ = 0;
     Durability durability_ = Durability::None;
     bool inPlace_ = false;

@@ -89,11 +89,15 @@ std::string kindName(const ::testing::TestParamInfo<TFileOpKind>& info) {
     return info.param == foCopy ? "Copy" : "MoveToAnotherFileSystem";
 }
 
-// Counts the job's syncs, which still happen.
+// Counts the job's syncs (fsync and syncfs), which still happen.
 void countSyncs(JobRun& run, int& syncs) {
     run.job->setSync([&syncs](int fd) {
         ++syncs;
         return ::fsync(fd);
+    });
+    run.job->setSyncFs([&syncs](int fd) {
+        ++syncs;
+        return ::syncfs(fd);
     });
 }
 
@@ -542,7 +546,7 @@ TEST_P(CopyingJob, OnlyAFileThatReplacesAnotherOrWhoseSourceGoesIsSynced) {
     } cases[] = {
         {"copy under a new name", foCopy, false, 0},
         {"copy over an existing file", foCopy, true, 1},
-        {"move to another file system", foMove, false, 2},
+        {"move to another file system", foMove, false, 1},
         {"move over a file on another file system", foMove, true, 2},
     };
     for (const auto& c : cases) {
@@ -560,7 +564,7 @@ TEST_P(CopyingJob, OnlyAFileThatReplacesAnotherOrWhoseSourceGoesIsSynced) {
             countSyncs(r, syncs);
         });
         EXPECT_EQ(run.end, End::Completed);
-        EXPECT_EQ(syncs, c.syncs) << "the file, and for a move its folder";
+        EXPECT_EQ(syncs, c.syncs) << "a replacing file, and for a move its file system";
         EXPECT_EQ(contentOf(target), patterned(150000));
     }
 }
@@ -605,8 +609,10 @@ TEST(FileJob, AShortWriteIsAFailureAndKeepsTheOldTarget) {
     // kernel copies within one file system; from another one the bytes go through write().
     for (bool fromOtherFs : {false, true}) {
         SCOPED_TRACE(fromOtherFs ? "through write()" : "in the kernel");
+        // The last half: skipping it keeps what the first one found.
         if (fromOtherFs && !otherFileSystemAtShm())
-            continue;
+            GTEST_SKIP() << "no second file system at /dev/shm: the copy through write() is "
+                            "not tried";
         Scratch here;
         Scratch there(fromOtherFs ? "/dev/shm" : "");
         const std::string source = there.file("a.mp3", patterned(160000));
@@ -848,17 +854,20 @@ TEST(FileJob, AMoveSyncsABatchBeforeItErasesItsSources) {
                                  [](const std::string& s) { return exists(s); }));
     };
     std::vector<int> leftAtSync;
+    int fileSyncs = 0;
     JobRun run(foMove, sources, targets, [&](JobRun& r) {
         r.job->setBatch(2, int64_t(1) << 40);
-        r.job->setSync([&](int fd) {
+        // Counts fsyncs; the syncfs is watched below.
+        countSyncs(r, fileSyncs);
+        r.job->setSyncFs([&](int fd) {
             leftAtSync.push_back(sourcesLeft());
-            return ::fsync(fd);
+            return ::syncfs(fd);
         });
     });
     EXPECT_EQ(run.end, End::Completed);
-    // Batches of two files, one, each file and then the folder synced while every source
-    // of the batch is still there.
-    EXPECT_EQ(leftAtSync, (std::vector<int>{5, 5, 5, 3, 3, 3, 1, 1}));
+    // Batches of two, two and one file, each synced at once while all its sources are there.
+    EXPECT_EQ(leftAtSync, (std::vector<int>{5, 3, 1}));
+    EXPECT_EQ(fileSyncs, 0) << "no sync of each file outside FUSE";
     for (size_t i = 0; i < sources.size(); ++i)
         EXPECT_EQ(contentOf(targets[i]), patterned(1000, "abcde"[i]));
     EXPECT_EQ(sourcesLeft(), 0);
@@ -877,13 +886,13 @@ TEST(FileJob, AFailedBatchSyncKeepsTheBatchSourcesAndRemovesItsTargets) {
     int syncs = 0;
     JobRun run(foMove, sources, targets, [&](JobRun& r) {
         r.job->setBatch(2, int64_t(1) << 40);
-        // The first batch (two files and their folder) goes; the second's file fails.
-        r.job->setSync([&syncs](int fd) {
-            if (++syncs == 4) {
+        // The first batch goes; the second's sync fails.
+        r.job->setSyncFs([&syncs](int fd) {
+            if (++syncs == 2) {
                 errno = EIO;
                 return -1;
             }
-            return ::fsync(fd);
+            return ::syncfs(fd);
         });
     });
     EXPECT_EQ(run.end, End::Failed);

@@ -109,20 +109,31 @@ void run(const QString& program, const QStringList& arguments) {
         fail(program.toStdString() + " failed");
 }
 
-void cp(const std::vector<std::string>& sources, const std::string& folder) {
+// cp or mv of the files into the folder.
+void intoFolder(const QString& program, const std::vector<std::string>& sources,
+                const std::string& folder) {
     QStringList arguments{"--"};
     for (const auto& s : sources)
         arguments << QString::fromStdString(s);
     arguments << QString::fromStdString(folder);
-    run("cp", arguments);
+    run(program, arguments);
+}
+
+void cp(const std::vector<std::string>& sources, const std::string& folder) {
+    intoFolder("cp", sources, folder);
 }
 
 void mv(const std::vector<std::string>& sources, const std::string& folder) {
-    QStringList arguments{"--"};
-    for (const auto& s : sources)
-        arguments << QString::fromStdString(s);
-    arguments << QString::fromStdString(folder);
-    run("mv", arguments);
+    intoFolder("mv", sources, folder);
+}
+
+// One line of figures: the median, the rate and every round.
+void printSide(const char* label, const std::vector<double>& times, double gib) {
+    const double time = bench::median(times);
+    std::printf("%s %8.3f s  %7.2f GiB/s   rounds:", label, time, gib / time);
+    for (double t : times)
+        std::printf(" %.3f", t);
+    std::printf("\n");
 }
 
 void job(const std::vector<std::string>& sources, const std::string& folder,
@@ -211,13 +222,8 @@ void measureMove(const Options& o, const std::string& root) {
     });
     const double gib = double(o.moveFiles * bytes) / (1 << 30);
     const char* labels[] = {"mv + sync    ", "SetFiles move"};
-    for (size_t k = 0; k < sides.size(); ++k) {
-        const double time = bench::median(sides[k].times);
-        std::printf("%s %8.3f s  %7.2f GiB/s   rounds:", labels[k], time, gib / time);
-        for (double t : sides[k].times)
-            std::printf(" %.3f", t);
-        std::printf("\n");
-    }
+    for (size_t k = 0; k < sides.size(); ++k)
+        printSide(labels[k], sides[k].times, gib);
     std::printf("SetFiles move / (mv + sync) %.2f (aim: 1.2 at most)\n",
                 bench::median(sides[1].times) / bench::median(sides[0].times));
     if (!o.keep)
@@ -268,13 +274,8 @@ int main(int argc, char** argv) {
         const double jobTime = bench::median(sides[2].times);
         const double gib = double(o.files * bytes) / (1 << 30);
         const char* labels[] = {"cp           ", "cp + sync    ", "SetFiles copy"};
-        for (size_t k = 0; k < sides.size(); ++k) {
-            const double time = bench::median(sides[k].times);
-            std::printf("%s %8.3f s  %7.2f GiB/s   rounds:", labels[k], time, gib / time);
-            for (double t : sides[k].times)
-                std::printf(" %.3f", t);
-            std::printf("\n");
-        }
+        for (size_t k = 0; k < sides.size(); ++k)
+            printSide(labels[k], sides[k].times, gib);
         std::printf("SetFiles / cp          %.2f (aim: 1.3 at most)\n", jobTime / cpTime);
         std::printf("SetFiles / (cp + sync) %.2f\n", jobTime / cpSyncTime);
         if (o.other.empty())

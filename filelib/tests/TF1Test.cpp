@@ -263,6 +263,23 @@ TEST_F(TF1Test, AFailureIsShownInAnErrorBox) {
         QString::fromStdString("Súbor " + source + " sa nedá skopírovať do " + target + ".\r")));
 }
 
+TEST_F(TF1Test, AMoveOfTwoFilesOfOneNameWarnsAndGoesOn) {
+    ScriptedAnswerer boxes;
+    const Lines sources = {scratch.file("one/x.mp3", "first"), scratch.file("two/x.mp3", "second"),
+                           scratch.file("two/y.mp3", "y")};
+    const std::string t = scratch.folder("t");
+    EXPECT_EQ(TF1::Run(listOf(sources), listOf({t + "x.mp3", t + "x.mp3", t + "y.mp3"}), foMove),
+              FileJob::End::Completed);
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.shown()[0].caption, "Melvora");
+    EXPECT_EQ(boxes.shown()[0].flags, unsigned(platform::MB_OK | platform::MB_ICONWARNING));
+    EXPECT_TRUE(boxes.shown()[0].text.contains(QString::fromStdString(sources[0])));
+    EXPECT_TRUE(boxes.shown()[0].text.contains(QString::fromStdString(sources[1])));
+    EXPECT_EQ(contentOf(t + "x.mp3"), "first");
+    EXPECT_EQ(contentOf(sources[1]), "second");
+    EXPECT_EQ(contentOf(t + "y.mp3"), "y");
+}
+
 TEST_F(TF1Test, ClosingTheWindowDuringACopyStopsAfterTheCurrentBlock) {
     const std::string source = scratch.file("big.mp3", patterned(1000000));
     const std::string target = scratch.folder("t") + "big.mp3";

@@ -30,6 +30,7 @@ QString shown(const std::string& bytes) {
 } // namespace
 
 int32_t TF1::JobWindowCount = 0;
+FileJob::Pace TF1::JobPace = FileJob::kPace;
 
 TF1::TF1(QWidget* parent) : QWidget(parent) {
     setObjectName("F1");
@@ -84,6 +85,7 @@ FileJob::End TF1::Execute(std::u16string_view Sources, std::u16string_view Desti
                           TFileOpKind Mode) {
     job_ =
         std::make_unique<FileJob>(*this, Mode, fileListLines(Sources), fileListLines(Destinations));
+    job_->setPace(JobPace);
     Finished = false;
     show();
     repaint();
@@ -162,9 +164,17 @@ bool TF1::askRetryFreeSpace() {
 }
 
 void TF1::showFailure(const std::string& text) {
+    showBox(text, platform::MB_ICONERROR);
+}
+
+void TF1::showWarning(const std::string& text) {
+    showBox(text, platform::MB_ICONWARNING);
+}
+
+void TF1::showBox(const std::string& text, unsigned icon) {
     paintReports(true);
     platform::messageBox(QString::fromUtf8(text.data(), qsizetype(text.size())),
-                         QStringLiteral("Melvora"), platform::MB_OK | platform::MB_ICONERROR);
+                         QStringLiteral("Melvora"), platform::MB_OK | icon);
 }
 
 void TF1::updateFiles(const std::vector<std::string>& files,
@@ -188,6 +198,15 @@ void TF1::closeEvent(QCloseEvent* event) {
 }
 
 void TF1::finish() {
+    // Messages go by time, so the last state may not have been shown yet.
+    if (job_) {
+        // A copy's bar is its percentage; a delete reports every file.
+        if (job_->Mode != foDelete)
+            reportedPercent_ = job_->percent();
+        if (!job_->CurrentName.empty())
+            reportedName_ = shown(job_->CurrentName);
+        Timer1Timer();
+    }
     paintReports(true);
     Proces->SetActive(false);
     Finished = true;

@@ -10,6 +10,7 @@ packages=(
     qt6-translations-l10n
     python3 python3-mutagen
     clang libclang-rt-14-dev
+    exfat-fuse fuse3 exfatprogs
 )
 
 missing=()

@@ -183,8 +183,8 @@ void FileCommands::RenameXExecute() {
     if (ask.exec() != QDialog::Accepted || ask.textValue().isEmpty())
         return;
     const QString newPath = RenamedPath(oldPath, ask.textValue());
-    if (newPath.isEmpty() || sys::renameNoReplace(QFile::encodeName(oldPath).constData(),
-                                                  QFile::encodeName(newPath).constData()) != 0) {
+    if (newPath.isEmpty() || sys::renameUnlessTaken(QFile::encodeName(oldPath).constData(),
+                                                    QFile::encodeName(newPath).constData()) != 0) {
         platform::messageBox(QStringLiteral("Súbor sa nedá premenovať.\rSúbor existuje alebo je "
                                             "používaný iným procesom."),
                              QStringLiteral("Premenovať súbor"),

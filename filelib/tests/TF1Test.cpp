@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 using brackwel::FileJob;
 using brackwel::TF1;
 using Lines = std::vector<std::string>;
@@ -33,8 +35,13 @@ std::u16string listOf(const Lines& paths) {
 // Each test starts with no notice recorded and removes its hooks at the end.
 class TF1Test : public ::testing::Test {
 protected:
-    void SetUp() override { recordedNotices().clear(); }
+    void SetUp() override {
+        recordedNotices().clear();
+        // A report after every block of 100000 bytes, so that tests can act between blocks.
+        TF1::JobPace = {100000, 100000, std::chrono::milliseconds(0)};
+    }
     void TearDown() override {
+        TF1::JobPace = FileJob::kPace;
         platform::setProcessMessagesHook({});
         setUpdateFilesHook({});
         EXPECT_EQ(TF1::JobWindowCount, 0);
@@ -254,6 +261,23 @@ TEST_F(TF1Test, AFailureIsShownInAnErrorBox) {
     EXPECT_EQ(boxes.shown()[0].flags, unsigned(platform::MB_OK | platform::MB_ICONERROR));
     EXPECT_TRUE(boxes.shown()[0].text.startsWith(
         QString::fromStdString("Súbor " + source + " sa nedá skopírovať do " + target + ".\r")));
+}
+
+TEST_F(TF1Test, AMoveOfTwoFilesOfOneNameWarnsAndGoesOn) {
+    ScriptedAnswerer boxes;
+    const Lines sources = {scratch.file("one/x.mp3", "first"), scratch.file("two/x.mp3", "second"),
+                           scratch.file("two/y.mp3", "y")};
+    const std::string t = scratch.folder("t");
+    EXPECT_EQ(TF1::Run(listOf(sources), listOf({t + "x.mp3", t + "x.mp3", t + "y.mp3"}), foMove),
+              FileJob::End::Completed);
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.shown()[0].caption, "Melvora");
+    EXPECT_EQ(boxes.shown()[0].flags, unsigned(platform::MB_OK | platform::MB_ICONWARNING));
+    EXPECT_TRUE(boxes.shown()[0].text.contains(QString::fromStdString(sources[0])));
+    EXPECT_TRUE(boxes.shown()[0].text.contains(QString::fromStdString(sources[1])));
+    EXPECT_EQ(contentOf(t + "x.mp3"), "first");
+    EXPECT_EQ(contentOf(sources[1]), "second");
+    EXPECT_EQ(contentOf(t + "y.mp3"), "y");
 }
 
 TEST_F(TF1Test, ClosingTheWindowDuringACopyStopsAfterTheCurrentBlock) {

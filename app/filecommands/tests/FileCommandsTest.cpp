@@ -13,6 +13,7 @@
 
 #include "Brackwel.h"
 #include "ProcessMessages.h"
+#include "RenameNoReplace.h"
 
 #include <QAction>
 #include <QApplication>
@@ -366,6 +367,39 @@ TEST_F(FileCommandsTest, F7RenamesTheFileAndItsLineFollows) {
     EXPECT_EQ(main->Filelist[index], renamed);
     EXPECT_EQ(main->lview->model()->cellText(line, columnOf(u"Názov súboru"_s)), renamed);
     EXPECT_EQ(program->boxes.count(), 0);
+}
+
+TEST_F(FileCommandsTest, F7WorksWhereTheFileSystemCanNeitherRenameWithoutReplacingNorLink) {
+    // FUSE exFAT, phones and network shares answer so.
+    const sys::RenameCalls previous =
+        sys::setRenameCalls({[](int, const char*, int, const char*, unsigned) {
+                                 errno = EINVAL;
+                                 return -1;
+                             },
+                             [](int, const char*, int, const char*, int) {
+                                 errno = EPERM;
+                                 return -1;
+                             }});
+    listSources({u"a.mp3"_s, u"b.mp3"_s});
+    const QByteArray a = bytesOf(src(u"a.mp3"_s));
+    const QByteArray b = bytesOf(src(u"b.mp3"_s));
+    selectFiles({src(u"a.mp3"_s)});
+    {
+        const auto input = typeName(u"b"_s);
+        key(Qt::Key_F7);
+    }
+    EXPECT_EQ(program->boxes.count(), 1);
+    EXPECT_EQ(bytesOf(src(u"b.mp3"_s)), b);
+    selectFiles({src(u"a.mp3"_s)});
+    {
+        const auto input = typeName(u"c"_s);
+        key(Qt::Key_F7);
+    }
+    sys::setRenameCalls(previous);
+    EXPECT_EQ(program->boxes.count(), 1);
+    EXPECT_EQ(bytesOf(src(u"c.mp3"_s)), a);
+    EXPECT_FALSE(QFile::exists(src(u"a.mp3"_s)));
+    EXPECT_GE(main->GetFilePos(src(u"c.mp3"_s)), 0) << "the line follows the file";
 }
 
 TEST_F(FileCommandsTest, F7NeverReplacesAFileAndRefusesANameWithAFolder) {

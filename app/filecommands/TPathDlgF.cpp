@@ -9,6 +9,7 @@
 #include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -141,6 +142,18 @@ void TPathDlgF::PathChange() {
     ShowPath->setText(ShortenPath(kShownPathLength, folder));
     // Without a folder there is nothing to pick.
     Okbtn->setEnabled(!folder.isEmpty());
+}
+
+void TPathDlgF::keyPressEvent(QKeyEvent* event) {
+    // Enter and Esc in the name of a new folder end its editing, not the dialog.
+    const int key = event->key();
+    const QWidget* focus = focusWidget();
+    if (focus && Path->viewport()->isAncestorOf(focus) &&
+        (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TPathDlgF::OkbtnClick() {

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QPersistentModelIndex>
 
+class QKeyEvent;
 class QMenu;
 class QLineEdit;
 class QPushButton;
@@ -39,6 +40,9 @@ public:
     // --- Handlers ---
     void PathChange();
     void OkbtnClick();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void selectFolder(const QString& folder);

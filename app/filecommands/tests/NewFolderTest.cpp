@@ -128,6 +128,7 @@ TEST_F(NewFolderTest, F5CopiesIntoAFolderMadeAndNamedInThePicker) {
         ASSERT_NE(editor, nullptr);
         proposed = editor->text();
         typeName(editor, u"Album 2"_s);
+        EXPECT_TRUE(PathDlgF->isVisible()) << "Enter ends the name, not the picker";
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return PathDlgF->SelectedFolder() == music(u"dst/Album 2/"_s); }));
         shown = PathDlgF->SelectedFolder();

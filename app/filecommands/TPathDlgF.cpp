@@ -63,6 +63,8 @@ TPathDlgF::TPathDlgF(QWidget* parent) : QDialog(parent) {
                 renamed_ = QDir(folder).filePath(name);
                 renamedUntil_.setRemainingTime(kRenamedHold);
                 selectFolder(renamed_);
+                // The node may be the current one already, under its new name.
+                PathChange();
             });
     const auto holdRenamed = [this] {
         if (!renamed_.isEmpty() && !renamedUntil_.hasExpired() &&

@@ -132,6 +132,8 @@ TEST_F(NewFolderTest, F5CopiesIntoAFolderMadeAndNamedInThePicker) {
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return PathDlgF->SelectedFolder() == music(u"dst/Album 2/"_s); }));
         shown = PathDlgF->SelectedFolder();
+        EXPECT_TRUE(PathDlgF->ShowPath->text().endsWith(u"/dst/Album 2/"_s))
+            << PathDlgF->ShowPath->text().toStdString();
         QTest::mouseClick(PathDlgF->Okbtn, Qt::LeftButton);
     });
     EXPECT_EQ(proposed, u"Nový priečinok (2)"_s) << "the first free name";

@@ -165,14 +165,18 @@ std::optional<QVariant> TATWinAmpDriver::property(const QString& name, bool root
     return reply.arguments()[0].value<QDBusVariant>().variant();
 }
 
+bool TATWinAmpDriver::rootFlag(const QString& name) {
+    const auto value = property(name, true);
+    return value && value->metaType() == QMetaType::fromType<bool>() && value->toBool();
+}
+
 void TATWinAmpDriver::setWinAmpMode(TATWAShowMode mode) {
     if (mode == winAmpMode_)
         return;
     winAmpMode_ = mode;
     if (mode != wamNormal && mode != wamMaximize)
         return;
-    const auto canRaise = property(QStringLiteral("CanRaise"), true);
-    if (canRaise && canRaise->metaType() == QMetaType::fromType<bool>() && canRaise->toBool())
+    if (rootFlag(QStringLiteral("CanRaise")))
         command(QStringLiteral("Raise"), {}, true);
 }
 
@@ -248,10 +252,9 @@ void TATWinAmpDriver::AddToPlaylist(const QString& fileName) {
 }
 
 int TATWinAmpDriver::CloseWinAmp() {
-    const auto canQuit = property(QStringLiteral("CanQuit"), true);
-    if (!canQuit)
-        return playerName().isEmpty() ? 1 : 0;
-    if (canQuit->metaType() == QMetaType::fromType<bool>() && canQuit->toBool())
+    if (playerName().isEmpty())
+        return 1;
+    if (rootFlag(QStringLiteral("CanQuit")))
         command(QStringLiteral("Quit"), {}, true);
     return 0;
 }

@@ -88,6 +88,8 @@ private:
     // Calls a method of the player (its Player interface unless root).
     bool command(const QString& member, const QVariantList& arguments = {}, bool root = false);
     std::optional<QVariant> property(const QString& name, bool root = false);
+    // A boolean of the root interface (CanQuit, CanRaise); false unless it says true.
+    bool rootFlag(const QString& name);
     std::optional<uint> ownerPid(const QString& busName);
 
     QString winAmpPath_;

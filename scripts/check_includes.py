@@ -19,7 +19,7 @@ import tempfile
 
 # The folders of the tree, lowest layer first, with the folders each may include. A new folder
 # is one more line here (those to come are already in).
-PLATFORM = ["platform/core", "platform/qt", "platform/winmsg", "platform/moduleinfo"]
+PLATFORM = ["platform/core", "platform/qt", "platform/moduleinfo"]
 LOWER = PLATFORM + ["components", "taglib"]
 # The windows of the program in the order the program creates them: a window may include the
 # windows created before it, never one created after it. The save dialog comes before the tag
@@ -39,7 +39,6 @@ WINDOWS = [
 RULES = {
     "platform/core": [],
     "platform/qt": ["platform/core"],
-    "platform/winmsg": ["platform/core"],
     "platform/moduleinfo": ["platform/core"],
     "taglib": ["platform/core"],
     "components": PLATFORM,
@@ -66,7 +65,7 @@ for index, window in enumerate(WINDOWS):
 RULES["app/filecommands"] = RULES["app/filecommands"] + ["filelib"]
 
 # Folders that must not use Qt at all, and folders that must not use its widgets.
-NO_QT = {"platform/core", "platform/winmsg", "platform/moduleinfo", "taglib"}
+NO_QT = {"platform/core", "platform/moduleinfo", "taglib"}
 NO_WIDGETS = {"app/list", "app/modules"}
 
 SKIPPED_PARTS = {"tests", "testsupport", "bench", "build", ".git"}

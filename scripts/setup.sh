@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev libtag1-dev
     xvfb xauth
     qt6-translations-l10n
-    python3
+    python3 clang-format
 )
 
 missing=()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dock/TDockPanel.h"
-#include "mainwindow/WindowRoles.h"
+#include "state/WindowRoles.h"
 
 #include <QPersistentModelIndex>
 

@@ -1,12 +1,12 @@
 #include "modules/TToolsF.h"
 
-#include "mainwindow/MainState.h"
 #include "mainwindow/ModuleTable.h"
 #include "mainwindow/PlainText.h"
 #include "mainwindow/TF1.h"
 #include "modules/ModuleInstaller.h"
 #include "modules/ModuleLibrary.h"
 #include "modules/ModuleTrust.h"
+#include "state/MainState.h"
 
 #include "Application.h"
 #include "Bstr.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "mainwindow/ImageList.h"
-#include "mainwindow/WindowRoles.h"
+#include "state/WindowRoles.h"
 
 #include <QDialog>
 #include <QMap>

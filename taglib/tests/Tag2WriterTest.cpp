@@ -499,10 +499,10 @@ TEST_F(Tag2Write, KeepsWhatItDoesNotEdit) {
     ASSERT_EQ(setTag2(path.c_str(), tag), tsOk);
 
     // The unchanged title and comment keep every frame they were read from, in their order.
-    const Bytes expected = expectedTag({concat({firstTitle, wideTitle}),
-                                        concat({firstComment, lastComment}),
-                                        textFrame("TALB", "New album")},
-                                       concat({picture, userText, bookkeeping, lyrics}));
+    const Bytes expected =
+        expectedTag({concat({firstTitle, wideTitle}), concat({firstComment, lastComment}),
+                     textFrame("TALB", "New album")},
+                    concat({picture, userText, bookkeeping, lyrics}));
     ASSERT_GT(expected.size(), 16384u);
     EXPECT_EQ(readBytes(path), concat({expected, rest}));
     EXPECT_EQ(int32_t(tag.TagSize), int32_t(expected.size()));
@@ -564,12 +564,11 @@ TEST(Tag2Build, TextsOtherReadersWouldMisreadAreWrittenAsUtf16) {
     setSlot(tag, kGenre, "In\xFD");
     // A URL is ISO-8859-1 whatever the encoding byte says: its bytes stay as they are.
     setSlot(tag, kUrl, "http://x.sk/\x9A");
-    const Bytes expected =
-        expectedTag({frame("TIT2", concat({{1}, wide(slovak)})), textFrame("TPE1", shared),
-                     frame("TALB", concat({{1}, wide("5 \x80")})),
-                     frame("COMM", concat({{1, 0, 0, 0}, wide(""), {0, 0}, wide(controls)})),
-                     textFrame("TCON", "In\xFD"),
-                     frame("WXXX", concat({{0, 0}, text("http://x.sk/\x9A")}))});
+    const Bytes expected = expectedTag(
+        {frame("TIT2", concat({{1}, wide(slovak)})), textFrame("TPE1", shared),
+         frame("TALB", concat({{1}, wide("5 \x80")})),
+         frame("COMM", concat({{1, 0, 0, 0}, wide(""), {0, 0}, wide(controls)})),
+         textFrame("TCON", "In\xFD"), frame("WXXX", concat({{0, 0}, text("http://x.sk/\x9A")}))});
     const std::vector<uint8_t> built = buildTag2(tag, nullptr);
     EXPECT_EQ(Bytes(built.begin(), built.end()), expected);
     // The plain frames really are encoding 0.
@@ -623,10 +622,9 @@ TEST_F(Tag2Write, UnchangedSlotKeepsEveryFrameBehindIt) {
 
     setSlot(tag, kTitle, "New");
     ASSERT_EQ(setTag2(path.c_str(), tag), tsOk);
-    EXPECT_EQ(readBytes(path),
-              concat({expectedTag({textFrame("TIT2", "New"), concat({home, shop}),
-                                   concat({english, slovak})}),
-                      rest}));
+    EXPECT_EQ(readBytes(path), concat({expectedTag({textFrame("TIT2", "New"), concat({home, shop}),
+                                                    concat({english, slovak})}),
+                                       rest}));
 
     // A changed slot replaces all its old frames with the one it writes.
     setSlot(tag, kComment, "Nov\xFD");

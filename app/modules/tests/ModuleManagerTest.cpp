@@ -2,10 +2,10 @@
 // clicked, check boxes toggled with Space, its buttons pressed, questions answered.
 #include "ModuleTestSupport.h"
 
-#include "mainwindow/MainState.h"
 #include "mainwindow/ModuleTable.h"
 #include "mainwindow/TF1.h"
 #include "modules/TToolsF.h"
+#include "state/MainState.h"
 
 #include "Registry.h"
 #include "dnarray/DnArray.h"

@@ -2,11 +2,11 @@
 // selected lines.
 #include "ModuleTestSupport.h"
 
-#include "mainwindow/MainState.h"
 #include "mainwindow/ModuleTable.h"
-#include "mainwindow/Pictures.h"
 #include "mainwindow/TF1.h"
 #include "modules/TToolsF.h"
+#include "state/MainState.h"
+#include "state/Pictures.h"
 
 #include "ProcessMessages.h"
 #include "dnarray/DnArray.h"

@@ -7,8 +7,8 @@
 
 #include "config/RadioGroup.h"
 #include "config/TConfigF.h"
-#include "mainwindow/MainState.h"
 #include "mainwindow/TF1.h"
+#include "state/MainState.h"
 #include "testsupport/ListWindowFixture.h"
 
 #include "FakePlayer.h"

@@ -51,11 +51,12 @@ TEST(FileListText, WritesEachPathWithCrLfAndLeavesOutWhatWouldSplit) {
 }
 
 TEST(FileListText, ParallelListsLoseAPairOnlyAsAPair) {
-    // Reading: a pair is kept only when both its lines are absolute paths.
-    const auto [sources, targets] =
-        filelist::pairs(u"/a\r\nb\r\n/c\r\n/d\r\n/e\r\n", u"/A\r\n/B\r\n\r\n/m/x\nvictim.mp3\r\n");
-    EXPECT_EQ(sources, (Lines{u"/a"}));
-    EXPECT_EQ(targets, (Lines{u"/A"}));
+    // Reading: a pair is kept only when both its lines are absolute paths; the target split at
+    // its line break unpairs nothing after it, and "/e" has no usable partner.
+    const auto [sources, targets] = filelist::pairs(u"/a\r\nb\r\n/c\r\n/d\r\n/e\r\n/f\r\n",
+                                                    u"/A\r\n/B\r\n\r\n/m/x\nvictim.mp3\r\n");
+    EXPECT_EQ(sources, (Lines{u"/a", u"/d"}));
+    EXPECT_EQ(targets, (Lines{u"/A", u"/m/x"}));
 
     // Writing: a shorter second list and its empty lines are kept (a notice's "changed in
     // place"); a pair is dropped when either side would split.

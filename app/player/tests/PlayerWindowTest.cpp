@@ -458,9 +458,9 @@ protected:
         fakeplayer::waitForWindow(TATWinAmpDriver::kWindowClass, false);
         PlayerWindowTest::TearDown();
     }
-    void chooseOutside(const QString& program) {
+    void chooseOutside(const QString& outsidePath) {
         ConfigF->Player2->setChecked(true);
-        ConfigF->WinAmpPath->setText(program);
+        ConfigF->WinAmpPath->setText(outsidePath);
     }
 
     fakeplayer::RuntimeFolderScope scope;
@@ -468,13 +468,13 @@ protected:
 
 TEST_F(PlayerWindowOutsideTest, StartsThePlayerHandsItTheFileAndFollowsIt) {
     // A program file whose name holds a blank: one file, not a command line.
-    const std::string program = scope.path() + "/Fake Player";
-    std::filesystem::copy_file(fakeplayer::FakePlayer::programPath(), program);
+    const std::string outsidePath = scope.path() + "/Fake Player";
+    std::filesystem::copy_file(fakeplayer::FakePlayer::programPath(), outsidePath);
     // Positions: playing, playing on, paused from its own window, stopped.
     fakeplayer::FakePlayer outside(scope.path(), "1024 0 105 1000 1100 1100 -1\n"
                                                  "1024 1 105 245\n");
     outside.exportEnvironment();
-    chooseOutside(QString::fromStdString(program));
+    chooseOutside(QString::fromStdString(outsidePath));
 
     execute(file);
     EXPECT_EQ(player->PlayerEngine(), PlayerCore::Engine::Outside);

@@ -349,7 +349,7 @@ TEST_P(TagerTransfer, WritesTheTargetTagAndKeepsTheAudio) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TagerTransfer, ::testing::ValuesIn(kTransferCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // --- Failed writes ---------------------------------------------------------------------------
 

@@ -87,6 +87,18 @@ protected:
             box->click();
     }
 
+    // The letter-case window's answers: the titles of both tags in capitals, then "Uložiť".
+    void upperCaseTitles() {
+        script.on(QStringLiteral("BIG_Letters"), [](QWidget* dialog) {
+            for (const char* name : {"ns", "p", "a", "k", "pi", "ap", "u", "e"})
+                tick(control<QCheckBox>(dialog, name), std::string(name) == "ns");
+            control<QWidget>(dialog, "sn")->findChildren<QRadioButton*>().at(0)->click();
+            tick(control<QCheckBox>(dialog, "tv1"), true);
+            tick(control<QCheckBox>(dialog, "tv2"), true);
+            QTest::mouseClick(control<QPushButton>(dialog, "Savebtn"), Qt::LeftButton);
+        });
+    }
+
     QString pellory;
     ModalScript script;
     QTimer boxTimer;
@@ -146,14 +158,7 @@ TEST_F(PelloryInTheProgram, LetterCaseFromTheMenuAndTheListShowsTheNewTags) {
     listSongs({{QStringLiteral("a.mp3"), QStringLiteral("čerešne v šťave")},
                {QStringLiteral("b.mp3"), QStringLiteral("ostáva")}});
     select({0});
-    script.on(QStringLiteral("BIG_Letters"), [](QWidget* dialog) {
-        for (const char* name : {"ns", "p", "a", "k", "pi", "ap", "u", "e"})
-            tick(control<QCheckBox>(dialog, name), std::string(name) == "ns");
-        control<QWidget>(dialog, "sn")->findChildren<QRadioButton*>().at(0)->click();
-        tick(control<QCheckBox>(dialog, "tv1"), true);
-        tick(control<QCheckBox>(dialog, "tv2"), true);
-        QTest::mouseClick(control<QPushButton>(dialog, "Savebtn"), Qt::LeftButton);
-    });
+    upperCaseTitles();
     menuItems().at(1)->trigger();
     EXPECT_TRUE(script.finished());
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
@@ -179,14 +184,7 @@ TEST_F(PelloryInTheProgram, ANameWithALineBreakNeverReachesAFileOfTheWorkingFold
                {QStringLiteral("b.mp3"), QStringLiteral("ostáva")}});
     main->SelAllX->trigger();
     EXPECT_EQ(main->SelectedPaths(), QStringList{music(QStringLiteral("b.mp3"))});
-    script.on(QStringLiteral("BIG_Letters"), [](QWidget* dialog) {
-        for (const char* name : {"ns", "p", "a", "k", "pi", "ap", "u", "e"})
-            tick(control<QCheckBox>(dialog, name), std::string(name) == "ns");
-        control<QWidget>(dialog, "sn")->findChildren<QRadioButton*>().at(0)->click();
-        tick(control<QCheckBox>(dialog, "tv1"), true);
-        tick(control<QCheckBox>(dialog, "tv2"), true);
-        QTest::mouseClick(control<QPushButton>(dialog, "Savebtn"), Qt::LeftButton);
-    });
+    upperCaseTitles();
     const QString before = QDir::currentPath();
     QDir::setCurrent(work.path());
     menuItems().at(1)->trigger();

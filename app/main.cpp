@@ -6,7 +6,7 @@
 #include "folder/TFolderF.h"
 #include "mainwindow/HintTimingStyle.h"
 #include "mainwindow/TF1.h"
-#include "modules/TToolsF.h"
+#include "modulemanager/TToolsF.h"
 #include "player/TPlayerF.h"
 #include "state/MainState.h"
 #include "tagcopy/TTagerF.h"

@@ -34,7 +34,7 @@ WINDOWS = [
     "app/colsearch",
     "app/tagcopy",
     "app/player",
-    "app/modules",
+    "app/modulemanager",
     "app/filecommands",
 ]
 RULES = {
@@ -48,25 +48,32 @@ RULES = {
     "filelib": PLATFORM + ["components"],
     "modules/pellory": PLATFORM + ["components"],
     "app/list": PLATFORM + ["taglib"],
+    # The module host: the module table (a DnArray of the components) and the modules' files.
+    "app/modules": PLATFORM + ["components"],
     "app/dock": PLATFORM + ["components"],
     # What the process holds once: the program-wide state, the pictures, the window roles.
     "app/state": PLATFORM,
     # The about box is created for each showing by the main window's command.
     "app/about": PLATFORM,
-    "app/mainwindow": LOWER + ["app/list", "app/dock", "app/state", "app/about"],
-    "app/exports": LOWER + ["app/list", "app/dock", "app/state", "app/mainwindow"] + WINDOWS,
-    "app/main.cpp": LOWER + ["app/list", "app/dock", "app/state", "app/mainwindow",
-                             "app/exports"] + WINDOWS,
+    "app/mainwindow": LOWER + ["app/list", "app/modules", "app/dock", "app/state", "app/about"],
+    "app/exports": LOWER + ["app/list", "app/modules", "app/dock", "app/state", "app/mainwindow"]
+    + WINDOWS,
+    "app/main.cpp": LOWER
+    + ["app/list", "app/modules", "app/dock", "app/state", "app/mainwindow", "app/exports"]
+    + WINDOWS,
 }
 for index, window in enumerate(WINDOWS):
-    RULES[window] = (LOWER + ["app/list", "app/dock", "app/state", "app/about", "app/mainwindow"]
-                     + WINDOWS[:index])
+    RULES[window] = (
+        LOWER
+        + ["app/list", "app/modules", "app/dock", "app/state", "app/about", "app/mainwindow"]
+        + WINDOWS[:index]
+    )
 # The file commands hand their jobs to the file library.
 RULES["app/filecommands"] = RULES["app/filecommands"] + ["filelib"]
 
 # Folders that must not use Qt at all, and folders that must not use its widgets.
 NO_QT = {"platform/core", "platform/winmsg", "platform/moduleinfo", "taglib"}
-NO_WIDGETS = {"app/list"}
+NO_WIDGETS = {"app/list", "app/modules"}
 
 # The list's entries (the listed paths) have one owner, the list store of app/list/: the rest of
 # the program reads and changes them through its calls and never names the container (the
@@ -164,6 +171,7 @@ def self_test(root):
         "app/finder/TFinderF.cpp": '#include "tagcopy/TTagerF.h"\n',
         "app/tagcopy/TTagerF.cpp": '#include "Brackwel.h"\n',
         "app/list/DisplayText.cpp": "#include <QWidget>\n",
+        "app/modules/ModuleHost.cpp": '#include "mainwindow/TF1.h"\n',
         "taglib/Tag1.cpp": '#include "MessageBox.h"\n',
         "platform/core/Bstr.cpp": "#include <QString>\n",
         "app/filecommands/FileCommands.cpp": "// F1->lview->model()->entries()\n",

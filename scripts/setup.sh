@@ -8,7 +8,8 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev libtag1-dev
     xvfb xauth
     qt6-translations-l10n
-    python3 clang-format
+    python3 python3-mutagen clang-format
+    clang libclang-rt-14-dev
 )
 
 missing=()

@@ -453,8 +453,13 @@ void TF1::FormCreate() {
     ProgramDir = QFileInfo(ProgramFilePath()).path();
     if (!ProgramDir.endsWith(QLatin1Char('/')))
         ProgramDir += QLatin1Char('/');
+    // Only its owner may write there whatever the umask: modules in a folder others can write
+    // into are not loaded.
     if (!QFileInfo(ProgramDir + QStringLiteral("Moduls")).isDir())
-        QDir(ProgramDir).mkdir(QStringLiteral("Moduls"));
+        QDir(ProgramDir)
+            .mkdir(QStringLiteral("Moduls"),
+                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                       QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
 
     step([this] {
         init->setFileName(ProgramDir + QStringLiteral("Melvora.ini"));

@@ -1,8 +1,8 @@
 // The main window's module menus and tool bar: every enabled operation of the module table as
 // an item of "&Nástroje", of the list's pop-up "&Nástroje" and as a button of ToolBar.
-#include "mainwindow/ModuleTable.h"
 #include "mainwindow/PlainText.h"
 #include "mainwindow/TF1.h"
+#include "modules/ModuleTable.h"
 #include "state/MainState.h"
 #include "state/Pictures.h"
 

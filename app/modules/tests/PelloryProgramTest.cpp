@@ -1,11 +1,11 @@
 // The batch module Pellory as the program installs and runs it: the real module file in the
 // scratch program folder's "Moduls/", installed by the real installation, its operations run
 // from the program's menu over selected lines, its dialogs driven headless.
-#include "ModuleTestSupport.h"
+#include "ModuleWindowFixture.h"
 
 #include "list/FieldTable.h"
 #include "mainwindow/TF1.h"
-#include "modules/TToolsF.h"
+#include "modulemanager/TToolsF.h"
 #include "state/MainState.h"
 
 #include "support/ModalScript.h"

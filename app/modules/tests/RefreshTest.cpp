@@ -1,13 +1,13 @@
 // Ctrl+R, "&Aktualizovať" in "&Aplikácia": the folder tree read again, the modules installed
 // again and the module menus rebuilt, without a restart; refused while something that uses
 // them runs.
-#include "ModuleTestSupport.h"
+#include "ModuleWindowFixture.h"
 
 #include "filecommands/FileCommands.h"
 #include "finder/TFinderF.h"
 #include "folder/TFolderF.h"
 #include "mainwindow/TF1.h"
-#include "modules/TToolsF.h"
+#include "modulemanager/TToolsF.h"
 #include "state/MainState.h"
 #include "testsupport/MenuLook.h"
 

@@ -13,6 +13,8 @@
 
 #include <sys/stat.h>
 
+#include <functional>
+
 namespace {
 
 const char* const kBoxes[] = {"ns", "p", "a", "k", "pi", "ap", "u", "e"};
@@ -247,22 +249,35 @@ TEST_F(BigLetters, ProgressByFilesDone) {
     EXPECT_EQ(seen, (QList<int>{0, 0, 25, 50, 75}));
 }
 
-// Cancel during the run: the run stops after the file at hand; the files whose tags were
-// written are re-read, the others are not touched.
+// Cancel during the run ("Zrušiť", Esc, the close box or Alt+F4): the run stops after the file
+// at hand; the files whose tags were written are re-read, the others are not touched.
 TEST_F(BigLetters, CancelDuringTheRunReportsTheFilesWritten) {
-    for (const QString& name : QStringList{"1.mp3", "2.mp3", "3.mp3"})
-        song(name, {.artist = "x"}, {.artist = "x"});
-    testhost::setTagReadHook([](const QString& path) {
-        if (path.endsWith("/2.mp3"))
-            if (auto* dialog = QApplication::activeModalWidget())
-                QTest::mouseClick(control<QPushButton>(dialog, "BitBtn4"), Qt::LeftButton);
-    });
-    choose({"p"}, 0);
-    change({"1.mp3", "2.mp3", "3.mp3"});
-    EXPECT_EQ(songs::text(songs::readTag1(file("2.mp3")).Artist), "X");
-    EXPECT_EQ(songs::text(songs::readTag1(file("3.mp3")).Artist), "x");
-    ASSERT_EQ(reports().size(), 1u);
-    EXPECT_EQ(reports()[0].files, files({"1.mp3", "2.mp3"}));
+    const struct {
+        const char* how;
+        std::function<void(QWidget*)> act;
+    } cases[] = {
+        {"Zrušiť",
+         [](QWidget* d) { QTest::mouseClick(control<QPushButton>(d, "BitBtn4"), Qt::LeftButton); }},
+        {"Esc", [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); }},
+        {"close box", [](QWidget* d) { d->close(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        testhost::reset();
+        for (const QString& name : QStringList{"1.mp3", "2.mp3", "3.mp3"})
+            song(name, {.artist = "x"}, {.artist = "x"});
+        testhost::setTagReadHook([&c](const QString& path) {
+            if (path.endsWith("/2.mp3"))
+                if (auto* dialog = QApplication::activeModalWidget())
+                    c.act(dialog);
+        });
+        choose({"p"}, 0);
+        change({"1.mp3", "2.mp3", "3.mp3"});
+        EXPECT_EQ(songs::text(songs::readTag1(file("2.mp3")).Artist), "X");
+        EXPECT_EQ(songs::text(songs::readTag1(file("3.mp3")).Artist), "x");
+        ASSERT_EQ(reports().size(), 1u);
+        EXPECT_EQ(reports()[0].files, files({"1.mp3", "2.mp3"}));
+    }
 }
 
 TEST_F(BigLetters, ClosingWithoutARunReReadsAndCancelDoesNot) {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "mainwindow/ImageList.h"
+#include "modules/ModuleHost.h"
 #include "state/WindowRoles.h"
 
 #include <QDialog>
-#include <QMap>
 #include <QStringList>
 
 class QFileDialog;
@@ -17,8 +17,9 @@ class TF1;
 // The module manager "Pridať alebo odobrať nástroje": the installed module files and their
 // operations, adding a module file, removing one or all, switching operations on and off. It
 // edits the main window's module table in memory; OK saves it, Cancel reloads it, the close box
-// does neither. The same window installs the modules (at its creation, for the refresh command
-// and for an added file) and runs their operations.
+// does neither. Over the module host: the window has it install the modules (at its creation,
+// for the refresh command and for an added file) and run their operations, and shows why a
+// module file or an operation was refused.
 class TToolsF : public QDialog, public ModuleManager {
     Q_OBJECT
 
@@ -33,7 +34,7 @@ public:
     void Execute() override;
     void UpdateAll() override;
     void RunModul(int row, const QString& files) override;
-    bool Running() const override { return running_; }
+    bool Running() const override { return host_.Running(); }
 
     // Brings the module table in line with each module file, refreshes the file list and saves
     // the table.
@@ -74,10 +75,11 @@ private:
     QString lastFolder() const;
     void keepLastFolder(const QString& folder) const;
 
+    // Saves the table; a failure is the program-wide handler's.
+    void saveTable();
+
     TF1* main_;
-    bool running_ = false;
-    // Module files of the last installations that were not installed, and why.
-    QMap<QString, QString> refused_;
+    ModuleHost host_;
 };
 
 // The module manager, set when it is created.

@@ -1,4 +1,4 @@
-#include "mainwindow/ModuleTable.h"
+#include "modules/ModuleTable.h"
 
 #include "dnarray/DnArray.h"
 

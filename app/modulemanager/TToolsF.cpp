@@ -1,18 +1,14 @@
-#include "modules/TToolsF.h"
+#include "modulemanager/TToolsF.h"
 
-#include "mainwindow/ModuleTable.h"
 #include "mainwindow/PlainText.h"
 #include "mainwindow/TF1.h"
-#include "modules/ModuleInstaller.h"
-#include "modules/ModuleLibrary.h"
+#include "modules/ModuleTable.h"
 #include "modules/ModuleTrust.h"
 #include "state/MainState.h"
 
 #include "Application.h"
-#include "Bstr.h"
 #include "MessageBox.h"
 #include "ModuleInfo.h"
-#include "Records.h"
 #include "Registry.h"
 #include "dnarray/DnArray.h"
 
@@ -25,7 +21,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QTreeWidget>
@@ -68,7 +63,8 @@ bool inModuleFolder(const QString& path) {
 
 } // namespace
 
-TToolsF::TToolsF(TF1* mainWindow) : QDialog(mainWindow), main_(mainWindow) {
+TToolsF::TToolsF(TF1* mainWindow)
+    : QDialog(mainWindow), main_(mainWindow), host_(*mainWindow->Moduls) {
     ToolsF = this;
     setObjectName(QStringLiteral("ToolsF"));
     setWindowTitle(QStringLiteral("Pridať alebo odobrať nástroje"));
@@ -177,16 +173,18 @@ void TToolsF::FormCreate() {
 // Installation and running
 
 void TToolsF::UpdateAll() {
-    refused_.clear();
-    UpdateModuls(moduleinstaller::ModulePaths(ModuleTable(*main_->Moduls), ProgramDir));
+    host_.InstallAll(ProgramDir);
+    LoadToolFile();
+    saveTable();
 }
 
 void TToolsF::UpdateModuls(const QStringList& paths) {
-    ModuleTable table(*main_->Moduls);
-    for (const QString& path : paths)
-        refused_.remove(path);
-    refused_.insert(moduleinstaller::Install(table, paths));
+    host_.Install(paths);
     LoadToolFile();
+    saveTable();
+}
+
+void TToolsF::saveTable() {
     try {
         main_->Moduls->SaveTable();
     } catch (...) {
@@ -195,33 +193,14 @@ void TToolsF::UpdateModuls(const QStringList& paths) {
 }
 
 void TToolsF::RunModul(int row, const QString& files) {
-    if (running_)
+    const ModuleHost::Outcome outcome = host_.Run(row, files, this);
+    if (outcome.kind != ModuleHost::Outcome::Failed)
         return;
-    const ModuleTable table(*main_->Moduls);
-    if (row < 0 || row >= table.rowCount())
-        return;
-    const QScopedValueRollback<bool> running(running_, true);
-    const std::unique_ptr<ModuleLibrary> module = ModuleLibrary::Open(table.path(row));
-    if (!module)
-        return;
-    bool failed = false;
-    try {
-        const auto operation = reinterpret_cast<TModulOperation>(
-            module->Symbol(table.cell(row, ModuleTable::ProcName).toUtf8()));
-        if (operation) {
-            bstr::Owned list(files.toStdU16String());
-            operation(this, list.get());
-        } else {
-            failed = true;
-        }
-    } catch (...) {
-        failed = true;
-    }
-    if (failed) {
-        platform::messageBox(QStringLiteral("Modul sa nedá spustiť. Kontaktujte autora modulu."),
-                             QStringLiteral("Spustenie modulu"),
-                             platform::MB_OK | platform::MB_ICONERROR, this);
-    }
+    QString text = QStringLiteral("Modul sa nedá spustiť. Kontaktujte autora modulu.");
+    if (!outcome.reason.isEmpty())
+        text += QStringLiteral("\r\r") + outcome.reason;
+    platform::messageBox(text, QStringLiteral("Spustenie modulu"),
+                         platform::MB_OK | platform::MB_ICONERROR, this);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -269,9 +248,9 @@ void TToolsF::LoadToolFile() {
         };
         for (int row = 0; row < table.rowCount(); ++row) {
             const QString path = table.path(row);
-            addFile(path, refused_.value(path, moduletrust::UntrustedReason(path)));
+            addFile(path, host_.Refused().value(path, moduletrust::UntrustedReason(path)));
         }
-        for (auto it = refused_.cbegin(); it != refused_.cend(); ++it)
+        for (auto it = host_.Refused().cbegin(); it != host_.Refused().cend(); ++it)
             addFile(it.key(), it.value());
     } catch (...) {
         // The list keeps what it has so far.
@@ -356,7 +335,7 @@ void TToolsF::DelBtnClick() {
                                  QStringLiteral("Moduly"), question, this) != platform::IDYES)
             return;
         main_->Moduls->ClearTable();
-        refused_.clear();
+        host_.ForgetAll();
         LoadToolFile();
         return;
     }
@@ -376,16 +355,12 @@ void TToolsF::DelBtnClick() {
     }
     ModuleTable table(*main_->Moduls);
     table.removeRowsOf(path);
-    refused_.remove(path);
+    host_.Forget(path);
     LoadToolFile();
 }
 
 void TToolsF::BitBtn3Click() {
-    try {
-        main_->Moduls->SaveTable();
-    } catch (...) {
-        Application::reportCurrentException();
-    }
+    saveTable();
     accept();
 }
 

@@ -8,8 +8,8 @@
 
 #include "config/TConfigF.h"
 #include "finder/TFinderF.h"
-#include "mainwindow/MainState.h"
 #include "mainwindow/TF1.h"
+#include "state/MainState.h"
 
 #include "Application.h"
 #include "treescanner/TTreeScanner.h"
@@ -133,8 +133,8 @@ int main(int argc, char** argv) {
         scanner.setInitialDirectory(CurrentDir);
         scanner.Proceed = true;
         const double scanTime = bench::seconds([&] { scanner.Search(); });
-        const double linesTime =
-            bench::seconds([&] { main->LoadLines(0, int(main->Filelist.size()) - 1); });
+        const double linesTime = bench::seconds(
+            [&] { main->LoadLines(0, int(main->lview->model()->entries().size()) - 1); });
         const double sortTime = bench::seconds([&] { main->lviewColumnClick(1); });
         std::printf("split: scan %.3f  lines %.3f  sort %.3f\n", scanTime, linesTime, sortTime);
     }

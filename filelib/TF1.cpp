@@ -1,9 +1,9 @@
 #include "TF1.h"
 
-#include "FileListText.h"
 #include "Pozadie.h"
 #include "rewrite/TRewrF.h"
 
+#include "FileListText.h"
 #include "HostExports.h"
 #include "MessageBox.h"
 #include "ProcessMessages.h"
@@ -25,6 +25,23 @@ constexpr int kNestedOffset = 30;
 
 QString shown(const std::string& bytes) {
     return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
+
+// The paths of a list as native bytes, and back.
+std::vector<std::string> native(const std::vector<std::u16string>& paths) {
+    std::vector<std::string> result;
+    result.reserve(paths.size());
+    for (const std::u16string& path : paths)
+        result.push_back(QFile::encodeName(QString::fromStdU16String(path)).toStdString());
+    return result;
+}
+
+std::vector<std::u16string> wide(const std::vector<std::string>& paths) {
+    std::vector<std::u16string> result;
+    result.reserve(paths.size());
+    for (const std::string& path : paths)
+        result.push_back(shown(path).toStdU16String());
+    return result;
 }
 
 } // namespace
@@ -83,8 +100,12 @@ FileJob::End TF1::Run(std::u16string_view Sources, std::u16string_view Destinati
 
 FileJob::End TF1::Execute(std::u16string_view Sources, std::u16string_view Destinations,
                           TFileOpKind Mode) {
-    job_ =
-        std::make_unique<FileJob>(*this, Mode, fileListLines(Sources), fileListLines(Destinations));
+    // A delete reads its sources alone; a copy or move drops a pair with a line on either side
+    // that names no file, so that the others stay paired.
+    auto [sources, targets] =
+        Mode == foDelete ? std::pair(filelist::paths(Sources), std::vector<std::u16string>())
+                         : filelist::pairs(Sources, Destinations);
+    job_ = std::make_unique<FileJob>(*this, Mode, native(sources), native(targets));
     job_->setPace(JobPace);
     Finished = false;
     show();
@@ -179,8 +200,9 @@ void TF1::showBox(const std::string& text, unsigned icon) {
 
 void TF1::updateFiles(const std::vector<std::string>& files,
                       const std::vector<std::string>& newNames) {
-    const BSTR filesText = bstr::fromU16(fileListText(files));
-    const BSTR newNamesText = bstr::fromU16(fileListText(newNames));
+    const auto [filesText16, newNamesText16] = filelist::texts(wide(files), wide(newNames));
+    const BSTR filesText = bstr::fromU16(filesText16);
+    const BSTR newNamesText = bstr::fromU16(newNamesText16);
     ::UpdateFiles(filesText, newNamesText);
     SysFreeString(filesText);
     SysFreeString(newNamesText);

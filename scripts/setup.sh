@@ -9,7 +9,7 @@ packages=(
     xvfb xauth
     dbus mpv mpv-mpris
     qt6-translations-l10n
-    python3 python3-mutagen
+    python3 python3-mutagen clang-format
     clang libclang-rt-14-dev
     exfat-fuse fuse3 exfatprogs
 )

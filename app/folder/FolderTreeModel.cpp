@@ -21,8 +21,8 @@ namespace {
 // folder panel's Ctrl+R puts a new one in).
 class CurrentFolderFollower : public QObject {
 public:
-    CurrentFolderFollower(QTreeView* tree, QFileSystemModel* model)
-        : QObject(tree), tree(tree), model(model) {
+    CurrentFolderFollower(QTreeView* view, QFileSystemModel* folders)
+        : QObject(view), tree(view), model(folders) {
         connect(model, &QAbstractItemModel::rowsInserted, this, &CurrentFolderFollower::follow);
         connect(model, &QAbstractItemModel::layoutChanged, this, &CurrentFolderFollower::follow);
         connect(model, &QObject::destroyed, this, &CurrentFolderFollower::stop);

@@ -1,9 +1,9 @@
 #include "folder/TFolderF.h"
 
 #include "folder/FolderTreeModel.h"
-#include "mainwindow/MainState.h"
 #include "mainwindow/StatusPanels.h"
 #include "mainwindow/TF1.h"
+#include "state/MainState.h"
 
 #include "ProcessMessages.h"
 #include "iniout/TIniOut.h"

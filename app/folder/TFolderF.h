@@ -2,7 +2,7 @@
 
 #include "dock/TDockPanel.h"
 #include "folder/FolderTreeModel.h"
-#include "mainwindow/WindowRoles.h"
+#include "state/WindowRoles.h"
 
 #include <QPersistentModelIndex>
 

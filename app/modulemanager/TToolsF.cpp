@@ -1,10 +1,10 @@
 #include "modulemanager/TToolsF.h"
 
-#include "mainwindow/MainState.h"
 #include "mainwindow/PlainText.h"
 #include "mainwindow/TF1.h"
 #include "modules/ModuleTable.h"
 #include "modules/ModuleTrust.h"
+#include "state/MainState.h"
 
 #include "Application.h"
 #include "MessageBox.h"

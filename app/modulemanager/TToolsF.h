@@ -1,8 +1,8 @@
 #pragma once
 
 #include "mainwindow/ImageList.h"
-#include "mainwindow/WindowRoles.h"
 #include "modules/ModuleHost.h"
+#include "state/WindowRoles.h"
 
 #include <QDialog>
 #include <QStringList>

@@ -194,12 +194,12 @@ TEST(TRewrF, LongPathKeepsTheWindowAndEveryWordOfItsQuestion) {
                 }
                 const auto* label = static_cast<QuestionLabel*>(q.messg);
                 const QString shown = label->shownText();
-                const QString question = variant == Variant::Job
-                                             ? " už existuje. Chcete ho prepísať?"
-                                             : " už existuje. Chcete ho prepísať? Pôvodný "
-                                               "súbor bude odstránený!";
+                const QString tail = variant == Variant::Job
+                                         ? " už existuje. Chcete ho prepísať?"
+                                         : " už existuje. Chcete ho prepísať? Pôvodný "
+                                           "súbor bude odstránený!";
                 EXPECT_TRUE(shown.startsWith("Súbor /verylong")) << shown.toStdString();
-                EXPECT_TRUE(shown.endsWith("end.mp3" + question)) << shown.toStdString();
+                EXPECT_TRUE(shown.endsWith("end.mp3" + tail)) << shown.toStdString();
                 EXPECT_TRUE(shown.contains(u'…'));
                 EXPECT_LE(label->heightOf(shown, label->contentsRect().width()),
                           label->contentsRect().height());

@@ -2,7 +2,6 @@
 // and what they report.
 #include "FileJob.h"
 #include "FakeHost.h"
-#include "FileListText.h"
 #include "RenameNoReplace.h"
 #include "Scratch.h"
 
@@ -108,29 +107,6 @@ ino_t inodeOf(const std::string& path) {
 }
 
 } // namespace
-
-TEST(FileListText, SplitsAtEveryKindOfLineBreakAndJoinsWithCrLf) {
-    const struct {
-        std::u16string text;
-        Lines lines;
-    } cases[] = {
-        {u"", {}},
-        {u"\r\n", {""}},
-        {u"/a\r\n/b\r\n", {"/a", "/b"}},
-        {u"/a\r/b\n/c", {"/a", "/b", "/c"}},
-        {u"/a\r\n\r\n/b", {"/a", "", "/b"}},
-        {u"/hudba/Čaj é.mp3\r\n",
-         {"/hudba/\xC4\x8C"
-          "aj \xC3\xA9.mp3"}},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(brackwel::fileListLines(c.text), c.lines);
-    }
-    EXPECT_EQ(brackwel::fileListText({"/a", "/hudba/\xC4\x8C"
-                                            "aj.mp3"}),
-              u"/a\r\n/hudba/Čaj.mp3\r\n");
-    EXPECT_EQ(brackwel::fileListText({}), u"");
-}
 
 TEST(FileJob, CopyAndMoveGiveTargetsTheContentAndModeOfTheirSources) {
     const struct {

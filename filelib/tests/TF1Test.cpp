@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 
 using brackwel::FileJob;
 using brackwel::TF1;
@@ -29,7 +30,10 @@ using Lines = std::vector<std::string>;
 namespace {
 
 std::u16string listOf(const Lines& paths) {
-    return brackwel::fileListText(paths);
+    std::vector<std::u16string> wide;
+    for (const std::string& path : paths)
+        wide.push_back(QString::fromStdString(path).toStdU16String());
+    return filelist::text(wide);
 }
 
 // Each test starts with no notice recorded and removes its hooks at the end.
@@ -340,4 +344,34 @@ TEST_F(TF1Test, TheWindowCarriesAWorkerThatNeverRuns) {
     window.Execute(listOf({file}), u"", foDelete);
     EXPECT_FALSE(window.Proces->Active());
     EXPECT_EQ(window.Label1->text(), "a.mp3");
+}
+
+// A file name holding a line break splits in the list text; its tail, a relative path, would
+// name a file of the working folder. The job leaves such a line alone, and a copy or move drops
+// the pair with such a line on either side without unpairing the others.
+TEST_F(TF1Test, ALineThatIsNoAbsolutePathIsSkippedWithItsPartner) {
+    const std::string work = scratch.folder("work");
+    const std::string victim = scratch.file("work/victim.mp3", "keep");
+    const std::string plain = scratch.file("plain.mp3", "plain");
+    const std::string a = scratch.file("a.mp3", "a");
+    const std::string b = scratch.file("b.mp3", "b");
+    const std::string t = scratch.folder("t");
+    const auto raw = [](const std::string& text) {
+        return QString::fromStdString(text).toStdU16String();
+    };
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(work);
+
+    TF1 deleting;
+    deleting.Execute(raw("victim.mp3\r\n" + plain + "\r\n"), u"", foDelete);
+    TF1 moving;
+    moving.Execute(raw("victim.mp3\r\n" + a + "\r\n" + b + "\r\n"),
+                   raw(t + "victim.mp3\r\nvictim.mp3\r\n" + t + "b.mp3\r\n"), foMove);
+    std::filesystem::current_path(before);
+
+    EXPECT_EQ(contentOf(victim), "keep");
+    EXPECT_FALSE(std::filesystem::exists(plain));
+    EXPECT_EQ(contentOf(a), "a");
+    EXPECT_EQ(scratch.names("t"), std::vector<std::string>{"b.mp3"});
+    EXPECT_EQ(contentOf(t + "b.mp3"), "b");
 }

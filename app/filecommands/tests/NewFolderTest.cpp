@@ -6,7 +6,7 @@
 #include "filecommands/TPathDlgF.h"
 #include "folder/FolderTreeModel.h"
 #include "folder/TFolderF.h"
-#include "mainwindow/MainState.h"
+#include "state/MainState.h"
 #include "mainwindow/TF1.h"
 #include "testsupport/ListWindowFixture.h"
 

@@ -3,10 +3,10 @@
 #include "ModuleWindowFixture.h"
 #include "testsupport/ProgramFolder.h"
 
-#include "mainwindow/MainState.h"
 #include "mainwindow/TF1.h"
 #include "modulemanager/TToolsF.h"
 #include "modules/ModuleTable.h"
+#include "state/MainState.h"
 
 #include "Registry.h"
 #include "dnarray/DnArray.h"

@@ -2,11 +2,11 @@
 // selected lines.
 #include "ModuleWindowFixture.h"
 
-#include "mainwindow/MainState.h"
-#include "mainwindow/Pictures.h"
 #include "mainwindow/TF1.h"
 #include "modulemanager/TToolsF.h"
 #include "modules/ModuleTable.h"
+#include "state/MainState.h"
+#include "state/Pictures.h"
 
 #include "ProcessMessages.h"
 #include "dnarray/DnArray.h"

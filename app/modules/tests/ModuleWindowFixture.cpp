@@ -34,8 +34,8 @@ QList<QAction*> ModuleWindowFixture::buttons() const {
 }
 
 void ModuleWindowFixture::listAndSelect(const QStringList& paths, const QList<int>& selected) {
-    main->Filelist.clear();
-    main->Filelist.append(paths);
+    main->lview->model()->clearList();
+    main->lview->model()->appendEntries(paths);
     main->LoadLines(0, int(paths.size()) - 1);
     main->lview->clearSelection();
     for (int line : selected)

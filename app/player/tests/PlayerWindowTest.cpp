@@ -7,8 +7,8 @@
 
 #include "config/RadioGroup.h"
 #include "config/TConfigF.h"
-#include "mainwindow/MainState.h"
 #include "mainwindow/TF1.h"
+#include "state/MainState.h"
 #include "testsupport/ListWindowFixture.h"
 
 #include "FakeMprisPlayer.h"
@@ -453,22 +453,22 @@ TEST_F(PlayerWindowTest, TheListPlaysTheSelectedLineByDoubleClickEnterAndMenu) {
 // The outside player, through the fake player program on a session bus of the test's own.
 class PlayerWindowOutsideTest : public PlayerWindowTest {
 protected:
-    void chooseOutside(const QString& program) {
+    void chooseOutside(const QString& outsidePath) {
         ConfigF->Player2->setChecked(true);
-        ConfigF->WinAmpPath->setText(program);
+        ConfigF->WinAmpPath->setText(outsidePath);
     }
 };
 
 TEST_F(PlayerWindowOutsideTest, StartsThePlayerHandsItTheFileAndFollowsIt) {
     // A program file whose name holds a blank: one file, not a command line.
     QTemporaryDir scratch;
-    const QString program = scratch.filePath(QStringLiteral("Fake Player"));
-    ASSERT_TRUE(QFile::copy(FakeMprisPlayer::programPath(), program));
+    const QString outsidePath = scratch.filePath(QStringLiteral("Fake Player"));
+    ASSERT_TRUE(QFile::copy(FakeMprisPlayer::programPath(), outsidePath));
     // Playing, playing on, paused from its own window, stopped.
     FakeMprisPlayer outside(QStringLiteral("PlaybackStatus Playing Playing Paused Stopped\n"
                                            "Position 1000000 1100000 1100000 0\n"));
     outside.exportEnvironment();
-    chooseOutside(program);
+    chooseOutside(outsidePath);
 
     execute(file);
     EXPECT_EQ(player->PlayerEngine(), PlayerCore::Engine::Outside);

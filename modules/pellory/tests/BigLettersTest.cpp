@@ -3,10 +3,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -306,4 +308,23 @@ TEST_F(BigLetters, TheChoicesAreKeptBesideTheProgram) {
         control<QPushButton>(dialog, "BitBtn4")->click();
     });
     change({});
+}
+
+// A listed file whose name holds a line break splits in the list text into "…/x" and
+// "victim.mp3": the relative tail would name an unrelated file of the working folder.
+TEST_F(BigLetters, ALineBreakInANameNeverReachesAFileOfTheWorkingFolder) {
+    QTemporaryDir work;
+    const QString victim = work.filePath("victim.mp3");
+    songs::writeMp3(victim, "victim");
+    songs::writeTag1(victim, {.artist = "low"});
+    songs::writeTag2(victim, {.artist = "low"});
+    song("x\nvictim.mp3", {.artist = "low"}, {.artist = "low"});
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(work.path());
+    choose({"p"}, 0);
+    change({"x\nvictim.mp3"});
+    QDir::setCurrent(before);
+    EXPECT_EQ(songs::text(songs::readTag1(victim).Artist), "low");
+    EXPECT_EQ(songs::text(songs::readTag2(victim).Artist), "low");
+    EXPECT_EQ(songs::audioOf(victim), "victim");
 }

@@ -16,7 +16,7 @@ public:
     // notice runs.
     virtual bool Execute(bool hiddenFiles, bool hiddenFolders, bool recursive,
                          const QString& folder) = 0;
-    // Reads Filelist entries first..last into list lines.
+    // Reads the list's entries first..last into list lines.
     virtual void LoadDataMP3(int first, int last) = 0;
     virtual void StartUpdate() = 0;
     virtual void UpdateProgress(const QString& fileName, int percent) = 0;

@@ -1,4 +1,4 @@
-#include "mainwindow/Pictures.h"
+#include "state/Pictures.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "mainwindow/MainState.h"
+#include "state/MainState.h"
 
 #include <QCoreApplication>
 

@@ -10,7 +10,7 @@ import os
 import subprocess
 import sys
 
-TOPS = ["platform", "taglib", "components", "app", "filelib", "modules", "testsupport", "bench"]
+TOPS = ["platform", "taglib", "components", "app", "filelib", "modules", "testsupport", "bench", "fuzz"]
 SKIPPED = {"build", "build-asan", ".git"}
 
 

@@ -6,8 +6,8 @@
 #include "filecommands/TPathDlgF.h"
 #include "folder/FolderTreeModel.h"
 #include "folder/TFolderF.h"
-#include "state/MainState.h"
 #include "mainwindow/TF1.h"
+#include "state/MainState.h"
 #include "testsupport/ListWindowFixture.h"
 
 #include <QAction>

@@ -1,6 +1,7 @@
 #include "FileListText.h"
 
-#include <QFile>
+#include "PathBytes.h"
+
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -15,14 +16,14 @@ std::vector<std::string> fileListLines(std::u16string_view text) {
     std::vector<std::string> result;
     result.reserve(size_t(lines.size()));
     for (const QString& line : lines)
-        result.push_back(QFile::encodeName(line).toStdString());
+        result.push_back(platform::encodePath(line).toStdString());
     return result;
 }
 
 std::u16string fileListText(const std::vector<std::string>& lines) {
     QString text;
     for (const std::string& line : lines)
-        text += QFile::decodeName(QByteArray::fromStdString(line)) + QStringLiteral("\r\n");
+        text += platform::decodePath(line) + QStringLiteral("\r\n");
     return text.toStdU16String();
 }
 

@@ -6,10 +6,10 @@
 
 #include "HostExports.h"
 #include "MessageBox.h"
+#include "PathBytes.h"
 #include "ProcessMessages.h"
 
 #include <QCloseEvent>
-#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -24,7 +24,7 @@ namespace {
 constexpr int kNestedOffset = 30;
 
 QString shown(const std::string& bytes) {
-    return QFile::decodeName(QByteArray::fromStdString(bytes));
+    return platform::shownPath(platform::decodePath(bytes));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "Brackwel.h"
 #include "Bstr.h"
 #include "MessageBox.h"
+#include "PathBytes.h"
 #include "RenameNoReplace.h"
 
 #include <QAbstractItemView>
@@ -19,8 +20,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDropEvent>
-#include <QFile>
-#include <QFileInfo>
 #include <QInputDialog>
 #include <QListView>
 #include <QMimeData>
@@ -100,7 +99,7 @@ void FileCommands::intoDropFolder(TFileOpKind mode) {
     if (!FolderF)
         return;
     const QString folder = FolderF->DropFolder();
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+    if (!platform::isDir(folder))
         return;
     if (mode == foCopy)
         CopyFileNow(folder);
@@ -183,8 +182,8 @@ void FileCommands::RenameXExecute() {
     if (ask.exec() != QDialog::Accepted || ask.textValue().isEmpty())
         return;
     const QString newPath = RenamedPath(oldPath, ask.textValue());
-    if (newPath.isEmpty() || sys::renameNoReplace(QFile::encodeName(oldPath).constData(),
-                                                  QFile::encodeName(newPath).constData()) != 0) {
+    if (newPath.isEmpty() || sys::renameNoReplace(platform::encodePath(oldPath).constData(),
+                                                  platform::encodePath(newPath).constData()) != 0) {
         platform::messageBox(QStringLiteral("Súbor sa nedá premenovať.\rSúbor existuje alebo je "
                                             "používaný iným procesom."),
                              QStringLiteral("Premenovať súbor"),
@@ -250,7 +249,7 @@ void FileCommands::DropFlListDrop(const QStringList& files) {
     const int first = int(F1->Filelist.size());
     for (const QString& file : files) {
         // Any extension, and even when it is listed already.
-        if (QFileInfo(file).isFile())
+        if (platform::isFile(file))
             F1->Filelist.append(file);
     }
     const int last = int(F1->Filelist.size()) - 1;

@@ -15,6 +15,7 @@
 #include "Cp1250.h"
 #include "MessageBox.h"
 #include "Ormlet.h"
+#include "PathBytes.h"
 #include "ProcessMessages.h"
 #include "Registry.h"
 #include "dnarray/DnArray.h"
@@ -670,8 +671,7 @@ void TF1::UpdateLine(int line) {
         if (fileIndex < 0 || fileIndex >= Filelist.size())
             return;
         const QString path = Filelist[fileIndex];
-        const QFileInfo info(path);
-        if (!info.exists() || info.isDir()) {
+        if (!platform::pathExists(path) || platform::isDir(path)) {
             model->removeLine(line);
             return;
         }

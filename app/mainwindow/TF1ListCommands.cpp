@@ -8,10 +8,10 @@
 #include "mainwindow/LiveSettings.h"
 #include "mainwindow/MainState.h"
 
+#include "PathBytes.h"
 #include "ProcessMessages.h"
 
 #include <QAbstractItemView>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QListView>
 #include <QShortcut>
@@ -159,7 +159,7 @@ void TF1::UpdateFiles(const QString& files, const QString& newNames) {
             case ChangeNotice::Kind::Moved: {
                 const bool moved = entry.kind == ChangeNotice::Kind::Moved;
                 const QString& path = moved ? entry.newName : entry.file;
-                if (!QFileInfo(path).isFile()) {
+                if (!platform::isFile(path)) {
                     DeleteLinesOf(entry.file);
                     break;
                 }

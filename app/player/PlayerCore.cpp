@@ -3,11 +3,11 @@
 #include "player/MediaEngine.h"
 #include "player/PlayerFigures.h"
 
+#include "PathBytes.h"
 #include "ProcessMessages.h"
 #include "atwinamp/TATWinAmpDriver.h"
 
 #include <QDeadlineTimer>
-#include <QFileInfo>
 #include <QThread>
 
 PlayerCore::PlayerCore(MediaEngine& internal, TATWinAmpDriver& outside, QObject* parent)
@@ -43,7 +43,7 @@ void PlayerCore::prepareEngine(const QString& program) {
         if (outsideRuns()) {
             outside_.Stop();
             outside_.ClearPlaylist();
-        } else if (QFileInfo(program).isFile()) {
+        } else if (platform::isFile(program)) {
             outside_.setWinAmpPath(program);
             const bool failed = outside_.RunWinAmp();
             outside_.setWinAmpMode(TATWinAmpDriver::wamMinimize);
@@ -65,7 +65,7 @@ void PlayerCore::waitForOutsideWindow() {
 
 void PlayerCore::start(const QString& fileName) {
     playFile_ = fileName;
-    if (QFileInfo::exists(fileName))
+    if (platform::pathExists(fileName))
         play();
     else
         stop();
@@ -103,7 +103,7 @@ bool PlayerCore::MP3Play() {
         }
         internal_.play();
     } else if (engine_ == Engine::Outside && outsideRuns()) {
-        if (QFileInfo::exists(playFile_)) {
+        if (platform::pathExists(playFile_)) {
             if (outside_.GetPlaylistLength() == 0) {
                 outside_.AddToPlaylist(playFile_);
                 // Time for the player to take in the posted name before it is told to play.

@@ -1,5 +1,7 @@
 #include "player/QtMediaEngine.h"
 
+#include "PathBytes.h"
+
 #include <QUrl>
 
 QtMediaEngine::QtMediaEngine(QObject* parent) : MediaEngine(parent) {
@@ -20,9 +22,11 @@ QtMediaEngine::QtMediaEngine(QObject* parent) : MediaEngine(parent) {
 }
 
 void QtMediaEngine::open(const QString& fileName) {
-    // A URL of the path itself: "#" and "?" are part of a file name, not a fragment or query.
+    // A URL of the path's own bytes, each one percent-encoded but "/": "#" and "?" are part of a
+    // file name, not a fragment or query, and a name that is not UTF-8 keeps its bytes.
     errorReported_ = false;
-    player_.setSource(QUrl::fromLocalFile(fileName));
+    player_.setSource(QUrl::fromEncoded(
+        "file://" + platform::encodePath(fileName).toPercentEncoding("/"), QUrl::StrictMode));
 }
 
 void QtMediaEngine::close() {

@@ -1,6 +1,7 @@
 #include "atwinamp/TATWinAmpDriver.h"
 
-#include <QFile>
+#include "PathBytes.h"
+
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -81,7 +82,7 @@ void TATWinAmpDriver::AddToPlaylist(const QString& fileName) {
     if (!IsRunning())
         return;
     // The name's bytes, its terminating 0, then one more 0; each to the window as found now.
-    QByteArray bytes = QFile::encodeName(fileName);
+    QByteArray bytes = platform::encodePath(fileName);
     bytes.append('\0');
     bytes.append('\0');
     for (const char byte : bytes)

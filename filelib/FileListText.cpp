@@ -1,22 +1,25 @@
 #include "FileListText.h"
 
+#include "FileName.h"
 #include "PathBytes.h"
 
-#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
 namespace brackwel {
 
 std::vector<std::string> fileListLines(std::u16string_view text) {
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    QStringList lines = QString::fromUtf16(text.data(), qsizetype(text.size())).split(lineBreak);
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
+    // Split by hand: a regular expression matches nothing in a text that holds the lone
+    // surrogates of a name that is not UTF-8.
     std::vector<std::string> result;
-    result.reserve(size_t(lines.size()));
-    for (const QString& line : lines)
-        result.push_back(platform::encodePath(line).toStdString());
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find_first_of(u"\r\n", start);
+        if (end == std::u16string_view::npos)
+            end = text.size();
+        result.push_back(filename::encode(text.substr(start, end - start)));
+        start = end + (text.substr(end, 2) == u"\r\n" ? 2 : 1);
+    }
     return result;
 }
 

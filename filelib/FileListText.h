@@ -5,7 +5,7 @@
 #include <vector>
 
 // The lists of paths that cross into and out of the library: UTF-16 texts, each path followed
-// by a line break. Paths inside are native (UTF-8) bytes.
+// by a line break. Paths inside are native bytes (docs/file-names.md).
 namespace brackwel {
 
 // Splits at CR LF, a lone CR or a lone LF; a break at the end adds no empty line.

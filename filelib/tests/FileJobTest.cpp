@@ -97,6 +97,8 @@ TEST(FileListText, SplitsAtEveryKindOfLineBreakAndJoinsWithCrLf) {
         {u"/hudba/Čaj é.mp3\r\n",
          {"/hudba/\xC4\x8C"
           "aj \xC3\xA9.mp3"}},
+        // A CP1250 name's escaped byte goes back to that byte.
+        {u"/m/\xDCE8ierna.mp3\r\n/m/s1.mp3\r\n", {"/m/\xE8ierna.mp3", "/m/s1.mp3"}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(brackwel::fileListLines(c.text), c.lines);
@@ -104,6 +106,7 @@ TEST(FileListText, SplitsAtEveryKindOfLineBreakAndJoinsWithCrLf) {
     EXPECT_EQ(brackwel::fileListText({"/a", "/hudba/\xC4\x8C"
                                             "aj.mp3"}),
               u"/a\r\n/hudba/Čaj.mp3\r\n");
+    EXPECT_EQ(brackwel::fileListText({"/m/\xE8ierna.mp3"}), u"/m/\xDCE8ierna.mp3\r\n");
     EXPECT_EQ(brackwel::fileListText({}), u"");
 }
 

@@ -210,8 +210,8 @@ TEST_F(TagerDialogTest, CopyActsOnAFileWhoseNameIsNotUtf8) {
         shown = dialog->FileN->text();
     }));
     EXPECT_EQ(shown, u"čierna.mp3"_s);
-    expectTag2(foreign, Fields{{TagField::Title, "Pieseň"}});
-    expectTag2(plain, std::nullopt);
+    EXPECT_EQ(tagfiles::text(readTag2(foreign).Title), u"Pieseň"_s);
+    EXPECT_EQ(readTag2Status(plain), tsNoTag);
 }
 
 // --- Copy and move over a table of cases ---------------------------------------------------

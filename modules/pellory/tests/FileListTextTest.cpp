@@ -15,6 +15,10 @@ TEST(FileListText, LinesSplitAtAnyLineEndAndEmptyOnesAreDropped) {
     EXPECT_EQ(splitFileList(QStringLiteral("\r\n/m/a.mp3\r\n\r\n/m/b c.mp3\r\n")), two);
     EXPECT_TRUE(splitFileList(QString()).isEmpty());
     EXPECT_TRUE(splitFileList(QStringLiteral("\r\n")).isEmpty());
+    // The escaped byte of a name that is not UTF-8 is a lone surrogate, which stays as it is.
+    const QString foreign = QStringLiteral("/m/") + QChar(0xDCE8) + QStringLiteral("ierna.mp3");
+    EXPECT_EQ(splitFileList(foreign + QStringLiteral("\r\n/m/s1.mp3\r\n")),
+              (QStringList{foreign, QStringLiteral("/m/s1.mp3")}));
 }
 
 TEST(FileListText, EachPathIsFollowedByCrLf) {

@@ -463,6 +463,14 @@ TEST_F(FileCommandsTest, FileCommandsActOnAFileWhoseNameIsNotUtf8) {
     const QByteArray content = tagfiles::readFile(src(foreign));
     ASSERT_NE(content, "<missing>");
 
+    // A file manager sends the name's bytes percent-encoded.
+    const QUrl dropped = QUrl::fromEncoded(
+        "file://" + platform::encodePath(src(foreign)).toPercentEncoding("/"), QUrl::StrictMode);
+    ASSERT_TRUE(dropFromShell({dropped}).dropAccepted);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->lview->model()->lineCount() == 3; }));
+    EXPECT_EQ(main->Filelist.last(), src(foreign));
+    search(music(u"src/"_s));
+
     selectFiles({src(foreign)});
     {
         const auto picker = pickFolder(music(u"dst"_s));

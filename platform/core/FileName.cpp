@@ -12,6 +12,12 @@ bool isEscaped(char16_t unit) {
     return unit >= 0xDC80 && unit <= 0xDCFF;
 }
 
+// A high surrogate followed by a low one: one character past U+FFFF, never an escaped byte.
+bool isPairAt(std::u16string_view text, size_t i) {
+    return text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+           text[i + 1] <= 0xDFFF;
+}
+
 bool isContinuation(unsigned char byte) {
     return byte >= 0x80 && byte <= 0xBF;
 }
@@ -104,8 +110,7 @@ std::string encode(std::u16string_view text) {
     bytes.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         const char16_t unit = text[i];
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF) {
+        if (isPairAt(text, i)) {
             appendUtf8(bytes, 0x10000 + ((char32_t(unit - 0xD800) << 10) | (text[i + 1] - 0xDC00)));
             ++i;
         } else if (isEscaped(unit)) {
@@ -122,9 +127,7 @@ std::string encode(std::u16string_view text) {
 std::u16string shown(std::u16string_view text) {
     std::u16string result(text);
     for (size_t i = 0; i < result.size(); ++i) {
-        // The low half of a pair is no escaped byte.
-        if (result[i] >= 0xD800 && result[i] <= 0xDBFF && i + 1 < result.size() &&
-            result[i + 1] >= 0xDC00 && result[i + 1] <= 0xDFFF) {
+        if (isPairAt(result, i)) {
             ++i;
         } else if (isEscaped(result[i])) {
             result[i] = cp1250::toUnicode(static_cast<unsigned char>(result[i] - kEscapeBase));

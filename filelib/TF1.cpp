@@ -4,12 +4,13 @@
 #include "rewrite/TRewrF.h"
 
 #include "FileListText.h"
+#include "FileName.h"
 #include "HostExports.h"
 #include "MessageBox.h"
+#include "PathBytes.h"
 #include "ProcessMessages.h"
 
 #include <QCloseEvent>
-#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -24,7 +25,7 @@ namespace {
 constexpr int kNestedOffset = 30;
 
 QString shown(const std::string& bytes) {
-    return QFile::decodeName(QByteArray::fromStdString(bytes));
+    return platform::shownPath(platform::decodePath(bytes));
 }
 
 // The paths of a list as native bytes, and back.
@@ -32,7 +33,7 @@ std::vector<std::string> native(const std::vector<std::u16string>& paths) {
     std::vector<std::string> result;
     result.reserve(paths.size());
     for (const std::u16string& path : paths)
-        result.push_back(QFile::encodeName(QString::fromStdU16String(path)).toStdString());
+        result.push_back(filename::encode(path));
     return result;
 }
 
@@ -40,7 +41,7 @@ std::vector<std::u16string> wide(const std::vector<std::string>& paths) {
     std::vector<std::u16string> result;
     result.reserve(paths.size());
     for (const std::string& path : paths)
-        result.push_back(shown(path).toStdU16String());
+        result.push_back(filename::decode(path));
     return result;
 }
 

@@ -13,6 +13,7 @@
 #include "Brackwel.h"
 #include "Bstr.h"
 #include "MessageBox.h"
+#include "PathBytes.h"
 #include "RenameNoReplace.h"
 
 #include <QAbstractItemView>
@@ -20,8 +21,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDropEvent>
-#include <QFile>
-#include <QFileInfo>
 #include <QInputDialog>
 #include <QListView>
 #include <QMimeData>
@@ -101,7 +100,7 @@ void FileCommands::intoDropFolder(TFileOpKind mode) {
     if (!FolderF)
         return;
     const QString folder = FolderF->DropFolder();
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+    if (!platform::isDir(folder))
         return;
     if (mode == foCopy)
         CopyFileNow(folder);
@@ -177,8 +176,9 @@ void FileCommands::RenameXExecute() {
     if (ask.exec() != QDialog::Accepted || ask.textValue().isEmpty())
         return;
     const QString newPath = RenamedPath(oldPath, ask.textValue());
-    if (newPath.isEmpty() || sys::renameUnlessTaken(QFile::encodeName(oldPath).constData(),
-                                                    QFile::encodeName(newPath).constData()) != 0) {
+    if (newPath.isEmpty() ||
+        sys::renameUnlessTaken(platform::encodePath(oldPath).constData(),
+                               platform::encodePath(newPath).constData()) != 0) {
         platform::messageBox(QStringLiteral("Súbor sa nedá premenovať.\rSúbor existuje alebo je "
                                             "používaný iným procesom."),
                              QStringLiteral("Premenovať súbor"),
@@ -242,7 +242,7 @@ void FileCommands::DropFlListDrop(const QStringList& files) {
     QStringList dropped;
     for (const QString& file : files) {
         // Any extension, and even when it is listed already.
-        if (QFileInfo(file).isFile())
+        if (platform::isFile(file))
             dropped.append(file);
     }
     const auto [first, last] = list->model()->appendEntries(dropped);

@@ -5,6 +5,7 @@
 #include "mainwindow/TF1.h"
 #include "state/MainState.h"
 
+#include "PathBytes.h"
 #include "ProcessMessages.h"
 #include "treescanner/TTreeScanner.h"
 
@@ -226,7 +227,7 @@ bool TFinderF::Execute(bool hiddenFiles, bool hiddenFolders, bool recursive,
 }
 
 void TFinderF::scanDirectoryFound() {
-    Label2->setText(ShortenPath(kPathLength, scan->FileFound()));
+    Label2->setText(ShortenPath(kPathLength, platform::shownPath(scan->FileFound())));
     Label2->repaint();
 }
 
@@ -305,7 +306,7 @@ void TFinderF::LoadDataMP3(int first, int last) {
             break;
         const bool show = progressDue();
         if (show) {
-            FileLabel->setText(ShortenPath(kPathLength, model->entry(i)));
+            FileLabel->setText(ShortenPath(kPathLength, platform::shownPath(model->entry(i))));
             FileLabel->repaint();
             pBar->setValue(span > 0 ? int((qint64(i) - first) * 100 / span) : 0);
         }
@@ -340,7 +341,7 @@ void TFinderF::StartUpdate() {
 
 void TFinderF::UpdateProgress(const QString& fileName, int percent) {
     UpdateBar->setValue(std::clamp(percent, 0, 100));
-    UpdateLabel->setText(ShortenPath(kPathLength, fileName));
+    UpdateLabel->setText(ShortenPath(kPathLength, platform::shownPath(fileName)));
     UpdateLabel->repaint();
     UpdateBar->repaint();
     nbook->repaint();

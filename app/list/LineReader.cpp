@@ -5,9 +5,9 @@
 #include "list/FileListModel.h"
 
 #include "Ormlet.h"
+#include "PathBytes.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <sys/stat.h>
 
 #include <cstring>
 
@@ -36,12 +36,12 @@ std::optional<LineReader::Line> LineReader::read(const QString& path, qint64 kno
     // cost a third open per file of a bulk load.
     qint64 size = knownSize;
     if (size < 0) {
-        const QFileInfo info(path);
-        if (!info.isFile())
+        struct stat st;
+        if (::stat(platform::encodePath(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
             return std::nullopt;
-        size = info.size();
+        size = st.st_size;
     }
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = platform::encodePath(path);
     std::memset(&tag1_, 0, sizeof(TTag1Rec));
     std::memset(&tag2_, 0, sizeof(TTag2Rec));
     TTag1Rec* tag1 = &tag1_;
@@ -61,7 +61,7 @@ std::optional<LineReader::Line> LineReader::read(const QString& path, qint64 kno
         if (field == TagField::Size)
             line.cells.append(FormatFileSize(size));
         else if (field == TagField::FileName)
-            line.cells.append(path);
+            line.cells.append(platform::shownPath(path));
         else if (shown == 1)
             line.cells.append(tag1Text(tag1_, field));
         else if (shown == 2)

@@ -15,6 +15,7 @@
 #include "Cp1250.h"
 #include "MessageBox.h"
 #include "Ormlet.h"
+#include "PathBytes.h"
 #include "ProcessMessages.h"
 #include "Registry.h"
 #include "dnarray/DnArray.h"
@@ -675,8 +676,7 @@ void TF1::UpdateLine(int line) {
         if (fileIndex < 0 || fileIndex >= model->entryCount())
             return;
         const QString path = model->entry(fileIndex);
-        const QFileInfo info(path);
-        if (!info.exists() || info.isDir()) {
+        if (!platform::pathExists(path) || platform::isDir(path)) {
             model->removeLine(line);
             return;
         }

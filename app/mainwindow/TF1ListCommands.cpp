@@ -8,10 +8,10 @@
 #include "mainwindow/LiveSettings.h"
 #include "state/MainState.h"
 
+#include "PathBytes.h"
 #include "ProcessMessages.h"
 
 #include <QAbstractItemView>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QListView>
 #include <QShortcut>
@@ -163,7 +163,7 @@ void TF1::ApplyNotice(const QList<ChangeNotice::Entry>& entries) {
             case ChangeNotice::Kind::Moved: {
                 const bool moved = entry.kind == ChangeNotice::Kind::Moved;
                 const QString& path = moved ? entry.newName : entry.file;
-                if (!QFileInfo(path).isFile()) {
+                if (!platform::isFile(path)) {
                     DeleteLinesOf(entry.file);
                     break;
                 }

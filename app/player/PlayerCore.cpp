@@ -3,10 +3,11 @@
 #include "player/MediaEngine.h"
 #include "player/PlayerFigures.h"
 
+#include "PathBytes.h"
 #include "ProcessMessages.h"
 #include "atwinamp/TATWinAmpDriver.h"
 
-#include <QFileInfo>
+#include <QDeadlineTimer>
 #include <QThread>
 
 PlayerCore::PlayerCore(MediaEngine& internal, TATWinAmpDriver& outside, QObject* parent)
@@ -44,7 +45,7 @@ void PlayerCore::prepareEngine(const QString& program) {
         if (outsideRuns()) {
             outside_.Stop();
             outside_.ClearPlaylist();
-        } else if (QFileInfo(program).isFile()) {
+        } else if (platform::isFile(program)) {
             outside_.RunWinAmp();
             outside_.setWinAmpMode(TATWinAmpDriver::wamMinimize);
             outside_.Stop();
@@ -55,7 +56,7 @@ void PlayerCore::prepareEngine(const QString& program) {
 
 void PlayerCore::start(const QString& fileName) {
     playFile_ = fileName;
-    if (QFileInfo::exists(fileName))
+    if (platform::pathExists(fileName))
         play();
     else
         stop();
@@ -93,7 +94,7 @@ bool PlayerCore::MP3Play() {
         }
         internal_.play();
     } else if (engine_ == Engine::Outside && outsideRuns()) {
-        if (QFileInfo::exists(playFile_)) {
+        if (platform::pathExists(playFile_)) {
             if (outside_.GetPlaylistLength() == 0) {
                 outside_.AddToPlaylist(playFile_);
                 // Time for the player to take in the posted name before it is told to play.

@@ -1,6 +1,11 @@
 #include "player/QtMediaEngine.h"
 
+#include "PathBytes.h"
+
 #include <QUrl>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 QtMediaEngine::QtMediaEngine(QObject* parent) : MediaEngine(parent) {
     player_.setAudioOutput(&output_);
@@ -19,15 +24,36 @@ QtMediaEngine::QtMediaEngine(QObject* parent) : MediaEngine(parent) {
             });
 }
 
+QtMediaEngine::~QtMediaEngine() {
+    closeNameless();
+}
+
+void QtMediaEngine::closeNameless() {
+    if (nameless_ >= 0)
+        ::close(nameless_);
+    nameless_ = -1;
+}
+
 void QtMediaEngine::open(const QString& fileName) {
     // A URL of the path itself: "#" and "?" are part of a file name, not a fragment or query.
     errorReported_ = false;
-    player_.setSource(QUrl::fromLocalFile(fileName));
+    closeNameless();
+    QString local = fileName;
+    const QByteArray bytes = platform::encodePath(fileName);
+    if (bytes != fileName.toUtf8()) {
+        // The back end opens a local file by its name read as UTF-8, which a name that is not
+        // UTF-8 does not survive: it gets the file through a descriptor opened by the bytes.
+        nameless_ = ::open(bytes.constData(), O_RDONLY | O_CLOEXEC);
+        if (nameless_ >= 0)
+            local = QStringLiteral("/proc/self/fd/") + QString::number(nameless_);
+    }
+    player_.setSource(QUrl::fromLocalFile(local));
 }
 
 void QtMediaEngine::close() {
     player_.stop();
     player_.setSource(QUrl());
+    closeNameless();
     errorReported_ = false;
 }
 

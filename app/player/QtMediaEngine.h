@@ -11,6 +11,7 @@ class QtMediaEngine : public MediaEngine {
 
 public:
     explicit QtMediaEngine(QObject* parent = nullptr);
+    ~QtMediaEngine() override;
 
     void open(const QString& fileName) override;
     void close() override;
@@ -33,4 +34,8 @@ private:
     QMediaPlayer player_;
     // The open file's failure has been reported.
     bool errorReported_ = false;
+    // A file whose name is not UTF-8, opened by its bytes; -1 when none.
+    int nameless_ = -1;
+
+    void closeNameless();
 };

@@ -13,13 +13,13 @@
 
 #include "Application.h"
 #include "Ormlet.h"
+#include "PathBytes.h"
 #include "atwinamp/TATWinAmpDriver.h"
 #include "display/TDisplay.h"
 #include "iniout/TIniOut.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
@@ -380,7 +380,7 @@ void TPlayerF::Execute(const QString& FileName) {
 }
 
 void TPlayerF::ShowText(const QString& FileName) {
-    const QByteArray path = QFile::encodeName(FileName);
+    const QByteArray path = platform::encodePath(FileName);
     QString text;
     bool found = false;
     if (setting(LiveOption::SecondTag)) {
@@ -401,7 +401,7 @@ void TPlayerF::ShowText(const QString& FileName) {
         }
     }
     if (!found)
-        text = QFileInfo(FileName).fileName();
+        text = platform::shownPath(QFileInfo(FileName).fileName());
 
     tagText_ = text;
     // One line in the panel, shortened with "…" where it is too long; the hint shows it whole.
@@ -445,7 +445,8 @@ void TPlayerF::VolBarChange() {
 
 void TPlayerF::reportEngineError(const QString& text) {
     try {
-        throw MediaEngineError((PlayFile() + QStringLiteral(": ") + text).toStdString());
+        throw MediaEngineError(
+            (platform::shownPath(PlayFile()) + QStringLiteral(": ") + text).toStdString());
     } catch (...) {
         Application::reportCurrentException();
     }

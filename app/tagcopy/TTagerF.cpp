@@ -8,6 +8,7 @@
 #include "tagpanel/TTagF.h"
 
 #include "MessageBox.h"
+#include "PathBytes.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -52,9 +53,9 @@ QString u(const char* text) {
 }
 
 void reportWriteFailure(const QString& path, QWidget* parent) {
-    platform::messageBox(QStringLiteral("Súbor ") + path + QStringLiteral(" sa nedá uložiť."),
-                         QStringLiteral("Melvora"), platform::MB_OK | platform::MB_ICONERROR,
-                         parent);
+    platform::messageBox(
+        QStringLiteral("Súbor ") + platform::shownPath(path) + QStringLiteral(" sa nedá uložiť."),
+        QStringLiteral("Melvora"), platform::MB_OK | platform::MB_ICONERROR, parent);
 }
 
 } // namespace
@@ -230,7 +231,7 @@ TagerItems TTagerF::checkedItems() const {
 }
 
 void TTagerF::showFile(const QString& path) {
-    FileN->setText(QFileInfo(path).fileName());
+    FileN->setText(platform::shownPath(QFileInfo(path).fileName()));
 }
 
 void TTagerF::runOn(const QString& path) {

@@ -1,9 +1,7 @@
 #include "tagcopy/TagTransfer.h"
 
 #include "Ormlet.h"
-
-#include <QFile>
-#include <QFileInfo>
+#include "PathBytes.h"
 
 #include <cstring>
 
@@ -14,8 +12,7 @@ constexpr TagLibraryCalls kLibraryCalls{GetTAG1, SetTAG1, DelTAG1, GetTAG2, SetT
 TagLibraryCalls calls = kLibraryCalls;
 
 bool isFile(const QString& path) {
-    const QFileInfo info(path);
-    return info.exists() && !info.isDir();
+    return platform::pathExists(path) && !platform::isDir(path);
 }
 
 } // namespace
@@ -43,7 +40,7 @@ TransferResult transfer(const QString& path, TagWorkRecords& work, ReadCopyWrite
     work.zero();
     if (!isFile(path))
         return TransferResult::Skipped;
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = platform::encodePath(path);
     TTag1Rec* tag1 = &work.tag1;
     TTag2Rec* tag2 = &work.tag2;
     const TransferResult result = readCopyWrite(name.constData(), &tag1, &tag2);
@@ -92,7 +89,7 @@ TransferResult Copy2To1(const QString& path, const TagerItems& items, bool move,
 void DelTag(const QString& path, int version) {
     if (!isFile(path))
         return;
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = platform::encodePath(path);
     if (version == 1)
         calls.delTag1(name.constData());
     else

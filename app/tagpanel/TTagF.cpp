@@ -12,12 +12,12 @@
 #include "state/Pictures.h"
 
 #include "Ormlet.h"
+#include "PathBytes.h"
 #include "iniout/TIniOut.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -394,7 +394,7 @@ void TTagF::LoadZaner() {
 }
 
 void TTagF::UpdateData(const QString& fileName) {
-    if (fileName.isEmpty() || !QFileInfo(fileName).isFile()) {
+    if (fileName.isEmpty() || !platform::isFile(fileName)) {
         Tag1Status = -1;
         Tag2Status = -1;
         TagFileName.clear();
@@ -403,7 +403,7 @@ void TTagF::UpdateData(const QString& fileName) {
     }
     SetBtnID();
     TagFileName = fileName;
-    const QByteArray path = QFile::encodeName(fileName);
+    const QByteArray path = platform::encodePath(fileName);
     TagEditTracking = false;
     try {
         TTag1Rec* tag = Tag1Buf.get();
@@ -536,9 +536,9 @@ void TTagF::SetBtnID() {
         FileN->clear();
         FileN->setToolTip({});
     } else {
-        FileN->setText(QFileInfo(TagFileName).fileName());
+        FileN->setText(platform::shownPath(QFileInfo(TagFileName).fileName()));
         FileN->setCursorPosition(0);
-        FileN->setToolTip(plainToolTip(TagFileName));
+        FileN->setToolTip(plainToolTip(platform::shownPath(TagFileName)));
     }
     const bool second = page() == 1;
     const QString from = second ? QStringLiteral("Tag2") : QStringLiteral("Tag1");

@@ -8,10 +8,10 @@
 
 #include "MessageBox.h"
 #include "Ormlet.h"
+#include "PathBytes.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -171,7 +171,7 @@ void TSaveTagF::SaveXExecute() {
 }
 
 void TSaveTagF::showFile(const QString& fileName) {
-    FileN->setText(QFileInfo(fileName).fileName());
+    FileN->setText(platform::shownPath(QFileInfo(fileName).fileName()));
     nbook->setCurrentIndex(1);
 }
 
@@ -215,7 +215,7 @@ template <class Record>
 bool TSaveTagF::updateTag(const QString& fileName, Record& record, TagReader<Record> read,
                           TagReader<Record> write, void (*clear)(Record&),
                           void (*put)(Record&, TagField, const QString&)) {
-    const QByteArray path = QFile::encodeName(fileName);
+    const QByteArray path = platform::encodePath(fileName);
     Record* tag = &record;
     const TTagStatus status = read(path.constData(), &tag);
     if (status == tsBadTag) {
@@ -248,8 +248,9 @@ bool TSaveTagF::UpdateTag2(const QString& fileName) {
 
 void TSaveTagF::askToGoOn(const QString& fileName) {
     const int answer = platform::messageBox(
-        QStringLiteral("Súbor ") + fileName + QStringLiteral(" sa nedá uložiť.") +
-            QStringLiteral("\r\r") + QStringLiteral("Chcete pokračovať?"),
+        QStringLiteral("Súbor ") + platform::shownPath(fileName) +
+            QStringLiteral(" sa nedá uložiť.") + QStringLiteral("\r\r") +
+            QStringLiteral("Chcete pokračovať?"),
         QStringLiteral("Melvora"), platform::MB_ICONQUESTION | platform::MB_YESNO, this);
     if (answer == platform::IDNO)
         SaveTagCancel = true;

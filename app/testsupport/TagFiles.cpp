@@ -2,8 +2,10 @@
 
 #include "Bstr.h"
 #include "Ormlet.h"
+#include "PathBytes.h"
 
-#include <QFile>
+#include <fstream>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -16,9 +18,21 @@ void writeMp3(const QString& path, int bytes) {
     while (data.size() < bytes)
         data += frame;
     data.truncate(bytes);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(data);
+    writeFile(path, data);
+}
+
+void writeFile(const QString& path, const QByteArray& data) {
+    std::ofstream out(platform::encodePath(path).toStdString(), std::ios::binary | std::ios::trunc);
+    out.write(data.constData(), data.size());
+    ASSERT_TRUE(out.good()) << path.toStdString();
+}
+
+QByteArray readFile(const QString& path) {
+    std::ifstream in(platform::encodePath(path).toStdString(), std::ios::binary);
+    if (!in)
+        return QByteArrayLiteral("<missing>");
+    const std::string data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return QByteArray::fromStdString(data);
 }
 
 QString genreName(uint8_t number) {
@@ -35,13 +49,15 @@ uint8_t genreNumber(const QString& name) {
 void writeTag1(const QString& path, const Tag1& tag) {
     TTag1Rec record = tagrecords::record1Of(tag);
     TTag1Rec* pointer = &record;
-    ASSERT_EQ(SetTAG1(QFile::encodeName(path).constData(), &pointer), tsOk) << path.toStdString();
+    ASSERT_EQ(SetTAG1(platform::encodePath(path).constData(), &pointer), tsOk)
+        << path.toStdString();
 }
 
 void writeTag2(const QString& path, const Tag2& tag) {
     TTag2Rec record = tagrecords::record2Of(tag);
     TTag2Rec* pointer = &record;
-    ASSERT_EQ(SetTAG2(QFile::encodeName(path).constData(), &pointer), tsOk) << path.toStdString();
+    ASSERT_EQ(SetTAG2(platform::encodePath(path).constData(), &pointer), tsOk)
+        << path.toStdString();
 }
 
 namespace {

@@ -13,6 +13,11 @@
 // with field mappings of their own, so that a test never checks the program against itself.
 namespace tagfiles {
 
+// A whole file by its path's bytes (platform/qt/PathBytes.h), so that a test can name files that
+// are not UTF-8; the read gives "<missing>" for a file that cannot be read.
+void writeFile(const QString& path, const QByteArray& data);
+QByteArray readFile(const QString& path);
+
 // A file of `bytes` bytes of MPEG frame data, no tags.
 void writeMp3(const QString& path, int bytes = 4096);
 

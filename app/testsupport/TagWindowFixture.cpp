@@ -8,6 +8,7 @@
 #include "tagsave/TSaveTagF.h"
 
 #include "Ormlet.h"
+#include "PathBytes.h"
 #include "ProcessMessages.h"
 
 #include <QApplication>
@@ -55,10 +56,7 @@ QString TagWindowFixture::makeFile(const QString& name, const Fields* tag1, cons
     QByteArray audio(audioBytes, Qt::Uninitialized);
     for (qint64 i = 0; i < audioBytes; ++i)
         audio[i] = char((i * 7 + 3) & 0x7f);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(audio);
-    file.close();
+    tagfiles::writeFile(path, audio);
     if (tag1)
         tagfiles::writeTag1(path, tagfiles::tag1Of(*tag1));
     if (tag2)
@@ -161,7 +159,7 @@ Record readRecord(TTagStatus (*get)(const char*, Record**), const QString& path,
                   TTagStatus* status) {
     Record record{};
     Record* pointer = &record;
-    const TTagStatus result = get(QFile::encodeName(path).constData(), &pointer);
+    const TTagStatus result = get(platform::encodePath(path).constData(), &pointer);
     if (status)
         *status = result;
     return record;
@@ -178,6 +176,6 @@ TTag2Rec TagWindowFixture::readTag2(const QString& path, TTagStatus* status) {
 }
 
 QByteArray TagWindowFixture::bytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const QByteArray data = tagfiles::readFile(path);
+    return data == "<missing>" ? QByteArray() : data;
 }

@@ -1,5 +1,6 @@
 #include "atwinamp/TATWinAmpDriver.h"
 
+#include "PathBytes.h"
 #include "ProcessMessages.h"
 
 #include <QDBusArgument>
@@ -8,6 +9,7 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -245,8 +247,13 @@ void TATWinAmpDriver::ClearPlaylist() {
 }
 
 void TATWinAmpDriver::AddToPlaylist(const QString& fileName) {
+    // A file URI carries the name's bytes, percent-encoded, so a name that is not UTF-8 reaches
+    // the player as the same file.
+    QByteArray path = platform::encodePath(fileName);
+    if (!path.startsWith('/'))
+        path = platform::encodePath(QDir::currentPath()) + '/' + path;
     const QString uri =
-        QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()).toString(QUrl::FullyEncoded);
+        QStringLiteral("file://") + QString::fromLatin1(path.toPercentEncoding("/"));
     if (command(QStringLiteral("OpenUri"), {uri}))
         handedOver_ = true;
 }

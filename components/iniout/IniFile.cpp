@@ -1,5 +1,7 @@
 #include "iniout/IniFile.h"
 
+#include "PathBytes.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -22,7 +24,8 @@ QByteArray oneLine(const QString& text) {
     flat.replace(QLatin1String("\r\n"), QLatin1String(" "));
     flat.replace(QLatin1Char('\r'), QLatin1Char(' '));
     flat.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return flat.toUtf8();
+    // A stored folder keeps the bytes of a name that is not UTF-8.
+    return platform::encodePath(flat);
 }
 
 } // namespace
@@ -92,7 +95,7 @@ std::optional<std::pair<QString, QString>> IniFile::entry(const QByteArray& text
     if (eq < 0)
         return std::nullopt;
     return std::pair{QString::fromUtf8(trimmed.left(eq)).trimmed(),
-                     QString::fromUtf8(trimmed.mid(eq + 1)).trimmed()};
+                     platform::decodePath(trimmed.mid(eq + 1)).trimmed()};
 }
 
 IniFile::Found IniFile::find(const QString& section, const QString& key) const {

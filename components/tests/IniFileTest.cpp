@@ -1,5 +1,7 @@
 #include "iniout/IniFile.h"
 
+#include "PathBytes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -83,6 +85,19 @@ TEST_F(IniFileTest, NewFileGetsLfAndLastLineGetsItsEnd) {
     open.setValue("A", "y", "2");
     ASSERT_TRUE(open.save());
     EXPECT_EQ(read("open.ini"), QByteArray("[A]\r\nx=1\r\ny=2\r\n"));
+}
+
+// A folder whose name is not UTF-8 is stored as its bytes and read back as the same path.
+TEST_F(IniFileTest, AFolderThatIsNotUtf8KeepsItsBytes) {
+    const QString folder = platform::decodePath(QByteArray("/hudba/\xE8ierne/"));
+    IniFile ini;
+    ASSERT_TRUE(ini.load(path()));
+    ini.setValue("Folder", "Directory", folder);
+    ASSERT_TRUE(ini.save());
+    EXPECT_EQ(read(), QByteArray("[Folder]\nDirectory=/hudba/\xE8ierne/\n"));
+    IniFile again;
+    ASSERT_TRUE(again.load(path()));
+    EXPECT_EQ(again.value("Folder", "Directory"), folder);
 }
 
 TEST_F(IniFileTest, LineBreakInValueCannotForgeKeys) {

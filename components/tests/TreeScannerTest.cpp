@@ -1,5 +1,6 @@
 #include "treescanner/TTreeScanner.h"
 
+#include "PathBytes.h"
 #include "ProcessMessages.h"
 
 #include <QDir>
@@ -325,6 +326,24 @@ TEST_F(TreeScannerTest, NamesThatAreNotUtf8KeepTheirBytes) {
     file("n/\xfe/\xff.mp3", 2);
     EXPECT_EQ(scan("n", true, false, false),
               (Events{"D n/", "D n/\xfe/", "F n/\xfe/\xff.mp3 2", "E", "E", "S"}));
+}
+
+// A CP1250 name sorts by its letter, and the path the program takes from FileFound() turns back
+// into the same bytes, so the file can be opened again.
+TEST_F(TreeScannerTest, ACp1250NameSortsByItsLetterAndItsTextKeepsItsBytes) {
+    for (const char* name : {"d.mp3", "\xE8ierna.mp3", "b.mp3"})
+        file(std::string("c/") + name);
+    TTreeScanner scanner;
+    std::vector<std::string> found;
+    QObject::connect(&scanner, &TTreeScanner::OnFileFound, [&](TTreeScanner* s) {
+        const QByteArray bytes = platform::encodePath(s->FileFound());
+        EXPECT_TRUE(platform::isFile(s->FileFound())) << bytes.toStdString();
+        found.push_back(fs::path(bytes.toStdString()).filename().native());
+    });
+    scanner.setFileMask(QStringLiteral("*.mp3"));
+    scanner.setInitialDirectory(platform::decodePath(path("c").native()));
+    scanner.Search();
+    EXPECT_EQ(found, (std::vector<std::string>{"b.mp3", "\xE8ierna.mp3", "d.mp3"}));
 }
 
 TEST_F(TreeScannerTest, StartFolderForms) {

@@ -1,9 +1,9 @@
 #include "treescanner/TTreeScanner.h"
 
+#include "PathBytes.h"
 #include "ProcessMessages.h"
 
 #include <QCollator>
-#include <QFile>
 #include <QRegularExpression>
 
 #include <dirent.h>
@@ -58,6 +58,11 @@ QRegularExpression maskExpression(const QString& mask) {
                                   QRegularExpression::DotMatchesEverythingOption);
 }
 
+// A name that is not UTF-8 sorts and matches as it is shown, by its CP1250 letters.
+QString sortText(const QByteArray& name) {
+    return platform::shownPath(platform::decodePath(name));
+}
+
 struct DirCloser {
     void operator()(DIR* dir) const { closedir(dir); }
 };
@@ -84,15 +89,15 @@ TTreeScanner::TTreeScanner(QObject* owner) : QObject(owner) {}
 TTreeScanner::~TTreeScanner() = default;
 
 QString TTreeScanner::FileFound() const {
-    return QFile::decodeName(fileFound_);
+    return platform::decodePath(fileFound_);
 }
 
 QString TTreeScanner::InitialDirectory() const {
-    return QFile::decodeName(initialDirectory_);
+    return platform::decodePath(initialDirectory_);
 }
 
 void TTreeScanner::setInitialDirectory(const QString& folder) {
-    initialDirectory_ = QFile::encodeName(folder);
+    initialDirectory_ = platform::encodePath(folder);
 }
 
 QString TTreeScanner::FileMask() const {
@@ -249,11 +254,11 @@ void TTreeScanner::SearchFolder(const QByteArray& folder, const Walk& walk) {
             if (type == DT_DIR) {
                 // A real folder only: links to folders are never followed.
                 if (!hidden || findHiddenFolders_)
-                    folders.push_back({name, QFile::decodeName(name)});
+                    folders.push_back({name, sortText(name)});
             } else if (type == DT_REG || type == DT_LNK) {
                 if (hidden && !findHiddenFiles_)
                     continue;
-                QString text = QFile::decodeName(name);
+                QString text = sortText(name);
                 if (!walk.matches(text))
                     continue;
                 // A link counts when it leads to a regular file; the size is the target's.

@@ -3,8 +3,7 @@
 #include "Bstr.h"
 #include "FileListText.h"
 #include "HostExports.h"
-
-#include <QFile>
+#include "PathBytes.h"
 
 namespace pellory::host {
 
@@ -25,7 +24,7 @@ private:
 
 template <typename Record, typename Call>
 TTagStatus callWithRecord(Call call, const QString& path, Record& tag) {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = platform::encodePath(path);
     Record* buffer = &tag;
     return call(name.constData(), &buffer);
 }

@@ -9,12 +9,12 @@
 
 #include "Bstr.h"
 #include "FileListText.h"
+#include "PathBytes.h"
 #include "Paths.h"
 #include "Records.h"
 #include "Stdcall.h"
 
 #include <QApplication>
-#include <QFile>
 
 #include <array>
 
@@ -38,7 +38,7 @@ constexpr std::array<Operation, 2> ModulProcTable{{
 // Set up when the program loads the module, undone when it unloads it.
 struct Loaded {
     Loaded() {
-        pellory::setHostDir(QFile::decodeName(QByteArray::fromStdString(paths::programFolder())));
+        pellory::setHostDir(platform::decodePath(paths::programFolder()));
         pellory::routeBoxesToProgram();
     }
     ~Loaded() { pellory::setHostDir(QString()); }

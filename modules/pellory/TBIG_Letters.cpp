@@ -6,6 +6,7 @@
 #include "logic/TagText.h"
 
 #include "MessageBox.h"
+#include "PathBytes.h"
 #include "ProcessMessages.h"
 
 #include <QCheckBox>
@@ -51,7 +52,7 @@ template <size_t N> bool changeField(ShortText<N>& field, int mode, size_t limit
 }
 
 QString quoted(const QString& file) {
-    return u'"' + file + u'"';
+    return u'"' + platform::shownPath(file) + u'"';
 }
 
 // What one tag version needs: its boxes, its reader and writer, and its write caption.

@@ -10,6 +10,7 @@
 #include "logic/TagText.h"
 
 #include "MessageBox.h"
+#include "PathBytes.h"
 #include "ProcessMessages.h"
 
 #include <QGridLayout>
@@ -209,7 +210,7 @@ bool TFileNamerF::RenFile(const QString& Old, QString& newPath) {
         return false;
     const qsizetype slash = Old.lastIndexOf(u'/');
     const QString Target = Old.left(slash + 1) + name + kExtension;
-    FileN->setText(Old.mid(slash + 1));
+    FileN->setText(platform::shownPath(Old.mid(slash + 1)));
     Filen1->setText(name + kExtension);
     repaint();
     switch (renames_->rename(Old, Target)) {
@@ -220,7 +221,7 @@ bool TFileNamerF::RenFile(const QString& Old, QString& newPath) {
         stopped_ = true;
         return false;
     case RenameRun::Outcome::Failed:
-        if (platform::messageBox(QStringLiteral("Súbor ") + Old +
+        if (platform::messageBox(QStringLiteral("Súbor ") + platform::shownPath(Old) +
                                      QStringLiteral(" sa nedá premenovať. Chcete pokračovať?"),
                                  QStringLiteral("Melvora"),
                                  platform::MB_YESNO | platform::MB_ICONQUESTION,
@@ -251,9 +252,10 @@ void TFileNamerF::Run() {
         try {
             renamed = RenFile(Old, newPath);
         } catch (...) {
-            platform::messageBox(
-                QStringLiteral("Súbor ") + Old + QStringLiteral(" sa nedá uložiť."),
-                QStringLiteral("Melvora"), platform::MB_OK | platform::MB_ICONERROR, this);
+            platform::messageBox(QStringLiteral("Súbor ") + platform::shownPath(Old) +
+                                     QStringLiteral(" sa nedá uložiť."),
+                                 QStringLiteral("Melvora"),
+                                 platform::MB_OK | platform::MB_ICONERROR, this);
         }
         if (renamed) {
             newNames_.append(newPath);

@@ -6,6 +6,7 @@
 #include "logic/TagText.h"
 
 #include "MessageBox.h"
+#include "PathBytes.h"
 #include "iniout/TIniOut.h"
 
 #include <QGridLayout>
@@ -200,12 +201,12 @@ void TSDirF::SaveBtnClick() {
             continue;
         }
         oldNames_.removeAt(i);
-        if (platform::messageBox(QStringLiteral("Nemôžem uložiť súbor \"") + moved.target +
-                                     QStringLiteral("\". Prajete si pokračovať ?"),
-                                 QStringLiteral("Chyba zápisu na disk"),
-                                 platform::MB_YESNO | platform::MB_DEFBUTTON2 |
-                                     platform::MB_ICONERROR,
-                                 this) == platform::IDNO)
+        if (platform::messageBox(
+                QStringLiteral("Nemôžem uložiť súbor \"") + platform::shownPath(moved.target) +
+                    QStringLiteral("\". Prajete si pokračovať ?"),
+                QStringLiteral("Chyba zápisu na disk"),
+                platform::MB_YESNO | platform::MB_DEFBUTTON2 | platform::MB_ICONERROR,
+                this) == platform::IDNO)
             break;
     }
     accept();

@@ -1,5 +1,7 @@
 #include "Registry.h"
 
+#include "PathBytes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -73,7 +75,8 @@ Store readStore(const QString& path) {
         return store;
     }
     Key* current = nullptr;
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    // A stored folder keeps the bytes of a name that is not UTF-8.
+    const QStringList lines = platform::decodePath(file.readAll()).split(u'\n');
     for (const QString& line : lines) {
         if (line.startsWith(u'[') && line.endsWith(u']')) {
             store.keys.append({decode(QStringView(line).mid(1, line.size() - 2)), {}});
@@ -106,7 +109,7 @@ bool writeStore(const QString& path, const Store& store, QString* error) {
     const QString folder = QFileInfo(path).absolutePath();
     QSaveFile file(path);
     if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly) ||
-        file.write(text.toUtf8()) < 0 || !file.commit()) {
+        file.write(platform::encodePath(text)) < 0 || !file.commit()) {
         *error = QStringLiteral("Do súboru registra „%1“ sa nedá zapísať. %2")
                      .arg(path, file.errorString());
         return false;

@@ -2,6 +2,7 @@
 #include "Cp1250.h"
 #include "FileId.h"
 #include "FileMode.h"
+#include "FileName.h"
 #include "Paths.h"
 #include "ScratchFolder.h"
 
@@ -72,6 +73,48 @@ TEST(Cp1250, SlovakLettersAndUnmappableCharacters) {
             EXPECT_EQ(cp1250::decode(c.bytes), c.text);
         }
     }
+}
+
+TEST(FileName, EveryByteStringSurvivesARoundTripAndValidUtf8ReadsAsText) {
+    // text: what decode gives; shown: what the user reads.
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::u16string text;
+        std::u16string shown;
+    } cases[] = {
+        {"ASCII", "s1.mp3", u"s1.mp3", u"s1.mp3"},
+        {"valid UTF-8", "\xC4\x8Dierna \xF0\x9F\x8E\xB5.mp3", u"čierna \U0001F3B5.mp3",
+         u"čierna \U0001F3B5.mp3"},
+        {"CP1250 letter", "\xE8ierna.mp3", u"\xDCE8ierna.mp3", u"čierna.mp3"},
+        {"CP852 letters", "\x9F\xA0p.mp3", u"\xDC9F\xDCA0p.mp3", u"ź\u00A0p.mp3"},
+        {"lone continuation bytes", "a\x80\xBF", u"a\xDC80\xDCBF", u"a€ż"},
+        {"over-long slash", "\xC0\xAF", u"\xDCC0\xDCAF", u"ŔŻ"},
+        {"over-long three bytes", "\xE0\x80\xAF", u"\xDCE0\xDC80\xDCAF", u"ŕ€Ż"},
+        {"encoded surrogate", "\xED\xB3\xA8", u"\xDCED\xDCB3\xDCA8", u"íł¨"},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", u"\xDCF4\xDC90\xDC80\xDC80", u"ô\x0090€€"},
+        {"cut-off sequence", "\xE2\x82", u"\xDCE2\xDC82", u"â‚"},
+        {"byte FF", "\xFF", u"\xDCFF", u"˙"},
+        {"escaped byte beside a pair", "\xF0\x9F\x8E\xB5\xB5", u"\U0001F3B5\xDCB5", u"\U0001F3B5µ"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(filename::decode(c.bytes), c.text);
+        EXPECT_EQ(filename::encode(filename::decode(c.bytes)), c.bytes);
+        EXPECT_EQ(filename::shown(c.text), c.shown);
+    }
+    // Every single byte and every pair of bytes come back as they were.
+    for (int a = 0; a < 256; ++a) {
+        for (int b = 0; b < 256; ++b) {
+            const std::string bytes{char(a), char(b)};
+            ASSERT_EQ(filename::encode(filename::decode(bytes)), bytes) << a << " " << b;
+        }
+    }
+}
+
+TEST(FileName, SurrogatesNoNameHoldsBecomeTheReplacementCharacter) {
+    EXPECT_EQ(filename::encode(u"a\xD800z"), "a\xEF\xBF\xBDz");
+    EXPECT_EQ(filename::encode(u"a\xDC10"), "a\xEF\xBF\xBD");
 }
 
 TEST(Paths, FolderAndName) {

@@ -1,5 +1,7 @@
 #include "Registry.h"
 
+#include "PathBytes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -54,6 +56,16 @@ TEST_F(RegistryTest, DefaultValuesOfTheModuleFileTypeSurviveInTheFile) {
     QFile f(file());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll().count("[HKEY_CLASSES_ROOT\\.mdm]"), 1);
+}
+
+TEST_F(RegistryTest, AFolderThatIsNotUtf8KeepsItsBytes) {
+    const QString folder = platform::decodePath(QByteArray("/hudba/\xE8ierne"));
+    write(Registry::Root::CurrentUser, u"\\Software\\Default\\Last folder"_s, QString(), folder);
+    EXPECT_EQ(read(Registry::Root::CurrentUser, u"\\Software\\Default\\Last folder"_s, QString()),
+              folder);
+    QFile f(file());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("@=/hudba/\xE8ierne\n"));
 }
 
 TEST_F(RegistryTest, KeyPathsAndValueNamesIgnoreCaseAndRootsAreApart) {

@@ -12,6 +12,7 @@
 #include "testsupport/ListWindowFixture.h"
 
 #include "Brackwel.h"
+#include "PathBytes.h"
 #include "ProcessMessages.h"
 #include "RenameNoReplace.h"
 
@@ -36,6 +37,7 @@
 #include <QTreeView>
 #include <QUrl>
 
+#include <filesystem>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -495,6 +497,71 @@ TEST_F(FileCommandsTest, F8AsksAndDeletesOnlyOnYes) {
     EXPECT_EQ(listed(), QStringList{src(u"b.mp3"_s)});
     EXPECT_EQ(main->lview->model()->entries(), QStringList{src(u"b.mp3"_s)});
     expectConsistentList();
+}
+
+// A name in CP1250 bytes ("\xE8ierna.mp3", "čierna.mp3" on the system that wrote it): the search
+// lists it beside a UTF-8 name, and F5, F6, F7 and F8 each act on that very file, checked on disk
+// by the bytes of its name.
+TEST_F(FileCommandsTest, FileCommandsActOnAFileWhoseNameIsNotUtf8) {
+    const QString foreign = platform::decodePath(QByteArray("\xE8ierna.mp3"));
+    const auto onDisk = [](const QString& folder, const QByteArray& name) {
+        return std::filesystem::is_regular_file(
+            (platform::encodePath(folder) + '/' + name).toStdString());
+    };
+    const QStringList files = listSources({u"s1.mp3"_s, foreign});
+    ASSERT_EQ(sorted(files), sorted({src(u"s1.mp3"_s), src(foreign)}));
+    EXPECT_TRUE(columnCells(columnOf(u"Názov súboru"_s)).contains(music(u"src/čierna.mp3"_s)));
+    const QByteArray content = tagfiles::readFile(src(foreign));
+    ASSERT_NE(content, "<missing>");
+
+    // A file manager sends the name's bytes percent-encoded.
+    const QUrl dropped = QUrl::fromEncoded(
+        "file://" + platform::encodePath(src(foreign)).toPercentEncoding("/"), QUrl::StrictMode);
+    ASSERT_TRUE(dropFromShell({dropped}).dropAccepted);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->lview->model()->lineCount() == 3; }));
+    EXPECT_EQ(main->Filelist.last(), src(foreign));
+    search(music(u"src/"_s));
+
+    selectFiles({src(foreign)});
+    {
+        const auto picker = pickFolder(music(u"dst"_s));
+        key(Qt::Key_F5);
+    }
+    EXPECT_EQ(tagfiles::readFile(dst(foreign)), content);
+    EXPECT_TRUE(onDisk(music(u"dst"_s), "\xE8ierna.mp3"));
+    EXPECT_FALSE(onDisk(music(u"dst"_s), "s1.mp3"));
+
+    ASSERT_TRUE(QDir().mkpath(music(u"moved"_s)));
+    selectFiles({src(foreign)});
+    {
+        const auto picker = pickFolder(music(u"moved"_s));
+        key(Qt::Key_F6);
+    }
+    EXPECT_FALSE(onDisk(music(u"src"_s), "\xE8ierna.mp3"));
+    EXPECT_TRUE(onDisk(music(u"moved"_s), "\xE8ierna.mp3"));
+    EXPECT_TRUE(onDisk(music(u"src"_s), "s1.mp3"));
+    const QString moved = music(u"moved/"_s) + foreign;
+    EXPECT_EQ(listed(), sorted({src(u"s1.mp3"_s), moved}));
+
+    // The name the user types is written as UTF-8.
+    selectFiles({moved});
+    {
+        const auto input = typeName(u"biela"_s);
+        key(Qt::Key_F7);
+    }
+    EXPECT_FALSE(onDisk(music(u"moved"_s), "\xE8ierna.mp3"));
+    EXPECT_TRUE(onDisk(music(u"moved"_s), "biela.mp3"));
+    EXPECT_EQ(listed(), sorted({src(u"s1.mp3"_s), music(u"moved/biela.mp3"_s)}));
+
+    search(music(u"dst/"_s));
+    ASSERT_EQ(listed(), QStringList{dst(foreign)});
+    selectFiles({dst(foreign)});
+    program->boxes.answer({platform::IDYES});
+    key(Qt::Key_F8);
+    EXPECT_FALSE(onDisk(music(u"dst"_s), "\xE8ierna.mp3"));
+    EXPECT_TRUE(listed().isEmpty());
+    EXPECT_TRUE(onDisk(music(u"src"_s), "s1.mp3"));
+    EXPECT_EQ(program->boxes.count(), 1); // the question of F8 alone
 }
 
 TEST_F(FileCommandsTest, TheOverwriteQuestionOfTheJobIsAnsweredInItsWindow) {

@@ -12,6 +12,7 @@
 #include "testsupport/TagFiles.h"
 
 #include "Ormlet.h"
+#include "PathBytes.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <filesystem>
 
 using moduletest::isLoaded;
 using moduletest::place;
@@ -198,6 +201,56 @@ TEST_F(PelloryInTheProgram, ANameWithALineBreakNeverReachesAFileOfTheWorkingFold
               tsOk);
     EXPECT_EQ(tagfiles::text(tag1.Title), QStringLiteral("OSTÁVA"));
     EXPECT_FALSE(isLoaded(pellory));
+}
+
+// A name in CP1250 bytes: the letter case changes the tags of that very file, and the rename
+// from its tags writes the new name as UTF-8; the other file stays as it was.
+TEST_F(PelloryInTheProgram, LetterCaseAndRenameActOnAFileWhoseNameIsNotUtf8) {
+    const QString foreign = platform::decodePath(QByteArray("\xE8ierna.mp3"));
+    listSongs(
+        {{QStringLiteral("s1.mp3"), QStringLiteral("biela")}, {foreign, QStringLiteral("čierna")}});
+    const auto onDisk = [this](const QByteArray& name) {
+        return std::filesystem::is_regular_file(
+            (platform::encodePath(music()) + '/' + name).toStdString());
+    };
+    const auto title1 = [](const QString& path) {
+        TTag1Rec tag{};
+        TTag1Rec* buffer = &tag;
+        EXPECT_EQ(GetTAG1(platform::encodePath(path).constData(), &buffer), tsOk);
+        return tagfiles::text(tag.Title);
+    };
+    const int line = main->GetFilePos(music(foreign));
+    ASSERT_GE(line, 0);
+
+    select({line});
+    script.on(QStringLiteral("BIG_Letters"), [](QWidget* dialog) {
+        for (const char* name : {"ns", "p", "a", "k", "pi", "ap", "u", "e"})
+            tick(control<QCheckBox>(dialog, name), std::string(name) == "ns");
+        control<QWidget>(dialog, "sn")->findChildren<QRadioButton*>().at(0)->click();
+        tick(control<QCheckBox>(dialog, "tv1"), true);
+        tick(control<QCheckBox>(dialog, "tv2"), false);
+        QTest::mouseClick(control<QPushButton>(dialog, "Savebtn"), Qt::LeftButton);
+    });
+    menuItems().at(1)->trigger();
+    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(title1(music(foreign)), QStringLiteral("ČIERNA"));
+    EXPECT_EQ(title1(music(QStringLiteral("s1.mp3"))), QStringLiteral("biela"));
+
+    select({main->GetFilePos(music(foreign))});
+    script.on(QStringLiteral("FileNamerF"), [](QWidget* dialog) {
+        type(control<QLineEdit>(dialog, "Fname"), QStringLiteral("%2 - %1"));
+        control<QWidget>(dialog, "DTag")->findChildren<QRadioButton*>().at(0)->click();
+        QTest::mouseClick(control<QPushButton>(dialog, "SaveBtn"), Qt::LeftButton);
+    });
+    menuItems().at(0)->trigger();
+    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(onDisk("\xE8ierna.mp3"));
+    EXPECT_TRUE(onDisk("Skupina - \xC4\x8CIERNA.mp3"));
+    EXPECT_TRUE(onDisk("s1.mp3"));
+    EXPECT_EQ(main->GetFilePos(music(QStringLiteral("Skupina - ČIERNA.mp3"))), line);
+    expectConsistentList();
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "testsupport/ListWindowFixture.h"
 
 #include "FakeMprisPlayer.h"
+#include "PathBytes.h"
 #include "atwinamp/TATWinAmpDriver.h"
 #include "display/TDisplay.h"
 
@@ -316,6 +317,16 @@ TEST_F(PlayerWindowTest, ExecuteWithTheInternalEngine) {
     EXPECT_EQ(engine->commands, Lines{"stop"});
     EXPECT_EQ(pictures(), "0/2/5 5");
     EXPECT_EQ(player->TagText(), u"nie je.mp3"_s);
+}
+
+TEST_F(PlayerWindowTest, PlaysAFileWhoseNameIsNotUtf8AndShowsItByItsLetters) {
+    const QString foreign = music(platform::decodePath(QByteArray("\xE8ierna.mp3")));
+    tagfiles::writeMp3(foreign);
+    engine->commands.clear();
+    execute(foreign);
+    EXPECT_TRUE(opened());
+    EXPECT_EQ(player->PlayFile(), foreign);
+    EXPECT_EQ(player->TagText(), u"čierna.mp3"_s);
 }
 
 TEST_F(PlayerWindowTest, TagInfoShowsArtistAndTitleAsPlainText) {

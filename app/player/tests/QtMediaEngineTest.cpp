@@ -2,6 +2,7 @@
 #include "SilentMp3.h"
 #include "player/PlayerCore.h"
 
+#include "PathBytes.h"
 #include "atwinamp/TATWinAmpDriver.h"
 
 #include <QSignalSpy>
@@ -10,6 +11,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 // Real playback through the GStreamer back end. Without an audio device (as on a build
 // machine) GStreamer's automatic sink falls back to a sink that only keeps time, so the file
@@ -65,6 +68,20 @@ TEST_F(QtMediaEngineTest, PlaysPausesAndReachesTheEnd) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return engine.position() > 2000; }, 5000));
     engine.close();
     EXPECT_FALSE(engine.isOpen());
+}
+
+// A name in CP1250 bytes reaches the back end as those bytes, not as a replacement character.
+TEST_F(QtMediaEngineTest, PlaysAFileWhoseNameIsNotUtf8) {
+    const QByteArray bytes = platform::encodePath(dir.path()) + "/\xE8ierna.mp3";
+    ASSERT_EQ(::rename(platform::encodePath(file).constData(), bytes.constData()), 0);
+    QtMediaEngine engine;
+    QSignalSpy errors(&engine, &MediaEngine::errorOccurred);
+    engine.open(platform::decodePath(bytes));
+    engine.play();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return engine.position() > 300; }, 10000))
+        << "the position does not advance";
+    EXPECT_EQ(errors.count(), 0);
+    engine.close();
 }
 
 TEST_F(QtMediaEngineTest, VolumeTakesTheLowWord) {

@@ -11,6 +11,7 @@
 #include "testsupport/TagWindowFixture.h"
 
 #include "Ormlet.h"
+#include "PathBytes.h"
 #include "ProcessMessages.h"
 
 #include <QApplication>
@@ -191,6 +192,27 @@ protected:
         return path;
     }
 };
+
+// A name in CP1250 bytes: the copy reaches that file, the other file keeps its tags, and the
+// dialog shows the name by its letters.
+TEST_F(TagerDialogTest, CopyActsOnAFileWhoseNameIsNotUtf8) {
+    const Fields v1{{TagField::Title, "Pieseň"}};
+    const QString plain = tagged(u"s1.mp3"_s, v1, std::nullopt);
+    const QString foreign =
+        tagged(platform::decodePath(QByteArray("\xE8ierna.mp3")), v1, std::nullopt);
+    listFiles({plain, foreign});
+    ASSERT_EQ(F1->lview->model()->lineCount(), 2);
+    selectLines({lineOf(foreign)});
+    showPage(0);
+    QString shown;
+    ASSERT_TRUE(run(Copy, [&](TTagerF* dialog) {
+        save(dialog);
+        shown = dialog->FileN->text();
+    }));
+    EXPECT_EQ(shown, u"čierna.mp3"_s);
+    EXPECT_EQ(tagfiles::text(readTag2(foreign).Title), u"Pieseň"_s);
+    EXPECT_EQ(readTag2Status(plain), tsNoTag);
+}
 
 // --- Copy and move over a table of cases ---------------------------------------------------
 

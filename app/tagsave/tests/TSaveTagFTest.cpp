@@ -9,6 +9,7 @@
 #include "tagpanel/TTagF.h"
 #include "tagsave/TSaveTagF.h"
 
+#include "PathBytes.h"
 #include "ProcessMessages.h"
 
 #include <QAction>
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -79,6 +81,31 @@ TEST_F(SaveTag, CtrlSWritesExactlyTheTickedId3v1FieldsOfTheSelectedFile) {
     for (const TagField field : TTagF::pageFields(0))
         EXPECT_FALSE(TagF->changeBox(0, field)->isChecked()) << int(field);
     EXPECT_EQ(answerer_->count(), 0);
+}
+
+// A name in CP1250 bytes, as a disk from another system holds it: listed, shown by its letters,
+// and the save writes to that very file.
+TEST_F(SaveTag, TheSaveWritesToAFileWhoseNameIsNotUtf8) {
+    const Fields v1{{TagField::Title, "Starý"}};
+    const QString plain = makeFile("s1.mp3", &v1, nullptr);
+    const QString foreign =
+        makeFile(platform::decodePath(QByteArray("\xE8ierna.mp3")), &v1, nullptr);
+    ASSERT_TRUE(std::filesystem::is_regular_file(
+        std::filesystem::path(platform::encodePath(foreign).toStdString())));
+    ASSERT_TRUE(platform::encodePath(foreign).endsWith("/\xE8ierna.mp3"));
+    listFiles({plain, foreign});
+    ASSERT_EQ(F1->lview->model()->lineCount(), 2);
+    EXPECT_EQ(cell(lineOf(foreign), captionOf(TagField::FileName)), platform::shownPath(foreign));
+    EXPECT_TRUE(cell(lineOf(foreign), captionOf(TagField::FileName)).endsWith("/čierna.mp3"));
+
+    selectLines({lineOf(foreign)});
+    EXPECT_EQ(TagF->FileN->text(), "čierna.mp3");
+    typeInto(0, TagField::Title, "Nový");
+    pressSave();
+
+    EXPECT_EQ(text(readTag1(foreign).Title), "Nový");
+    EXPECT_EQ(text(readTag1(plain).Title), "Starý");
+    EXPECT_EQ(F1->lview->model()->lineCount(), 2);
 }
 
 TEST_F(SaveTag, CtrlSWritesTheTickedId3v2FieldsAndKeepsTheAudio) {

@@ -1,8 +1,7 @@
 #include "SafeRename.h"
 
+#include "PathBytes.h"
 #include "RenameNoReplace.h"
-
-#include <QFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -10,16 +9,17 @@
 namespace pellory::files {
 
 std::optional<FileId> idOf(const QString& path) {
-    return sys::idOf(QFile::encodeName(path).constData());
+    return sys::idOf(platform::encodePath(path).constData());
 }
 
 int moveNoReplace(const QString& from, const QString& to) {
-    return sys::renameNoReplace(QFile::encodeName(from).constData(),
-                                QFile::encodeName(to).constData());
+    return sys::renameNoReplace(platform::encodePath(from).constData(),
+                                platform::encodePath(to).constData());
 }
 
 int replaceFile(const QString& from, const QString& to) {
-    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0
+    return ::rename(platform::encodePath(from).constData(), platform::encodePath(to).constData()) ==
+                   0
                ? 0
                : errno;
 }

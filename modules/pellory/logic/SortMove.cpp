@@ -3,7 +3,9 @@
 #include "ForbiddenChars.h"
 #include "SafeRename.h"
 
-#include <QDir>
+#include "PathBytes.h"
+
+#include <sys/stat.h>
 
 namespace pellory {
 
@@ -24,7 +26,7 @@ SortMove moveIntoSubfolder(const QString& path, const QString& folderName) {
     const qsizetype slash = path.lastIndexOf(u'/');
     const QString folder = path.left(slash + 1) + folderName;
     // A folder that cannot be made (it exists, or a file has its name) shows in the move.
-    QDir().mkdir(folder);
+    ::mkdir(platform::encodePath(folder).constData(), 0777);
     const QString target = folder + u'/' + path.mid(slash + 1);
     return {target, files::moveNoReplace(path, target)};
 }

@@ -1,6 +1,8 @@
 // The folder a tag field names, and the move into it.
 #include "logic/SortMove.h"
 
+#include "PathBytes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,6 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
+
+#include <sys/stat.h>
 
 using namespace pellory;
 
@@ -61,4 +67,24 @@ TEST(SortMove, AFileMovesIntoItsSubfolderAndNeverReplacesOne) {
 
     EXPECT_EQ(moveIntoSubfolder(dir.filePath("b.mp3"), QStringLiteral("Band")).error, ENOTDIR);
     EXPECT_TRUE(QFile::exists(dir.filePath("b.mp3")));
+}
+
+// A name in CP1250 bytes keeps its bytes in the new folder, whose name is UTF-8; so does a
+// folder that is not UTF-8 above it, where the new folder is made.
+TEST(SortMove, ANameThatIsNotUtf8KeepsItsBytes) {
+    QTemporaryDir dir;
+    const std::string base = platform::encodePath(dir.path()).toStdString();
+    const std::string oldFolder = base + "/\x9F"
+                                         "ad";
+    ASSERT_EQ(::mkdir(oldFolder.c_str(), 0755), 0);
+    std::ofstream(oldFolder + "/\xE8ierna.mp3") << "C";
+    const QString path = platform::decodePath(oldFolder + "/\xE8ierna.mp3");
+
+    const SortMove moved = moveIntoSubfolder(path, QStringLiteral("Čierne"));
+    EXPECT_EQ(moved.error, 0);
+    EXPECT_EQ(platform::encodePath(moved.target).toStdString(),
+              oldFolder + "/\xC4\x8Cierne/\xE8ierna.mp3");
+    EXPECT_TRUE(std::filesystem::is_regular_file(oldFolder + "/\xC4\x8Cierne/\xE8ierna.mp3"));
+    EXPECT_FALSE(std::filesystem::exists(oldFolder + "/\xE8ierna.mp3"));
+    std::filesystem::remove_all(base);
 }

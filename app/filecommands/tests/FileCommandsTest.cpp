@@ -519,7 +519,7 @@ TEST_F(FileCommandsTest, FileCommandsActOnAFileWhoseNameIsNotUtf8) {
         "file://" + platform::encodePath(src(foreign)).toPercentEncoding("/"), QUrl::StrictMode);
     ASSERT_TRUE(dropFromShell({dropped}).dropAccepted);
     ASSERT_TRUE(QTest::qWaitFor([&] { return main->lview->model()->lineCount() == 3; }));
-    EXPECT_EQ(main->Filelist.last(), src(foreign));
+    EXPECT_EQ(main->lview->model()->entries().last(), src(foreign));
     search(music(u"src/"_s));
 
     selectFiles({src(foreign)});

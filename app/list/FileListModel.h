@@ -1,5 +1,7 @@
 #pragma once
 
+#include "list/LineCells.h"
+
 #include <QAbstractTableModel>
 #include <QIcon>
 #include <QList>
@@ -7,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <string>
 
 // The store of the file list: the full paths of the listed files (Filelist) and the lines that
 // show them, with the columns, in one model, so that every view style shows (and a sort
@@ -47,6 +50,9 @@ public:
     int lineCount() const { return int(lines_.size()); }
     // Appends a line that is complete (caption, sub-items, file index); returns its index.
     int addLine(QStringList cells, int imageIndex);
+    // The same for the cells of the visible columns and the file index apart: the line's last
+    // cell is fileIndex in decimal.
+    int addLine(LineCells cells, int fileIndex, int imageIndex);
     // While held, appended lines are kept but announced to the views together, at the next
     // publishLines() or when the hold ends: a bulk load then costs the views one insertion
     // per batch instead of one per line. Every other change publishes the held lines first.
@@ -57,9 +63,15 @@ public:
     void removeLine(int line);
     void clearLines();
     QString cellText(int line, int cell) const;
+    // The cell's text as CP1250 bytes (a character the code page lacks becomes '?'), appended
+    // to out: the sort's keys.
+    void appendCellBytes(int line, int cell, std::string& out) const;
     // Rewrites a cell that the line has; a cell beyond its last does nothing.
     void setCellText(int line, int cell, const QString& text);
-    int cellCount(int line) const { return int(lines_[line].cells.size()); }
+    // Rewrites the cells before the file index with these, as far as the line has cells; the
+    // file index and the number of cells stay.
+    void setCells(int line, const LineCells& cells);
+    int cellCount(int line) const;
     int imageIndex(int line) const { return lines_[line].imageIndex; }
     void setImageIndex(int line, int imageIndex);
     // Reorders the lines by a comparison (negative, zero, positive); selections follow.
@@ -89,10 +101,15 @@ signals:
     void columnLookChanged(int index);
 
 private:
+    // How the last cell is kept: a file index in decimal is kept as its number only.
+    enum class IndexCell : uint8_t { None, Number, Text };
     struct Line {
-        QStringList cells;
+        LineCells cells; // with IndexCell::Text the last cell too
+        int fileIndex = -1;
         int imageIndex = 0;
+        IndexCell indexCell = IndexCell::None;
     };
+    static Line makeLine(const QStringList& cells, int imageIndex);
 
     QStringList entries_;
     QList<Column> columns_;

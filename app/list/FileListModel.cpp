@@ -94,6 +94,11 @@ void FileListModel::publishLines() {
     endInsertRows();
 }
 
+void FileListModel::publishSome() {
+    if (lineCount() - shown_ >= std::max(1, shown_ / 4))
+        publishLines();
+}
+
 void FileListModel::reserveLines(int count) {
     if (count > lines_.size())
         lines_.reserve(count);

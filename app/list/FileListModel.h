@@ -56,9 +56,13 @@ public:
     // While held, appended lines are kept but announced to the views together, at the next
     // publishLines() or when the hold ends: a bulk load then costs the views one insertion
     // per batch instead of one per line. Every other change publishes the held lines first.
-    // Only code that runs no event loop may hold lines (views see rowCount() only).
+    // Views see rowCount() only, so held lines are simply not there for them yet.
     void holdLines(bool hold);
     void publishLines();
+    // Publishes the held lines once they number a quarter of those the views know: a tree
+    // view lays out all its rows at each insertion, so a load that ran the event loop with
+    // every batch would cost it time in the square of the lines.
+    void publishSome();
     void reserveLines(int count);
     void removeLine(int line);
     void clearLines();

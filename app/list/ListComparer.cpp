@@ -27,6 +27,8 @@ ListComparer::ListComparer(const FileListModel& model, int sortColumn) {
         return; // Mode::Equal
     mode_ = Mode::Text;
     keyEnds_.resize(size_t(lines));
+    // Room for a usual key (a cell, the gap and a title), so that the buffer seldom grows.
+    keys_.reserve(size_t(lines) * 64);
     const std::string gap(14, ' ');
     for (int line = 0; line < lines; ++line) {
         if (sortColumn != 0) {

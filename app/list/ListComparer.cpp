@@ -82,7 +82,8 @@ int ListComparer::compareFolded(std::string_view text1, std::string_view text2) 
     const size_t common = std::min(text1.size(), text2.size());
     const int order = std::memcmp(text1.data(), text2.data(), common);
     if (order != 0) {
-        const auto [at, other] = std::mismatch(text1.begin(), text1.begin() + common, text2.begin());
+        const auto [at, other] =
+            std::mismatch(text1.begin(), text1.begin() + common, text2.begin());
         return int(static_cast<unsigned char>(*at)) - int(static_cast<unsigned char>(*other));
     }
     return text1.size() < text2.size() ? -1 : (text1.size() > text2.size() ? 1 : 0);

@@ -135,6 +135,13 @@ QString FileListModel::cellText(int line, int cell) const {
     return l.cells.text(cell);
 }
 
+QStringList FileListModel::cellTexts(int line) const {
+    QStringList texts;
+    for (int cell = 0; cell < cellCount(line); ++cell)
+        texts.append(cellText(line, cell));
+    return texts;
+}
+
 void FileListModel::appendCellBytes(int line, int cell, std::string& out) const {
     if (line < 0 || line >= lineCount() || cell < 0 || cell >= cellCount(line))
         return;
@@ -157,10 +164,9 @@ void FileListModel::setCellText(int line, int cell, const QString& text) {
         // The renumbering of a removal: no text to rebuild.
         l.fileIndex = number;
     } else {
-        QStringList cells;
-        for (int c = 0; c < cellCount(line); ++c)
-            cells.append(c == cell ? text : cellText(line, c));
-        l = makeLine(cells, l.imageIndex);
+        QStringList texts = cellTexts(line);
+        texts[cell] = text;
+        l = makeLine(texts, l.imageIndex);
     }
     const QModelIndex at = index(line, cell);
     emit dataChanged(at, at, {Qt::DisplayRole, Qt::ToolTipRole});
@@ -177,9 +183,9 @@ void FileListModel::setCells(int line, const LineCells& cells) {
     if (l.indexCell == IndexCell::Number && cells.count() == l.cells.count()) {
         l.cells = cells;
     } else {
-        QStringList texts;
-        for (int c = 0; c < cellCount(line); ++c)
-            texts.append(c < written ? cells.text(c) : cellText(line, c));
+        QStringList texts = cellTexts(line);
+        for (int c = 0; c < written; ++c)
+            texts[c] = cells.text(c);
         l = makeLine(texts, l.imageIndex);
     }
     emit dataChanged(index(line, 0), index(line, written - 1), {Qt::DisplayRole, Qt::ToolTipRole});

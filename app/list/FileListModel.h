@@ -114,6 +114,7 @@ private:
         IndexCell indexCell = IndexCell::None;
     };
     static Line makeLine(const QStringList& cells, int imageIndex);
+    QStringList cellTexts(int line) const;
 
     QStringList entries_;
     QList<Column> columns_;

@@ -100,12 +100,9 @@ int main(int argc, char** argv) {
         paths.push_back((folder / name).string());
         Mp3Fixture::write(paths.back(), Mp3Fixture::build(uint32_t(i), 1024, o.audioBytes));
     }
-    std::vector<double> bare;
     size_t sink = 0;
     try {
         bench::warm(paths);
-        for (size_t r = 0; r < o.rounds; ++r)
-            bare.push_back(bench::seconds([&] { sink += bench::readBothTags(paths); }));
     } catch (const std::exception& e) {
         fail(e.what());
     }
@@ -123,19 +120,26 @@ int main(int argc, char** argv) {
     ConfigF->ChSort->setChecked(true); // the usual setting: sorted by artist after the load
     CurrentDir = QString::fromStdString(root.string()) + QLatin1Char('/');
 
+    // In turns within each round, so that a change in the machine's load between the parts
+    // does not tilt the ratios: the bare reading, the search and load, and the lines alone
+    // (every listed file read again into the list, without the scan, the search window and
+    // the sort).
+    std::vector<double> bare;
     std::vector<double> listed;
+    std::vector<double> loaded;
     for (size_t r = 0; r < o.rounds; ++r) {
+        try {
+            bare.push_back(bench::seconds([&] { sink += bench::readBothTags(paths); }));
+        } catch (const std::exception& e) {
+            fail(e.what());
+        }
         listed.push_back(bench::seconds([&] { main->FindX->trigger(); }));
         if (size_t(main->lview->model()->lineCount()) != o.files)
             fail("the list shows " + std::to_string(main->lview->model()->lineCount()) +
                  " lines, not " + std::to_string(o.files));
-    }
-    // The lines alone: every listed file read again into the list, without the scan, the
-    // search window and the sort.
-    std::vector<double> loaded;
-    for (size_t r = 0; r < o.rounds; ++r)
         loaded.push_back(
             bench::seconds([&] { main->LoadLines(0, int(main->Filelist.size()) - 1); }));
+    }
     if (qEnvironmentVariableIsSet("LIST_BENCH_SPLIT")) {
         TTreeScanner scanner;
         scanner.setFileMask(QStringLiteral("*.mp3"));

@@ -5,10 +5,10 @@
 #include "finder/TFinderF.h"
 #include "folder/TFolderF.h"
 #include "mainwindow/HintTimingStyle.h"
-#include "mainwindow/MainState.h"
 #include "mainwindow/TF1.h"
-#include "modules/TToolsF.h"
+#include "modulemanager/TToolsF.h"
 #include "player/TPlayerF.h"
+#include "state/MainState.h"
 #include "tagcopy/TTagerF.h"
 #include "tagpanel/TTagF.h"
 

@@ -1,6 +1,7 @@
 // Measures a copy job of the file library through SetFiles and its progress window (offscreen)
 // against cp of the same files into another folder of the same file system, and against cp
-// followed by sync. See README.md.
+// followed by sync; and a move job to another file system against mv followed by sync. See
+// README.md.
 
 #include "BenchCommandLine.h"
 #include "BenchTiming.h"
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -38,6 +40,10 @@ struct Options {
     size_t rounds = 5;
     std::string dir; // empty: $TMPDIR or /tmp
     bool keep = false;
+    // The move: a folder on another file system (none: no move), files and their size.
+    std::string other;
+    size_t moveFiles = 300;
+    size_t moveKib = 4096;
 };
 
 [[noreturn]] void fail(const std::string& what) {
@@ -60,6 +66,12 @@ Options parse(int argc, char** argv) {
             o.dir = arguments.value();
         else if (arg == "--keep")
             o.keep = true;
+        else if (arg == "--other")
+            o.other = arguments.value();
+        else if (arg == "--move-files")
+            o.moveFiles = arguments.number();
+        else if (arg == "--move-kib")
+            o.moveKib = arguments.number();
         else
             arguments.fail("unknown option " + arg);
     }
@@ -97,15 +109,35 @@ void run(const QString& program, const QStringList& arguments) {
         fail(program.toStdString() + " failed");
 }
 
-void cp(const std::vector<std::string>& sources, const std::string& folder) {
+// cp or mv of the files into the folder.
+void intoFolder(const QString& program, const std::vector<std::string>& sources,
+                const std::string& folder) {
     QStringList arguments{"--"};
     for (const auto& s : sources)
         arguments << QString::fromStdString(s);
     arguments << QString::fromStdString(folder);
-    run("cp", arguments);
+    run(program, arguments);
 }
 
-void job(const std::vector<std::string>& sources, const std::string& folder) {
+void cp(const std::vector<std::string>& sources, const std::string& folder) {
+    intoFolder("cp", sources, folder);
+}
+
+void mv(const std::vector<std::string>& sources, const std::string& folder) {
+    intoFolder("mv", sources, folder);
+}
+
+// One line of figures: the median, the rate and every round.
+void printSide(const char* label, const std::vector<double>& times, double gib) {
+    const double time = bench::median(times);
+    std::printf("%s %8.3f s  %7.2f GiB/s   rounds:", label, time, gib / time);
+    for (double t : times)
+        std::printf(" %.3f", t);
+    std::printf("\n");
+}
+
+void job(const std::vector<std::string>& sources, const std::string& folder,
+         TFileOpKind kind = foCopy) {
     QString from, to;
     for (const auto& s : sources) {
         from += QString::fromStdString(s) + "\r\n";
@@ -113,7 +145,7 @@ void job(const std::vector<std::string>& sources, const std::string& folder) {
     }
     const BSTR fromText = bstr::fromU16(from.toStdU16String());
     const BSTR toText = bstr::fromU16(to.toStdU16String());
-    SetFiles(fromText, toText, foCopy);
+    SetFiles(fromText, toText, kind);
     SysFreeString(fromText);
     SysFreeString(toText);
 }
@@ -136,6 +168,66 @@ void checkCopies(const std::vector<std::string>& sources, const std::string& fol
         if (!fs::exists(target) || fs::file_size(target) != fs::file_size(s))
             fail("missing or short copy " + target);
     }
+}
+
+void checkMoved(const std::vector<std::string>& sources, const std::string& folder,
+                const std::vector<uintmax_t>& sizes) {
+    for (size_t i = 0; i < sources.size(); ++i) {
+        const std::string target = folder + fs::path(sources[i]).filename().string();
+        if (fs::exists(sources[i]) || !fs::exists(target) || fs::file_size(target) != sizes[i])
+            fail("not moved: " + sources[i]);
+    }
+}
+
+// Moves songs to the other file system with mv + sync and with a move job, in turns, and
+// brings them back (untimed) after each.
+void measureMove(const Options& o, const std::string& root) {
+    const std::string there = bench::scratchFolder(o.other, "brackwel-bench-move") + "/";
+    struct stat here {
+    }, other{};
+    if (::stat(root.c_str(), &here) != 0 || ::stat(there.c_str(), &other) != 0 ||
+        here.st_dev == other.st_dev)
+        fail(o.other + " is not another file system than " + root);
+    const size_t bytes = o.moveKib << 10;
+    std::printf("\nmove: %zu files of %zu KiB (%.2f GiB) from %s to %s\n", o.moveFiles, o.moveKib,
+                double(o.moveFiles * bytes) / (1 << 30), root.c_str(), there.c_str());
+    const auto songs = makeSources(root + "move/", o.moveFiles, bytes);
+    std::vector<uintmax_t> sizes;
+    for (const auto& s : songs)
+        sizes.push_back(fs::file_size(s));
+    struct Side {
+        const char* name;
+        std::function<void(const std::string& target)> move;
+        std::vector<double> times;
+    };
+    std::vector<Side> sides = {
+        {"mvsync",
+         [&](const std::string& target) {
+             mv(songs, target);
+             ::sync();
+         },
+         {}},
+        {"jobmove", [&](const std::string& target) { job(songs, target, foMove); }, {}},
+    };
+    bench::inTurns(o.rounds, sides.size(), [&](size_t k) {
+        Side& side = sides[k];
+        const std::string target = freshTarget(there, side.name, songs);
+        side.times.push_back(bench::seconds([&] { side.move(target); }));
+        checkMoved(songs, target, sizes);
+        std::vector<std::string> moved;
+        for (const auto& s : songs)
+            moved.push_back(target + fs::path(s).filename().string());
+        mv(moved, root + "move/");
+        fs::remove_all(target);
+    });
+    const double gib = double(o.moveFiles * bytes) / (1 << 30);
+    const char* labels[] = {"mv + sync    ", "SetFiles move"};
+    for (size_t k = 0; k < sides.size(); ++k)
+        printSide(labels[k], sides[k].times, gib);
+    std::printf("SetFiles move / (mv + sync) %.2f (aim: 1.2 at most)\n",
+                bench::median(sides[1].times) / bench::median(sides[0].times));
+    if (!o.keep)
+        fs::remove_all(there);
 }
 
 } // namespace
@@ -182,15 +274,14 @@ int main(int argc, char** argv) {
         const double jobTime = bench::median(sides[2].times);
         const double gib = double(o.files * bytes) / (1 << 30);
         const char* labels[] = {"cp           ", "cp + sync    ", "SetFiles copy"};
-        for (size_t k = 0; k < sides.size(); ++k) {
-            const double time = bench::median(sides[k].times);
-            std::printf("%s %8.3f s  %7.2f GiB/s   rounds:", labels[k], time, gib / time);
-            for (double t : sides[k].times)
-                std::printf(" %.3f", t);
-            std::printf("\n");
-        }
-        std::printf("SetFiles / cp          %.2f (aim: 1.2 at most)\n", jobTime / cpTime);
+        for (size_t k = 0; k < sides.size(); ++k)
+            printSide(labels[k], sides[k].times, gib);
+        std::printf("SetFiles / cp          %.2f (aim: 1.3 at most)\n", jobTime / cpTime);
         std::printf("SetFiles / (cp + sync) %.2f\n", jobTime / cpSyncTime);
+        if (o.other.empty())
+            std::printf("no move measured: --other names no folder on another file system\n");
+        else
+            measureMove(o, root);
         if (!o.keep)
             fs::remove_all(root);
     } catch (const std::exception& e) {

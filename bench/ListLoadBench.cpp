@@ -8,8 +8,8 @@
 
 #include "config/TConfigF.h"
 #include "finder/TFinderF.h"
-#include "mainwindow/MainState.h"
 #include "mainwindow/TF1.h"
+#include "state/MainState.h"
 
 #include "Application.h"
 #include "treescanner/TTreeScanner.h"
@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
             fail("the list shows " + std::to_string(main->lview->model()->lineCount()) +
                  " lines, not " + std::to_string(o.files));
         loaded.push_back(
-            bench::seconds([&] { main->LoadLines(0, int(main->Filelist.size()) - 1); }));
+            bench::seconds([&] { main->LoadLines(0, int(main->lview->model()->entries().size()) - 1); }));
     }
     if (qEnvironmentVariableIsSet("LIST_BENCH_SPLIT")) {
         TTreeScanner scanner;

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace brackwel {
@@ -20,9 +22,17 @@ constexpr char kFolderInTheWay[] = "Na mieste cieľa je priečinok.";
 constexpr char kNotAFile[] = "Nie je to súbor.";
 constexpr char kSourceChanged[] =
     "Súbor sa počas presunu zmenil, preto ostáva aj na pôvodnom mieste.";
+constexpr char kTargetChanged[] = "Cieľový súbor sa počas presunu zmenil.";
+
+// statfs's f_type of a FUSE mount.
+constexpr decltype(statfs::f_type) kFuseMagic = 0x65735546;
 
 int fsyncOf(int fd) {
     return ::fsync(fd);
+}
+
+int syncfsOf(int fd) {
+    return ::syncfs(fd);
 }
 
 int errnoOf(int result) {
@@ -34,7 +44,7 @@ int errnoOf(int result) {
 FileJob::FileJob(JobHost& host, TFileOpKind mode, std::vector<std::string> sources,
                  std::vector<std::string> destinations)
     : Mode(mode), Sources(std::move(sources)), Destinations(std::move(destinations)), host_(host),
-      sync_(fsyncOf) {}
+      sync_(fsyncOf), syncFs_(syncfsOf) {}
 
 FileJob::End FileJob::run() {
     SetProces();
@@ -110,8 +120,12 @@ FileJob::End FileJob::copy() {
         else if (step == Step::Failed)
             end = End::Failed;
     }
-    if (Mode == foMove)
+    if (Mode == foMove) {
+        // What was copied before the job ended is still moved, once it is on the disk.
+        if (settleBatch() == Step::Failed)
+            end = End::Failed;
         report(movedFrom_, movedTo_);
+    }
     return end;
 }
 
@@ -162,8 +176,17 @@ std::optional<FileJob::Decision> FileJob::settled(size_t i) {
     case TargetState::Absent:
         return Decision::Create;
     case TargetState::SameFile:
-    case TargetState::Produced:
         return Decision::Leave;
+    case TargetState::Produced:
+        // A copy asks as about any file: both sources are still there, whatever the answer.
+        if (Mode != foMove)
+            return std::nullopt;
+        // A move's earlier source is gone: overwriting its file would lose it.
+        if (const auto id = sys::idOf(Destinations[i]); id && produced(*id))
+            host_.showWarning("Súbor " + Sources[i] + " sa nepresunie do " + Destinations[i] +
+                              ", lebo tam tento presun už presunul súbor " + produced(*id)->from +
+                              ".\rSúbor ostáva na pôvodnom mieste.");
+        return Decision::Skip;
     case TargetState::Folder:
         fail(i, kFolderInTheWay);
         return Decision::Fail;
@@ -245,7 +268,7 @@ FileJob::Step FileJob::moveByRename(size_t i, bool& replace, bool& otherFileSyst
     const char* target = Destinations[i].c_str();
     const Placing placing = placeTarget(i, replace, [&](bool over) {
         replace = over;
-        return over ? errnoOf(::rename(source, target)) : sys::renameNoReplace(source, target);
+        return over ? errnoOf(::rename(source, target)) : sys::renameUnlessTaken(source, target);
     });
     if (placing.otherwise)
         return stepFor(*placing.otherwise, i);
@@ -256,11 +279,12 @@ FileJob::Step FileJob::moveByRename(size_t i, bool& replace, bool& otherFileSyst
     if (placing.error != 0)
         return fail(i, reasonOf(placing.error));
     if (const auto id = sys::idOf(Destinations[i]))
-        produced_.push_back(*id);
+        produced_.push_back({*id, Sources[i]});
     movedFrom_.push_back(Sources[i]);
     movedTo_.push_back(Destinations[i]);
     Done += Sizes[i];
-    progress();
+    if (messageDue())
+        progress();
     // No blocks here: the file is the unit at which a close of the window is seen.
     return CancelRequested ? Step::Cancelled : Step::Next;
 }
@@ -285,58 +309,169 @@ FileJob::Step FileJob::copyThrough(size_t i, bool replace) {
             return Step::Cancelled;
     }
 
-    // Only a file that replaces another, or whose source is erased, must be on the disk before
-    // it is placed; a copy under a new name puts nothing at risk.
-    TargetWriter out;
-    if (const int error = out.open(target, replace || Mode == foMove))
-        return fail(i, reasonOf(error));
+    // Only a file that replaces another must be on the disk before it is placed; one whose
+    // source goes is synced with its batch before the source is erased; a copy under a new
+    // name puts nothing at risk.
+    std::optional<TargetWriter> out;
+    for (;;) {
+        out.emplace();
+        const auto durability = replace          ? TargetWriter::Durability::Now
+                                : Mode == foMove ? TargetWriter::Durability::Later
+                                                 : TargetWriter::Durability::None;
+        const int error = out->open(target, durability, replace);
+        if (error != EEXIST || replace) {
+            if (error != 0)
+                return fail(i, reasonOf(error));
+            break;
+        }
+        // Written in place, the new file needs the name, which was taken meanwhile.
+        const Decision decision = decide(i);
+        if (decision != Decision::Create && decision != Decision::Replace)
+            return stepFor(decision, i);
+        replace = decision == Decision::Replace;
+    }
+    if (copy_.chunk() == 0)
+        copy_.setChunk(pace_.firstChunk);
+    copy_.restart();
     int64_t copied = 0;
     for (;;) {
-        const int64_t n = out.copyBlock(in.get());
+        const auto started = std::chrono::steady_clock::now();
+        const int64_t n = out->copyBlock(in.get(), copy_);
         if (n < 0)
             return fail(i, reasonOf(int(-n)));
         copied += n;
         Done += n;
-        progress();
+        // Pieces that take about a message's interval: few calls on a fast disk, and a cancel
+        // seen soon on a slow one.
+        const auto took = std::chrono::steady_clock::now() - started;
+        const size_t chunk = copy_.chunk();
+        if (pace_.messageEvery.count() > 0 && n > 0) {
+            if (took < pace_.messageEvery / 4 && chunk < pace_.maxChunk)
+                copy_.setChunk(chunk * 2);
+            else if (took > pace_.messageEvery && chunk > pace_.firstChunk / 4)
+                copy_.setChunk(chunk / 2);
+        }
+        if (messageDue())
+            progress();
         if (CancelRequested)
             return Step::Cancelled;
         if (n == 0)
             break;
     }
-    if (const int error = out.finish(st.st_mode & 0777, sync_))
+    if (const int error = out->finish(st.st_mode & 0777, sync_))
         return fail(i, reasonOf(error));
 
     const Placing placing =
-        placeTarget(i, replace, [&](bool over) { return out.place(over, sync_); });
+        placeTarget(i, replace, [&](bool over) { return out->place(over, sync_); });
     if (placing.otherwise) {
         Done -= copied;
         return stepFor(*placing.otherwise, i);
     }
     if (placing.error != 0)
         return fail(i, reasonOf(placing.error));
-    produced_.push_back(out.id());
+    produced_.push_back({out->id(), source});
     if (Mode != foMove)
         return Step::Next;
 
-    // The source goes only once the target is on the disk, and only when it is still the file
-    // that was copied.
-    if (const int error = out.syncFolder(sync_))
-        return fail(i, reasonOf(error));
-    if (sys::idOf(source) != sourceId || sourceId == out.id())
-        return fail(i, kSourceChanged);
-    if (::unlink(source.c_str()) != 0) {
-        const int error = errno;
-        return failWith("Súbor " + source + " sa skopíroval do " + target +
-                        ", ale nedá sa odstrániť.\r" + reasonOf(error));
+    batch_.push_back({i, sourceId, out->id(), out->synced()});
+    batchSize_ += Sizes[i];
+    if (batch_.size() >= batchFiles_ || batchSize_ >= batchBytes_)
+        return settleBatch();
+    return Step::Next;
+}
+
+FileJob::Step FileJob::settleBatch() {
+    const std::vector<Pending> batch = std::move(batch_);
+    batch_.clear();
+    batchSize_ = 0;
+    if (batch.empty())
+        return Step::Next;
+    // Until the batch is on the disk its targets are not the files' only copies: when it
+    // cannot be made durable, its targets (those still the job's files) go again and every
+    // source of the batch stays.
+    const auto dropTargets = [&] {
+        for (const Pending& pending : batch)
+            if (sys::idOf(Destinations[pending.pair]) == pending.target)
+                ::unlink(Destinations[pending.pair].c_str());
+    };
+
+    // One syncfs for each file system writes the batch out at once. A FUSE file system may
+    // ignore syncfs, so there each file and folder is synced too; elsewhere a sync of each
+    // file after the syncfs would only make the disk flush its cache once per file.
+    struct Folder {
+        std::string path;
+        UniqueFd fd;
+        size_t firstPair;
+        bool fileByFile;
+    };
+    std::vector<Folder> folders;
+    std::vector<size_t> folderOf;
+    std::vector<dev_t> synced;
+    for (const Pending& pending : batch) {
+        const std::string path = paths::folderOf(Destinations[pending.pair]);
+        const auto known = std::find_if(folders.begin(), folders.end(),
+                                        [&](const Folder& f) { return f.path == path; });
+        if (known != folders.end()) {
+            folderOf.push_back(size_t(known - folders.begin()));
+            continue;
+        }
+        UniqueFd fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        struct stat st {};
+        struct statfs fs {};
+        if (!fd || ::fstat(fd.get(), &st) != 0 || ::fstatfs(fd.get(), &fs) != 0 ||
+            (std::find(synced.begin(), synced.end(), st.st_dev) == synced.end() &&
+             syncFs_(fd.get()) != 0)) {
+            const int error = errno;
+            dropTargets();
+            return fail(pending.pair, reasonOf(error));
+        }
+        synced.push_back(st.st_dev);
+        folderOf.push_back(folders.size());
+        folders.push_back({path, std::move(fd), pending.pair, fs.f_type == kFuseMagic});
     }
-    movedFrom_.push_back(source);
-    movedTo_.push_back(target);
+    for (size_t k = 0; k < batch.size(); ++k) {
+        const std::string& target = Destinations[batch[k].pair];
+        UniqueFd file(::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY));
+        struct stat st {};
+        if (!file || ::fstat(file.get(), &st) != 0 || sys::idOf(st) != batch[k].target) {
+            dropTargets();
+            return fail(batch[k].pair, kTargetChanged);
+        }
+        if (folders[folderOf[k]].fileByFile && !batch[k].synced && sync_(file.get()) != 0) {
+            const int error = errno;
+            dropTargets();
+            return fail(batch[k].pair, reasonOf(error));
+        }
+    }
+    for (const Folder& folder : folders) {
+        if (folder.fileByFile && sync_(folder.fd.get()) != 0) {
+            const int error = errno;
+            dropTargets();
+            return fail(folder.firstPair, reasonOf(error));
+        }
+    }
+
+    // The source goes only when it is still the file that was copied.
+    for (const Pending& pending : batch) {
+        const std::string& source = Sources[pending.pair];
+        const std::string& target = Destinations[pending.pair];
+        if (sys::idOf(source) != pending.source || pending.source == pending.target)
+            return fail(pending.pair, kSourceChanged);
+        if (::unlink(source.c_str()) != 0) {
+            const int error = errno;
+            return failWith("Súbor " + source + " sa skopíroval do " + target +
+                            ", ale nedá sa odstrániť.\r" + reasonOf(error));
+        }
+        movedFrom_.push_back(source);
+        movedTo_.push_back(target);
+    }
     return Step::Next;
 }
 
 FileJob::Step FileJob::skip(size_t i) {
     Done += Sizes[i];
-    progress();
+    if (messageDue())
+        progress();
     return Step::Next;
 }
 
@@ -357,11 +492,18 @@ void FileJob::report(const std::vector<std::string>& files,
 }
 
 void FileJob::progress() {
+    lastMessage_ = std::chrono::steady_clock::now();
     host_.showProgress(percent());
 }
 
-bool FileJob::produced(const sys::FileId& id) const {
-    return std::find(produced_.begin(), produced_.end(), id) != produced_.end();
+bool FileJob::messageDue() const {
+    return std::chrono::steady_clock::now() - lastMessage_ >= pace_.messageEvery;
+}
+
+const FileJob::Made* FileJob::produced(const sys::FileId& id) const {
+    const auto made =
+        std::find_if(produced_.begin(), produced_.end(), [&](const Made& m) { return m.id == id; });
+    return made == produced_.end() ? nullptr : &*made;
 }
 
 } // namespace brackwel

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "ChunkCopy.h"
 #include "FileId.h"
 #include "FileSystem.h"
 #include "JobHost.h"
 #include "Records.h"
 #include "TargetWriter.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -19,10 +21,14 @@ namespace brackwel {
 //
 // What the job guarantees (see docs/brackwel.md):
 // - a target is written through a temporary file and replaces the old one only when complete
-//   and synced; a cancelled or failed copy leaves an old target exactly as it was;
+//   and synced; a cancelled or failed copy leaves an old target exactly as it was; where the
+//   file system cannot rename without replacing, a new file is written under its own name,
+//   created exclusively, and removed again when the copy does not complete;
 // - a pair whose source and target are one file (by device and inode) is dropped, as is a
-//   repeated source; a target this job produced is never overwritten;
-// - a move erases its source only after its target is complete and synced;
+//   repeated source; a copy asks before it overwrites a target it produced (both sources are
+//   still there), a move never overwrites one and leaves the second source where it is;
+// - a move erases its source only after its target is complete and synced; across file
+//   systems the targets are synced a batch at a time;
 // - a failure ends the job with a message naming the file and the reason;
 // - the files moved or deleted are reported however the job ends.
 class FileJob {
@@ -48,9 +54,29 @@ public:
     // The caption's percentage: bytes done of all (copy, move) or files begun (delete).
     int percent() const;
 
-    // Tests watch syncing here or make it fail. The job syncs a new file that replaces another
-    // or whose source it erases, and then, for a move, the target's folder.
+    // Tests watch syncing here or make it fail: fsync and syncfs. The job syncs a new file
+    // that replaces another; a move to another file system syncs the file system of a batch
+    // of targets (on FUSE also each file and folder) before it erases their sources.
     void setSync(TargetWriter::Sync sync) { sync_ = std::move(sync); }
+    void setSyncFs(TargetWriter::Sync syncFs) { syncFs_ = std::move(syncFs); }
+
+    // How a copy goes: pieces between firstChunk/4 and maxChunk bytes, each about a
+    // messageEvery long, and a message to the window (which sees a cancel there) once
+    // messageEvery has passed since the last; a zero interval: after every piece and file,
+    // with pieces of firstChunk.
+    struct Pace {
+        size_t firstChunk;
+        size_t maxChunk;
+        std::chrono::milliseconds messageEvery;
+    };
+    static constexpr Pace kPace{1 << 20, 8 << 20, std::chrono::milliseconds(25)};
+    void setPace(Pace pace) { pace_ = pace; }
+    // A move across file systems makes this many files, or this many bytes, durable at once
+    // before it erases their sources.
+    void setBatch(size_t files, int64_t bytes) {
+        batchFiles_ = files;
+        batchBytes_ = bytes;
+    }
 
     // The job's state, as the window and tests read it.
     const TFileOpKind Mode;
@@ -69,6 +95,17 @@ public:
 private:
     enum class Step { Next, Cancelled, Failed };
     enum class TargetState { Absent, Existing, SameFile, Produced, Folder };
+    // A file copied to another file system whose source goes once it is on the disk.
+    struct Pending {
+        size_t pair;
+        sys::FileId source;
+        sys::FileId target;
+        bool synced;
+    };
+    struct Made {
+        sys::FileId id;
+        std::string from;
+    };
     enum class Decision { Create, Replace, Leave, Skip, Cancel, Fail };
     // How putting a file in the target's place ended: an errno value (0: placed), or another
     // decision about the pair when its target changed meanwhile.
@@ -94,17 +131,30 @@ private:
     Step skip(size_t i);
     Step fail(size_t i, const std::string& reason);
     Step failWith(const std::string& text);
+    // Syncs the pending targets, then erases their sources.
+    Step settleBatch();
     void report(const std::vector<std::string>& files, const std::vector<std::string>& newNames);
     void progress();
-    bool produced(const sys::FileId& id) const;
+    // A message is due: the pace's interval has passed since the last one.
+    bool messageDue() const;
+    const Made* produced(const sys::FileId& id) const;
 
     JobHost& host_;
     TargetWriter::Sync sync_;
+    TargetWriter::Sync syncFs_;
     bool prepared_ = false;
     // Per kept pair: the source as it was met, to see that what is erased is still it.
     std::vector<sys::FileId> sourceIds_;
-    // The files this job made or moved into place; never overwritten by it.
-    std::vector<sys::FileId> produced_;
+    // The files this job made or moved into place, with their sources.
+    std::vector<Made> produced_;
+    std::vector<Pending> batch_;
+    int64_t batchSize_ = 0;
+    size_t batchFiles_ = 64;
+    int64_t batchBytes_ = int64_t(512) << 20;
+    Pace pace_ = kPace;
+    // One copier for the job: its piece size carries from file to file, and its buffer too.
+    sys::ChunkCopy copy_{0};
+    std::chrono::steady_clock::time_point lastMessage_;
     std::vector<std::string> movedFrom_;
     std::vector<std::string> movedTo_;
 };

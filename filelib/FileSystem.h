@@ -23,7 +23,8 @@ private:
     int fd_ = -1;
 };
 
-// The system's text for an errno value.
+// Why a file operation failed, for a message box: Slovak words for the common errno values,
+// the system's text for the others.
 std::string reasonOf(int error);
 
 } // namespace brackwel

@@ -25,6 +25,8 @@ public:
     virtual int64_t freeSpace(const std::string& folder);
     // A failure that ends the job; the text names the file and the reason.
     virtual void showFailure(const std::string& text) = 0;
+    // A file the job leaves where it is while it goes on with the others.
+    virtual void showWarning(const std::string& text) = 0;
     // The files moved (newNames: their new paths) or deleted (newNames: "delete" each).
     virtual void updateFiles(const std::vector<std::string>& files,
                              const std::vector<std::string>& newNames) = 0;

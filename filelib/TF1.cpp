@@ -1,9 +1,9 @@
 #include "TF1.h"
 
-#include "FileListText.h"
 #include "Pozadie.h"
 #include "rewrite/TRewrF.h"
 
+#include "FileListText.h"
 #include "HostExports.h"
 #include "MessageBox.h"
 #include "ProcessMessages.h"
@@ -27,9 +27,27 @@ QString shown(const std::string& bytes) {
     return QFile::decodeName(QByteArray::fromStdString(bytes));
 }
 
+// The paths of a list as native bytes, and back.
+std::vector<std::string> native(const std::vector<std::u16string>& paths) {
+    std::vector<std::string> result;
+    result.reserve(paths.size());
+    for (const std::u16string& path : paths)
+        result.push_back(QFile::encodeName(QString::fromStdU16String(path)).toStdString());
+    return result;
+}
+
+std::vector<std::u16string> wide(const std::vector<std::string>& paths) {
+    std::vector<std::u16string> result;
+    result.reserve(paths.size());
+    for (const std::string& path : paths)
+        result.push_back(shown(path).toStdU16String());
+    return result;
+}
+
 } // namespace
 
 int32_t TF1::JobWindowCount = 0;
+FileJob::Pace TF1::JobPace = FileJob::kPace;
 
 TF1::TF1(QWidget* parent) : QWidget(parent) {
     setObjectName("F1");
@@ -82,8 +100,13 @@ FileJob::End TF1::Run(std::u16string_view Sources, std::u16string_view Destinati
 
 FileJob::End TF1::Execute(std::u16string_view Sources, std::u16string_view Destinations,
                           TFileOpKind Mode) {
-    job_ =
-        std::make_unique<FileJob>(*this, Mode, fileListLines(Sources), fileListLines(Destinations));
+    // A delete reads its sources alone; a copy or move drops a pair with a line on either side
+    // that names no file, so that the others stay paired.
+    auto [sources, targets] =
+        Mode == foDelete ? std::pair(filelist::paths(Sources), std::vector<std::u16string>())
+                         : filelist::pairs(Sources, Destinations);
+    job_ = std::make_unique<FileJob>(*this, Mode, native(sources), native(targets));
+    job_->setPace(JobPace);
     Finished = false;
     show();
     repaint();
@@ -162,15 +185,24 @@ bool TF1::askRetryFreeSpace() {
 }
 
 void TF1::showFailure(const std::string& text) {
+    showBox(text, platform::MB_ICONERROR);
+}
+
+void TF1::showWarning(const std::string& text) {
+    showBox(text, platform::MB_ICONWARNING);
+}
+
+void TF1::showBox(const std::string& text, unsigned icon) {
     paintReports(true);
     platform::messageBox(QString::fromUtf8(text.data(), qsizetype(text.size())),
-                         QStringLiteral("Melvora"), platform::MB_OK | platform::MB_ICONERROR);
+                         QStringLiteral("Melvora"), platform::MB_OK | icon);
 }
 
 void TF1::updateFiles(const std::vector<std::string>& files,
                       const std::vector<std::string>& newNames) {
-    const BSTR filesText = bstr::fromU16(fileListText(files));
-    const BSTR newNamesText = bstr::fromU16(fileListText(newNames));
+    const auto [filesText16, newNamesText16] = filelist::texts(wide(files), wide(newNames));
+    const BSTR filesText = bstr::fromU16(filesText16);
+    const BSTR newNamesText = bstr::fromU16(newNamesText16);
     ::UpdateFiles(filesText, newNamesText);
     SysFreeString(filesText);
     SysFreeString(newNamesText);
@@ -188,6 +220,15 @@ void TF1::closeEvent(QCloseEvent* event) {
 }
 
 void TF1::finish() {
+    // Messages go by time, so the last state may not have been shown yet.
+    if (job_) {
+        // A copy's bar is its percentage; a delete reports every file.
+        if (job_->Mode != foDelete)
+            reportedPercent_ = job_->percent();
+        if (!job_->CurrentName.empty())
+            reportedName_ = shown(job_->CurrentName);
+        Timer1Timer();
+    }
     paintReports(true);
     Proces->SetActive(false);
     Finished = true;

@@ -33,6 +33,8 @@ public:
 
     // The job windows that exist, in this library.
     static int32_t JobWindowCount;
+    // How the jobs of new windows copy; tests have them report after every block.
+    static FileJob::Pace JobPace;
 
     // One whole job in a window of its own, as SetFiles runs it; returns when it ended.
     static FileJob::End Run(std::u16string_view Sources, std::u16string_view Destinations,
@@ -66,6 +68,7 @@ public:
     int32_t askOverwrite(const std::string& target) override;
     bool askRetryFreeSpace() override;
     void showFailure(const std::string& text) override;
+    void showWarning(const std::string& text) override;
     void updateFiles(const std::vector<std::string>& files,
                      const std::vector<std::string>& newNames) override;
 
@@ -76,6 +79,7 @@ protected:
 private:
     void finish();
     void uncount();
+    void showBox(const std::string& text, unsigned icon);
     // Puts the latest file name and progress on the screen, at most once every
     // kPaintInterval ms unless now: a job reports after every block and file, and painting
     // each report costs more than copying a small file, while no eye follows faster.

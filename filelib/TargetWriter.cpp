@@ -26,13 +26,21 @@ std::string randomTempName() {
 } // namespace
 
 TargetWriter::~TargetWriter() {
+    if (placed_ || tempName_.empty())
+        return;
+    if (inPlace_) {
+        // Only the file this writer made goes, not one that took the name after a failure.
+        struct stat there {};
+        if (::fstatat(folder_.get(), tempName_.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 ||
+            sys::idOf(there) != id_)
+            return;
+    }
     file_.reset();
-    if (!tempName_.empty() && !placed_)
-        ::unlinkat(folder_.get(), tempName_.c_str(), 0);
+    ::unlinkat(folder_.get(), tempName_.c_str(), 0);
 }
 
-int TargetWriter::open(const std::string& target, bool durable) {
-    durable_ = durable;
+int TargetWriter::open(const std::string& target, Durability durability, bool replace) {
+    durability_ = durability;
     targetName_ = paths::nameOf(target);
     if (targetName_.empty())
         return EISDIR;
@@ -45,7 +53,7 @@ int TargetWriter::open(const std::string& target, bool durable) {
                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (file_) {
             tempName_ = name;
-            return 0;
+            return replace ? 0 : probeNoReplace();
         }
         if (errno != EEXIST)
             return errno;
@@ -53,8 +61,32 @@ int TargetWriter::open(const std::string& target, bool durable) {
     return EEXIST;
 }
 
-int64_t TargetWriter::copyBlock(int source) {
-    const int64_t n = copy_.next(source, nullptr, file_.get());
+int TargetWriter::probeNoReplace() {
+    const std::string moved = randomTempName();
+    const int error =
+        sys::renameNoReplace(folder_.get(), tempName_.c_str(), folder_.get(), moved.c_str());
+    if (error == 0) {
+        tempName_ = moved;
+        return 0;
+    }
+    if (error != ENOTSUP)
+        return error;
+    file_.reset();
+    ::unlinkat(folder_.get(), tempName_.c_str(), 0);
+    tempName_.clear();
+    file_ = UniqueFd(::openat(folder_.get(), targetName_.c_str(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    struct stat st {};
+    if (!file_ || ::fstat(file_.get(), &st) != 0)
+        return errno;
+    id_ = sys::idOf(st);
+    tempName_ = targetName_;
+    inPlace_ = true;
+    return 0;
+}
+
+int64_t TargetWriter::copyBlock(int source, sys::ChunkCopy& copy) {
+    const int64_t n = copy.next(source, nullptr, file_.get());
     if (n > 0)
         handOver(n);
     return n;
@@ -65,7 +97,7 @@ int TargetWriter::finish(mode_t mode, const Sync& sync) {
     if (::fchmod(file_.get(), mode) != 0 || ::fstat(file_.get(), &st) != 0)
         return errno;
     id_ = sys::idOf(st);
-    if (durable_ && sync(file_.get()) != 0)
+    if (durability_ == Durability::Now && sync(file_.get()) != 0)
         return errno;
     if (::close(file_.release()) != 0)
         return errno;
@@ -73,15 +105,19 @@ int TargetWriter::finish(mode_t mode, const Sync& sync) {
 }
 
 int TargetWriter::place(bool replace, const Sync& sync) {
+    if (inPlace_) {
+        placed_ = true;
+        return 0;
+    }
     int error = 0;
-    if (replace && !durable_) {
+    if (replace && durability_ != Durability::Now) {
         // Planned as a new file, it is to replace one after all: its data goes to the disk
         // before it takes the old file's place.
         UniqueFd file(
             ::openat(folder_.get(), tempName_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
         if (!file || sync(file.get()) != 0)
             return errno;
-        durable_ = true;
+        durability_ = Durability::Now;
     }
     if (replace)
         error =
@@ -97,13 +133,9 @@ int TargetWriter::place(bool replace, const Sync& sync) {
 
 void TargetWriter::handOver(int64_t n) {
     // Writing back as the copy goes leaves little for the sync at the end to wait for.
-    if (durable_ && n > 0)
+    if (durability_ != Durability::None && n > 0)
         ::sync_file_range(file_.get(), written_, n, SYNC_FILE_RANGE_WRITE);
     written_ += n;
-}
-
-int TargetWriter::syncFolder(const Sync& sync) {
-    return sync(folder_.get()) == 0 ? 0 : errno;
 }
 
 } // namespace brackwel

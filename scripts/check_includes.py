@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Checks which folder includes which (docs/architecture.md, "Layers").
+"""Checks which folder includes which (docs/architecture.md, "Layers"), and that only the list
+store names the list's entries.
 
     scripts/check_includes.py [ROOT]        checks the tree (the repository by default)
     scripts/check_includes.py --self-test   plants bad includes in a copy and expects the
@@ -18,8 +19,8 @@ import sys
 import tempfile
 
 # The folders of the tree, lowest layer first, with the folders each may include. A new folder
-# is one more line here (those to come are already in).
-PLATFORM = ["platform/core", "platform/qt", "platform/winmsg", "platform/moduleinfo"]
+# is one more line here.
+PLATFORM = ["platform/core", "platform/qt", "platform/moduleinfo"]
 LOWER = PLATFORM + ["components", "taglib"]
 # The windows of the program in the order the program creates them: a window may include the
 # windows created before it, never one created after it. The save dialog comes before the tag
@@ -33,13 +34,12 @@ WINDOWS = [
     "app/colsearch",
     "app/tagcopy",
     "app/player",
-    "app/modules",
+    "app/modulemanager",
     "app/filecommands",
 ]
 RULES = {
     "platform/core": [],
     "platform/qt": ["platform/core"],
-    "platform/winmsg": ["platform/core"],
     "platform/moduleinfo": ["platform/core"],
     "taglib": ["platform/core"],
     "components": PLATFORM,
@@ -47,21 +47,38 @@ RULES = {
     "filelib": PLATFORM + ["components"],
     "modules/pellory": PLATFORM + ["components"],
     "app/list": PLATFORM + ["taglib"],
+    # The module host: the module table (a DnArray of the components) and the modules' files.
+    "app/modules": PLATFORM + ["components"],
     "app/dock": PLATFORM + ["components"],
+    # What the process holds once: the program-wide state, the pictures, the window roles.
+    "app/state": PLATFORM,
     # The about box is created for each showing by the main window's command.
     "app/about": PLATFORM,
-    "app/mainwindow": LOWER + ["app/list", "app/dock", "app/about"],
-    "app/exports": LOWER + ["app/list", "app/dock", "app/mainwindow"] + WINDOWS,
-    "app/main.cpp": LOWER + ["app/list", "app/dock", "app/mainwindow", "app/exports"] + WINDOWS,
+    "app/mainwindow": LOWER + ["app/list", "app/modules", "app/dock", "app/state", "app/about"],
+    "app/exports": LOWER + ["app/list", "app/modules", "app/dock", "app/state", "app/mainwindow"]
+    + WINDOWS,
+    "app/main.cpp": LOWER
+    + ["app/list", "app/modules", "app/dock", "app/state", "app/mainwindow", "app/exports"]
+    + WINDOWS,
 }
 for index, window in enumerate(WINDOWS):
-    RULES[window] = LOWER + ["app/list", "app/dock", "app/about", "app/mainwindow"] + WINDOWS[:index]
+    RULES[window] = (
+        LOWER
+        + ["app/list", "app/modules", "app/dock", "app/state", "app/about", "app/mainwindow"]
+        + WINDOWS[:index]
+    )
 # The file commands hand their jobs to the file library.
 RULES["app/filecommands"] = RULES["app/filecommands"] + ["filelib"]
 
 # Folders that must not use Qt at all, and folders that must not use its widgets.
-NO_QT = {"platform/core", "platform/winmsg", "platform/moduleinfo", "taglib"}
-NO_WIDGETS = {"app/list"}
+NO_QT = {"platform/core", "platform/moduleinfo", "taglib"}
+NO_WIDGETS = {"app/list", "app/modules"}
+
+# The list's entries (the listed paths) have one owner, the list store of app/list/: the rest of
+# the program reads and changes them through its calls and never names the container (the
+# design's "Filelist", the store's entries()).
+ENTRIES_OWNER = "app/list"
+ENTRIES_NAMES = re.compile(r"\bFilelist\b|\bentries\(\)")
 
 SKIPPED_PARTS = {"tests", "testsupport", "bench", "build", ".git"}
 SOURCE = re.compile(r"\.(cpp|h)$")
@@ -122,6 +139,10 @@ def check(root):
         allowed = set(RULES[folder]) | {folder}
         with open(os.path.join(root, relative), encoding="utf-8", errors="replace") as source:
             text = source.read()
+        if (relative.startswith("app/") and not relative.startswith(ENTRIES_OWNER + "/")
+                and ENTRIES_NAMES.search(text)):
+            offences.append(f"{relative}: names the list's entries, which only {ENTRIES_OWNER} "
+                            "may hold")
         for kind, target in INCLUDE.findall(text):
             if kind == "<":
                 module = target.split("/")[0]
@@ -144,12 +165,16 @@ def self_test(root):
     """Plants one bad include of each kind in a copy of the tree; each must be reported."""
     planted = {
         "app/list/ChangeNotice.cpp": '#include "mainwindow/TF1.h"\n',
-        "app/mainwindow/MainState.cpp": '#include "finder/TFinderF.h"\n',
+        "app/state/MainState.cpp": '#include "mainwindow/TF1.h"\n',
+        "app/mainwindow/TF1.cpp": '#include "finder/TFinderF.h"\n',
         "app/finder/TFinderF.cpp": '#include "tagcopy/TTagerF.h"\n',
         "app/tagcopy/TTagerF.cpp": '#include "Brackwel.h"\n',
         "app/list/DisplayText.cpp": "#include <QWidget>\n",
+        "app/modules/ModuleHost.cpp": '#include "mainwindow/TF1.h"\n',
         "taglib/Tag1.cpp": '#include "MessageBox.h"\n',
         "platform/core/Bstr.cpp": "#include <QString>\n",
+        "app/filecommands/FileCommands.cpp": "// F1->lview->model()->entries()\n",
+        "app/finder/TFinderF.cpp": "// F1->Filelist\n",
     }
     with tempfile.TemporaryDirectory() as scratch:
         for top in ["platform", "taglib", "components", "app", "filelib", "modules"]:

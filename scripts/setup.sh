@@ -7,8 +7,11 @@ packages=(
     qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins gstreamer1.0-plugins-good libgl1-mesa-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev libtag1-dev
     xvfb xauth
+    dbus mpv mpv-mpris
     qt6-translations-l10n
-    python3
+    python3 python3-mutagen clang-format
+    clang libclang-rt-14-dev
+    exfat-fuse fuse3 exfatprogs
 )
 
 missing=()

@@ -55,13 +55,17 @@ bool parseTag1(const uint8_t* block, TTag1Rec& tag) {
     return true;
 }
 
-void buildTag1(const TTag1Rec& tag, uint8_t* block) {
+void buildTag1(const TTag1Rec& tag, uint8_t* block, const uint8_t* stored) {
     std::memset(block, 0, kTag1Size);
     std::memcpy(block, "TAG", 3);
     writeField(tag.Title, block + 3);
     writeField(tag.Artist, block + 33);
     writeField(tag.Album, block + 63);
     writeField(tag.Year, block + 93);
+    const bool version10 = stored && std::memcmp(stored, "TAG", 3) == 0 && stored[125] != 0 &&
+                           stored[126] == tag.Track;
+    if (version10)
+        std::memset(block + 97, ' ', 29);
     writeField(tag.Comment, block + 97);
     block[126] = tag.Track;
     block[127] = tag.Genre;
@@ -104,8 +108,10 @@ TTagStatus setTag1(const char* path, const TTag1Rec& tag) {
     if (found == tsOk && file.size() < kTag1Size)
         return tsWriteFailed;
     const uint64_t at = found == tsNoTag ? file.size() : file.size() - kTag1Size;
+    uint8_t stored[kTag1Size];
+    const bool hasStored = found == tsOk && file.readAt(at, stored, kTag1Size);
     uint8_t block[kTag1Size];
-    buildTag1(tag, block);
+    buildTag1(tag, block, hasStored ? stored : nullptr);
     return file.writeAt(at, block, kTag1Size) ? tsOk : tsWriteFailed;
 }
 

@@ -16,9 +16,54 @@ constexpr uint8_t kFlagExtendedHeader = 0x40;
 constexpr uint8_t kFlagFooter = 0x10; // version 4: a copy of the header closes the tag
 
 constexpr size_t kLanguageSize = 3;
+// The second flag byte of a frame: its body is stored compressed or encrypted.
+constexpr uint8_t kFrameCompressed = 0x80;
+constexpr uint8_t kFrameEncrypted = 0x40;
+// The sizes an ID3v2.3 extended header gives itself: without and with its CRC.
+constexpr uint32_t kExtendedSizes[] = {6, 10};
 
 uint32_t bigEndian32(const uint8_t* p) {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+// Frame IDs are four capital letters or digits; anything else is padding or junk. Some
+// taggers write version 2.2's three-letter IDs with a NUL after them, which other readers take.
+bool isFrameIdPrefix(const uint8_t* p, size_t count) {
+    const auto idChar = [](uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); };
+    const size_t letters = std::min<size_t>(count, 3);
+    return std::all_of(p, p + letters, idChar) && (count < 4 || idChar(p[3]) || p[3] == 0);
+}
+
+enum class WalkEnd {
+    Exact,   // at the tag's end, or at zero bytes up to it
+    Stopped, // at bytes that cannot be a frame ID
+    Broken   // at a frame that runs past the tag's end
+};
+
+// Calls visit(offset, size) for each frame, header included, and says how the walk ended.
+template <class Visit> WalkEnd walkFrames(const uint8_t* frames, size_t size, Visit&& visit) {
+    size_t pos = 0;
+    while (pos < size) {
+        const uint8_t* frame = frames + pos;
+        const size_t left = size - pos;
+        if (!isFrameIdPrefix(frame, std::min<size_t>(left, 4)))
+            return std::all_of(frame, frames + size, [](uint8_t b) { return b == 0; })
+                       ? WalkEnd::Exact
+                       : WalkEnd::Stopped;
+        if (left < kFrameHeaderSize)
+            return WalkEnd::Broken;
+        const uint64_t bodySize = bigEndian32(frame + 4);
+        if (bodySize > left - kFrameHeaderSize)
+            return WalkEnd::Broken;
+        const size_t frameSize = kFrameHeaderSize + size_t(bodySize);
+        visit(pos, frameSize);
+        pos += frameSize;
+    }
+    return WalkEnd::Exact;
+}
+
+WalkEnd walkEnd(const uint8_t* frames, size_t size) {
+    return walkFrames(frames, size, [](size_t, size_t) {});
 }
 
 int slotOf(const uint8_t* id) {
@@ -126,66 +171,110 @@ TTagStatus Tag2Bytes::load(const TagFile& file) {
 }
 
 void Tag2Bytes::locateFrames() {
-    uint8_t* tag = data();
-    const uint8_t flags = tag[5];
-    size_t end = size_t(length_);
+    const uint8_t* raw = data();
+    const size_t end = size_t(length_);
+    const uint8_t flags = raw[5];
+    undone_.clear();
+    undoneTaken_ = false;
+
+    // Unsynchronisation puts a 0x00 after every 0xFF that could be taken for a frame sync or
+    // another 0xFF: a tag that still holds 0xFF followed by 0xE0 or more was never
+    // unsynchronised, whatever the flag says, and its sizes count the bytes as they stand.
+    bool undoneFirst = false;
     if (flags & kFlagUnsynchronisation) {
-        // Every 0xFF 0x00 stands for 0xFF: drop the 0x00.
-        size_t out = kTag2HeaderSize;
+        undone_.assign(raw, raw + kTag2HeaderSize);
         for (size_t in = kTag2HeaderSize; in < end; ++in) {
-            tag[out++] = tag[in];
-            if (tag[in] == 0xFF && in + 1 < end && tag[in + 1] == 0x00)
+            undone_.push_back(raw[in]);
+            if (raw[in] == 0xFF && in + 1 < end && raw[in + 1] == 0x00)
                 ++in;
         }
-        end = out;
+        undoneFirst = true;
+        for (size_t i = kTag2HeaderSize; i + 1 < end && undoneFirst; ++i)
+            undoneFirst = !(raw[i] == 0xFF && raw[i + 1] >= 0xE0);
     }
-    size_t begin = kTag2HeaderSize;
-    if (flags & kFlagExtendedHeader) {
-        // Its size field counts what follows the field itself.
-        const uint64_t extended =
-            end - begin >= 4 ? 4 + uint64_t(bigEndian32(tag + begin)) : uint64_t(end - begin);
-        begin = size_t(std::min<uint64_t>(begin + extended, end));
+
+    struct Reading {
+        bool undone;
+        size_t begin;
+        size_t end;
+    };
+    std::vector<Reading> readings;
+    for (const bool undone : {undoneFirst, !undoneFirst}) {
+        if (undone && undone_.empty())
+            continue;
+        const uint8_t* bytes = undone ? undone_.data() : raw;
+        const size_t size = undone ? undone_.size() : end;
+        // Some taggers set the flag and write no extended header: the frames then begin at
+        // once. A header gives its size as 6 or 10, which no frame ID spells.
+        const uint8_t* at = bytes + kTag2HeaderSize;
+        if ((flags & kFlagExtendedHeader) && size >= kTag2HeaderSize + 4 &&
+            !isFrameIdPrefix(at, 4)) {
+            const uint32_t extended = bigEndian32(at);
+            if (std::find(std::begin(kExtendedSizes), std::end(kExtendedSizes), extended) !=
+                    std::end(kExtendedSizes) &&
+                kTag2HeaderSize + 4 + extended <= size)
+                readings.push_back({undone, kTag2HeaderSize + 4 + extended, size});
+        }
+        readings.push_back({undone, kTag2HeaderSize, size});
     }
-    framesBegin_ = begin;
-    framesEnd_ = end;
+
+    // The first reading that ends exactly, else the first that stops at junk, else the first.
+    const Reading* exact = nullptr;
+    const Reading* stopped = nullptr;
+    for (const Reading& reading : readings) {
+        const uint8_t* bytes = reading.undone ? undone_.data() : raw;
+        const WalkEnd how = walkEnd(bytes + reading.begin, reading.end - reading.begin);
+        if (how == WalkEnd::Exact) {
+            exact = &reading;
+            break;
+        }
+        if (how == WalkEnd::Stopped && !stopped)
+            stopped = &reading;
+    }
+    const Reading* taken = exact ? exact : stopped;
+    clean_ = taken != nullptr;
+    if (!taken)
+        taken = &readings.front();
+    undoneTaken_ = taken->undone;
+    framesBegin_ = taken->begin;
+    framesEnd_ = taken->end;
 }
 
 void parseTag2(const uint8_t* frames, size_t size, TTag2Rec& tag, Tag2Layout* layout) {
     for (auto& slot : tag.Slots)
         slot.Len = 0;
-    size_t pos = 0;
-    while (size - pos >= kFrameHeaderSize) {
+    walkFrames(frames, size, [&](size_t pos, size_t frameSize) {
         const uint8_t* frame = frames + pos;
-        if (bigEndian32(frame) == 0)
-            break; // padding
-        const uint64_t bodySize = bigEndian32(frame + 4);
-        if (bodySize > size - pos - kFrameHeaderSize)
-            break; // runs past the tag: what follows cannot be trusted
-        const size_t frameSize = kFrameHeaderSize + size_t(bodySize);
         const uint8_t* body = frame + kFrameHeaderSize;
+        const size_t bodySize = frameSize - kFrameHeaderSize;
+        const bool opaque = frame[9] & (kFrameCompressed | kFrameEncrypted);
         int slot = slotOf(frame);
         switch (slot) {
         case -1:
             break;
         case kUrlSlot:
-            readUrl(body, size_t(bodySize), tag.Slots[slot]);
-            break;
         case kCommentSlot:
-            if (!readComment(body, size_t(bodySize), tag.Slots[slot]))
+            // Without its body it is unknown whose it is (a described comment, another URL).
+            if (opaque)
+                slot = -1;
+            else if (slot == kUrlSlot)
+                readUrl(body, bodySize, tag.Slots[slot]);
+            else if (!readComment(body, bodySize, tag.Slots[slot]))
                 slot = -1;
             break;
-        case kGenreSlot:
-            readText(body, size_t(bodySize), tag.Slots[slot]);
-            resolveGenreGroup(tag.Slots[slot]);
-            break;
         default:
-            readText(body, size_t(bodySize), tag.Slots[slot]);
+            if (opaque) {
+                tag.Slots[slot].Len = 0;
+                break;
+            }
+            readText(body, bodySize, tag.Slots[slot]);
+            if (slot == kGenreSlot)
+                resolveGenreGroup(tag.Slots[slot]);
         }
         if (layout)
             (slot >= 0 ? layout->sources[size_t(slot)] : layout->others)
                 .push_back({pos, frameSize});
-        pos += frameSize;
-    }
+    });
 }
 
 TTagStatus getTag2(const char* path, TTag2Rec& tag) {

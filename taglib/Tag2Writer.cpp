@@ -42,20 +42,51 @@ void appendText(std::vector<uint8_t>& out, bool wide, const uint8_t* chars, size
     }
 }
 
+// The encoding byte and description of an old WXXX frame, terminator included; empty when
+// the description has no terminator (there is no URL to replace after it).
+std::vector<uint8_t> urlHead(const uint8_t* body, size_t size) {
+    if (size == 0)
+        return {};
+    const size_t consumed = decodeText(body[0], body + 1, size - 1, nullptr, 0).consumed;
+    const size_t terminator = body[0] == kUtf16Bom || body[0] == kUtf16BE ? 2 : 1;
+    // Without a terminator the whole body is the description; UTF-16 ends on a whole unit.
+    if (consumed < terminator || consumed % terminator != 0 ||
+        !std::all_of(body + 1 + consumed - terminator, body + 1 + consumed,
+                     [](uint8_t b) { return b == 0; }))
+        return {};
+    const size_t head = 1 + consumed;
+    return {body, body + head};
+}
+
 // Text frames: the encoding, then the text. WXXX: an empty description before the URL; COMM:
 // a blank language and an empty description before the comment. No text is NUL-terminated.
-void appendFrame(std::vector<uint8_t>& out, int slot, const TTag2Text& text) {
+// A frame that replaces an old one (replaced, its whole frame) keeps that one's language, or
+// its URL's description, so that it stays apart from the frames kept beside it.
+void appendFrame(std::vector<uint8_t>& out, int slot, const TTag2Text& text,
+                 const uint8_t* replaced = nullptr, size_t replacedSize = 0) {
+    const uint8_t* oldBody = replaced ? replaced + kFrameHeaderSize : nullptr;
+    const size_t oldSize = replaced ? replacedSize - kFrameHeaderSize : 0;
     // A URL is ISO-8859-1 whatever the encoding byte says: it keeps its bytes.
     const bool wide = slot != kUrlSlot && !readsAlikeInLatin1(text);
     const size_t start = out.size();
     append(out, kSlotFrameIds[slot], 4);
     out.insert(out.end(), 6, 0); // the body size follows below; no flags
-    out.push_back(wide ? kUtf16Bom : kLatin);
-    if (slot == kCommentSlot)
-        out.insert(out.end(), 3, 0);
-    if (slot == kUrlSlot || slot == kCommentSlot) {
-        appendText(out, wide, nullptr, 0);
-        out.insert(out.end(), wide ? 2 : 1, 0);
+    const std::vector<uint8_t> head =
+        slot == kUrlSlot && oldBody ? urlHead(oldBody, oldSize) : std::vector<uint8_t>{};
+    if (!head.empty()) {
+        append(out, head.data(), head.size());
+    } else {
+        out.push_back(wide ? kUtf16Bom : kLatin);
+        if (slot == kCommentSlot) {
+            if (oldBody && oldSize >= 4)
+                append(out, oldBody + 1, 3);
+            else
+                out.insert(out.end(), 3, 0);
+        }
+        if (slot == kUrlSlot || slot == kCommentSlot) {
+            appendText(out, wide, nullptr, 0);
+            out.insert(out.end(), wide ? 2 : 1, 0);
+        }
     }
     appendText(out, wide, text.Chars, text.Len);
     const auto body = uint32_t(out.size() - start - kFrameHeaderSize);
@@ -97,10 +128,22 @@ std::vector<uint8_t> buildTag2(const TTag2Rec& tag, const OldTag2* old) {
     append(out, header, sizeof header);
     for (int slot = 0; slot < kTag2Slots; ++slot) {
         const auto i = size_t(slot);
-        if (old && !old->layout.sources[i].empty() && sameText(tag.Slots[i], old->slots.Slots[i])) {
-            for (const FrameSpan& span : old->layout.sources[i])
+        const std::vector<FrameSpan>* sources = old ? &old->layout.sources[i] : nullptr;
+        if (!sources || sources->empty()) {
+            appendFrame(out, slot, tag.Slots[i]);
+        } else if (sameText(tag.Slots[i], old->slots.Slots[i])) {
+            for (const FrameSpan& span : *sources)
                 append(out, old->frames + span.offset, span.size);
+        } else if (slot == kCommentSlot || slot == kUrlSlot) {
+            // Comments in other languages and URLs of other descriptions are frames of their
+            // own, which the user never saw in the slot: only the last one, which the slot
+            // was read from, is replaced.
+            for (size_t k = 0; k + 1 < sources->size(); ++k)
+                append(out, old->frames + (*sources)[k].offset, (*sources)[k].size);
+            const FrameSpan& last = sources->back();
+            appendFrame(out, slot, tag.Slots[i], old->frames + last.offset, last.size);
         } else {
+            // A text frame stands once in a tag: its repeats go with the edit.
             appendFrame(out, slot, tag.Slots[i]);
         }
     }
@@ -128,6 +171,9 @@ TTagStatus setTag2(const char* path, TTag2Rec& tag) {
     const TTagStatus found = bytes.load(target.file);
     if (found == tsOpenFailed || found == tsBadTag)
         return found;
+    // A tag that cannot be walked to its end holds frames that would be lost or mangled.
+    if (found == tsOk && !bytes.walksCleanly())
+        return tsBadTag;
     std::vector<uint8_t> built;
     uint64_t copyFrom = 0;
     if (found == tsOk) {

@@ -2,8 +2,8 @@
 
 #include "colsearch/ColumnMatch.h"
 #include "mainwindow/FileListView.h"
-#include "mainwindow/MainState.h"
 #include "mainwindow/TF1.h"
+#include "state/MainState.h"
 
 #include "iniout/TIniOut.h"
 

@@ -20,10 +20,10 @@ QStringList ColumnEditorList::mimeTypes() const {
 }
 
 QMimeData* ColumnEditorList::mimeData(const QList<QListWidgetItem*>& items) const {
-    auto* data = new QMimeData;
-    data->setData(RowMimeType,
+    auto* mime = new QMimeData;
+    mime->setData(RowMimeType,
                   items.isEmpty() ? QByteArray() : QByteArray::number(row(items.constFirst())));
-    return data;
+    return mime;
 }
 
 namespace {

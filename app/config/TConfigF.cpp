@@ -4,9 +4,9 @@
 #include "config/RadioGroup.h"
 #include "list/ColumnTable.h"
 #include "list/FieldTable.h"
-#include "mainwindow/MainState.h"
-#include "mainwindow/Pictures.h"
 #include "mainwindow/TF1.h"
+#include "state/MainState.h"
+#include "state/Pictures.h"
 
 #include "dnarray/DnArray.h"
 #include "iniout/TIniOut.h"
@@ -331,8 +331,21 @@ bool TConfigF::option(LiveOption option) const {
         break;
     case LiveOption::SecondTag:
         return DTag->ItemIndex() == 1;
+    case LiveOption::DropDeletesPrevious:
+        box = DelPrevCH2;
+        break;
     }
     return box && box->isChecked();
+}
+
+LivePlayer TConfigF::player() const {
+    if (Player1->isChecked())
+        return LivePlayer::Internal;
+    return Player2->isChecked() ? LivePlayer::Outside : LivePlayer::None;
+}
+
+QString TConfigF::outsidePlayer() const {
+    return WinAmpPath->text();
 }
 
 int TConfigF::Execute() {
@@ -368,7 +381,7 @@ void TConfigF::FormShow() {
 void TConfigF::LoadConfig() {
     const QSignalBlocker blocker(TagCfg);
     TagCfg->clear();
-    DnArray* pole = F1->pole;
+    DnArray* pole = F1->columnStore();
     for (quint32 line = 0; line < pole->Lines(); ++line) {
         const int kind = pole->GetCell(ccKind, line).toInt();
         auto* item = new QListWidgetItem(kind >= 1 && kind <= int(TagFieldCaptions.size())
@@ -407,8 +420,8 @@ void TConfigF::TagCfgClick() {
     const QSignalBlocker alignBlocker(AlignBox);
     const QSignalBlocker sizeBlocker(SizeBox);
     Label3->setText(TagCfg->item(row)->text());
-    AlignBox->setCurrentIndex(F1->pole->GetCell(ccAlign, row).toInt());
-    SizeBox->setValue(F1->pole->GetCell(ccWidth, row).toInt());
+    AlignBox->setCurrentIndex(F1->columnStore()->GetCell(ccAlign, row).toInt());
+    SizeBox->setValue(F1->columnStore()->GetCell(ccWidth, row).toInt());
 }
 
 void TConfigF::raiseLevel(int level) {
@@ -419,7 +432,7 @@ void TConfigF::AlignBoxChange() {
     const int row = TagCfg->currentRow();
     if (row < 0 || AlignBox->currentIndex() < 0)
         return;
-    F1->pole->SetCell(ccAlign, row, QString::number(AlignBox->currentIndex()));
+    F1->columnStore()->SetCell(ccAlign, row, QString::number(AlignBox->currentIndex()));
     raiseLevel(kLevelOptions);
 }
 
@@ -427,7 +440,7 @@ void TConfigF::SizeBoxChange() {
     const int row = TagCfg->currentRow();
     if (row < 0)
         return;
-    F1->pole->SetCell(ccWidth, row, QString::number(SizeBox->value()));
+    F1->columnStore()->SetCell(ccWidth, row, QString::number(SizeBox->value()));
     raiseLevel(kLevelOptions);
 }
 
@@ -435,7 +448,7 @@ void TConfigF::TagCfgClickCheck(int row) {
     if (row < 0)
         return;
     const bool checked = TagCfg->item(row)->checkState() == Qt::Checked;
-    F1->pole->SetCell(ccVisible, row, checked ? u"1"_s : u"0"_s);
+    F1->columnStore()->SetCell(ccVisible, row, checked ? u"1"_s : u"0"_s);
     ChangeLevel = kLevelColumns;
     ShowSort();
 }
@@ -448,7 +461,7 @@ void TConfigF::moveSelectedRow(int row) {
         TagCfg->insertItem(row, item);
         TagCfg->setCurrentRow(row);
     }
-    F1->pole->MoveLine(from, row);
+    F1->columnStore()->MoveLine(from, row);
     TagCfgClick();
 }
 

@@ -2,7 +2,7 @@
 
 #include "list/ColumnTable.h"
 #include "mainwindow/LiveSettings.h"
-#include "mainwindow/WindowRoles.h"
+#include "state/WindowRoles.h"
 
 #include <QDialog>
 #include <QFont>
@@ -27,7 +27,7 @@ class RadioGroup;
 class TIniOut;
 
 // The settings dialog "Nastavenia": search options, the player, drag and drop, automatic sort,
-// and the editor of the main window's column table (F1->pole), which it changes in place.
+// and the editor of the main window's column table (F1->columnStore()), which it changes in place.
 // Created once after the main window and kept until the end; its controls are the program's
 // live settings, read directly by the other windows. OK saves them to "Melvora.ini"; Cancel
 // (or Esc) loads them again and puts the column table back as it was when the dialog opened;
@@ -44,6 +44,8 @@ public:
     // The check boxes and choices the other windows read live.
     bool option(LiveOption option) const override;
     QString autoSortColumn() const override { return AutoSortColumn; }
+    LivePlayer player() const override;
+    QString outsidePlayer() const override;
 
     // Shows the dialog modally; returns ChangeLevel: 0 nothing to apply, 1 widths, alignments
     // or options changed, 2 the set or order of visible columns changed (rebuild the list).

@@ -1,7 +1,7 @@
 #include "exports/UpdateFilesExport.h"
 
-#include "mainwindow/MainState.h"
 #include "mainwindow/TF1.h"
+#include "state/MainState.h"
 
 #include "Application.h"
 

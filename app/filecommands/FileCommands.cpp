@@ -1,13 +1,14 @@
 #include "filecommands/FileCommands.h"
 
-#include "config/TConfigF.h"
 #include "filecommands/DroppedFiles.h"
 #include "filecommands/FileJobLists.h"
 #include "filecommands/FileRename.h"
 #include "filecommands/TPathDlgF.h"
 #include "folder/TFolderF.h"
-#include "mainwindow/MainState.h"
+#include "list/ListText.h"
+#include "mainwindow/LiveSettings.h"
 #include "mainwindow/TF1.h"
+#include "state/MainState.h"
 
 #include "Brackwel.h"
 #include "Bstr.h"
@@ -133,8 +134,8 @@ void FileCommands::DeleteFLXExecute() {
 void FileCommands::runJob(const FileJobLists& lists, TFileOpKind mode) {
     if (lists.sources.isEmpty())
         return;
-    const bstr::Owned sources(FileListText(lists.sources).toStdU16String());
-    const bstr::Owned targets(FileListText(lists.targets).toStdU16String());
+    const bstr::Owned sources(listtext::text(lists.sources).toStdU16String());
+    const bstr::Owned targets(listtext::text(lists.targets).toStdU16String());
     ++jobDepth_;
     // Returns when the job has ended; moved and deleted files have been reported by then.
     SetFiles(sources.get(), targets.get(), mode);
@@ -144,24 +145,17 @@ void FileCommands::runJob(const FileJobLists& lists, TFileOpKind mode) {
 }
 
 void FileCommands::CancelJobs() {
-    // The file library's job windows (object name "F1", as the main window's) stop their job
-    // when they are closed, as when the user closes them.
+    // The file library's job windows stop their job when they are closed, as when the user
+    // closes them. They carry the object name "F1" as the main window does, so they are told
+    // apart by their class.
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window != F1 && window->objectName() == QLatin1String("F1") && window->isVisible())
+        if (window->inherits("brackwel::TF1") && window->isVisible())
             window->close();
     }
 }
 
 QStringList FileCommands::selectedFiles() const {
-    QStringList files;
-    if (!F1)
-        return files;
-    for (const int line : F1->lview->selectedLines()) {
-        const QString file = F1->GetFilename(line);
-        if (!file.isEmpty())
-            files.append(file);
-    }
-    return files;
+    return F1 ? F1->SelectedPaths() : QStringList();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -183,15 +177,15 @@ void FileCommands::RenameXExecute() {
     if (ask.exec() != QDialog::Accepted || ask.textValue().isEmpty())
         return;
     const QString newPath = RenamedPath(oldPath, ask.textValue());
-    if (newPath.isEmpty() || sys::renameNoReplace(QFile::encodeName(oldPath).constData(),
-                                                  QFile::encodeName(newPath).constData()) != 0) {
+    if (newPath.isEmpty() || sys::renameUnlessTaken(QFile::encodeName(oldPath).constData(),
+                                                    QFile::encodeName(newPath).constData()) != 0) {
         platform::messageBox(QStringLiteral("Súbor sa nedá premenovať.\rSúbor existuje alebo je "
                                             "používaný iným procesom."),
                              QStringLiteral("Premenovať súbor"),
                              platform::MB_OK | platform::MB_ICONERROR, F1);
         return;
     }
-    F1->UpdateFiles(oldPath + QStringLiteral("\r\n"), newPath + QStringLiteral("\r\n"));
+    F1->ApplyNotice({{ChangeNotice::Kind::Moved, oldPath, newPath}});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -243,17 +237,15 @@ void FileCommands::DropFlListDrop(const QStringList& files) {
         return;
     FileListView* list = F1->lview;
     list->beginUpdate();
-    if (ConfigF && ConfigF->DelPrevCH2->isChecked()) {
-        F1->Filelist.clear();
-        list->model()->clearLines();
-    }
-    const int first = int(F1->Filelist.size());
+    if (setting(LiveOption::DropDeletesPrevious))
+        list->model()->clearList();
+    QStringList dropped;
     for (const QString& file : files) {
         // Any extension, and even when it is listed already.
         if (QFileInfo(file).isFile())
-            F1->Filelist.append(file);
+            dropped.append(file);
     }
-    const int last = int(F1->Filelist.size()) - 1;
+    const auto [first, last] = list->model()->appendEntries(dropped);
     DropAppend = true;
     list->endUpdate();
     loader->LoadDataMP3(first, last);

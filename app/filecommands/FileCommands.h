@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/WindowRoles.h"
+#include "state/WindowRoles.h"
 
 #include "Records.h"
 

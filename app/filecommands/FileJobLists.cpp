@@ -1,5 +1,7 @@
 #include "filecommands/FileJobLists.h"
 
+#include "list/ListText.h"
+
 #include <QFileInfo>
 
 FileJobLists FileJobLists::IntoFolder(const QStringList& files, const QString& folder) {
@@ -7,7 +9,7 @@ FileJobLists FileJobLists::IntoFolder(const QStringList& files, const QString& f
     FileJobLists lists;
     for (const QString& file : files) {
         const QString target = into + QFileInfo(file).fileName();
-        if (!CarriedByFileList(file) || !CarriedByFileList(target))
+        if (!listtext::carried(file) || !listtext::carried(target))
             continue;
         lists.sources.append(file);
         lists.targets.append(target);
@@ -18,20 +20,8 @@ FileJobLists FileJobLists::IntoFolder(const QStringList& files, const QString& f
 FileJobLists FileJobLists::ToDelete(const QStringList& files) {
     FileJobLists lists;
     for (const QString& file : files) {
-        if (CarriedByFileList(file))
+        if (listtext::carried(file))
             lists.sources.append(file);
     }
     return lists;
-}
-
-bool CarriedByFileList(const QString& path) {
-    return !path.isEmpty() && !path.contains(QLatin1Char('\r')) &&
-           !path.contains(QLatin1Char('\n'));
-}
-
-QString FileListText(const QStringList& paths) {
-    QString text;
-    for (const QString& path : paths)
-        text += path + QStringLiteral("\r\n");
-    return text;
 }

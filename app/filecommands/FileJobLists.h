@@ -10,15 +10,7 @@ struct FileJobLists {
     QStringList targets;
 
     // The files into a folder ("/" added when it lacks one), each under its own name. Paths
-    // the list text cannot carry are left out (CarriedByFileList).
+    // the list text cannot carry are left out (listtext::carried).
     static FileJobLists IntoFolder(const QStringList& files, const QString& folder);
     static FileJobLists ToDelete(const QStringList& files);
 };
-
-// Whether a path can travel in a list text: not empty and without a line break. A CR or LF in a
-// file name would split it into two lines, each naming some other file, that the job would
-// copy, move or delete.
-bool CarriedByFileList(const QString& path);
-
-// The list text: each path followed by CR LF.
-QString FileListText(const QStringList& paths);

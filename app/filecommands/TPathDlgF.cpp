@@ -3,11 +3,15 @@
 #include "folder/FolderTreeModel.h"
 #include "list/DisplayText.h"
 
+#include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QTreeView>
@@ -52,6 +56,41 @@ TPathDlgF::TPathDlgF(QWidget* parent) : QDialog(parent) {
     connect(Path->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &TPathDlgF::PathChange);
     keepCurrentFolderInView(Path, PathModel);
+    // The folder just made keeps the choice through its renaming, and through the model's
+    // reading of its parent again a moment later (which takes its row away and back).
+    connect(PathModel, &QFileSystemModel::fileRenamed, this,
+            [this](const QString& folder, const QString&, const QString& name) {
+                renamed_ = QDir(folder).filePath(name);
+                renamedUntil_.setRemainingTime(kRenamedHold);
+                selectFolder(renamed_);
+                // The node may be the current one already, under its new name.
+                PathChange();
+            });
+    const auto holdRenamed = [this] {
+        if (!renamed_.isEmpty() && !renamedUntil_.hasExpired() &&
+            SelectedFolder() != renamed_ + QLatin1Char('/'))
+            selectFolder(renamed_);
+    };
+    connect(PathModel, &QAbstractItemModel::rowsInserted, this, holdRenamed);
+    connect(PathModel, &QAbstractItemModel::rowsRemoved, this, holdRenamed);
+    connect(PathModel, &QAbstractItemModel::layoutChanged, this, holdRenamed);
+    connect(Path, &QAbstractItemView::pressed, this, [this] { renamed_.clear(); });
+
+    PathMenu = new QMenu(this);
+    PathMenu->setObjectName(QStringLiteral("PathMenu"));
+    QAction* newFolder = PathMenu->addAction(FolderTreeModel::kNewFolderName);
+    newFolder->setObjectName(QStringLiteral("NewFolderItem"));
+    Path->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Path, &QWidget::customContextMenuRequested, this, [this, newFolder](const QPoint& at) {
+        QModelIndex node = Path->indexAt(at);
+        if (!node.isValid())
+            node = Path->currentIndex();
+        newFolder->setEnabled(node.isValid());
+        menuNode_ = node;
+        PathMenu->popup(Path->viewport()->mapToGlobal(at));
+    });
+    connect(newFolder, &QAction::triggered, this,
+            [this] { makeNewFolderInTree(Path, menuNode_, true); });
 
     Okbtn = new QPushButton(QStringLiteral("&OK"), this);
     Okbtn->setObjectName(QStringLiteral("Okbtn"));
@@ -80,6 +119,8 @@ TPathDlgF::~TPathDlgF() {
 
 bool TPathDlgF::Execute(QString& folder) {
     okPressed_ = false;
+    renamed_.clear();
+    PathModel->followHiddenFolderSetting();
     selectFolder(folder);
     Path->setFocus();
     if (const QScreen* screen =
@@ -103,6 +144,18 @@ void TPathDlgF::PathChange() {
     ShowPath->setText(ShortenPath(kShownPathLength, folder));
     // Without a folder there is nothing to pick.
     Okbtn->setEnabled(!folder.isEmpty());
+}
+
+void TPathDlgF::keyPressEvent(QKeyEvent* event) {
+    // Enter and Esc in the name of a new folder end its editing, not the dialog.
+    const int key = event->key();
+    const QWidget* focus = focusWidget();
+    if (focus && Path->viewport()->isAncestorOf(focus) &&
+        (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TPathDlgF::OkbtnClick() {

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "folder/FolderTreeModel.h"
+#include <QDeadlineTimer>
 #include <QDialog>
+#include <QPersistentModelIndex>
 
-class QFileSystemModel;
+class QKeyEvent;
+class QMenu;
 class QLineEdit;
 class QPushButton;
 class QTreeView;
@@ -27,7 +31,9 @@ public:
     // --- Components ---
     QLineEdit* ShowPath = nullptr;
     QTreeView* Path = nullptr;
-    QFileSystemModel* PathModel = nullptr;
+    FolderTreeModel* PathModel = nullptr;
+    // The tree's menu: "Nový priečinok", a new folder under the one clicked, made the choice.
+    QMenu* PathMenu = nullptr;
     QPushButton* Okbtn = nullptr;
     QPushButton* CancelBtn = nullptr;
 
@@ -35,10 +41,18 @@ public:
     void PathChange();
     void OkbtnClick();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void selectFolder(const QString& folder);
 
     bool okPressed_ = false;
+    QPersistentModelIndex menuNode_;
+    // A folder just renamed in place stays the choice for a moment (kRenamedHold).
+    static constexpr int kRenamedHold = 2000; // ms
+    QString renamed_;
+    QDeadlineTimer renamedUntil_;
 };
 
 // The folder picker, set when it is created.

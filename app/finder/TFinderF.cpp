@@ -2,8 +2,8 @@
 
 #include "list/DisplayText.h"
 #include "mainwindow/LiveSettings.h"
-#include "mainwindow/MainState.h"
 #include "mainwindow/TF1.h"
+#include "state/MainState.h"
 
 #include "ProcessMessages.h"
 #include "treescanner/TTreeScanner.h"
@@ -201,12 +201,11 @@ bool TFinderF::Execute(bool hiddenFiles, bool hiddenFolders, bool recursive,
     found_.clear();
     if (setting(LiveOption::DeletePrevious)) {
         F1->lview->beginUpdate();
-        F1->Filelist.clear();
-        F1->lview->model()->clearLines();
+        F1->lview->model()->clearList();
         F1->lview->endUpdate();
     }
     ListInUpdate = false;
-    FirstFound = int(F1->Filelist.size());
+    FirstFound = F1->lview->model()->entryCount();
     Label3->setText(QStringLiteral("0"));
     progressClock_.invalidate();
 
@@ -233,7 +232,7 @@ void TFinderF::scanDirectoryFound() {
 
 void TFinderF::scanFileFound() {
     const QString path = scan->FileFound();
-    F1->Filelist.append(path);
+    F1->lview->model()->appendEntries({path});
     found_.append({path, scan->FileSize64()});
     ++FoundCount;
     if (progressDue()) {
@@ -245,7 +244,8 @@ void TFinderF::scanFileFound() {
 qint64 TFinderF::foundSize(int index) const {
     // Only for the entries this search appended, and only while they are still in place.
     const qint64 k = qint64(index) - FirstFound;
-    if (!SearchRunning || k < 0 || k >= found_.size() || F1->Filelist[index] != found_[k].path)
+    if (!SearchRunning || k < 0 || k >= found_.size() ||
+        F1->lview->model()->entry(index) != found_[k].path)
         return -1;
     return found_[k].size;
 }
@@ -259,7 +259,7 @@ bool TFinderF::progressDue() {
 
 void TFinderF::scanSearchDone() {
     Label3->setText(QString::number(FoundCount));
-    LoadDataMP3(FirstFound, int(F1->Filelist.size()) - 1);
+    LoadDataMP3(FirstFound, F1->lview->model()->entryCount() - 1);
     if (setting(LiveOption::AutoShow) && (F1->windowState() & Qt::WindowMinimized))
         F1->setWindowState(F1->windowState() & ~Qt::WindowMinimized);
     closeWindow();
@@ -292,7 +292,7 @@ void TFinderF::LoadDataMP3(int first, int last) {
     const qint64 span = qint64(last) - first + 1;
     progressClock_.invalidate();
     FileListModel* model = F1->lview->model();
-    model->reserveLines(int(model->lineCount() + std::min<qint64>(span, F1->Filelist.size())));
+    model->reserveLines(int(model->lineCount() + std::min<qint64>(span, model->entryCount())));
     // The views learn of new lines in batches that grow with the list.
     struct Hold {
         FileListModel* model;
@@ -301,11 +301,11 @@ void TFinderF::LoadDataMP3(int first, int last) {
     } hold(model);
     for (int i = first; i <= last; ++i) {
         // Cancelled (the close handler has ended the load), or the list became shorter.
-        if (!LoadRunning || stopRequested_ || i >= F1->Filelist.size())
+        if (!LoadRunning || stopRequested_ || i >= model->entryCount())
             break;
         const bool show = progressDue();
         if (show) {
-            FileLabel->setText(ShortenPath(kPathLength, F1->Filelist[i]));
+            FileLabel->setText(ShortenPath(kPathLength, model->entry(i)));
             FileLabel->repaint();
             pBar->setValue(span > 0 ? int((qint64(i) - first) * 100 / span) : 0);
         }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/WindowRoles.h"
+#include "state/WindowRoles.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
@@ -10,8 +10,8 @@ class QProgressBar;
 class QStackedWidget;
 class TTreeScanner;
 
-// The search and progress window: scans a folder for "*.mp3" files into the main window's
-// Filelist (page "Find"), reads a range of Filelist entries into list lines (page "Load") and
+// The search and progress window: scans a folder for "*.mp3" files into the list's entries
+// (page "Find"), reads a range of them into list lines (page "Load") and
 // shows the progress of a notice of changed files (page "Update"). One instance, FinderF,
 // created after the main window and kept until the end; hidden between operations.
 //
@@ -33,7 +33,7 @@ public:
     // the window are over. False (and nothing done) when a search, load or update runs.
     bool Execute(bool hiddenFiles, bool hiddenFolders, bool recursive,
                  const QString& folder) override;
-    // Reads Filelist entries first..last (both included) into list lines.
+    // Reads the list's entries first..last (both included) into list lines.
     void LoadDataMP3(int first, int last) override;
     // The progress display of a notice of changed files.
     void StartUpdate() override;
@@ -96,12 +96,12 @@ private:
     // True at the first call after a reset and then at most every kProgressInterval ms: the
     // labels and bars are repainted, and pending messages processed during a load, only then.
     bool progressDue();
-    // The size the scan measured for Filelist entry index, -1 when it has none.
+    // The size the scan measured for the entry index, -1 when it has none.
     qint64 foundSize(int index) const;
 
     static constexpr qint64 kProgressInterval = 25;
     QElapsedTimer progressClock_;
-    // What this search appended to Filelist from FirstFound on, with the sizes the scan took.
+    // What this search appended to the entries from FirstFound on, with the sizes the scan took.
     struct Found {
         QString path;
         qint64 size = 0;

@@ -1,9 +1,9 @@
 #include "folder/TFolderF.h"
 
 #include "folder/FolderTreeModel.h"
-#include "mainwindow/MainState.h"
 #include "mainwindow/StatusPanels.h"
 #include "mainwindow/TF1.h"
+#include "state/MainState.h"
 
 #include "ProcessMessages.h"
 #include "iniout/TIniOut.h"
@@ -53,6 +53,7 @@ TFolderF::TFolderF(QMainWindow* mainWindow)
     Direct->setAcceptDrops(true);
     Direct->viewport()->setAcceptDrops(true);
     Direct->viewport()->installEventFilter(this);
+    Direct->installEventFilter(this);
     QPalette palette = Direct->palette();
     for (auto role : {QPalette::Highlight, QPalette::HighlightedText})
         palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
@@ -72,13 +73,24 @@ TFolderF::TFolderF(QMainWindow* mainWindow)
     QAction* search = PMenu->addAction(QStringLiteral("Vyhľadať súbory MP3\tF3"));
     search->setObjectName(QStringLiteral("VyhadasboryMP31"));
     connect(search, &QAction::triggered, this, &TFolderF::VyhadasboryMP31Click);
+    NewFolderItem = PMenu->addAction(FolderTreeModel::kNewFolderName);
+    NewFolderItem->setObjectName(QStringLiteral("NewFolderItem"));
+    // The panel's current folder stays: choosing the new one would search it.
+    connect(NewFolderItem, &QAction::triggered, this,
+            [this] { makeNewFolderInTree(Direct, MenuNode, false); });
     PMenu->addSeparator();
     if (F1) {
         search->setIcon(F1->FindX->icon());
         PMenu->addAction(F1->ConfigX);
     }
-    connect(Direct, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PMenu->popup(Direct->viewport()->mapToGlobal(at)); });
+    connect(Direct, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        DirectModel->followHiddenFolderSetting();
+        MenuNode = Direct->indexAt(at);
+        if (!MenuNode.isValid())
+            MenuNode = Direct->currentIndex();
+        NewFolderItem->setEnabled(MenuNode.isValid());
+        PMenu->popup(Direct->viewport()->mapToGlobal(at));
+    });
 
     DragTimer = new QTimer(this);
     DragTimer->setObjectName(QStringLiteral("DragTimer"));
@@ -142,7 +154,7 @@ bool TFolderF::SelectFolder(const QString& folder) {
 }
 
 void TFolderF::attachNewModel() {
-    QFileSystemModel* old = DirectModel;
+    FolderTreeModel* old = DirectModel;
     // The view makes a selection model for each model and leaves the old one to its owner.
     QItemSelectionModel* oldSelection = Direct->selectionModel();
     DirectModel = newFolderTreeModel(this);
@@ -241,6 +253,9 @@ bool isListDrag(const QMimeData* data, QObject* source) {
 } // namespace
 
 bool TFolderF::eventFilter(QObject* watched, QEvent* event) {
+    // The search settings may have changed while the tree was out of use.
+    if (watched == Direct && event->type() == QEvent::FocusIn)
+        DirectModel->followHiddenFolderSetting();
     if (watched != Direct->viewport())
         return TDockPanel::eventFilter(watched, event);
     switch (event->type()) {

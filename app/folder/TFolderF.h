@@ -1,11 +1,12 @@
 #pragma once
 
 #include "dock/TDockPanel.h"
-#include "mainwindow/WindowRoles.h"
+#include "folder/FolderTreeModel.h"
+#include "state/WindowRoles.h"
 
 #include <QPersistentModelIndex>
 
-class QFileSystemModel;
+class QAction;
 class QMenu;
 class QTimer;
 class QTreeView;
@@ -39,14 +40,18 @@ public:
 
     // --- Components ---
     QTreeView* Direct = nullptr;
-    QFileSystemModel* DirectModel = nullptr;
+    FolderTreeModel* DirectModel = nullptr;
     QMenu* PMenu = nullptr;
+    // "Nový priečinok" of PMenu: a new folder under the folder the menu was opened on.
+    QAction* NewFolderItem = nullptr;
     QTimer* DragTimer = nullptr;
     QMenu* Pmenu1 = nullptr;
 
     // --- State ---
     QString LastFolder;
     QPersistentModelIndex DropNode;
+    // The node the tree's menu was last opened on.
+    QPersistentModelIndex MenuNode;
 
     // --- Handlers ---
     void FormCreate();

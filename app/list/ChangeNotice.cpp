@@ -1,5 +1,7 @@
 #include "list/ChangeNotice.h"
 
+#include "FileListText.h"
+
 namespace {
 
 // "delete" with the letters A to Z in any case, and nothing else folded.
@@ -21,20 +23,14 @@ bool isDeleteWord(const QString& text) {
 
 QStringList ChangeNotice::SplitLines(const QString& text) {
     QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines.append(text.mid(start));
+    for (const std::u16string& line : filelist::lines(text.toStdU16String()))
+        lines.append(QString::fromStdU16String(line));
     return lines;
+}
+
+bool ChangeNotice::Entry::Usable() const {
+    return filelist::absolute(file.toStdU16String()) &&
+           (kind != Kind::Moved || filelist::absolute(newName.toStdU16String()));
 }
 
 QList<ChangeNotice::Entry> ChangeNotice::Parse(const QString& files, const QString& newNames) {

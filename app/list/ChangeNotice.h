@@ -13,6 +13,9 @@ struct ChangeNotice {
         Kind kind;
         QString file;
         QString newName; // only for Moved
+        // Whether the entry names its files by absolute paths; one that does not (the tail of a
+        // name split at its line break) would name files of the working folder and is skipped.
+        bool Usable() const;
     };
 
     // Splits at CR LF, a lone CR or a lone LF; a break at the end adds no empty line and an

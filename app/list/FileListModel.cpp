@@ -1,5 +1,6 @@
 #include "list/FileListModel.h"
 
+#include "list/ListText.h"
 #include "list/MergeSort.h"
 
 #include <algorithm>
@@ -231,8 +232,45 @@ int FileListModel::fileIndexOf(int line) const {
 }
 
 QString FileListModel::fileNameOf(int line) const {
-    const int index = fileIndexOf(line);
+    return entry(fileIndexOf(line));
+}
+
+QString FileListModel::entry(int index) const {
     return index >= 0 && index < entries_.size() ? entries_[index] : QString();
+}
+
+void FileListModel::clearList() {
+    entries_.clear();
+    clearLines();
+}
+
+std::pair<int, int> FileListModel::appendEntries(const QStringList& paths) {
+    const int first = entryCount();
+    entries_.append(paths);
+    return {first, entryCount() - 1};
+}
+
+QList<int> FileListModel::renameEntries(const QString& from, const QString& to) {
+    QList<int> renamed;
+    for (int index = int(entries_.indexOf(from)); index >= 0;
+         index = int(entries_.indexOf(from, index + 1))) {
+        entries_[index] = to;
+        renamed.append(index);
+    }
+    return renamed;
+}
+
+QStringList FileListModel::pathsOfLines(const QList<int>& lines) const {
+    QList<int> ordered = lines;
+    std::sort(ordered.begin(), ordered.end());
+    ordered.erase(std::unique(ordered.begin(), ordered.end()), ordered.end());
+    QStringList paths;
+    for (const int line : ordered) {
+        const QString path = fileNameOf(line);
+        if (listtext::carried(path))
+            paths.append(path);
+    }
+    return paths;
 }
 
 int FileListModel::lineOfEntry(int entry) const {
@@ -266,8 +304,23 @@ void FileListModel::removeLineAndEntry(int line) {
         entries_.removeAt(entry);
     removeLine(line);
     // A line without an entry of its own leaves the other lines' numbers as they are.
-    if (!named)
+    if (named)
+        renumberAfter(entry);
+}
+
+void FileListModel::removeEntry(int entry) {
+    if (entry < 0 || entry >= entryCount())
         return;
+    const int line = lineOfEntry(entry);
+    if (line >= 0) {
+        removeLineAndEntry(line);
+        return;
+    }
+    entries_.removeAt(entry);
+    renumberAfter(entry);
+}
+
+void FileListModel::renumberAfter(int entry) {
     for (int other = 0; other < lineCount(); ++other) {
         const int index = fileIndexOf(other);
         if (index > entry)

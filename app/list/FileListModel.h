@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 // The store of the file list: the full paths of the listed files (Filelist) and the lines that
 // show them, with the columns, in one model, so that every view style shows (and a sort
@@ -32,10 +33,25 @@ public:
     // The pictures of the four tag states, each with its 16 and 32 pixel form.
     void setPictures(const QList<QIcon>& pictures);
 
-    // The listed paths. Lines name them by index, so an entry is only ever removed together
-    // with renumbering the lines (removeLineAndEntry).
-    QStringList& entries() { return entries_; }
+    // The listed paths (entries). Lines name them by index, so an entry is only ever removed
+    // together with renumbering the lines (removeLineAndEntry). This store is their only
+    // writer: the windows read them and change them through the calls below.
     const QStringList& entries() const { return entries_; }
+    int entryCount() const { return int(entries_.size()); }
+    // The path of an entry, empty when there is none.
+    QString entry(int index) const;
+    // Empties the list: every line and entry.
+    void clearList();
+    // Appends the paths as entries without lines; returns the range of the new entries to load
+    // (first, last; last < first when none was given).
+    std::pair<int, int> appendEntries(const QStringList& paths);
+    // Every entry holding from holds to afterwards (a path can be listed more than once);
+    // returns those entries in order.
+    QList<int> renameEntries(const QString& from, const QString& to);
+    // The paths of lines in list order, each line once, leaving out the lines without a path
+    // and the paths a list text cannot carry (a CR or LF would split them into other paths).
+    // Every command that hands selected files on takes them from here.
+    QStringList pathsOfLines(const QList<int>& lines) const;
 
     // Columns.
     int columnTotal() const { return int(columns_.size()); }
@@ -90,6 +106,8 @@ public:
     // Removes a line and its entry, and renumbers the lines of the later entries at once, so
     // that no line names another file.
     void removeLineAndEntry(int line);
+    // Removes an entry with its line, if it has one, renumbering as removeLineAndEntry does.
+    void removeEntry(int entry);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -105,6 +123,9 @@ signals:
     void columnLookChanged(int index);
 
 private:
+    // The lines of entries after entry name one less.
+    void renumberAfter(int entry);
+
     // How the last cell is kept: a file index in decimal is kept as its number only.
     enum class IndexCell : uint8_t { None, Number, Text };
     struct Line {

@@ -21,3 +21,11 @@ bool setting(LiveOption option) {
 QString autoSortColumn() {
     return source ? source->autoSortColumn() : QString();
 }
+
+LivePlayer player() {
+    return source ? source->player() : LivePlayer::Internal;
+}
+
+QString outsidePlayer() {
+    return source ? source->outsidePlayer() : QString();
+}

@@ -7,9 +7,9 @@
 #include "list/LineReader.h"
 #include "list/TagWriteGuard.h"
 #include "mainwindow/LiveSettings.h"
-#include "mainwindow/MainState.h"
-#include "mainwindow/Pictures.h"
 #include "mainwindow/StatusPanels.h"
+#include "state/MainState.h"
+#include "state/Pictures.h"
 
 #include "Application.h"
 #include "Cp1250.h"
@@ -45,7 +45,7 @@ namespace {
 const QString kColumnTableKey = QStringLiteral("mV4r!k0Lum");
 const QString kModuleTableKey = QStringLiteral("mD7s#q");
 
-// Status panels 2 to 4: the number of Filelist entries, of lines and of selected lines.
+// Status panels 2 to 4: the number of the list's entries, of lines and of selected lines.
 const QString kCountCaptions[] = {QStringLiteral("Počet súborov: "),
                                   QStringLiteral("Počet načítaných súborov: "),
                                   QStringLiteral("Počet vybratých súborov: ")};
@@ -453,8 +453,13 @@ void TF1::FormCreate() {
     ProgramDir = QFileInfo(ProgramFilePath()).path();
     if (!ProgramDir.endsWith(QLatin1Char('/')))
         ProgramDir += QLatin1Char('/');
+    // Only its owner may write there whatever the umask: modules in a folder others can write
+    // into are not loaded.
     if (!QFileInfo(ProgramDir + QStringLiteral("Moduls")).isDir())
-        QDir(ProgramDir).mkdir(QStringLiteral("Moduls"));
+        QDir(ProgramDir)
+            .mkdir(QStringLiteral("Moduls"),
+                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                       QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
 
     step([this] {
         init->setFileName(ProgramDir + QStringLiteral("Melvora.ini"));
@@ -640,14 +645,14 @@ bool TF1::LoadTag(int index) {
 }
 
 bool TF1::LoadTag(int index, qint64 knownSize) {
-    // Paths were appended to Filelist before this load: the count shows them even when the
+    // Paths were appended to the entries before this load: the count shows them even when the
     // file gets no line.
     // In update mode the counts follow once, at its end.
     if (!lview->updating())
         setStatusCounts();
-    if (index < 0 || index >= Filelist.size())
+    if (index < 0 || index >= lview->model()->entryCount())
         return false;
-    const QString path = Filelist[index];
+    const QString path = lview->model()->entry(index);
     try {
         std::optional<LineReader::Line> line = reader_->read(path, knownSize, SecondTagShown());
         if (!line)
@@ -665,9 +670,9 @@ void TF1::UpdateLine(int line) {
         return;
     try {
         const int fileIndex = FileIndexOf(line);
-        if (fileIndex < 0 || fileIndex >= Filelist.size())
+        if (fileIndex < 0 || fileIndex >= model->entryCount())
             return;
-        const QString path = Filelist[fileIndex];
+        const QString path = model->entry(fileIndex);
         const QFileInfo info(path);
         if (!info.exists() || info.isDir()) {
             model->removeLine(line);
@@ -726,8 +731,8 @@ void TF1::LoadLines(int first, int last) {
     // No event loop runs in this loop: the views learn of the lines once, at its end.
     model->holdLines(true);
     if (last >= first)
-        model->reserveLines(int(std::min<qint64>(qint64(last) - first + 1, Filelist.size())));
-    for (int index = first; index <= last && index < Filelist.size(); ++index)
+        model->reserveLines(int(std::min<qint64>(qint64(last) - first + 1, model->entryCount())));
+    for (int index = first; index <= last && index < model->entryCount(); ++index)
         LoadTag(index);
     model->holdLines(false);
     lview->endUpdate();
@@ -842,7 +847,7 @@ void TF1::lviewCustomDraw() {
 }
 
 void TF1::setStatusCounts() {
-    const qsizetype counts[] = {Filelist.size(), lview->model()->lineCount(),
+    const qsizetype counts[] = {lview->model()->entryCount(), lview->model()->lineCount(),
                                 lview->selectedCount()};
     for (int i = 0; i < 3; ++i)
         Sbar->setPanelText(2 + i, kCountCaptions[i] + QString::number(counts[i]));
@@ -903,9 +908,9 @@ void TF1::RunConfig(int page) {
     if (level == 2) {
         createview();
         if (searchWindow_)
-            searchWindow_->LoadDataMP3(0, int(Filelist.size()) - 1);
+            searchWindow_->LoadDataMP3(0, lview->model()->entryCount() - 1);
         else
-            LoadLines(0, int(Filelist.size()) - 1);
+            LoadLines(0, lview->model()->entryCount() - 1);
         // The column search found its column again by caption (or closed); show the new lines.
         UpdateSearchView();
     } else if (level == 1) {

@@ -2,8 +2,9 @@
 
 #include "mainwindow/FileListView.h"
 #include "mainwindow/ImageList.h"
-#include "mainwindow/WindowRoles.h"
+#include "state/WindowRoles.h"
 
+#include "list/ChangeNotice.h"
 #include "list/ColumnTable.h"
 
 #include "Records.h"
@@ -45,14 +46,8 @@ public:
     QAction* ToolBarItem = nullptr; // ToolBar's place in ToolBar1
     FileListView* lview = new FileListView(this);
     StatusPanels* Sbar = nullptr;
-    // The full paths of all listed files; a line keeps the index of its file here. They are
-    // the entries of the list's store.
-    QStringList& Filelist = lview->model()->entries();
-    DnArray* pole = nullptr;   // the column table "Config.cfg"
     DnArray* Moduls = nullptr; // the module table "Moduls.dat"
-    TIniOut* init = nullptr;   // section Window of "Melvora.ini"
     ImageList IMG;
-    QList<QIcon> TagStatePictures; // SmallList and LargeList, in one icon per state
 
     QMenuBar* Menu1 = nullptr;
     QMenu* AplikaciaM = nullptr;
@@ -122,6 +117,8 @@ public:
     // The column table's lines, and their replacement.
     ColumnTableLines ColumnTable() const;
     void SetColumnTable(const ColumnTableLines& lines);
+    // The column table itself, which the settings dialog's column editor changes in place.
+    DnArray* columnStore() const { return pole; }
     void createview();
     void UpdateView();
     void SaveColumns();
@@ -139,7 +136,7 @@ public:
     void SetReady(bool ready);
     // The file index a line keeps in its hidden column (-1 when unreadable).
     int FileIndexOf(int line) const;
-    // Loads lines for Filelist entries first..last directly, without the search window's
+    // Loads lines for the list's entries first..last directly, without the search window's
     // progress (where that window does not exist).
     void LoadLines(int first, int last);
 
@@ -189,7 +186,10 @@ public:
     // Rebuilds the module items of ToolsM and ToolsP, the buttons of ToolBar and the module
     // pictures of IMG from the module table (enabled rows, in row order).
     void MenuTool();
-    // The paths of the selected lines in list order, each followed by CR LF.
+    // The paths of the selected lines in list order, leaving out what a list text cannot carry
+    // (FileListModel::pathsOfLines): what the file commands and module operations act on.
+    QStringList SelectedPaths() const;
+    // The same as a list text, each path followed by CR LF.
     QString SelFiles() const;
     // A module button or menu item: runs its row's operation over the selected lines.
     void ClickToolBtn(QAction* sender);
@@ -230,8 +230,11 @@ public:
     // Plays the first selected line's file; nothing without a selected line.
     void PlayXExecute();
     void lviewKeyPress(int key);
-    // Applies a notice of changed files (the exported UpdateFiles, the rename command).
+    // Applies a notice of changed files (the exported UpdateFiles).
     void UpdateFiles(const QString& files, const QString& newNames);
+    // The same with the notice read already: the rename command's, whose old path may hold a
+    // line break that a notice text could not carry.
+    void ApplyNotice(const QList<ChangeNotice::Entry>& entries);
     // Disables the commands that change the list while a search, load or notice runs.
     void EnableListCommands();
     void listBusyChanged(bool busy);
@@ -282,6 +285,10 @@ private:
     void followSelectedLineAfterLayout();
 
     void scrollToFirstSelected();
+
+    DnArray* pole = nullptr;       // the column table "Config.cfg"
+    TIniOut* init = nullptr;       // section Window of "Melvora.ini"
+    QList<QIcon> TagStatePictures; // SmallList and LargeList, in one icon per state
 
     bool shownOnce_ = false;
     bool closePending_ = false;

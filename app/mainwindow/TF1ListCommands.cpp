@@ -6,7 +6,7 @@
 #include "list/ChangeNotice.h"
 #include "list/ListComparer.h"
 #include "mainwindow/LiveSettings.h"
-#include "mainwindow/MainState.h"
+#include "state/MainState.h"
 
 #include "ProcessMessages.h"
 
@@ -37,8 +37,7 @@ void TF1::DelListXExecute() {
         return;
     SetReady(false);
     lview->beginUpdate();
-    Filelist.clear();
-    lview->model()->clearLines();
+    lview->model()->clearList();
     lview->endUpdate();
     SetReady(true);
     UpdateSearchView();
@@ -47,7 +46,7 @@ void TF1::DelListXExecute() {
 void TF1::ReFreshXExecute() {
     if (ListChangeRefused() || !searchWindow_)
         return;
-    searchWindow_->LoadDataMP3(0, int(Filelist.size()) - 1);
+    searchWindow_->LoadDataMP3(0, lview->model()->entryCount() - 1);
     UpdateSearchView();
 }
 
@@ -132,9 +131,12 @@ void TF1::installListKeys() {
 }
 
 void TF1::UpdateFiles(const QString& files, const QString& newNames) {
+    ApplyNotice(ChangeNotice::Parse(files, newNames));
+}
+
+void TF1::ApplyNotice(const QList<ChangeNotice::Entry>& entries) {
     SetReady(false);
     lview->beginUpdate();
-    const QList<ChangeNotice::Entry> entries = ChangeNotice::Parse(files, newNames);
     if (searchWindow_)
         searchWindow_->StartUpdate();
     try {
@@ -144,6 +146,8 @@ void TF1::UpdateFiles(const QString& files, const QString& newNames) {
             if (searchWindow_ && searchWindow_->StopRequested())
                 break;
             const ChangeNotice::Entry& entry = entries[i];
+            if (!entry.Usable())
+                continue;
             const int percent = int((i + 1) * 100 / count);
             if (searchWindow_)
                 searchWindow_->UpdateProgress(entry.file, percent);
@@ -163,11 +167,9 @@ void TF1::UpdateFiles(const QString& files, const QString& newNames) {
                     DeleteLinesOf(entry.file);
                     break;
                 }
-                for (int found = int(Filelist.indexOf(entry.file)); found >= 0;
-                     found = int(Filelist.indexOf(entry.file, found + 1))) {
-                    // The lines of this very path follow it, even when another entry already
-                    // holds the new path; so does the tag panel.
-                    Filelist[found] = path;
+                // The lines of this very path follow it, even when another entry already holds
+                // the new path; so does the tag panel.
+                for (const int found : lview->model()->renameEntries(entry.file, path)) {
                     const int line = lview->model()->lineOfEntry(found);
                     if (line < 0)
                         continue;

@@ -1,10 +1,12 @@
 // The main window's module menus and tool bar: every enabled operation of the module table as
 // an item of "&Nástroje", of the list's pop-up "&Nástroje" and as a button of ToolBar.
-#include "mainwindow/MainState.h"
-#include "mainwindow/ModuleTable.h"
-#include "mainwindow/Pictures.h"
 #include "mainwindow/PlainText.h"
 #include "mainwindow/TF1.h"
+#include "modules/ModuleTable.h"
+#include "state/MainState.h"
+#include "state/Pictures.h"
+
+#include "list/ListText.h"
 
 #include "ModuleInfo.h"
 
@@ -94,11 +96,12 @@ void TF1::MenuTool() {
     }
 }
 
+QStringList TF1::SelectedPaths() const {
+    return lview->model()->pathsOfLines(lview->selectedLines());
+}
+
 QString TF1::SelFiles() const {
-    QString files;
-    for (int line : lview->selectedLines())
-        files += GetFilename(line) + QStringLiteral("\r\n");
-    return files;
+    return listtext::text(SelectedPaths());
 }
 
 void TF1::ClickToolBtn(QAction* sender) {

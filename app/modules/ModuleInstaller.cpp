@@ -4,41 +4,211 @@
 
 #include "Bstr.h"
 #include "Records.h"
+#include "WriteAll.h"
 
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <string>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace moduleinstaller {
 namespace {
 
-// The program's one record for the module's answers. Every field is emptied before each call,
-// so that a field the module leaves alone never keeps the text of an earlier operation.
-class ProcRecord {
-public:
-    ProcRecord() = default;
-    ~ProcRecord() { clear(); }
-    ProcRecord(const ProcRecord&) = delete;
-    ProcRecord& operator=(const ProcRecord&) = delete;
+// What the child hands back through the pipe: one byte of this kind, then for LoadFailed the
+// error text, for Listed the count and four texts per operation (each its UTF-16 unit count
+// and units), every number 32 bits in this machine's order.
+enum Kind : char { Listed = 0, LoadFailed = 1, NoGetProc = 2, GetProcFailed = 3 };
 
-    PrcData* data() { return &data_; }
-    void clear() {
-        for (BSTR* field :
-             {&data_.ProcName, &data_.ProcTitle, &data_.Description, &data_.Version}) {
-            SysFreeString(*field);
-            *field = nullptr;
+// More than any table of 1000 operations needs; a child that sends more is refused.
+constexpr qsizetype kMaxAnswer = 16 << 20;
+
+void putNumber(std::string& out, uint32_t value) {
+    out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+void putText(std::string& out, const char16_t* text) {
+    const uint32_t units = SysStringLen(text);
+    putNumber(out, units);
+    if (units)
+        out.append(reinterpret_cast<const char*>(text), size_t(units) * 2);
+}
+
+void emptyFields(PrcData& data) {
+    for (BSTR* field : {&data.ProcName, &data.ProcTitle, &data.Description, &data.Version}) {
+        SysFreeString(*field);
+        *field = nullptr;
+    }
+}
+
+// The child: loads the module, asks GetProc, unloads it (a module whose unloading crashes
+// would crash every run of its operations), hands the answer over and ends without running
+// anything of the program's (no Qt, no exit handlers).
+[[noreturn]] void listInChild(const char* file, int fd) {
+    std::string out;
+    void* handle = ::dlopen(file, RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* error = ::dlerror();
+        out += char(LoadFailed);
+        out += error ? error : "";
+        ::_exit(sys::writeAll(fd, out.data(), out.size()) == 0 ? 0 : 1);
+    }
+    const auto getProc =
+        reinterpret_cast<TModulGetProc>(ModuleLibrary::OwnSymbol(handle, "GetProc"));
+    if (!getProc) {
+        out += char(NoGetProc);
+    } else {
+        std::string operations;
+        uint32_t count = 0;
+        bool failed = false;
+        PrcData data{};
+        try {
+            for (int32_t index = 1; index <= kMaxOperations; ++index) {
+                // A field the module leaves alone reads as the empty text.
+                emptyFields(data);
+                if (!getProc(index, &data))
+                    break;
+                for (const char16_t* field :
+                     {data.ProcName, data.ProcTitle, data.Description, data.Version})
+                    putText(operations, field);
+                ++count;
+            }
+        } catch (...) {
+            failed = true;
+        }
+        emptyFields(data);
+        if (failed) {
+            out += char(GetProcFailed);
+        } else {
+            out += char(Listed);
+            putNumber(out, count);
+            out += operations;
         }
     }
-    ModuleTable::Operation operation() const {
-        const auto text = [](const char16_t* field) {
-            return QString::fromStdU16String(bstr::toU16(field));
-        };
-        return {text(data_.ProcName), text(data_.ProcTitle), text(data_.Description),
-                text(data_.Version)};
+    ::dlclose(handle);
+    ::_exit(sys::writeAll(fd, out.data(), out.size()) == 0 ? 0 : 1);
+}
+
+// Reads the child's answer until it closes the pipe or the deadline passes.
+bool readAnswer(int fd, std::chrono::steady_clock::time_point deadline, QByteArray& answer) {
+    char buffer[65536];
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd ready{fd, POLLIN, 0};
+        const int polled = ::poll(&ready, 1, int(left.count()));
+        if (polled < 0 && errno == EINTR)
+            continue;
+        if (polled <= 0)
+            return false;
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        answer.append(buffer, got);
+        if (answer.size() > kMaxAnswer)
+            return false;
     }
+}
+
+// Waits for the child until the deadline; kills it when it is still there then. The exit
+// status, or nothing when it had to be killed.
+std::optional<int> reap(pid_t child, std::chrono::steady_clock::time_point deadline) {
+    for (;;) {
+        int status = 0;
+        const pid_t done = ::waitpid(child, &status, WNOHANG);
+        if (done == child)
+            return status;
+        if (done < 0 && errno != EINTR)
+            return std::nullopt;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::kill(child, SIGKILL);
+            while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+            }
+            return std::nullopt;
+        }
+        ::usleep(2000);
+    }
+}
+
+// Reads the answer of a child that ended normally.
+class AnswerReader {
+public:
+    explicit AnswerReader(const QByteArray& answer) : answer_(answer) {}
+
+    bool number(uint32_t& value) {
+        if (answer_.size() - at_ < qsizetype(sizeof value))
+            return false;
+        std::memcpy(&value, answer_.constData() + at_, sizeof value);
+        at_ += qsizetype(sizeof value);
+        return true;
+    }
+    bool text(QString& value) {
+        uint32_t units = 0;
+        if (!number(units) || qsizetype(units) > (answer_.size() - at_) / 2)
+            return false;
+        value.resize(qsizetype(units));
+        std::memcpy(value.data(), answer_.constData() + at_, size_t(units) * 2);
+        at_ += qsizetype(units) * 2;
+        return true;
+    }
+    QByteArray rest() const { return answer_.mid(at_); }
+    bool done() const { return at_ == answer_.size(); }
 
 private:
-    PrcData data_{};
+    const QByteArray& answer_;
+    qsizetype at_ = 1;
 };
+
+Listing refusal(const QString& why) {
+    return {std::nullopt, why};
+}
+
+Listing parseAnswer(const QByteArray& answer) {
+    const QString broken = QStringLiteral("Modul nevrátil zoznam svojich nástrojov.");
+    if (answer.isEmpty())
+        return refusal(broken);
+    AnswerReader reader(answer);
+    switch (answer[0]) {
+    case LoadFailed:
+        return refusal(ModuleLibrary::LoadFailure(reader.rest().constData()));
+    case NoGetProc:
+    case GetProcFailed:
+        return refusal(
+            QStringLiteral("Modul neponúka nástroje: nemá funkciu GetProc alebo zlyhala."));
+    case Listed:
+        break;
+    default:
+        return refusal(broken);
+    }
+    uint32_t count = 0;
+    if (!reader.number(count) || count > uint32_t(kMaxOperations))
+        return refusal(broken);
+    QList<ModuleTable::Operation> operations;
+    for (uint32_t n = 0; n < count; ++n) {
+        ModuleTable::Operation operation;
+        if (!reader.text(operation.procName) || !reader.text(operation.procTitle) ||
+            !reader.text(operation.description) || !reader.text(operation.version))
+            return refusal(broken);
+        operations.append(operation);
+    }
+    if (!reader.done())
+        return refusal(broken);
+    return {operations, QString()};
+}
 
 } // namespace
 
@@ -60,28 +230,55 @@ QStringList ModulePaths(const ModuleTable& table, const QString& programDir) {
     return paths;
 }
 
-std::optional<QList<ModuleTable::Operation>> Operations(const ModuleLibrary& module) {
-    const auto getProc = reinterpret_cast<TModulGetProc>(module.Symbol("GetProc"));
-    if (!getProc)
-        return std::nullopt;
-    QList<ModuleTable::Operation> operations;
-    ProcRecord record;
-    try {
-        for (int32_t index = 1; index <= kMaxOperations; ++index) {
-            record.clear();
-            if (!getProc(index, record.data()))
-                break;
-            operations.append(record.operation());
-        }
-    } catch (...) {
-        // A failure that escaped the module: it is treated as a module without operations to
-        // offer, and its rows stay.
-        return std::nullopt;
+Listing ListOperations(const QByteArray& file, std::chrono::milliseconds timeLimit) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        return refusal(QStringLiteral("Modul sa nedá preskúmať: %1")
+                           .arg(QString::fromLocal8Bit(std::strerror(errno))));
+    const pid_t child = ::fork();
+    if (child < 0) {
+        const int error = errno;
+        ::close(ends[0]);
+        ::close(ends[1]);
+        return refusal(QStringLiteral("Modul sa nedá preskúmať: %1")
+                           .arg(QString::fromLocal8Bit(std::strerror(error))));
     }
-    return operations;
+    if (child == 0) {
+        ::close(ends[0]);
+        listInChild(file.constData(), ends[1]);
+    }
+    ::close(ends[1]);
+    const auto deadline = std::chrono::steady_clock::now() + timeLimit;
+    QByteArray answer;
+    const bool read = readAnswer(ends[0], deadline, answer);
+    ::close(ends[0]);
+    const std::optional<int> status =
+        reap(child, read ? deadline : std::chrono::steady_clock::now());
+    const qint64 seconds = (timeLimit.count() + 999) / 1000;
+    if (!status) {
+        return refusal(answer.size() > kMaxAnswer
+                           ? QStringLiteral("Modul poslal pri zisťovaní svojich nástrojov "
+                                            "priveľa údajov.")
+                           : QStringLiteral("Modul pri zisťovaní svojich nástrojov "
+                                            "neodpovedal do %1 s.")
+                                 .arg(seconds));
+    }
+    if (WIFSIGNALED(*status)) {
+        const char* name = ::sigabbrev_np(WTERMSIG(*status));
+        return refusal(QStringLiteral("Modul spadol pri zisťovaní svojich nástrojov (signál %1).")
+                           .arg(name ? QStringLiteral("SIG") + QString::fromLatin1(name)
+                                     : QString::number(WTERMSIG(*status))));
+    }
+    if (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0) {
+        return refusal(QStringLiteral("Modul ukončil proces pri zisťovaní svojich nástrojov "
+                                      "(kód %1).")
+                           .arg(WIFEXITED(*status) ? WEXITSTATUS(*status) : -1));
+    }
+    return parseAnswer(answer);
 }
 
-QMap<QString, QString> Install(ModuleTable& table, const QStringList& paths) {
+QMap<QString, QString> Install(ModuleTable& table, const QStringList& paths,
+                               std::chrono::milliseconds timeLimit) {
     QMap<QString, QString> refused;
     for (const QString& path : paths) {
         // A relative path names no file the program may load; its rows stay.
@@ -98,19 +295,18 @@ QMap<QString, QString> Install(ModuleTable& table, const QStringList& paths) {
             continue;
         }
         QString why;
-        const std::unique_ptr<ModuleLibrary> module = ModuleLibrary::Open(path, &why);
-        if (!module) {
+        const QByteArray file = ModuleLibrary::Check(path, &why);
+        if (file.isEmpty()) {
             if (!why.isEmpty())
                 refused.insert(path, why);
             continue;
         }
-        const std::optional<QList<ModuleTable::Operation>> operations = Operations(*module);
-        if (!operations) {
-            refused.insert(path, QStringLiteral("Modul neponúka nástroje: nemá funkciu GetProc "
-                                                "alebo zlyhala."));
+        const Listing listing = ListOperations(file, timeLimit);
+        if (!listing.operations) {
+            refused.insert(path, listing.why);
             continue;
         }
-        table.install(path, *operations);
+        table.install(path, *listing.operations);
     }
     return refused;
 }

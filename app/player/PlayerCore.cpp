@@ -6,7 +6,6 @@
 #include "ProcessMessages.h"
 #include "atwinamp/TATWinAmpDriver.h"
 
-#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QThread>
 
@@ -40,26 +39,17 @@ void PlayerCore::prepareEngine(const QString& program) {
     if (engine_ == Engine::Internal) {
         internalOpened_ = false;
     } else if (engine_ == Engine::Outside) {
+        // A player already running from the chosen program is the one to use.
+        outside_.setWinAmpPath(program);
         if (outsideRuns()) {
             outside_.Stop();
             outside_.ClearPlaylist();
         } else if (QFileInfo(program).isFile()) {
-            outside_.setWinAmpPath(program);
-            const bool failed = outside_.RunWinAmp();
+            outside_.RunWinAmp();
             outside_.setWinAmpMode(TATWinAmpDriver::wamMinimize);
-            if (!failed)
-                waitForOutsideWindow();
             outside_.Stop();
             outside_.ClearPlaylist();
         }
-    }
-}
-
-void PlayerCore::waitForOutsideWindow() {
-    const QDeadlineTimer deadline(kOutsideStartWait);
-    while (!outsideRuns() && !deadline.hasExpired()) {
-        platform::processMessagesWithoutInput();
-        QThread::msleep(20);
     }
 }
 
@@ -210,7 +200,10 @@ void PlayerCore::setVolumePosition(int position) {
 }
 
 void PlayerCore::applyVolume() {
-    internal_.setVolume(playerfigures::volumeWord(volumePosition_));
+    const uint32_t word = playerfigures::volumeWord(volumePosition_);
+    internal_.setVolume(word);
+    if (engine_ == Engine::Outside && outsideRuns())
+        outside_.SetVolume((word & 0xFFFF) / 65535.0);
 }
 
 void PlayerCore::closeEngine() {

@@ -28,9 +28,6 @@ class PlayerCore : public QObject {
 
 public:
     enum class Engine { None = 0, Internal = 1, Outside = 2 };
-    // How long a started outside player may take to open its window.
-    static constexpr int kOutsideStartWait = 5000; // ms
-
     PlayerCore(MediaEngine& internal, TATWinAmpDriver& outside, QObject* parent = nullptr);
 
     Engine engine() const { return engine_; }
@@ -42,11 +39,10 @@ public:
     // a change closes the engine given up: the outside player is shown normally and closed.
     void chooseEngine(Engine chosen, bool windowShowing);
     // Makes the engine ready for a new file: the internal engine opens it at the next play; a
-    // running outside player is stopped and its play list emptied; one that does not run is
-    // started from program when that file exists and, once its window is there, stopped and
-    // emptied, so that the play that follows reaches it. The minimized mode is set right after
-    // the start and so reaches only a later start. The wait for the window is bounded by
-    // kOutsideStartWait; the windows repaint meanwhile, the user's input waits.
+    // running outside player (the one started before, or one running from program) is stopped
+    // and its play list emptied; one that does not run is started from program when that file
+    // exists and, once it is on the bus (a bounded wait, TATWinAmpDriver::RunWinAmp), stopped
+    // and emptied, so that the play that follows reaches it.
     void prepareEngine(const QString& program);
     // Plays the file, or stops when it does not exist.
     void start(const QString& fileName);
@@ -61,7 +57,8 @@ public:
     void poll();
     // The user moved the progress bar to a percentage.
     void seekToPercent(int percent);
-    // The volume bar moved (0 at the top, full volume); applied at once and after every play.
+    // The volume bar moved (0 at the top, full volume); applied at once and after every play,
+    // to the internal engine and to a running outside player.
     void setVolumePosition(int position);
     // Closes the engine in use, as the window does when it hides or the program ends.
     void closeEngine();
@@ -87,7 +84,6 @@ private:
     // The track length in seconds as the length digits show it.
     int lengthSeconds();
     bool outsideRuns() const;
-    void waitForOutsideWindow();
 
     MediaEngine& internal_;
     TATWinAmpDriver& outside_;

@@ -1,9 +1,7 @@
 #include "player/TPlayerF.h"
 
-#include "config/TConfigF.h"
 #include "list/FieldTable.h"
 #include "mainwindow/LiveSettings.h"
-#include "mainwindow/MainState.h"
 #include "mainwindow/PlainText.h"
 #include "mainwindow/TF1.h"
 #include "player/MediaEngine.h"
@@ -11,6 +9,7 @@
 #include "player/PlayerPictures.h"
 #include "player/ProgressBinding.h"
 #include "player/QtMediaEngine.h"
+#include "state/MainState.h"
 
 #include "Application.h"
 #include "Ormlet.h"
@@ -347,13 +346,19 @@ void TPlayerF::showState(PlayerState state) {
 PlayerCore::Engine TPlayerF::chosenEngine() const {
     // Without the settings dialog, its default: the internal engine. With neither button
     // checked the engine stays as it was.
-    if (!ConfigF || ConfigF->Player1->isChecked())
+    switch (::player()) {
+    case LivePlayer::Internal:
         return PlayerCore::Engine::Internal;
-    return ConfigF->Player2->isChecked() ? PlayerCore::Engine::Outside : PlayerCore::Engine::None;
+    case LivePlayer::Outside:
+        return PlayerCore::Engine::Outside;
+    case LivePlayer::None:
+        break;
+    }
+    return PlayerCore::Engine::None;
 }
 
 QString TPlayerF::outsideProgram() const {
-    return ConfigF ? ConfigF->WinAmpPath->text() : QString();
+    return ::outsidePlayer();
 }
 
 void TPlayerF::Execute(const QString& FileName) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "mainwindow/ImageList.h"
-#include "mainwindow/WindowRoles.h"
 #include "player/PlayerCore.h"
+#include "state/WindowRoles.h"
 
 #include "Records.h"
 

@@ -3,8 +3,8 @@
 #include "list/SelectedLinesWalk.h"
 #include "list/TagWriteGuard.h"
 #include "mainwindow/FileListView.h"
-#include "mainwindow/MainState.h"
 #include "mainwindow/TF1.h"
+#include "state/MainState.h"
 #include "tagpanel/TTagF.h"
 
 #include "MessageBox.h"

@@ -7,9 +7,9 @@
 #include "list/GenreNames.h"
 #include "mainwindow/FileListView.h"
 #include "mainwindow/LiveSettings.h"
-#include "mainwindow/MainState.h"
-#include "mainwindow/Pictures.h"
 #include "mainwindow/TF1.h"
+#include "state/MainState.h"
+#include "state/Pictures.h"
 
 #include "Ormlet.h"
 #include "iniout/TIniOut.h"

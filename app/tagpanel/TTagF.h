@@ -2,7 +2,7 @@
 
 #include "dock/TDockPanel.h"
 #include "list/FieldTable.h"
-#include "mainwindow/WindowRoles.h"
+#include "state/WindowRoles.h"
 #include "tagsave/TSaveTagF.h"
 
 #include "Records.h"

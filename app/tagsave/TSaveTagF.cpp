@@ -3,8 +3,8 @@
 #include "list/FieldTable.h"
 #include "list/SelectedLinesWalk.h"
 #include "mainwindow/FileListView.h"
-#include "mainwindow/MainState.h"
 #include "mainwindow/TF1.h"
+#include "state/MainState.h"
 
 #include "MessageBox.h"
 #include "Ormlet.h"

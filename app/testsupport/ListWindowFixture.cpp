@@ -4,8 +4,8 @@
 #include "finder/TFinderF.h"
 #include "folder/TFolderF.h"
 #include "mainwindow/FileListView.h"
-#include "mainwindow/MainState.h"
 #include "mainwindow/TF1.h"
+#include "state/MainState.h"
 #include "tagpanel/TTagF.h"
 
 #include "ProcessMessages.h"
@@ -120,7 +120,7 @@ void ListWindowFixture::expectConsistentList() const {
     for (int line = 0; line < main->lview->model()->lineCount(); ++line) {
         const int index = main->FileIndexOf(line);
         ASSERT_GE(index, 0) << "line " << line;
-        ASSERT_LT(index, main->Filelist.size()) << "line " << line;
+        ASSERT_LT(index, main->lview->model()->entries().size()) << "line " << line;
         EXPECT_TRUE(seen.insert(index).second) << "two lines name entry " << index;
     }
 }

@@ -1,8 +1,8 @@
 #include "testsupport/ProgramFolder.h"
 
 #include "config/TConfigF.h"
-#include "mainwindow/MainState.h"
 #include "mainwindow/TF1.h"
+#include "state/MainState.h"
 
 #include "Registry.h"
 

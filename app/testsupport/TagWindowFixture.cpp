@@ -2,8 +2,8 @@
 #include "testsupport/ListWindowFixture.h"
 
 #include "mainwindow/FileListView.h"
-#include "mainwindow/MainState.h"
 #include "mainwindow/TF1.h"
+#include "state/MainState.h"
 #include "tagpanel/TTagF.h"
 #include "tagsave/TSaveTagF.h"
 
@@ -67,7 +67,8 @@ QString TagWindowFixture::makeFile(const QString& name, const Fields* tag1, cons
 }
 
 void TagWindowFixture::listFiles(const QStringList& paths) {
-    F1->Filelist = paths;
+    F1->lview->model()->clearList();
+    F1->lview->model()->appendEntries(paths);
     F1->LoadLines(0, int(paths.size()) - 1);
 }
 

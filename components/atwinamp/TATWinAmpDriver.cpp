@@ -1,115 +1,301 @@
 #include "atwinamp/TATWinAmpDriver.h"
 
+#include "ProcessMessages.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QProcessEnvironment>
+#include <QThread>
+#include <QUrl>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+const QString kObjectPath = QStringLiteral("/org/mpris/MediaPlayer2");
+const QString kRootInterface = QStringLiteral("org.mpris.MediaPlayer2");
+const QString kPlayerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
+
+// The start time of a process (field 22 of its stat line): with the id, it tells one run of a
+// program from a later process that got the same id. Empty when no such process runs.
+QString startStamp(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray line = stat.read(4096);
+    // The name in parentheses may hold blanks: count the fields after its closing one.
+    const qsizetype close = line.lastIndexOf(')');
+    if (close < 0)
+        return {};
+    const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+    // A process that has ended but was not reaped yet (a zombie) runs no more.
+    if (fields.size() <= 19 || fields[0] == "Z" || fields[0] == "X")
+        return {};
+    return QString::fromLatin1(fields[19]);
+}
+
+// A whole number of any D-Bus integer type; nothing for another type or a value beyond qint64.
+std::optional<qint64> integerOf(const QVariant& value) {
+    switch (value.metaType().id()) {
+    case QMetaType::UChar:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return value.toLongLong();
+    case QMetaType::ULongLong:
+        if (value.toULongLong() > qulonglong(LLONG_MAX))
+            return std::nullopt;
+        return qint64(value.toULongLong());
+    default:
+        return std::nullopt;
+    }
+}
+
+// A time in microseconds as a non-negative int of the unit given (in microseconds).
+std::optional<int> timeIn(const std::optional<qint64>& micro, qint64 unit) {
+    if (!micro || *micro < 0)
+        return std::nullopt;
+    return int(std::min<qint64>(*micro / unit, INT_MAX));
+}
+
+// The Metadata map; nothing unless the answer is a{sv}.
+std::optional<QVariantMap> metadataOf(const std::optional<QVariant>& value) {
+    if (!value || value->metaType() != QMetaType::fromType<QDBusArgument>())
+        return std::nullopt;
+    const auto argument = value->value<QDBusArgument>();
+    if (argument.currentSignature() != QLatin1String("a{sv}"))
+        return std::nullopt;
+    QVariantMap map;
+    argument >> map;
+    return map;
+}
+
+} // namespace
 
 TATWinAmpDriver::TATWinAmpDriver(QObject* owner) : QObject(owner) {}
 
-int TATWinAmpDriver::showCode(TATWAShowMode mode) {
-    switch (mode) {
-    case wamHide:
-        return winmsg::SW_HIDE;
-    case wamMinimize:
-        return winmsg::SW_MINIMIZE;
-    case wamMaximize:
-        return winmsg::SW_SHOWMAXIMIZED;
-    case wamNormal:
-        break;
-    }
-    return winmsg::SW_SHOWNORMAL;
+QDBusMessage TATWinAmpDriver::call(const QString& service, const QString& path,
+                                   const QString& interface, const QString& member,
+                                   const QVariantList& arguments) {
+    QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, member);
+    message.setArguments(arguments);
+    // Block without running the event loop: nothing of the program runs inside a call.
+    return QDBusConnection::sessionBus().call(message, QDBus::Block, kAnswerTimeout);
 }
 
-winmsg::WindowHandle TATWinAmpDriver::WinAmpHandle() const {
-    return winmsg::FindWindow(kWindowClass);
+std::optional<uint> TATWinAmpDriver::ownerPid(const QString& busName) {
+    const QDBusMessage reply =
+        call(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+             QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetConnectionUnixProcessID"),
+             {busName});
+    const QVariantList answer = reply.arguments();
+    if (reply.type() != QDBusMessage::ReplyMessage || answer.size() != 1 ||
+        answer[0].metaType() != QMetaType::fromType<uint>() || answer[0].toUInt() == 0)
+        return std::nullopt;
+    return answer[0].toUInt();
+}
+
+bool TATWinAmpDriver::startedRuns() const {
+    return startedPid_ > 0 && !startedStamp_.isEmpty() && startStamp(startedPid_) == startedStamp_;
+}
+
+bool TATWinAmpDriver::isOurs(uint pid) const {
+    if (qint64(pid) == startedPid_ && startedRuns())
+        return true;
+    const QString program = QFileInfo(winAmpPath_).canonicalFilePath();
+    return !winAmpPath_.isEmpty() && !program.isEmpty() &&
+           QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid)) == program;
+}
+
+QString TATWinAmpDriver::playerName() {
+    // The name found last, while the same process still owns it.
+    if (!busName_.isEmpty() && ownerPid(busName_) == busPid_ && isOurs(busPid_))
+        return busName_;
+    busName_.clear();
+    busPid_ = 0;
+    handedOver_ = false;
+
+    const QDBusMessage reply =
+        call(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+             QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListNames"));
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 1 ||
+        reply.arguments()[0].metaType() != QMetaType::fromType<QStringList>())
+        return {};
+    for (const QString& name : reply.arguments()[0].toStringList()) {
+        if (!name.startsWith(QLatin1String(kBusNamePrefix)))
+            continue;
+        const auto pid = ownerPid(name);
+        if (pid && isOurs(*pid)) {
+            busName_ = name;
+            busPid_ = *pid;
+            break;
+        }
+    }
+    return busName_;
+}
+
+bool TATWinAmpDriver::command(const QString& member, const QVariantList& arguments, bool root) {
+    const QString name = playerName();
+    if (name.isEmpty())
+        return false;
+    const QDBusMessage reply =
+        call(name, kObjectPath, root ? kRootInterface : kPlayerInterface, member, arguments);
+    return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+std::optional<QVariant> TATWinAmpDriver::property(const QString& name, bool root) {
+    const QString service = playerName();
+    if (service.isEmpty())
+        return std::nullopt;
+    const QDBusMessage reply =
+        call(service, kObjectPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+             QStringLiteral("Get"), {root ? kRootInterface : kPlayerInterface, name});
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 1 ||
+        reply.arguments()[0].metaType() != QMetaType::fromType<QDBusVariant>())
+        return std::nullopt;
+    return reply.arguments()[0].value<QDBusVariant>().variant();
+}
+
+bool TATWinAmpDriver::rootFlag(const QString& name) {
+    const auto value = property(name, true);
+    return value && value->metaType() == QMetaType::fromType<bool>() && value->toBool();
 }
 
 void TATWinAmpDriver::setWinAmpMode(TATWAShowMode mode) {
     if (mode == winAmpMode_)
         return;
     winAmpMode_ = mode;
-    if (const auto window = WinAmpHandle())
-        winmsg::ShowWindow(window, showCode(mode));
-}
-
-void TATWinAmpDriver::SendCommand(uint32_t command) {
-    if (const auto window = WinAmpHandle())
-        winmsg::SendMessage(window, winmsg::WM_COMMAND, command, 0);
-}
-
-std::optional<int32_t> TATWinAmpDriver::sendUser(uint32_t wParam, int32_t lParam) {
-    const auto window = WinAmpHandle();
-    if (!window)
-        return std::nullopt;
-    return winmsg::SendMessage(window, winmsg::WM_USER, wParam, lParam);
+    if (mode != wamNormal && mode != wamMaximize)
+        return;
+    if (rootFlag(QStringLiteral("CanRaise")))
+        command(QStringLiteral("Raise"), {}, true);
 }
 
 void TATWinAmpDriver::Play() {
-    SendCommand(kCommandPlay);
+    command(QStringLiteral("Play"));
 }
 
 void TATWinAmpDriver::Pause() {
-    SendCommand(kCommandPause);
+    const auto status = property(QStringLiteral("PlaybackStatus"));
+    if (!status)
+        return;
+    command(status->toString() == QLatin1String("Paused") ? QStringLiteral("Play")
+                                                          : QStringLiteral("Pause"));
 }
 
 void TATWinAmpDriver::Stop() {
-    SendCommand(kCommandStop);
+    command(QStringLiteral("Stop"));
 }
 
 int TATWinAmpDriver::GetPlaylistLength() {
-    return sendUser(0, kGetListLength).value_or(0);
+    // Looked up first: a player found anew has been handed nothing.
+    if (playerName().isEmpty() || !handedOver_)
+        return 0;
+    return GetPosition() == -1 ? 0 : 1;
 }
 
 int TATWinAmpDriver::JumpToTime(int milliseconds) {
-    return sendUser(static_cast<uint32_t>(milliseconds), kJumpToTime).value_or(-1);
+    if (milliseconds < 0)
+        return -1;
+    const auto metadata = metadataOf(property(QStringLiteral("Metadata")));
+    if (!metadata)
+        return -1;
+    const QVariant track = metadata->value(QStringLiteral("mpris:trackid"));
+    QDBusObjectPath trackId;
+    if (track.metaType() == QMetaType::fromType<QDBusObjectPath>())
+        trackId = track.value<QDBusObjectPath>();
+    else if (track.metaType() == QMetaType::fromType<QString>())
+        trackId = QDBusObjectPath(track.toString()); // an invalid path stays empty
+    if (trackId.path().isEmpty())
+        return -1;
+    const bool taken = command(QStringLiteral("SetPosition"),
+                               {QVariant::fromValue(trackId), qlonglong(milliseconds) * 1000});
+    return taken ? 0 : -1;
 }
 
 int TATWinAmpDriver::GetPosition() {
-    return sendUser(0, kGetOutputTime).value_or(-1);
+    const auto status = property(QStringLiteral("PlaybackStatus"));
+    if (!status || status->metaType() != QMetaType::fromType<QString>())
+        return -1;
+    const auto position = property(QStringLiteral("Position"));
+    const int ms = timeIn(position ? integerOf(*position) : std::nullopt, 1000).value_or(-1);
+    // A stopped player is at the start. One still said to be stopped while its position moves
+    // plays: mpv's plug-in keeps "Stopped" after a file is opened in an idle player.
+    return status->toString() == QLatin1String("Stopped") && ms <= 0 ? -1 : ms;
 }
 
 int TATWinAmpDriver::GetTrackLength() {
-    return sendUser(1, kGetOutputTime).value_or(-1);
+    const auto metadata = metadataOf(property(QStringLiteral("Metadata")));
+    if (!metadata)
+        return -1;
+    return timeIn(integerOf(metadata->value(QStringLiteral("mpris:length"))), 1000000).value_or(-1);
 }
 
 void TATWinAmpDriver::ClearPlaylist() {
-    sendUser(0, kClearPlaylist);
+    handedOver_ = false;
 }
 
 void TATWinAmpDriver::AddToPlaylist(const QString& fileName) {
-    if (!IsRunning())
-        return;
-    // The name's bytes, its terminating 0, then one more 0; each to the window as found now.
-    QByteArray bytes = QFile::encodeName(fileName);
-    bytes.append('\0');
-    bytes.append('\0');
-    for (const char byte : bytes)
-        winmsg::PostMessage(WinAmpHandle(), winmsg::WM_USER, static_cast<unsigned char>(byte),
-                            kAddFile);
+    const QString uri =
+        QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()).toString(QUrl::FullyEncoded);
+    if (command(QStringLiteral("OpenUri"), {uri}))
+        handedOver_ = true;
 }
 
 int TATWinAmpDriver::CloseWinAmp() {
-    const auto window = WinAmpHandle();
-    if (!window)
+    if (playerName().isEmpty())
         return 1;
-    winmsg::SendMessage(window, winmsg::WM_CLOSE, 0, 0);
+    if (rootFlag(QStringLiteral("CanQuit")))
+        command(QStringLiteral("Quit"), {}, true);
     return 0;
 }
 
 bool TATWinAmpDriver::IsRunning() {
-    return bool(WinAmpHandle());
+    return !playerName().isEmpty();
+}
+
+void TATWinAmpDriver::SetVolume(double level) {
+    const QString service = playerName();
+    if (service.isEmpty())
+        return;
+    const double volume = std::clamp(level, 0.0, 1.0);
+    call(service, kObjectPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+         QStringLiteral("Set"),
+         {kPlayerInterface, QStringLiteral("Volume"), QVariant::fromValue(QDBusVariant(volume))});
+}
+
+void TATWinAmpDriver::waitForPlayer() {
+    const QDeadlineTimer deadline(kStartWait);
+    while (playerName().isEmpty() && startedRuns() && !deadline.hasExpired()) {
+        platform::processMessagesWithoutInput();
+        QThread::msleep(20);
+    }
 }
 
 bool TATWinAmpDriver::RunWinAmp() {
     if (winAmpPath_.isEmpty())
         return true;
-    QProcess process;
-    // Absolute, so that a bare name is never looked up on the program path.
-    process.setProgram(QFileInfo(winAmpPath_).absoluteFilePath());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(winmsg::kStartShowCodeVariable),
-                       QString::number(showCode(winAmpMode_)));
-    process.setProcessEnvironment(environment);
-    return !process.startDetached();
+    // The program started before may be on its way up, or out after a quit.
+    waitForPlayer();
+    if (playerName().isEmpty() && !startedRuns()) {
+        // Absolute, so that a bare name is never looked up on the program path.
+        const QFileInfo program(QFileInfo(winAmpPath_).absoluteFilePath());
+        qint64 pid = 0;
+        if (!program.isFile() || !program.isExecutable() ||
+            !QProcess::startDetached(program.filePath(), {}, QString(), &pid) || pid <= 0)
+            return true;
+        startedPid_ = pid;
+        startedStamp_ = startStamp(pid);
+        waitForPlayer();
+    }
+    return false;
 }

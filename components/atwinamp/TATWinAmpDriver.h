@@ -1,18 +1,22 @@
 #pragma once
 
-#include "winmsg/WindowMessages.h"
-
 #include <QObject>
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
-// TATWinAmpDriver remote-controls the outside audio player through the window messages its
-// main window (class "Winamp v1.x") understands. It keeps no state of the player: every
-// operation looks the window up again, and when there is none it sends nothing and gives its
-// "not running" value. The numbers it returns are the player's answers as they came (another
-// program's, so a caller checks them before dividing or indexing with them); a player that
-// vanishes or does not answer in time gives 0.
+class QDBusMessage;
+
+// TATWinAmpDriver remote-controls the outside audio player through the desktop's standard
+// player control: MPRIS2 on the session bus. The player is the one that owns a bus name
+// "org.mpris.MediaPlayer2.*" from the process this driver started or from a process running
+// the chosen program file; any other player on the bus is left alone. When there is none,
+// every operation sends nothing and gives its "not running" value.
+//
+// Every answer comes from another program: each call waits a bounded time, and types and
+// ranges are checked before a number is returned (an answer that fails gives the "not
+// running" or "no length" value).
 class TATWinAmpDriver : public QObject {
     Q_OBJECT
 
@@ -25,59 +29,76 @@ private:
     Q_PROPERTY(TATWAShowMode WinAmpMode READ WinAmpMode WRITE setWinAmpMode)
 
 public:
-    static constexpr const char* kWindowClass = "Winamp v1.x";
-    // The command numbers of WM_COMMAND and the WM_USER requests (in lParam).
-    static constexpr uint32_t kCommandPlay = 40045;
-    static constexpr uint32_t kCommandPause = 40046;
-    static constexpr uint32_t kCommandStop = 40047;
-    static constexpr int32_t kAddFile = 100;
-    static constexpr int32_t kClearPlaylist = 101;
-    static constexpr int32_t kGetOutputTime = 105;
-    static constexpr int32_t kJumpToTime = 106;
-    static constexpr int32_t kGetListLength = 124;
+    static constexpr const char* kBusNamePrefix = "org.mpris.MediaPlayer2.";
+    // The longest wait for one answer of the player or the bus.
+    static constexpr int kAnswerTimeout = 1000; // ms
+    // The longest wait for a started player's bus name.
+    static constexpr int kStartWait = 5000; // ms
 
     explicit TATWinAmpDriver(QObject* owner = nullptr);
-
-    // The show code (SW_...) a mode stands for.
-    static int showCode(TATWAShowMode mode);
 
     QString WinAmpPath() const { return winAmpPath_; }
     void setWinAmpPath(const QString& path) { winAmpPath_ = path; }
     TATWAShowMode WinAmpMode() const { return winAmpMode_; }
-    // A new mode is stored and, while the player runs, shown at once.
+    // A new mode is stored and, while the player runs, shown at once: normal and maximized
+    // raise the player when it can be raised; hidden and minimized have no MPRIS counterpart.
     void setWinAmpMode(TATWAShowMode mode);
 
     void Play();
-    // The player toggles between paused and playing.
+    // Toggles: a paused player plays on, any other is paused.
     void Pause();
     void Stop();
-    // Entries in the player's play list; 0 when it does not run.
+    // 1 when a file was handed over since the last ClearPlaylist and the player has not
+    // stopped since (GetPosition is not -1; a stopped player is handed the file again); 0
+    // when it does not run.
     int GetPlaylistLength();
-    // The player's answer; -1 when it does not run.
+    // Seeks the current track: 0 when the player took the request; -1 when it does not run,
+    // has no track or refused.
     int JumpToTime(int milliseconds);
-    // Position of the current track in milliseconds (the player answers -1 when it does not
-    // play); -1 when it does not run.
+    // Position of the current track in milliseconds; -1 when the player is stopped (at the
+    // start), does not run or gives no usable answer.
     int GetPosition();
-    // Length of the current track in seconds; -1 when it does not run.
+    // Length of the current track in seconds; -1 when it has none (yet) or does not run.
     int GetTrackLength();
+    // Forgets the file handed over; the next play hands it over again.
     void ClearPlaylist();
-    // Posts the name's bytes (native file-name bytes) one by one, then 0, then 0 once more.
+    // Opens the file in the player (OpenUri with its file URI).
     void AddToPlaylist(const QString& fileName);
-    // Asks the player to close: 0; 1 when it does not run.
+    // Asks the player to quit (when it says it can): 0; 1 when it does not run.
     int CloseWinAmp();
     bool IsRunning();
-    // Starts WinAmpPath, one program file taken as it stands (no arguments, no search of the
-    // program path; a relative path is taken from the current folder), with the show code of
-    // WinAmpMode. True when the start failed, false when it succeeded; it does not wait for the
-    // player's window.
+    // The player's own volume, 0 to 1 (clamped).
+    void SetVolume(double level);
+    // Starts WinAmpPath, one program file taken as it stands (no arguments, no shell, no search
+    // of the program path; a relative path is taken from the current folder), unless the
+    // program started before still runs or the player is already on the bus; then waits up to
+    // kStartWait for the player's bus name, repainting but holding the user's input back. True
+    // when the start failed, false otherwise.
     bool RunWinAmp();
 
 private:
-    winmsg::WindowHandle WinAmpHandle() const;
-    void SendCommand(uint32_t command);
-    // Sends WM_USER; nullopt when the player does not run.
-    std::optional<int32_t> sendUser(uint32_t wParam, int32_t lParam);
+    // The bus name of the player; empty when there is none.
+    QString playerName();
+    bool isOurs(uint pid) const;
+    bool startedRuns() const;
+    // Until the player is on the bus or the process started has ended, kStartWait at most.
+    void waitForPlayer();
+    QDBusMessage call(const QString& service, const QString& path, const QString& interface,
+                      const QString& member, const QVariantList& arguments = {});
+    // Calls a method of the player (its Player interface unless root).
+    bool command(const QString& member, const QVariantList& arguments = {}, bool root = false);
+    std::optional<QVariant> property(const QString& name, bool root = false);
+    // A boolean of the root interface (CanQuit, CanRaise); false unless it says true.
+    bool rootFlag(const QString& name);
+    std::optional<uint> ownerPid(const QString& busName);
 
     QString winAmpPath_;
     TATWAShowMode winAmpMode_ = wamNormal;
+    // The process RunWinAmp started, known by its id and start time (ids are reused).
+    qint64 startedPid_ = 0;
+    QString startedStamp_;
+    // The player found last and the process that owned its name then.
+    QString busName_;
+    uint busPid_ = 0;
+    bool handedOver_ = false;
 };

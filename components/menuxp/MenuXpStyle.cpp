@@ -51,6 +51,11 @@ QColor buttonFace(const QStyleOption& option) {
     return option.palette.color(QPalette::Active, QPalette::Button);
 }
 
+// The text colour that goes with the bar's button face.
+QColor buttonText(const QStyleOption& option) {
+    return option.palette.color(QPalette::Active, QPalette::ButtonText);
+}
+
 // The size of a drop-down item with its width less the shortcut column that QMenu adds to every
 // item afterwards: the widest text after a tab among its visible items, in the menu's own font.
 QSize itemSizeBeforeShortcutColumn(const MenuXpItem& item, const QMenu& menu,
@@ -107,7 +112,7 @@ void MenuXpStyle::drawControl(ControlElement element, const QStyleOption* option
             VRKMenuXp::XpDrawItem(*painter, menuItem->rect, itemOf(*menuItem), selected);
         else
             VRKMenuXp::XpDrawBarItem(*painter, menuItem->rect, itemOf(*menuItem), selected,
-                                     buttonFace(*option));
+                                     buttonFace(*option), buttonText(*option));
         painter->restore();
         return;
     }

@@ -191,7 +191,7 @@ QSize XpMeasureBarItem(const MenuXpItem& item, int height, const TextMeasurer& t
 }
 
 void XpDrawBarItem(QPainter& canvas, const QRect& rect, const MenuXpItem& item, bool selected,
-                   const QColor& buttonFace) {
+                   const QColor& buttonFace, const QColor& buttonText) {
     const int top = rect.y();
     const int bottom = rect.y() + rect.height();
     fill(canvas, rect.x(), top, rect.x() + rect.width(), bottom, buttonFace);
@@ -201,9 +201,10 @@ void XpDrawBarItem(QPainter& canvas, const QRect& rect, const MenuXpItem& item, 
         roundRectangle(canvas, left, top, right, bottom, colour(kNavy), colour(kHighlight));
 
     const Accelerator acc = accelerator(item.caption);
-    text(canvas, left + 5, top + 2, acc.caption, colour(selected ? kNavy : kBlack));
+    text(canvas, left + 5, top + 2, acc.caption, selected ? colour(kNavy) : buttonText);
+    const QColor enabledLine = selected ? colour(kBlack) : buttonText;
     underline(canvas, acc, left + 5, top + 1 + canvas.fontMetrics().height(),
-              colour(item.enabled ? kBlack : kSilver));
+              item.enabled ? enabledLine : colour(kSilver));
 }
 
 } // namespace VRKMenuXp

@@ -59,8 +59,12 @@ void XpDrawItem(QPainter& canvas, const QRect& rect, const MenuXpItem& item, boo
 // one the menu bar gives.
 QSize XpMeasureBarItem(const MenuXpItem& item, int height, const TextMeasurer& text);
 
-// Draws a menu-bar item into rect on the bar's button-face colour, in the canvas's font.
+// Draws a menu-bar item into rect on the bar's button-face colour, in the canvas's font. An
+// item that is not selected takes its caption and an enabled item's underline in buttonText,
+// the text colour that goes with buttonFace (black on the original platform's grey), so that
+// the bar reads on a dark desktop too; a selected item keeps its fixed colours, since its
+// highlight is fixed.
 void XpDrawBarItem(QPainter& canvas, const QRect& rect, const MenuXpItem& item, bool selected,
-                   const QColor& buttonFace);
+                   const QColor& buttonFace, const QColor& buttonText);
 
 } // namespace VRKMenuXp

@@ -1,35 +1,20 @@
 #include "rewrite/TRewrF.h"
 
+#include "rewrite/QuestionLabel.h"
+
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QTextOption>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
 // The answer, one per thread and shared by every window on it: each question starts it at 0,
 // a button sets it, any other way of closing leaves it.
 thread_local int32_t Answer = TRewrF::Cancel;
-
-// A label that also breaks a word too long for a line: paths often have no blank to wrap at.
-// What does not fit stays in the tool tip.
-class WrappingLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setPen(palette().color(foregroundRole()));
-        QTextOption option(Qt::AlignLeft | Qt::AlignTop);
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        painter.drawText(QRectF(contentsRect()), text(), option);
-    }
-};
 
 struct Geometry {
     QSize client;
@@ -40,6 +25,15 @@ Geometry geometryOf(TRewrF::Variant variant) {
     if (variant == TRewrF::Variant::Job)
         return {{467, 73}, 40};
     return {{468, 69}, 36};
+}
+
+const QString kBefore = QStringLiteral("Súbor ");
+
+QString questionAfterPath(TRewrF::Variant variant) {
+    const QString question = QStringLiteral(" už existuje. Chcete ho prepísať?");
+    if (variant == TRewrF::Variant::Module)
+        return question + QStringLiteral(" Pôvodný súbor bude odstránený!");
+    return question;
 }
 
 } // namespace
@@ -53,16 +47,11 @@ TRewrF::TRewrF(Variant variant, QWidget* parent) : QDialog(parent), variant_(var
     else
         setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-    const Geometry geometry = geometryOf(variant);
-    setFixedSize(geometry.client);
-
-    messg = new WrappingLabel(
-        QStringLiteral("Súbor už existuje. Chcete ho prepísať? Pôvodný súbor bude odstránený!"),
-        this);
-    messg->setObjectName("messg");
-    messg->setTextFormat(Qt::PlainText);
-    messg->setWordWrap(true);
-    messg->setFixedHeight(geometry.messageHeight);
+    messg_ = new QuestionLabel(this);
+    messg_->setText(
+        QStringLiteral("Súbor už existuje. Chcete ho prepísať? Pôvodný súbor bude odstránený!"));
+    messg_->setObjectName("messg");
+    messg = messg_;
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName("Panel1");
@@ -84,8 +73,6 @@ TRewrF::TRewrF(Variant variant, QWidget* parent) : QDialog(parent), variant_(var
     for (const auto& entry : table) {
         auto* button = new QPushButton(entry.text, Panel1);
         button->setObjectName(entry.name);
-        // Five buttons share the width whatever the font; none pushes another out.
-        button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         connect(button, &QPushButton::clicked, this, entry.click);
         buttons->addWidget(button);
         *entry.button = button;
@@ -97,16 +84,30 @@ TRewrF::TRewrF(Variant variant, QWidget* parent) : QDialog(parent), variant_(var
     layout->addWidget(messg);
     layout->addStretch();
     layout->addWidget(Panel1);
+    fitToFont();
+}
+
+void TRewrF::fitToFont() {
+    // The designed size holds for the original platform's small font. In a larger one the
+    // window grows until the five captions and the sentences around the path show whole; the
+    // path itself never widens it (it is shortened in its middle).
+    const Geometry designed = geometryOf(variant_);
+    ensurePolished();
+    const int width = std::max(designed.client.width(), layout()->totalSizeHint().width());
+    const int textWidth =
+        width - layout()->contentsMargins().left() - layout()->contentsMargins().right();
+    // The sentences with a path of one line at least.
+    const int sentences =
+        messg_->heightOf(kBefore + QStringLiteral("…") + questionAfterPath(variant_), textWidth);
+    messg_->setFixedHeight(
+        std::max(designed.messageHeight, sentences + messg_->fontMetrics().lineSpacing()));
+    layout()->invalidate();
+    setFixedSize(width, std::max(designed.client.height(), layout()->totalSizeHint().height()));
 }
 
 int32_t TRewrF::execute(const QString& FileName) {
     Answer = Cancel;
-    QString text =
-        QStringLiteral("Súbor ") + FileName + QStringLiteral(" už existuje. Chcete ho prepísať?");
-    if (variant_ == Variant::Module)
-        text += QStringLiteral(" Pôvodný súbor bude odstránený!");
-    messg->setText(text);
-    messg->setToolTip(text);
+    messg_->setQuestion(kBefore, FileName, questionAfterPath(variant_));
     if (variant_ == Variant::Job) {
         move(192, 107);
     } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {

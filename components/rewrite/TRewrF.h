@@ -7,6 +7,7 @@
 
 class QLabel;
 class QPushButton;
+class QuestionLabel;
 class QWidget;
 
 // The question whether an existing file may be replaced, with five answers. One class serves
@@ -37,6 +38,10 @@ class QWidget;
 // | client area  | 468 × 69                                | 467 × 73 (messg 40 high)    |
 // | question     | "Súbor X už existuje. Chcete ho prepísať? Pôvodný súbor bude odstránený!" |
 // |              |                      | "Súbor X už existuje. Chcete ho prepísať?"     |
+//
+// The client area is the designed one when the font is as small as the design's; in a larger
+// font the window is as large as its five captions and its sentences need. A long path X is
+// shortened in its middle, never the window widened by it.
 class TRewrF : public QDialog {
     Q_OBJECT
 
@@ -75,6 +80,8 @@ protected:
 
 private:
     void answerAndClose(int32_t answer);
+    void fitToFont();
 
     Variant variant_;
+    QuestionLabel* messg_ = nullptr;
 };

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 using namespace VRKMenuXp;
@@ -109,6 +110,61 @@ TEST(MenuXpStyle, MenuBarItemsGetThePaintersSizes) {
     EXPECT_EQ(first.topLeft(), QPoint(0, 0));
     EXPECT_EQ(second.topLeft(), QPoint(first.width(), 0));
     EXPECT_EQ(bar.sizeHint().height(), height);
+}
+
+// The bar takes the palette's button colour, and its captions the text colour that goes with
+// it: on a dark desktop the captions are light. The drop-down menus keep their fixed colours.
+TEST(MenuXpStyle, MenuBarReadsOnLightAndDarkPalettes) {
+    const struct {
+        const char* name;
+        QColor face, text;
+    } cases[] = {
+        {"light", QColor(0xEF, 0xEF, 0xEF), Qt::black},
+        {"dark", QColor(0x35, 0x35, 0x35), QColor(0xF0, 0xF0, 0xF0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QMenuBar bar;
+        bar.setNativeMenuBar(false);
+        MenuXpStyle::apply(&bar);
+        QPalette palette = bar.palette();
+        palette.setColor(QPalette::Button, c.face);
+        palette.setColor(QPalette::ButtonText, c.text);
+        palette.setColor(QPalette::Window, c.face);
+        palette.setColor(QPalette::WindowText, c.text);
+        bar.setPalette(palette);
+        QMenu* application = bar.addMenu("&Aplikácia");
+        application->addAction("&O programe...");
+        bar.resize(300, bar.sizeHint().height());
+        const QImage image = bar.grab().toImage();
+        const QRect item = bar.actionGeometry(application->menuAction());
+        EXPECT_EQ(image.pixel(item.x() + 1, item.y() + 1), c.face.rgb());
+        EXPECT_EQ(image.pixel(290, 1), c.face.rgb()); // the empty rest of the bar
+        // Text pixels lie on the side of the face that the text colour is on; none on the
+        // other side, where black on a dark face would be.
+        const int face = qGray(c.face.rgb());
+        const bool lightText = qGray(c.text.rgb()) > face;
+        int towardText = 0, away = 0;
+        for (int y = item.top(); y <= item.bottom(); ++y)
+            for (int x = item.left(); x <= item.right(); ++x) {
+                const int grey = qGray(image.pixel(x, y));
+                if (std::abs(grey - face) > 64)
+                    ++((grey > face) == lightText ? towardText : away);
+            }
+        EXPECT_GT(towardText, 20);
+        EXPECT_EQ(away, 0);
+
+        // The drop-down stays white with black text.
+        application->setPalette(palette);
+        const QImage menu = application->grab().toImage();
+        const QRect about = application->actionGeometry(application->actions().first());
+        EXPECT_EQ(menu.pixel(about.x() + 100, about.y() + 1), qRgb(255, 255, 255));
+        int dark = 0;
+        for (int x = about.left() + 34; x < about.left() + 100; ++x)
+            for (int y = about.top(); y <= about.bottom(); ++y)
+                dark += qGray(menu.pixel(x, y)) < 64;
+        EXPECT_GT(dark, 20);
+    }
 }
 
 TEST(MenuXpStyle, SubmenusNowAndLaterGetTheStyle) {

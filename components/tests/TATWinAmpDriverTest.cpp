@@ -1,169 +1,213 @@
 #include "atwinamp/TATWinAmpDriver.h"
 
-#include "FakePlayer.h"
-#include "winmsg/WindowMessages.h"
+#include "FakeMprisPlayer.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <functional>
 
-using fakeplayer::FakePlayer;
-using fakeplayer::RuntimeFolderScope;
-using Lines = std::vector<std::string>;
+// Every test runs on a session bus of its own (dbus-run-session, set in CTest).
+using fakempris::FakeMprisPlayer;
 
 namespace {
 
-const std::string kClass = TATWinAmpDriver::kWindowClass;
-
 class TATWinAmpDriverTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        winmsg::setOutgoingHook({});
-        // A player that a test started through RunWinAmp ends with the test.
-        if (winmsg::FindWindow(kClass))
-            winmsg::SendMessage(winmsg::FindWindow(kClass), winmsg::WM_CLOSE, 0, 0);
-        fakeplayer::waitForWindow(kClass, false);
+    // The driver starts the fake player program as the chosen outside player.
+    bool runFake(const FakeMprisPlayer& player, const QString& program = fakeProgram()) {
+        player.exportEnvironment();
+        driver.setWinAmpPath(program);
+        return !driver.RunWinAmp() && fakempris::waitForPlayers(1) && driver.IsRunning();
     }
+    static QString fakeProgram() { return FakeMprisPlayer::programPath(); }
 
-    RuntimeFolderScope scope;
+    QTemporaryDir scratch;
     TATWinAmpDriver driver;
 };
 
 } // namespace
 
-TEST_F(TATWinAmpDriverTest, CreationValues) {
-    EXPECT_EQ(driver.WinAmpPath(), QString());
-    EXPECT_EQ(driver.WinAmpMode(), TATWinAmpDriver::wamNormal);
-    const std::pair<TATWinAmpDriver::TATWAShowMode, int> codes[] = {
-        {TATWinAmpDriver::wamNormal, 1},
-        {TATWinAmpDriver::wamHide, 0},
-        {TATWinAmpDriver::wamMinimize, 6},
-        {TATWinAmpDriver::wamMaximize, 3}};
-    for (const auto& [mode, code] : codes)
-        EXPECT_EQ(TATWinAmpDriver::showCode(mode), code);
+TEST_F(TATWinAmpDriverTest, WithoutItsPlayerItGivesItsValuesAndLeavesOthersAlone) {
+    // Another program's player on the bus is not the chosen one.
+    FakeMprisPlayer other;
+    ASSERT_TRUE(other.start());
+    for (const auto& path : {QString(), scratch.filePath(QStringLiteral("no player"))}) {
+        driver.setWinAmpPath(path);
+        driver.Play();
+        driver.Pause();
+        driver.Stop();
+        driver.ClearPlaylist();
+        driver.AddToPlaylist(QStringLiteral("/hudba/a.mp3"));
+        driver.SetVolume(0.5);
+        driver.setWinAmpMode(TATWinAmpDriver::wamMaximize);
+        driver.setWinAmpMode(TATWinAmpDriver::wamNormal);
+        EXPECT_EQ(driver.GetPlaylistLength(), 0);
+        EXPECT_EQ(driver.JumpToTime(5000), -1);
+        EXPECT_EQ(driver.GetPosition(), -1);
+        EXPECT_EQ(driver.GetTrackLength(), -1);
+        EXPECT_EQ(driver.CloseWinAmp(), 1);
+        EXPECT_FALSE(driver.IsRunning());
+    }
+    EXPECT_EQ(other.calls(), QStringList());
+    EXPECT_EQ(driver.WinAmpMode(), TATWinAmpDriver::wamNormal) << "stored all the same";
 }
 
-TEST_F(TATWinAmpDriverTest, NotRunningGivesItsValuesAndSendsNothing) {
-    int delivered = 0;
-    winmsg::setOutgoingHook([&](const winmsg::Message&) { ++delivered; });
-    driver.Play();
-    driver.Pause();
-    driver.Stop();
-    driver.ClearPlaylist();
-    driver.AddToPlaylist(QStringLiteral("/hudba/a.mp3"));
-    driver.setWinAmpMode(TATWinAmpDriver::wamMinimize);
+TEST_F(TATWinAmpDriverTest, EveryOperationIsItsMprisCall) {
+    FakeMprisPlayer player(QStringLiteral("Position 0 61234000 61234000 0\n"));
+    ASSERT_TRUE(runFake(player));
+    // Its "start" line was written before its name showed on the bus.
+    ASSERT_EQ(player.log().size(), 1);
     EXPECT_EQ(driver.GetPlaylistLength(), 0);
-    EXPECT_EQ(driver.JumpToTime(5000), -1);
-    EXPECT_EQ(driver.GetPosition(), -1);
-    EXPECT_EQ(driver.GetTrackLength(), -1);
-    EXPECT_EQ(driver.CloseWinAmp(), 1);
-    EXPECT_FALSE(driver.IsRunning());
-    EXPECT_EQ(delivered, 0);
-    EXPECT_EQ(driver.WinAmpMode(), TATWinAmpDriver::wamMinimize) << "stored all the same";
-}
+    EXPECT_EQ(driver.GetPosition(), -1) << "stopped";
+    EXPECT_EQ(driver.GetTrackLength(), -1) << "no track";
 
-TEST_F(TATWinAmpDriverTest, EveryOperationSendsItsMessageAndGivesTheAnswer) {
-    FakePlayer player(scope.path(), "1024 0 124 3\n"
-                                    "1024 * 106 0\n"
-                                    "1024 0 105 61234 -1\n"
-                                    "1024 1 105 245\n");
-    ASSERT_TRUE(player.start());
-    EXPECT_TRUE(driver.IsRunning());
     struct Case {
         const char* name;
         std::function<int()> call;
         int result;
-        const char* message;
+        QStringList calls;
     };
     const Case cases[] = {
-        {"Play", [&] { return driver.Play(), 0; }, 0, "send 273 40045 0"},
-        {"Pause", [&] { return driver.Pause(), 0; }, 0, "send 273 40046 0"},
-        {"Stop", [&] { return driver.Stop(), 0; }, 0, "send 273 40047 0"},
-        {"GetPlaylistLength", [&] { return driver.GetPlaylistLength(); }, 3, "send 1024 0 124"},
-        {"JumpToTime", [&] { return driver.JumpToTime(83500); }, 0, "send 1024 83500 106"},
-        {"GetPosition", [&] { return driver.GetPosition(); }, 61234, "send 1024 0 105"},
-        {"GetPosition, stopped", [&] { return driver.GetPosition(); }, -1, "send 1024 0 105"},
-        {"GetTrackLength", [&] { return driver.GetTrackLength(); }, 245, "send 1024 1 105"},
-        {"ClearPlaylist", [&] { return driver.ClearPlaylist(), 0; }, 0, "send 1024 0 101"},
-        {"CloseWinAmp", [&] { return driver.CloseWinAmp(); }, 0, "send 16 0 0"},
+        {"AddToPlaylist",
+         [&] { return driver.AddToPlaylist(QStringLiteral("/hudba/a b#1?.mp3")), 0; },
+         0,
+         {QStringLiteral("OpenUri file:///hudba/a%20b%231%3F.mp3")}},
+        {"GetPlaylistLength", [&] { return driver.GetPlaylistLength(); }, 1, {}},
+        {"Play", [&] { return driver.Play(), 0; }, 0, {QStringLiteral("Play")}},
+        {"GetPosition", [&] { return driver.GetPosition(); }, 61234, {}},
+        {"GetTrackLength", [&] { return driver.GetTrackLength(); }, 245, {}},
+        {"JumpToTime",
+         [&] { return driver.JumpToTime(83500); },
+         0,
+         {QStringLiteral("SetPosition /org/example/track/1 83500000")}},
+        {"Pause", [&] { return driver.Pause(), 0; }, 0, {QStringLiteral("Pause")}},
+        {"Pause again", [&] { return driver.Pause(), 0; }, 0, {QStringLiteral("Play")}},
+        {"SetVolume",
+         [&] { return driver.SetVolume(0.25), 0; },
+         0,
+         {QStringLiteral("Set Volume 0.25")}},
+        {"SetVolume, beyond",
+         [&] { return driver.SetVolume(7), 0; },
+         0,
+         {QStringLiteral("Set Volume 1")}},
+        {"WinAmpMode maximized",
+         [&] { return driver.setWinAmpMode(driver.wamMaximize), 0; },
+         0,
+         {QStringLiteral("Raise")}},
+        {"WinAmpMode maximized again",
+         [&] { return driver.setWinAmpMode(driver.wamMaximize), 0; },
+         0,
+         {}},
+        {"WinAmpMode minimized",
+         [&] { return driver.setWinAmpMode(driver.wamMinimize), 0; },
+         0,
+         {}},
+        {"Stop", [&] { return driver.Stop(), 0; }, 0, {QStringLiteral("Stop")}},
+        {"GetPlaylistLength, stopped", [&] { return driver.GetPlaylistLength(); }, 0, {}},
+        {"GetPosition, stopped", [&] { return driver.GetPosition(); }, -1, {}},
+        {"ClearPlaylist", [&] { return driver.ClearPlaylist(), 0; }, 0, {}},
+        {"CloseWinAmp", [&] { return driver.CloseWinAmp(); }, 0, {QStringLiteral("Quit")}},
     };
     for (const auto& c : cases) {
-        player.clearLog();
+        player.clearCalls();
         EXPECT_EQ(c.call(), c.result) << c.name;
-        EXPECT_EQ(player.messages(), Lines{c.message}) << c.name;
+        EXPECT_EQ(player.calls(), c.calls) << c.name;
     }
-    EXPECT_TRUE(fakeplayer::waitForWindow(kClass, false)) << "closed by WM_CLOSE";
+    EXPECT_TRUE(fakempris::waitForPlayers(0)) << "gone after Quit";
     EXPECT_FALSE(driver.IsRunning());
 }
 
-TEST_F(TATWinAmpDriverTest, AddToPlaylistPostsEveryByteThenTwoZeros) {
-    FakePlayer player(scope.path());
-    ASSERT_TRUE(player.start());
-    auto postsOf = [&](const QString& name) {
-        player.clearLog();
-        driver.AddToPlaylist(name);
-        driver.GetPlaylistLength(); // handled after the posts, so they are all logged
-        auto lines = player.messages();
-        lines.pop_back();
-        return lines;
+TEST_F(TATWinAmpDriverTest, AnswersAreCheckedBeforeTheyAreNumbers) {
+    struct Case {
+        const char* script;
+        int position;
+        int length;
     };
-    EXPECT_EQ(postsOf(QStringLiteral("/a/b.mp3")),
-              (Lines{"post 1024 47 100", "post 1024 97 100", "post 1024 47 100", "post 1024 98 100",
-                     "post 1024 46 100", "post 1024 109 100", "post 1024 112 100",
-                     "post 1024 51 100", "post 1024 0 100", "post 1024 0 100"}));
-    EXPECT_EQ(postsOf(QString()), (Lines{"post 1024 0 100", "post 1024 0 100"}));
-    // Native name bytes, each as a number from 0 to 255.
-    EXPECT_EQ(postsOf(QStringLiteral("/á")),
-              (Lines{"post 1024 47 100", "post 1024 195 100", "post 1024 161 100",
-                     "post 1024 0 100", "post 1024 0 100"}));
+    const Case cases[] = {
+        {"PlaybackStatus Playing\nPosition text:5\nLength text:9", -1, -1},
+        {"PlaybackStatus Playing\nPosition wrongtype\nLength wrongtype", -1, -1},
+        {"PlaybackStatus Playing\nPosition -5\nLength -7", -1, -1},
+        {"PlaybackStatus Playing\nPosition 9223372036854775807\nLength 9223372036854775807",
+         2147483647, 2147483647},
+        {"PlaybackStatus Playing\nPosition 1500\nLength none", 1, -1},
+        {"PlaybackStatus wrongtype\nPosition 1500\nMetadata text:x", -1, -1},
+        {"PlaybackStatus Paused\nPosition error\nMetadata error", -1, -1},
+        // An answer that never comes ends the wait.
+        {"PlaybackStatus Playing\nPosition noanswer\nMetadata noanswer", -1, -1},
+    };
+    for (const auto& c : cases) {
+        FakeMprisPlayer player(QString::fromLatin1(c.script));
+        ASSERT_TRUE(runFake(player)) << c.script;
+        driver.AddToPlaylist(QStringLiteral("/a.mp3"));
+        EXPECT_EQ(driver.GetPosition(), c.position) << c.script;
+        EXPECT_EQ(driver.GetTrackLength(), c.length) << c.script;
+        EXPECT_EQ(driver.CloseWinAmp(), 0);
+        ASSERT_TRUE(fakempris::waitForPlayers(0)) << c.script;
+    }
 }
 
-TEST_F(TATWinAmpDriverTest, ModeChangesShowTheRunningPlayerOnce) {
-    FakePlayer player(scope.path());
-    ASSERT_TRUE(player.start());
-    driver.setWinAmpMode(TATWinAmpDriver::wamMinimize);
-    driver.setWinAmpMode(TATWinAmpDriver::wamMinimize);
-    driver.setWinAmpMode(TATWinAmpDriver::wamHide);
+TEST_F(TATWinAmpDriverTest, WhatThePlayerCannotDoIsNotAsked) {
+    // No track id: no seek; it cannot quit or be raised: neither is asked.
+    FakeMprisPlayer player(
+        QStringLiteral("CanQuit false\nCanRaise false\nMetadata text:nothing\n"));
+    ASSERT_TRUE(runFake(player));
+    player.clearCalls();
     driver.setWinAmpMode(TATWinAmpDriver::wamMaximize);
-    driver.setWinAmpMode(TATWinAmpDriver::wamNormal);
-    EXPECT_EQ(player.messages(), (Lines{"show 6", "show 0", "show 3", "show 1"}));
+    EXPECT_EQ(driver.JumpToTime(1000), -1);
+    EXPECT_EQ(driver.JumpToTime(-1), -1);
+    EXPECT_EQ(driver.CloseWinAmp(), 0) << "it runs";
+    EXPECT_EQ(player.calls(), QStringList());
+    EXPECT_TRUE(driver.IsRunning());
 }
 
-TEST_F(TATWinAmpDriverTest, AnUnansweredMessageGivesZero) {
-    FakePlayer player(scope.path(), "1024 1 105 none\n");
-    ASSERT_TRUE(player.start());
-    EXPECT_EQ(driver.GetTrackLength(), 0);
-    EXPECT_EQ(driver.GetPosition(), 0) << "unscripted answer";
-}
-
-TEST_F(TATWinAmpDriverTest, RunWinAmpStartsOneProgramFile) {
-    // Fails: nothing named, nothing there, a folder, and a bare name that only the program
-    // path would find.
-    const QString missing = QString::fromStdString(scope.path()) + QStringLiteral("/nic/player");
-    for (const QString& path :
-         {QString(), missing, QString::fromStdString(scope.path()), QStringLiteral("true")}) {
+TEST_F(TATWinAmpDriverTest, RunWinAmpStartsOneProgramFileOnce) {
+    // Fails: nothing named, nothing there, a folder, not executable, and a bare name that only
+    // the program path would find.
+    QFile plain(scratch.filePath(QStringLiteral("plain")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    for (const QString& path : {QString(), scratch.filePath(QStringLiteral("nic/player")),
+                                scratch.path(), plain.fileName(), QStringLiteral("true")}) {
         driver.setWinAmpPath(path);
         EXPECT_TRUE(driver.RunWinAmp()) << path.toStdString();
     }
     EXPECT_FALSE(driver.IsRunning());
 
-    // A program whose folder and name hold blanks is one file; it starts with the show code of
-    // the mode chosen while it did not run.
-    const std::string folder = scope.path() + "/Program Files/Fake Player";
-    std::filesystem::create_directories(folder);
-    const std::string program = folder + "/fake player -x";
-    std::filesystem::copy_file(FakePlayer::programPath(), program);
-    FakePlayer player(scope.path());
-    player.exportEnvironment();
-    driver.setWinAmpMode(TATWinAmpDriver::wamMinimize);
-    driver.setWinAmpPath(QString::fromStdString(program));
+    // A program whose folder and name hold blanks is one file, started once however often it
+    // is asked while it runs.
+    const QString folder = scratch.filePath(QStringLiteral("Program Files/Fake Player"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString program = folder + QStringLiteral("/fake player -x");
+    ASSERT_TRUE(QFile::copy(fakeProgram(), program));
+    FakeMprisPlayer player;
+    ASSERT_TRUE(runFake(player, program));
     EXPECT_FALSE(driver.RunWinAmp());
-    ASSERT_TRUE(fakeplayer::waitForWindow(kClass, true));
-    EXPECT_TRUE(driver.IsRunning());
-    EXPECT_EQ(player.log(), Lines{"start 6"});
+    EXPECT_FALSE(driver.RunWinAmp());
+    EXPECT_EQ(fakempris::playerNames().size(), 1);
+    ASSERT_FALSE(player.log().isEmpty());
+    EXPECT_EQ(player.log().filter(QStringLiteral("start ")).size(), 1);
+
+    // Once it has quit, the next run starts it again.
     EXPECT_EQ(driver.CloseWinAmp(), 0);
-    EXPECT_TRUE(fakeplayer::waitForWindow(kClass, false));
+    ASSERT_TRUE(fakempris::waitForPlayers(0));
+    EXPECT_FALSE(driver.RunWinAmp());
+    EXPECT_TRUE(driver.IsRunning());
+    EXPECT_EQ(player.log().filter(QStringLiteral("start ")).size(), 2);
+}
+
+TEST_F(TATWinAmpDriverTest, APlayerRunningFromTheChosenProgramIsUsedNotStartedAgain) {
+    const QString program = scratch.filePath(QStringLiteral("player"));
+    ASSERT_TRUE(QFile::copy(fakeProgram(), program));
+    FakeMprisPlayer running;
+    ASSERT_TRUE(running.start(program));
+    driver.setWinAmpPath(program);
+    EXPECT_TRUE(driver.IsRunning());
+    EXPECT_FALSE(driver.RunWinAmp());
+    EXPECT_EQ(fakempris::playerNames().size(), 1);
+    driver.Play();
+    EXPECT_EQ(running.calls(), QStringList{QStringLiteral("Play")});
 }

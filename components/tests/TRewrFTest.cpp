@@ -1,5 +1,7 @@
 #include "rewrite/TRewrF.h"
 
+#include "rewrite/QuestionLabel.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
@@ -128,6 +130,13 @@ TEST(TRewrF, QuestionTextOfEachVariant) {
 }
 
 TEST(TRewrF, BorderIconsPlaceAndSizeOfEachVariant) {
+    // The designed sizes hold for a font as small as the design's; a larger one is the next
+    // test's.
+    const QFont designed = QApplication::font();
+    QFont small = designed;
+    small.setPixelSize(10);
+    QApplication::setFont(small);
+
     TRewrF module(Variant::Module);
     EXPECT_FALSE(module.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(module.windowFlags() & Qt::WindowSystemMenuHint);
@@ -152,26 +161,57 @@ TEST(TRewrF, BorderIconsPlaceAndSizeOfEachVariant) {
         q.close();
     });
     EXPECT_EQ(jobCorner, QPoint(192, 107));
+    QApplication::setFont(designed);
 }
 
-TEST(TRewrF, LongPathKeepsTheWindowAndItsButtons) {
+// Everything the window says shows whole: the five captions, and the sentences around the
+// path, which is shortened in its middle when it is too long for the lines. A larger font
+// than the designed one makes the window larger, never a long path.
+TEST(TRewrF, LongPathKeepsTheWindowAndEveryWordOfItsQuestion) {
     const QString longPath = "/" + QString("verylongfoldername").repeated(30) + "/" +
-                             QString("a b ").repeated(40) + ".mp3";
-    for (Variant variant : {Variant::Module, Variant::Job}) {
-        SCOPED_TRACE(nameOf(variant));
-        TRewrF question(variant);
-        const QSize before = question.size();
-        askAndDo(question, longPath, [&](TRewrF& q) {
-            EXPECT_EQ(q.size(), before);
-            EXPECT_TRUE(q.messg->text().contains(longPath));
-            EXPECT_TRUE(q.messg->toolTip().contains(longPath));
-            for (QPushButton* b : {q.BitBtn1, q.BitBtn2, q.BitBtn3, q.BitBtn4, q.BitBtn5}) {
-                EXPECT_TRUE(b->isVisible());
-                const QRect inWindow(b->mapTo(&q, QPoint(0, 0)), b->size());
-                EXPECT_TRUE(q.rect().contains(inWindow)) << b->objectName().toStdString();
-                EXPECT_GT(b->width(), 40);
-            }
+                             QString("a b ").repeated(40) + "end.mp3";
+    const QFont designed = QApplication::font();
+    for (const int points : {0, 14}) {
+        QFont font = designed;
+        if (points)
+            font.setPointSize(points);
+        QApplication::setFont(font);
+        for (Variant variant : {Variant::Module, Variant::Job}) {
+            SCOPED_TRACE(std::string(nameOf(variant)) + " " + std::to_string(points));
+            TRewrF question(variant);
+            const QSize before = question.size();
+            EXPECT_GE(before.width(), variant == Variant::Job ? 467 : 468);
+            EXPECT_GE(before.height(), variant == Variant::Job ? 73 : 69);
+            askAndDo(question, longPath, [&](TRewrF& q) {
+                EXPECT_EQ(q.size(), before);
+                EXPECT_TRUE(q.messg->text().contains(longPath));
+                EXPECT_TRUE(q.messg->toolTip().contains(longPath));
+                for (QPushButton* b : {q.BitBtn1, q.BitBtn2, q.BitBtn3, q.BitBtn4, q.BitBtn5}) {
+                    EXPECT_TRUE(b->isVisible());
+                    const QRect inWindow(b->mapTo(&q, QPoint(0, 0)), b->size());
+                    EXPECT_TRUE(q.rect().contains(inWindow)) << b->objectName().toStdString();
+                    EXPECT_GE(b->width(), b->sizeHint().width()) << b->objectName().toStdString();
+                }
+                const auto* label = static_cast<QuestionLabel*>(q.messg);
+                const QString shown = label->shownText();
+                const QString tail = variant == Variant::Job
+                                         ? " už existuje. Chcete ho prepísať?"
+                                         : " už existuje. Chcete ho prepísať? Pôvodný "
+                                           "súbor bude odstránený!";
+                EXPECT_TRUE(shown.startsWith("Súbor /verylong")) << shown.toStdString();
+                EXPECT_TRUE(shown.endsWith("end.mp3" + tail)) << shown.toStdString();
+                EXPECT_TRUE(shown.contains(u'…'));
+                EXPECT_LE(label->heightOf(shown, label->contentsRect().width()),
+                          label->contentsRect().height());
+                q.close();
+            });
+        }
+        // A short path is shown as it is.
+        TRewrF question(Variant::Module);
+        askAndDo(question, "/a.mp3", [](TRewrF& q) {
+            EXPECT_EQ(static_cast<QuestionLabel*>(q.messg)->shownText(), q.messg->text());
             q.close();
         });
     }
+    QApplication::setFont(designed);
 }

@@ -43,6 +43,9 @@ const QRgb kGreyRgb = qRgb(0x80, 0x80, 0x80);
 const QRgb kSilverRgb = qRgb(0xC0, 0xC0, 0xC0);
 const QRgb kBlackRgb = qRgb(0, 0, 0);
 const QRgb kFace = qRgb(0xEE, 0xEA, 0xE4);
+// A dark desktop's button face and its text.
+const QRgb kDarkFace = qRgb(0x35, 0x35, 0x35);
+const QRgb kLight = qRgb(0xF0, 0xF0, 0xF0);
 
 // The menu font without smoothing, so that text pixels have exactly the text colour.
 QFont crispFont() {
@@ -84,9 +87,10 @@ Drawn drawItem(const MenuXpItem& it, bool selected) {
                 it.separator ? kSeparatorHeight : kItemHeight);
 }
 
-Drawn drawBarItem(const MenuXpItem& it, bool selected) {
+Drawn drawBarItem(const MenuXpItem& it, bool selected, QRgb face, QRgb faceText) {
     return draw(
-        [&](QPainter& p, const QRect& r) { XpDrawBarItem(p, r, it, selected, QColor(kFace)); }, 19);
+        [&](QPainter& p, const QRect& r) { XpDrawBarItem(p, r, it, selected, face, faceText); },
+        19);
 }
 
 const QFontMetrics& metrics() {
@@ -382,6 +386,8 @@ TEST(VRKMenuXp, DrawsMenuBarItems) {
         QRgb text;
         QRgb underline;
         std::vector<Sample> samples;
+        QRgb face = kFace;
+        QRgb faceText = kBlackRgb;
     } cases[] = {
         {"not selected",
          item("&Súbor"),
@@ -408,9 +414,28 @@ TEST(VRKMenuXp, DrawsMenuBarItems) {
           {{80, 10}, kFill}}},
         {"disabled", disabled(item("&Súbor")), false, kBlackRgb, kSilverRgb, {}},
         {"disabled, selected", disabled(item("&Súbor")), true, kNavyRgb, kSilverRgb, {}},
+        // On a dark face the caption takes the face's text colour; the highlight is fixed,
+        // and so are the colours on it.
+        {"dark", item("&Súbor"), false, kLight, kLight, {{{0, 0}, kDarkFace}}, kDarkFace, kLight},
+        {"dark, selected",
+         item("&Súbor"),
+         true,
+         kNavyRgb,
+         kBlackRgb,
+         {{{1, 10}, kDarkFace}, {{80, 10}, kFill}},
+         kDarkFace,
+         kLight},
+        {"dark, disabled",
+         disabled(item("&Súbor")),
+         false,
+         kLight,
+         kSilverRgb,
+         {},
+         kDarkFace,
+         kLight},
     };
     for (const auto& c : cases) {
-        const Drawn d = drawBarItem(c.item, c.selected);
+        const Drawn d = drawBarItem(c.item, c.selected, c.face, c.faceText);
         expectSamples(d, c.samples, c.name);
         // The caption 7 pixels in from the item's edge, 2 below its top.
         EXPECT_GT(d.count(c.text, 7, 2, 7 + caption, 2 + h), 0) << c.name;

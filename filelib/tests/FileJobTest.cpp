@@ -2,7 +2,7 @@
 // and what they report.
 #include "FileJob.h"
 #include "FakeHost.h"
-#include "FileListText.h"
+#include "RenameNoReplace.h"
 #include "Scratch.h"
 
 #include <sys/resource.h>
@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -34,6 +35,8 @@ struct JobRun {
            const std::function<void(JobRun&)>& setUp = {}) {
         job = std::make_unique<FileJob>(host, mode, std::move(sources), std::move(destinations));
         host.job = job.get();
+        // Pieces of 100000 bytes and a message after each, so that tests can act between them.
+        job->setPace({100000, 100000, std::chrono::milliseconds(0)});
         if (setUp)
             setUp(*this);
         end = job->run();
@@ -68,11 +71,32 @@ std::optional<std::string> copyingBase(TFileOpKind mode) {
     return std::nullopt;
 }
 
-// Counts the job's syncs, which still happen.
+// A test over the job kinds that copy a file's bytes: a copy, and a move to another file system.
+class CopyingJob : public ::testing::TestWithParam<TFileOpKind> {
+protected:
+    void SetUp() override {
+        const auto found = copyingBase(GetParam());
+        if (!found)
+            GTEST_SKIP() << "no second file system at /dev/shm: a move would only rename";
+        base = *found;
+    }
+    TFileOpKind mode() const { return GetParam(); }
+    std::string base;
+};
+
+std::string kindName(const ::testing::TestParamInfo<TFileOpKind>& info) {
+    return info.param == foCopy ? "Copy" : "MoveToAnotherFileSystem";
+}
+
+// Counts the job's syncs (fsync and syncfs), which still happen.
 void countSyncs(JobRun& run, int& syncs) {
     run.job->setSync([&syncs](int fd) {
         ++syncs;
         return ::fsync(fd);
+    });
+    run.job->setSyncFs([&syncs](int fd) {
+        ++syncs;
+        return ::syncfs(fd);
     });
 }
 
@@ -83,29 +107,6 @@ ino_t inodeOf(const std::string& path) {
 }
 
 } // namespace
-
-TEST(FileListText, SplitsAtEveryKindOfLineBreakAndJoinsWithCrLf) {
-    const struct {
-        std::u16string text;
-        Lines lines;
-    } cases[] = {
-        {u"", {}},
-        {u"\r\n", {""}},
-        {u"/a\r\n/b\r\n", {"/a", "/b"}},
-        {u"/a\r/b\n/c", {"/a", "/b", "/c"}},
-        {u"/a\r\n\r\n/b", {"/a", "", "/b"}},
-        {u"/hudba/Čaj é.mp3\r\n",
-         {"/hudba/\xC4\x8C"
-          "aj \xC3\xA9.mp3"}},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(brackwel::fileListLines(c.text), c.lines);
-    }
-    EXPECT_EQ(brackwel::fileListText({"/a", "/hudba/\xC4\x8C"
-                                            "aj.mp3"}),
-              u"/a\r\n/hudba/Čaj.mp3\r\n");
-    EXPECT_EQ(brackwel::fileListText({}), u"");
-}
 
 TEST(FileJob, CopyAndMoveGiveTargetsTheContentAndModeOfTheirSources) {
     const struct {
@@ -243,7 +244,7 @@ TEST(FileJob, AnOverwriteAnswerLastsOneJobOnly) {
     EXPECT_EQ(second.job->OverwriteMode, -2);
 }
 
-TEST(FileJob, FreeSpaceQuestion) {
+TEST_P(CopyingJob, FreeSpaceQuestion) {
     const struct {
         const char* what;
         std::deque<bool> answers;
@@ -256,14 +257,12 @@ TEST(FileJob, FreeSpaceQuestion) {
         {"Yes after room was made copies", {true}, 1 << 20, 1, true},
     };
     // A move within one file system renames and needs no room; across file systems it copies.
-    for (TFileOpKind mode : {foCopy, foMove}) {
-        const auto base = copyingBase(mode);
-        if (!base)
-            continue;
+    {
+        const TFileOpKind mode = this->mode();
         for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(mode == foCopy ? "copy: " : "move: ") + c.what);
+            SCOPED_TRACE(c.what);
             Scratch here;
-            Scratch there(*base);
+            Scratch there(base);
             const std::string first = here.file("first.mp3", "tiny");
             const std::string source = here.file("a.mp3", patterned(1000));
             const std::string firstTarget = there.path("first.mp3");
@@ -399,43 +398,58 @@ TEST(FileJob, TheSameSourceTwiceIsMovedOnce) {
     EXPECT_EQ(run.host.notices[0].newNames, Lines{t1});
 }
 
-TEST(FileJob, ATargetThisJobProducedIsNeverOverwritten) {
-    for (TFileOpKind mode : {foCopy, foMove}) {
-        for (bool targetExisted : {false, true}) {
-            SCOPED_TRACE(std::string(mode == foCopy ? "copy" : "move") +
-                         (targetExisted ? ", target existed" : ""));
-            Scratch scratch;
-            const std::string first = scratch.file("one/x.mp3", "first");
-            const std::string second = scratch.file("two/x.mp3", "second");
-            const std::string target = scratch.folder("t") + "x.mp3";
-            if (targetExisted)
-                scratch.file("t/x.mp3", "old");
-            JobRun run(mode, {first, second}, {target, target}, [&](JobRun& r) {
-                // Even "overwrite all" does not reach the job's own file.
-                if (targetExisted)
-                    r.host.overwriteAnswers = {2};
-            });
-            EXPECT_EQ(run.end, End::Completed);
-            EXPECT_EQ(run.host.asked.size(), targetExisted ? 1u : 0u);
-            EXPECT_EQ(contentOf(target), "first");
-            EXPECT_EQ(contentOf(second), "second");
-            if (mode == foMove) {
-                ASSERT_EQ(run.host.notices.size(), 1u);
-                EXPECT_EQ(run.host.notices[0].files, Lines{first});
-            }
+TEST(FileJob, TwoFilesOfOneNameIntoOneFolder) {
+    // Two sources x.mp3 go to one target. A copy asks about the second like about any file
+    // (both sources stay); a move never overwrites the first, whose source is gone, and
+    // leaves the second where it is.
+    const struct {
+        const char* what;
+        TFileOpKind mode;
+        bool targetExisted;
+        std::deque<int32_t> answers;
+        size_t questions;
+        const char* result;
+    } cases[] = {
+        {"copy, overwrite", foCopy, false, {1}, 1, "second"},
+        {"copy, skip", foCopy, false, {-1}, 1, "first"},
+        {"copy, overwrite all at the old target", foCopy, true, {2}, 1, "second"},
+        {"move", foMove, false, {}, 0, "first"},
+        {"move, overwrite all at the old target", foMove, true, {2}, 1, "first"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scratch scratch;
+        const std::string first = scratch.file("one/x.mp3", "first");
+        const std::string second = scratch.file("two/x.mp3", "second");
+        const std::string target = scratch.folder("t") + "x.mp3";
+        if (c.targetExisted)
+            scratch.file("t/x.mp3", "old");
+        JobRun run(c.mode, {first, second}, {target, target},
+                   [&](JobRun& r) { r.host.overwriteAnswers = c.answers; });
+        EXPECT_EQ(run.end, End::Completed);
+        EXPECT_EQ(run.host.asked.size(), c.questions);
+        EXPECT_EQ(contentOf(target), c.result);
+        EXPECT_EQ(contentOf(second), "second");
+        EXPECT_EQ(scratch.names("t"), Lines{"x.mp3"});
+        if (c.mode == foCopy) {
+            EXPECT_EQ(contentOf(first), "first");
+            EXPECT_TRUE(run.host.warnings.empty());
+            continue;
         }
+        ASSERT_EQ(run.host.warnings.size(), 1u);
+        EXPECT_EQ(run.host.warnings[0], "Súbor " + second + " sa nepresunie do " + target +
+                                            ", lebo tam tento presun už presunul súbor " + first +
+                                            ".\rSúbor ostáva na pôvodnom mieste.");
+        ASSERT_EQ(run.host.notices.size(), 1u);
+        EXPECT_EQ(run.host.notices[0].files, Lines{first});
     }
 }
 
-TEST(FileJob, CancelWhileReplacingLeavesTheOldTargetAsItWas) {
-    for (TFileOpKind mode : {foCopy, foMove}) {
-        SCOPED_TRACE(mode == foCopy ? "copy" : "move");
-        // A move within one file system renames; the copy path is the one that can be stopped.
-        const auto base = copyingBase(mode);
-        if (!base)
-            continue;
+TEST_P(CopyingJob, CancelWhileReplacingLeavesTheOldTargetAsItWas) {
+    {
+        const TFileOpKind mode = this->mode();
         Scratch here;
-        Scratch there(*base);
+        Scratch there(base);
         const std::string source = here.file("a.mp3", patterned(1000000));
         const std::string target = there.file("a.mp3", "old content", 0604);
         const ino_t inode = inodeOf(target);
@@ -474,14 +488,11 @@ TEST(FileJob, ClosingDuringASameFileSystemMoveStopsAfterTheCurrentFile) {
     EXPECT_EQ(run.host.notices[0].files, Lines{sources[0]});
 }
 
-TEST(FileJob, AFailedSyncIsAFailureAndKeepsEverything) {
-    for (TFileOpKind mode : {foCopy, foMove}) {
-        SCOPED_TRACE(mode == foCopy ? "copy" : "move");
-        const auto base = copyingBase(mode);
-        if (!base)
-            continue;
+TEST_P(CopyingJob, AFailedSyncIsAFailureAndKeepsEverything) {
+    {
+        const TFileOpKind mode = this->mode();
         Scratch here;
-        Scratch there(*base);
+        Scratch there(base);
         const std::string source = here.file("a.mp3", patterned(150000));
         const std::string target = there.file("a.mp3", "old");
         JobRun run(mode, {source}, {target}, [](JobRun& r) {
@@ -502,7 +513,7 @@ TEST(FileJob, AFailedSyncIsAFailureAndKeepsEverything) {
     }
 }
 
-TEST(FileJob, OnlyAFileThatReplacesAnotherOrWhoseSourceGoesIsSynced) {
+TEST_P(CopyingJob, OnlyAFileThatReplacesAnotherOrWhoseSourceGoesIsSynced) {
     const struct {
         const char* what;
         TFileOpKind mode;
@@ -511,16 +522,15 @@ TEST(FileJob, OnlyAFileThatReplacesAnotherOrWhoseSourceGoesIsSynced) {
     } cases[] = {
         {"copy under a new name", foCopy, false, 0},
         {"copy over an existing file", foCopy, true, 1},
-        {"move to another file system", foMove, false, 2},
+        {"move to another file system", foMove, false, 1},
         {"move over a file on another file system", foMove, true, 2},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const auto base = copyingBase(c.mode);
-        if (!base)
+        if (c.mode != mode())
             continue;
+        SCOPED_TRACE(c.what);
         Scratch here;
-        Scratch there(*base);
+        Scratch there(base);
         const std::string source = here.file("a.mp3", patterned(150000));
         const std::string target =
             c.targetExists ? there.file("a.mp3", "old") : there.path("a.mp3");
@@ -530,7 +540,7 @@ TEST(FileJob, OnlyAFileThatReplacesAnotherOrWhoseSourceGoesIsSynced) {
             countSyncs(r, syncs);
         });
         EXPECT_EQ(run.end, End::Completed);
-        EXPECT_EQ(syncs, c.syncs) << "the file, and for a move its folder";
+        EXPECT_EQ(syncs, c.syncs) << "a replacing file, and for a move its file system";
         EXPECT_EQ(contentOf(target), patterned(150000));
     }
 }
@@ -575,8 +585,10 @@ TEST(FileJob, AShortWriteIsAFailureAndKeepsTheOldTarget) {
     // kernel copies within one file system; from another one the bytes go through write().
     for (bool fromOtherFs : {false, true}) {
         SCOPED_TRACE(fromOtherFs ? "through write()" : "in the kernel");
+        // The last half: skipping it keeps what the first one found.
         if (fromOtherFs && !otherFileSystemAtShm())
-            continue;
+            GTEST_SKIP() << "no second file system at /dev/shm: the copy through write() is "
+                            "not tried";
         Scratch here;
         Scratch there(fromOtherFs ? "/dev/shm" : "");
         const std::string source = there.file("a.mp3", patterned(160000));
@@ -703,4 +715,189 @@ TEST(FileJob, DeleteOfAnEmptyListShowsZeroAndEnds) {
     EXPECT_EQ(run.end, End::Completed);
     EXPECT_EQ(run.job->percent(), 0);
     EXPECT_TRUE(run.host.notices.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CopyingJob, ::testing::Values(foCopy, foMove), kindName);
+
+namespace {
+
+// A file system that can neither rename without replacing nor make hard links (FUSE exFAT,
+// phones, network shares), for the length of one test.
+class WithoutNoReplace : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = sys::setRenameCalls({[](int, const char*, int, const char*, unsigned) {
+                                             errno = EINVAL;
+                                             return -1;
+                                         },
+                                         [](int, const char*, int, const char*, int) {
+                                             errno = EPERM;
+                                             return -1;
+                                         }});
+    }
+    void TearDown() override { sys::setRenameCalls(previous_); }
+
+private:
+    sys::RenameCalls previous_{};
+};
+
+} // namespace
+
+TEST_F(WithoutNoReplace, CopyWritesTheFreeNameInPlaceAndOverwritesThroughATemporaryFile) {
+    for (TFileOpKind mode : {foCopy, foMove}) {
+        SCOPED_TRACE(mode == foCopy ? "copy" : "move");
+        Scratch scratch;
+        const Lines sources = {scratch.file("a.mp3", patterned(250000), 0640),
+                               scratch.file("b.mp3", patterned(1000, 'b'))};
+        const std::string t = scratch.folder("t");
+        const std::string old = scratch.file("t/b.mp3", "old");
+        const Lines targets = {t + "a.mp3", old};
+        JobRun run(mode, sources, targets, [](JobRun& r) { r.host.overwriteAnswers = {1}; });
+        EXPECT_EQ(run.end, End::Completed);
+        EXPECT_TRUE(run.host.failures.empty());
+        EXPECT_EQ(run.host.asked, Lines{old});
+        EXPECT_EQ(contentOf(targets[0]), patterned(250000));
+        EXPECT_EQ(modeOf(targets[0]), 0640);
+        EXPECT_EQ(contentOf(old), patterned(1000, 'b'));
+        EXPECT_EQ(scratch.names("t"), (Lines{"a.mp3", "b.mp3"})) << "no temporary file left";
+        EXPECT_EQ(exists(sources[0]), mode == foCopy);
+    }
+}
+
+TEST_F(WithoutNoReplace, ACancelledCopyLeavesNoPartialTarget) {
+    Scratch scratch;
+    const std::string source = scratch.file("a.mp3", patterned(500000));
+    const std::string target = scratch.folder("t") + "a.mp3";
+    bool writtenInPlace = false;
+    JobRun run(foCopy, {source}, {target}, [&](JobRun& r) {
+        r.host.onProgress = [&r, &writtenInPlace, target] {
+            if (r.job->Done < 200000)
+                return;
+            writtenInPlace = exists(target);
+            r.job->requestCancel();
+        };
+    });
+    EXPECT_EQ(run.end, End::Cancelled);
+    EXPECT_TRUE(writtenInPlace) << "the file being written is the target itself";
+    EXPECT_TRUE(scratch.names("t").empty());
+    EXPECT_EQ(contentOf(source), patterned(500000));
+}
+
+TEST_F(WithoutNoReplace, AMoveWithinTheFileSystemRenamesOnlyToAFreeName) {
+    Scratch scratch;
+    const std::string a = scratch.file("a.mp3", "a");
+    const std::string b = scratch.file("b.mp3", "b");
+    const std::string t = scratch.folder("t");
+    const std::string taken = scratch.file("t/b.mp3", "theirs");
+    JobRun run(foMove, {a, b}, {t + "a.mp3", taken},
+               [](JobRun& r) { r.host.overwriteAnswers = {-1}; });
+    EXPECT_EQ(run.end, End::Completed);
+    EXPECT_EQ(contentOf(t + "a.mp3"), "a");
+    EXPECT_FALSE(exists(a));
+    EXPECT_EQ(contentOf(taken), "theirs");
+    EXPECT_EQ(contentOf(b), "b");
+}
+
+TEST_P(CopyingJob, TheDefaultPaceStillStopsAtACancel) {
+    Scratch here;
+    Scratch there(base);
+    const std::string source = here.file("a.mp3", patterned(30 << 20));
+    const std::string target = there.path("a.mp3");
+    FakeHost host;
+    FileJob job(host, mode(), {source}, {target});
+    host.onProgress = [&job] {
+        if (job.Done > 0)
+            job.requestCancel();
+    };
+    EXPECT_EQ(job.run(), End::Cancelled);
+    EXPECT_LT(job.Done, 30 << 20);
+    EXPECT_TRUE(there.names().empty()) << "no partial target";
+    EXPECT_EQ(contentOf(source), patterned(30 << 20));
+}
+
+TEST(FileJob, AMoveSyncsABatchBeforeItErasesItsSources) {
+    if (!otherFileSystemAtShm())
+        GTEST_SKIP() << "no second file system at /dev/shm: a move would only rename";
+    Scratch here;
+    Scratch there("/dev/shm");
+    Lines sources, targets;
+    for (char c : std::string("abcde")) {
+        sources.push_back(here.file(std::string(1, c) + ".mp3", patterned(1000, c)));
+        targets.push_back(there.path(std::string(1, c) + ".mp3"));
+    }
+    const auto sourcesLeft = [&sources] {
+        return int(std::count_if(sources.begin(), sources.end(),
+                                 [](const std::string& s) { return exists(s); }));
+    };
+    std::vector<int> leftAtSync;
+    int fileSyncs = 0;
+    JobRun run(foMove, sources, targets, [&](JobRun& r) {
+        r.job->setBatch(2, int64_t(1) << 40);
+        // Counts fsyncs; the syncfs is watched below.
+        countSyncs(r, fileSyncs);
+        r.job->setSyncFs([&](int fd) {
+            leftAtSync.push_back(sourcesLeft());
+            return ::syncfs(fd);
+        });
+    });
+    EXPECT_EQ(run.end, End::Completed);
+    // Batches of two, two and one file, each synced at once while all its sources are there.
+    EXPECT_EQ(leftAtSync, (std::vector<int>{5, 3, 1}));
+    EXPECT_EQ(fileSyncs, 0) << "no sync of each file outside FUSE";
+    for (size_t i = 0; i < sources.size(); ++i)
+        EXPECT_EQ(contentOf(targets[i]), patterned(1000, "abcde"[i]));
+    EXPECT_EQ(sourcesLeft(), 0);
+    ASSERT_EQ(run.host.notices.size(), 1u);
+    EXPECT_EQ(run.host.notices[0].files, sources);
+}
+
+TEST(FileJob, AFailedBatchSyncKeepsTheBatchSourcesAndRemovesItsTargets) {
+    if (!otherFileSystemAtShm())
+        GTEST_SKIP() << "no second file system at /dev/shm: a move would only rename";
+    Scratch here;
+    Scratch there("/dev/shm");
+    const Lines sources = {here.file("a.mp3", "a"), here.file("b.mp3", "b"),
+                           here.file("c.mp3", "c")};
+    const Lines targets = {there.path("a.mp3"), there.path("b.mp3"), there.path("c.mp3")};
+    int syncs = 0;
+    JobRun run(foMove, sources, targets, [&](JobRun& r) {
+        r.job->setBatch(2, int64_t(1) << 40);
+        // The first batch goes; the second's sync fails.
+        r.job->setSyncFs([&syncs](int fd) {
+            if (++syncs == 2) {
+                errno = EIO;
+                return -1;
+            }
+            return ::syncfs(fd);
+        });
+    });
+    EXPECT_EQ(run.end, End::Failed);
+    ASSERT_EQ(run.host.failures.size(), 1u);
+    EXPECT_NE(run.host.failures[0].find(sources[2]), std::string::npos);
+    EXPECT_FALSE(exists(sources[0]));
+    EXPECT_FALSE(exists(sources[1]));
+    EXPECT_EQ(contentOf(sources[2]), "c");
+    EXPECT_EQ(there.names(), (Lines{"a.mp3", "b.mp3"}));
+    ASSERT_EQ(run.host.notices.size(), 1u);
+    EXPECT_EQ(run.host.notices[0].files, (Lines{sources[0], sources[1]}));
+}
+
+TEST(FileJob, CommonReasonsAreInSlovakAndOthersInTheSystemsWords) {
+    const struct {
+        int error;
+        std::string reason;
+    } cases[] = {
+        {ENOSPC, "Na disku nie je dosť miesta."},
+        {EDQUOT, "Na disku nie je dosť miesta."},
+        {EACCES, "Na túto operáciu nemáte oprávnenie."},
+        {EPERM, "Na túto operáciu nemáte oprávnenie."},
+        {EROFS, "Súborový systém je len na čítanie."},
+        {ENOENT, "Súbor alebo priečinok neexistuje."},
+        {ENAMETOOLONG, "Meno súboru je príliš dlhé."},
+        {EIO, "Chyba súborového systému."},
+        {EFBIG, "Súbor je pre tento súborový systém príliš veľký."},
+        {ENOTDIR, "Not a directory"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(brackwel::reasonOf(c.error), c.reason) << c.error;
 }

@@ -20,6 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
 using brackwel::FileJob;
 using brackwel::TF1;
 using Lines = std::vector<std::string>;
@@ -27,14 +30,22 @@ using Lines = std::vector<std::string>;
 namespace {
 
 std::u16string listOf(const Lines& paths) {
-    return brackwel::fileListText(paths);
+    std::vector<std::u16string> wide;
+    for (const std::string& path : paths)
+        wide.push_back(QString::fromStdString(path).toStdU16String());
+    return filelist::text(wide);
 }
 
 // Each test starts with no notice recorded and removes its hooks at the end.
 class TF1Test : public ::testing::Test {
 protected:
-    void SetUp() override { recordedNotices().clear(); }
+    void SetUp() override {
+        recordedNotices().clear();
+        // A report after every block of 100000 bytes, so that tests can act between blocks.
+        TF1::JobPace = {100000, 100000, std::chrono::milliseconds(0)};
+    }
     void TearDown() override {
+        TF1::JobPace = FileJob::kPace;
         platform::setProcessMessagesHook({});
         setUpdateFilesHook({});
         EXPECT_EQ(TF1::JobWindowCount, 0);
@@ -256,6 +267,23 @@ TEST_F(TF1Test, AFailureIsShownInAnErrorBox) {
         QString::fromStdString("Súbor " + source + " sa nedá skopírovať do " + target + ".\r")));
 }
 
+TEST_F(TF1Test, AMoveOfTwoFilesOfOneNameWarnsAndGoesOn) {
+    ScriptedAnswerer boxes;
+    const Lines sources = {scratch.file("one/x.mp3", "first"), scratch.file("two/x.mp3", "second"),
+                           scratch.file("two/y.mp3", "y")};
+    const std::string t = scratch.folder("t");
+    EXPECT_EQ(TF1::Run(listOf(sources), listOf({t + "x.mp3", t + "x.mp3", t + "y.mp3"}), foMove),
+              FileJob::End::Completed);
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.shown()[0].caption, "Melvora");
+    EXPECT_EQ(boxes.shown()[0].flags, unsigned(platform::MB_OK | platform::MB_ICONWARNING));
+    EXPECT_TRUE(boxes.shown()[0].text.contains(QString::fromStdString(sources[0])));
+    EXPECT_TRUE(boxes.shown()[0].text.contains(QString::fromStdString(sources[1])));
+    EXPECT_EQ(contentOf(t + "x.mp3"), "first");
+    EXPECT_EQ(contentOf(sources[1]), "second");
+    EXPECT_EQ(contentOf(t + "y.mp3"), "y");
+}
+
 TEST_F(TF1Test, ClosingTheWindowDuringACopyStopsAfterTheCurrentBlock) {
     const std::string source = scratch.file("big.mp3", patterned(1000000));
     const std::string target = scratch.folder("t") + "big.mp3";
@@ -316,4 +344,34 @@ TEST_F(TF1Test, TheWindowCarriesAWorkerThatNeverRuns) {
     window.Execute(listOf({file}), u"", foDelete);
     EXPECT_FALSE(window.Proces->Active());
     EXPECT_EQ(window.Label1->text(), "a.mp3");
+}
+
+// A file name holding a line break splits in the list text; its tail, a relative path, would
+// name a file of the working folder. The job leaves such a line alone, and a copy or move drops
+// the pair with such a line on either side without unpairing the others.
+TEST_F(TF1Test, ALineThatIsNoAbsolutePathIsSkippedWithItsPartner) {
+    const std::string work = scratch.folder("work");
+    const std::string victim = scratch.file("work/victim.mp3", "keep");
+    const std::string plain = scratch.file("plain.mp3", "plain");
+    const std::string a = scratch.file("a.mp3", "a");
+    const std::string b = scratch.file("b.mp3", "b");
+    const std::string t = scratch.folder("t");
+    const auto raw = [](const std::string& text) {
+        return QString::fromStdString(text).toStdU16String();
+    };
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(work);
+
+    TF1 deleting;
+    deleting.Execute(raw("victim.mp3\r\n" + plain + "\r\n"), u"", foDelete);
+    TF1 moving;
+    moving.Execute(raw("victim.mp3\r\n" + a + "\r\n" + b + "\r\n"),
+                   raw(t + "victim.mp3\r\nvictim.mp3\r\n" + t + "b.mp3\r\n"), foMove);
+    std::filesystem::current_path(before);
+
+    EXPECT_EQ(contentOf(victim), "keep");
+    EXPECT_FALSE(std::filesystem::exists(plain));
+    EXPECT_EQ(contentOf(a), "a");
+    EXPECT_EQ(scratch.names("t"), std::vector<std::string>{"b.mp3"});
+    EXPECT_EQ(contentOf(t + "b.mp3"), "b");
 }

@@ -1,8 +1,7 @@
 #include "Host.h"
 
-#include "logic/FileListText.h"
-
 #include "Bstr.h"
+#include "FileListText.h"
 #include "HostExports.h"
 
 #include <QFile>
@@ -58,8 +57,15 @@ QString genreName(uint8_t number) {
 }
 
 void reportFiles(const QStringList& files, const QStringList& newNames) {
-    const WideText filesText(joinFileList(files));
-    const WideText newNamesText(joinFileList(newNames));
+    const auto wide = [](const QStringList& paths) {
+        std::vector<std::u16string> result;
+        for (const QString& path : paths)
+            result.push_back(path.toStdU16String());
+        return result;
+    };
+    const auto [filesList, newNamesList] = filelist::texts(wide(files), wide(newNames));
+    const WideText filesText(QString::fromStdU16String(filesList));
+    const WideText newNamesText(QString::fromStdU16String(newNamesList));
     UpdateFiles(filesText.get(), newNamesText.get());
 }
 

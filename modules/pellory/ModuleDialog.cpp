@@ -71,6 +71,17 @@ void ModuleDialog::done(int result) {
     QDialog::done(result);
 }
 
+void ModuleDialog::cancel() {
+    cancelled_ = true;
+    QDialog::reject();
+}
+
+void ModuleDialog::reject() {
+    if (running_)
+        cancelled_ = true;
+    QDialog::reject();
+}
+
 void ModuleDialog::saveSettings() {
     bool written = true;
     try {

@@ -61,12 +61,31 @@ protected:
     ReplacementField makeReplacementField(QWidget* parent);
     void refuseNamingData();
 
+    // "Zrušiť": marks the call cancelled and closes the window. A run over the files notices
+    // it after the file at hand.
+    void cancel();
+    bool cancelled() const { return cancelled_; }
+
+    // Marks a run over the files while it lasts: closing the window meanwhile (its close box,
+    // Alt+F4) cancels as "Zrušiť" does, instead of hiding it while the run goes on.
+    class RunScope {
+    public:
+        explicit RunScope(ModuleDialog& dialog) : dialog_(dialog) { dialog_.running_ = true; }
+        ~RunScope() { dialog_.running_ = false; }
+        RunScope(const RunScope&) = delete;
+        RunScope& operator=(const RunScope&) = delete;
+
+    private:
+        ModuleDialog& dialog_;
+    };
+
     // Connects a button's click to work that must not throw into the program.
     template <typename Work> void onClick(QAbstractButton* button, Work work) {
         connect(button, &QAbstractButton::clicked, this, [work] { guarded(work); });
     }
 
     void done(int result) override;
+    void reject() override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -75,6 +94,8 @@ private:
     TIniOut* settings_;
     QPushButton* cancelButton_ = nullptr;
     bool settingsOpen_ = false;
+    bool cancelled_ = false;
+    bool running_ = false;
 };
 
 } // namespace pellory

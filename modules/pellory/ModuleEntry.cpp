@@ -6,9 +6,9 @@
 #include "TDBF.h"
 #include "TFileNamerF.h"
 #include "TSDirF.h"
-#include "logic/FileListText.h"
 
 #include "Bstr.h"
+#include "FileListText.h"
 #include "Paths.h"
 #include "Records.h"
 #include "Stdcall.h"
@@ -51,8 +51,9 @@ template <typename Dialog> void runOperation(char16_t* fileList) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return; // no windows to show in this process
     pellory::guarded([fileList] {
-        const QStringList files =
-            pellory::splitFileList(QString::fromStdU16String(bstr::toU16(fileList)));
+        QStringList files;
+        for (const std::u16string& path : filelist::paths(bstr::toU16(fileList)))
+            files.append(QString::fromStdU16String(path));
         Dialog dialog(QApplication::activeWindow());
         dialog.Execute(files);
     });

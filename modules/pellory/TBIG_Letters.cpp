@@ -130,13 +130,12 @@ TBIG_Letters::TBIG_Letters(QWidget* owner)
 }
 
 void TBIG_Letters::Execute(const QStringList& Files) {
-    cancelled_ = false;
     stopped_ = false;
     files_ = Files;
     files_.removeDuplicates();
     rewritten_.clear();
     showModal();
-    if (!cancelled_)
+    if (!cancelled())
         host::reportFiles(files_, {});
     else if (!rewritten_.isEmpty())
         host::reportFiles(rewritten_, {}); // cancelled during the run: what was written
@@ -225,6 +224,7 @@ template <typename Record> bool TBIG_Letters::changeTag(const QString& file, Rec
 void TBIG_Letters::SaveBtnClick() {
     if (!choicesChecked())
         return;
+    const RunScope run(*this);
     Savebtn->setEnabled(false);
     const auto tag1 = std::make_unique<TTag1Rec>();
     const auto tag2 = std::make_unique<TTag2Rec>();
@@ -238,7 +238,7 @@ void TBIG_Letters::SaveBtnClick() {
             stopped_ = true;
         PB->setValue(percent(index, total));
         platform::processMessages();
-        if (stopped_ || cancelled_)
+        if (stopped_ || cancelled())
             break;
     }
     if (isVisible())
@@ -246,8 +246,7 @@ void TBIG_Letters::SaveBtnClick() {
 }
 
 void TBIG_Letters::BitBtn2Click() {
-    cancelled_ = true;
-    reject();
+    cancel();
 }
 
 } // namespace pellory

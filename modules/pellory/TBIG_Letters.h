@@ -42,7 +42,6 @@ private:
 
     QStringList files_;
     QStringList rewritten_;
-    bool cancelled_ = false;
     bool stopped_ = false;
 };
 

@@ -155,9 +155,14 @@ void TDBF::Saveas() {
 }
 
 void TDBF::moveSelected(int step) {
+    // The current line need not be selected (the list got the focus, or the user took the
+    // selection away with Ctrl and a click): then nothing moves.
+    const QListWidgetItem* current = chlist->currentItem();
+    if (!current || !current->isSelected())
+        return;
     const int row = chlist->currentRow();
     const int to = row + step;
-    if (row < 0 || to < 0 || to >= chlist->count())
+    if (to < 0 || to >= chlist->count())
         return;
     QListWidgetItem* item = chlist->takeItem(row);
     chlist->insertItem(to, item);

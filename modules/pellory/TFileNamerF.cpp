@@ -1,6 +1,7 @@
 #include "TFileNamerF.h"
 
 #include "ClickLabel.h"
+#include "ElidedLabel.h"
 #include "Host.h"
 #include "RewriteQuestion.h"
 #include "logic/ForbiddenChars.h"
@@ -147,10 +148,9 @@ TFileNamerF::TFileNamerF(QWidget* owner, std::unique_ptr<OverwriteAsker> asker)
     auto* page1 = new QVBoxLayout(runPage);
     Label2 =
         named(new QLabel(QStringLiteral("Popisujem súbory, prosím čakajte..."), runPage), "Label2");
-    FileN = named(new QLabel(runPage), "FileN");
-    Filen1 = named(new QLabel(runPage), "Filen1");
-    for (QLabel* label : {FileN, Filen1})
-        label->setTextFormat(Qt::PlainText);
+    // Long names elide in the middle: the window keeps its size and "Zrušiť" its place.
+    FileN = named(new ElidedLabel(runPage), "FileN");
+    Filen1 = named(new ElidedLabel(runPage), "Filen1");
     pbar = named(new QProgressBar(runPage), "pbar");
     pbar->setRange(0, 100);
     page1->addWidget(Label2);
@@ -174,14 +174,13 @@ TFileNamerF::TFileNamerF(QWidget* owner, std::unique_ptr<OverwriteAsker> asker)
 TFileNamerF::~TFileNamerF() = default;
 
 void TFileNamerF::Execute(const QStringList& Files) {
-    cancelled_ = false;
     stopped_ = false;
     renames_.emplace(*asker_);
     oldNames_ = Files;
     newNames_.clear();
     nbook->setCurrentIndex(0);
     showModal();
-    if (!cancelled_) {
+    if (!cancelled()) {
         host::reportFiles(oldNames_, newNames_);
     } else if (!newNames_.isEmpty()) {
         // Cancelled during the run: the files renamed so far have new names all the same.
@@ -234,7 +233,7 @@ bool TFileNamerF::RenFile(const QString& Old, QString& newPath) {
 }
 
 void TFileNamerF::Run() {
-    running_ = true;
+    const RunScope run(*this);
     SaveBtn->setEnabled(false);
     pbar->setValue(0);
     nbook->setCurrentIndex(1);
@@ -245,7 +244,7 @@ void TFileNamerF::Run() {
         const QString Old = oldNames_.at(i);
         repaint();
         platform::processMessages();
-        if (cancelled_)
+        if (cancelled())
             break; // before this file is touched
         bool renamed = false;
         QString newPath;
@@ -263,10 +262,9 @@ void TFileNamerF::Run() {
             oldNames_.removeAt(i);
         }
         pbar->setValue(percent(++handled, total));
-        if (cancelled_ || stopped_)
+        if (cancelled() || stopped_)
             break;
     }
-    running_ = false;
     if (isVisible())
         accept();
 }
@@ -280,15 +278,7 @@ void TFileNamerF::SaveBtnClick() {
 }
 
 void TFileNamerF::cancelBClick() {
-    cancelled_ = true;
-    ModuleDialog::reject();
-}
-
-void TFileNamerF::reject() {
-    // Closing the window during a run ends the run as Cancel does.
-    if (running_)
-        cancelled_ = true;
-    ModuleDialog::reject();
+    cancel();
 }
 
 void TFileNamerF::QuickAdd(QObject* sender) {

@@ -20,6 +20,7 @@ class QStackedWidget;
 namespace pellory {
 
 class ClickLabel;
+class ElidedLabel;
 
 // Renames files after a pattern filled from their ID3v1 or ID3v2 tag, in their own folders,
 // with the extension ".mp3"; the program's list follows the renames.
@@ -43,11 +44,9 @@ public:
     QLineEdit* nz;
     QPushButton *SaveBtn, *cancelB;
     QStackedWidget* nbook;
-    QLabel *Label2, *FileN, *Filen1;
+    QLabel* Label2;
+    ElidedLabel *FileN, *Filen1;
     QProgressBar* pbar;
-
-protected:
-    void reject() override;
 
 private:
     bool GetFilename(const QString& path, QString& name);
@@ -63,9 +62,7 @@ private:
     QStringList newNames_;
     TTag1Rec tag1_{};
     TTag2Rec tag2_{};
-    bool cancelled_ = false;
     bool stopped_ = false;
-    bool running_ = false;
 };
 
 } // namespace pellory

@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace pellory {
@@ -34,6 +35,9 @@ const QStringList kSettingItems{
     QStringLiteral("url;Checked;False;TRIEDIC;p;1;0"),
     QStringLiteral("nz;Text;_;SPOLOCNE;zakzn;1;0"),
 };
+
+// What the user may type as the replacement.
+constexpr int kReplacementLength = 2;
 
 } // namespace
 
@@ -84,7 +88,6 @@ TSDirF::TSDirF(QWidget* owner)
     const ReplacementField replacement = makeReplacementField(this);
     Label3 = replacement.label;
     nz = replacement.edit;
-    nz->setMaxLength(2);
 
     const Buttons buttons = makeButtons("SaveBtn", "cancelB");
     SaveBtn = buttons.save;
@@ -102,6 +105,10 @@ TSDirF::TSDirF(QWidget* owner)
 void TSDirF::settingsLoaded() {
     (settings()->ReadInteger(QStringLiteral("SPOLOCNE"), QStringLiteral("tag"), 0) != 0 ? tv2 : tv1)
         ->setChecked(true);
+    // The replacement is shared with the rename dialog, which allows a longer one: the limit
+    // of 2 characters grows to the text loaded, which a shorter one would cut (and the save
+    // write back cut).
+    nz->setMaxLength(std::max<int>(kReplacementLength, nz->text().size()));
 }
 
 void TSDirF::writeOwnSettings() {
@@ -111,7 +118,12 @@ void TSDirF::writeOwnSettings() {
 
 void TSDirF::showEvent(QShowEvent* event) {
     ModuleDialog::showEvent(event);
-    enableTag2Choices(!tv1->isChecked());
+    // The source is shared with the song-list dialog, so the ID3v1 tag may come with a field
+    // only the ID3v2 tag has: the first tag's rule applies as a click would apply it.
+    if (tv1->isChecked())
+        tv1Click();
+    else
+        tv2Click();
 }
 
 void TSDirF::enableTag2Choices(bool enabled) {
@@ -200,16 +212,14 @@ void TSDirF::SaveBtnClick() {
 }
 
 void TSDirF::cancelBClick() {
-    cancelled_ = true;
-    reject();
+    cancel();
 }
 
 void TSDirF::Execute(const QStringList& Files) {
-    cancelled_ = false;
     oldNames_ = Files;
     newNames_.clear();
     showModal();
-    if (!cancelled_)
+    if (!cancelled())
         host::reportFiles(oldNames_, newNames_);
 }
 

@@ -47,7 +47,6 @@ private:
 
     QStringList oldNames_;
     QStringList newNames_;
-    bool cancelled_ = false;
 };
 
 } // namespace pellory

@@ -20,6 +20,17 @@ public:
     // end) or a negative errno value.
     int64_t next(int source, off_t* offset, int target);
 
+    // Starts on another pair of files, keeping the buffer: one copier serves a whole job
+    // without mapping and faulting in a fresh buffer for each file.
+    void restart() {
+        inKernel_ = true;
+        copiedAny_ = false;
+    }
+
+    // The size of the chunks from the next one on.
+    void setChunk(size_t chunk) { chunk_ = chunk; }
+    size_t chunk() const { return chunk_; }
+
 private:
     size_t chunk_;
     bool inKernel_ = true;

@@ -215,3 +215,49 @@ TEST(FrameSync, CountsCandidatesWithinTheData) {
     EXPECT_EQ(findFrameSync(data.data(), data.size(), 3), 0u);
     EXPECT_EQ(findFrameSync(data.data(), 3, 0), 0u);
 }
+
+// A variable bit rate file's first frame carries its frame count (Xing or Info after the side
+// information, or VBRI after 32 bytes): the length follows from it, not from that one frame's
+// bit rate, and the bit rate is the average over the audio bytes.
+TEST_F(ExtInf, VariableBitRateHeadersGiveTheRealLengthAndAverageBitRate) {
+    auto be32 = [](uint32_t v) {
+        return Bytes{uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
+    };
+    Header low; // MPEG-1 Layer III, 32 kbit/s, 44100 Hz, stereo
+    low.bitrate = 1;
+    Header mono2 = low; // MPEG-2 Layer III, mono, 22050 Hz
+    mono2.version = 2;
+    mono2.mode = 3;
+    struct Case {
+        const char* name;
+        Header header;
+        size_t at; // where the VBR header stands after the frame header
+        Bytes header2;
+        int duration; // -1: the estimate from the file's length
+        int bitrate;
+    };
+    // 7620 frames of 1152 samples at 44100 Hz: 199.05 s; 3,200,000 bytes over them: 128.6.
+    const std::vector<Case> cases = {
+        {"Xing, frames and bytes", low, 32,
+         concat({text("Xing"), be32(3), be32(7620), be32(3200000)}), 199, 129},
+        // Without a byte count the average runs over the 60000 bytes from the frame on: 2.4.
+        {"Info, frames only", low, 32, concat({text("Info"), be32(1), be32(7620)}), 199, 2},
+        {"VBRI", low, 32, concat({text("VBRI"), {0, 1, 0, 0, 0, 50}, be32(3200000), be32(7620)}),
+         199, 129},
+        {"Xing without a frame count", low, 32, concat({text("Xing"), be32(2), be32(3200000)}), -1,
+         32},
+        {"MPEG-2 mono: 576 samples at 22050 Hz", mono2, 9,
+         concat({text("Xing"), be32(1), be32(7620)}), 199, 2},
+    };
+    const size_t tagSize = 1000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes file = concat(
+            {tag23(textFrame("TIT2", "x"), tagSize - 10 - 12), fileWith(60000, {{0, c.header}})});
+        std::copy(c.header2.begin(), c.header2.end(), file.begin() + long(tagSize + 4 + c.at));
+        ASSERT_EQ(read(file), tsOk);
+        const int partDuration = int(file.size() * 8 / (32 * 1000));
+        EXPECT_EQ(int32_t(info.Duration), c.duration < 0 ? partDuration : c.duration);
+        EXPECT_EQ(int32_t(info.Bitrate), c.bitrate);
+    }
+}

@@ -251,3 +251,37 @@ TEST_F(Tag1File, FileTheCallerCannotWriteGivesWriteFailed) {
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0644u);
 }
+
+// An ID3v1.0 block has a 30-character comment and no track. Its byte 126 (mostly a blank of
+// the comment's padding) reads as the track; writing it back must not make the block v1.1 with
+// track 32 for every other reader, while a real track number still does.
+TEST_F(Tag1File, Version10BlockStaysVersion10UnlessATrackIsSet) {
+    const Bytes audio = audioBytes(500);
+    const std::string padded = "Hello" + std::string(25, ' ');
+    const std::string full = "A comment of thirty characters";
+    ASSERT_EQ(full.size(), 30u);
+    struct Case {
+        const char* name;
+        std::string comment;
+        std::string newTitle;
+        int newTrack; // -1: as read
+        Bytes expected;
+    };
+    const std::vector<Case> cases = {
+        {"unchanged", padded, "Title", -1, tag1Block("Title", "A", "B", "1999", padded, 0, 7)},
+        {"title edited", padded, "Other", -1, tag1Block("Other", "A", "B", "1999", padded, 0, 7)},
+        {"full comment", full, "Title", -1, tag1Block("Title", "A", "B", "1999", full, 0, 7)},
+        {"track set", padded, "Title", 3, tag1Block("Title", "A", "B", "1999", "Hello", 3, 7)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(path, concat({audio, tag1Block("Title", "A", "B", "1999", c.comment, 0, 7)}));
+        TTag1Rec tag{};
+        ASSERT_EQ(getTag1(path.c_str(), tag), tsOk);
+        setText(tag.Title, c.newTitle);
+        if (c.newTrack >= 0)
+            tag.Track = uint8_t(c.newTrack);
+        ASSERT_EQ(setTag1(path.c_str(), tag), tsOk);
+        EXPECT_EQ(readBytes(path), concat({audio, c.expected}));
+    }
+}

@@ -499,10 +499,10 @@ TEST_F(Tag2Write, KeepsWhatItDoesNotEdit) {
     ASSERT_EQ(setTag2(path.c_str(), tag), tsOk);
 
     // The unchanged title and comment keep every frame they were read from, in their order.
-    const Bytes expected = expectedTag({concat({firstTitle, wideTitle}),
-                                        concat({firstComment, lastComment}),
-                                        textFrame("TALB", "New album")},
-                                       concat({picture, userText, bookkeeping, lyrics}));
+    const Bytes expected =
+        expectedTag({concat({firstTitle, wideTitle}), concat({firstComment, lastComment}),
+                     textFrame("TALB", "New album")},
+                    concat({picture, userText, bookkeeping, lyrics}));
     ASSERT_GT(expected.size(), 16384u);
     EXPECT_EQ(readBytes(path), concat({expected, rest}));
     EXPECT_EQ(int32_t(tag.TagSize), int32_t(expected.size()));
@@ -528,14 +528,40 @@ TEST_F(Tag2Write, KeepsWhatItDoesNotEdit) {
     EXPECT_EQ(std::search(now.begin(), now.end(), firstTitle.begin(), firstTitle.end()), now.end());
 }
 
-TEST_F(Tag2Write, FramesAfterOneRunningPastTheTagAreDropped) {
+// Junk after the frames (not zero padding) ends the walk cleanly, but a version 2.2 name with a
+// NUL after it is a frame that other readers take: it and the frames after it stay.
+TEST_F(Tag2Write, OldThreeLetterFramesAreKeptAndJunkPaddingDropped) {
+    const Bytes oldName = frame(std::string("TT2\0", 4), {0, 'x'});
+    const Bytes artist = textFrame("TPE1", "Artist");
+    const Bytes rest = audioBytes(400);
+    writeBytes(path,
+               concat({tag23(concat({oldName, artist, text("MP3ext V3.3.19(ansi)")}), 20), rest}));
+    ASSERT_EQ(getTag2(path.c_str(), tag), tsOk);
+    EXPECT_EQ(slotText(tag, kArtist), "Artist");
+    ASSERT_EQ(setTag2(path.c_str(), tag), tsOk);
+    EXPECT_EQ(readBytes(path), concat({expectedTag({artist}, oldName), rest}));
+}
+
+// A frame whose size runs past the tag's end hides what follows it: the tag still reads as far
+// as it goes, but no write may rebuild it, changed record or not.
+TEST_F(Tag2Write, TagThatDoesNotWalkToItsEndIsRefusedAndKept) {
     const Bytes kept = frame("TXXX", concat({{0}, text("A"), {0}, text("1")}));
     Bytes broken = frame("PRIV", text("data"));
     broken[4] = 0x7F;
-    const Bytes rest = audioBytes(500);
-    writeBytes(path, concat({tag23(concat({kept, broken, frame("TXXX", {0, 'B', 0})})), rest}));
-    ASSERT_EQ(setTag2(path.c_str(), tag), tsOk);
-    EXPECT_EQ(readBytes(path), concat({expectedTag({}, kept), rest}));
+    const Bytes original = concat(
+        {tag23(concat({textFrame("TIT2", "Title"), kept, broken, frame("TXXX", {0, 'B', 0})})),
+         audioBytes(500)});
+    writeBytes(path, original);
+    ASSERT_EQ(getTag2(path.c_str(), tag), tsOk);
+    EXPECT_EQ(slotText(tag, kTitle), "Title");
+    EXPECT_EQ(setTag2(path.c_str(), tag), tsBadTag);
+    setSlot(tag, kTitle, "Changed");
+    EXPECT_EQ(setTag2(path.c_str(), tag), tsBadTag);
+    EXPECT_EQ(readBytes(path), original);
+    EXPECT_FALSE(exists(temp));
+    // Deleting still takes the tag whole by its header's size.
+    ASSERT_EQ(delTag2(path.c_str()), tsOk);
+    EXPECT_EQ(readBytes(path), audioBytes(500));
 }
 
 TEST(Tag2Build, NoOldTagGivesThePlainLayout) {
@@ -564,12 +590,11 @@ TEST(Tag2Build, TextsOtherReadersWouldMisreadAreWrittenAsUtf16) {
     setSlot(tag, kGenre, "In\xFD");
     // A URL is ISO-8859-1 whatever the encoding byte says: its bytes stay as they are.
     setSlot(tag, kUrl, "http://x.sk/\x9A");
-    const Bytes expected =
-        expectedTag({frame("TIT2", concat({{1}, wide(slovak)})), textFrame("TPE1", shared),
-                     frame("TALB", concat({{1}, wide("5 \x80")})),
-                     frame("COMM", concat({{1, 0, 0, 0}, wide(""), {0, 0}, wide(controls)})),
-                     textFrame("TCON", "In\xFD"),
-                     frame("WXXX", concat({{0, 0}, text("http://x.sk/\x9A")}))});
+    const Bytes expected = expectedTag(
+        {frame("TIT2", concat({{1}, wide(slovak)})), textFrame("TPE1", shared),
+         frame("TALB", concat({{1}, wide("5 \x80")})),
+         frame("COMM", concat({{1, 0, 0, 0}, wide(""), {0, 0}, wide(controls)})),
+         textFrame("TCON", "In\xFD"), frame("WXXX", concat({{0, 0}, text("http://x.sk/\x9A")}))});
     const std::vector<uint8_t> built = buildTag2(tag, nullptr);
     EXPECT_EQ(Bytes(built.begin(), built.end()), expected);
     // The plain frames really are encoding 0.
@@ -623,18 +648,136 @@ TEST_F(Tag2Write, UnchangedSlotKeepsEveryFrameBehindIt) {
 
     setSlot(tag, kTitle, "New");
     ASSERT_EQ(setTag2(path.c_str(), tag), tsOk);
-    EXPECT_EQ(readBytes(path),
-              concat({expectedTag({textFrame("TIT2", "New"), concat({home, shop}),
-                                   concat({english, slovak})}),
-                      rest}));
+    EXPECT_EQ(readBytes(path), concat({expectedTag({textFrame("TIT2", "New"), concat({home, shop}),
+                                                    concat({english, slovak})}),
+                                       rest}));
 
-    // A changed slot replaces all its old frames with the one it writes.
+    // A changed comment or URL replaces only the frame the slot was read from, which keeps
+    // its language or description; the others stay as they were.
     setSlot(tag, kComment, "Nov\xFD");
     setSlot(tag, kUrl, "http://c.sk");
     ASSERT_EQ(setTag2(path.c_str(), tag), tsOk);
+    const Bytes newSlovak = frame("COMM", concat({{0}, text("slk"), {0}, text("Nov\xFD")}));
+    const Bytes newShop =
+        frame("WXXX", concat({{1}, utf16le(u"shop"), {0, 0}, text("http://c.sk")}));
     EXPECT_EQ(readBytes(path),
-              concat({expectedTag({textFrame("TIT2", "New"),
-                                   frame("COMM", concat({{0, 0, 0, 0, 0}, text("Nov\xFD")})),
-                                   frame("WXXX", concat({{0, 0}, text("http://c.sk")}))}),
+              concat({expectedTag({textFrame("TIT2", "New"), concat({home, newShop}),
+                                   concat({english, newSlovak})}),
                       rest}));
+    TTag2Rec back{};
+    ASSERT_EQ(getTag2(path.c_str(), back), tsOk);
+    EXPECT_EQ(slotText(back, kComment), "Nov\xFD");
+    EXPECT_EQ(slotText(back, kUrl), "http://c.sk");
+
+    // A text the language byte cannot spell goes as UTF-16 and still keeps the language.
+    setSlot(back, kComment, "\x9A");
+    ASSERT_EQ(setTag2(path.c_str(), back), tsOk);
+    const Bytes wideSlovak =
+        frame("COMM", concat({{1}, text("slk"), utf16le(u""), {0, 0}, utf16le(u"\u0161")}));
+    const Bytes now = readBytes(path);
+    EXPECT_NE(std::search(now.begin(), now.end(), wideSlovak.begin(), wideSlovak.end()), now.end());
+    EXPECT_NE(std::search(now.begin(), now.end(), english.begin(), english.end()), now.end());
+}
+
+// Frames of a tag as they stand, padding left out.
+std::vector<Bytes> framesOf(const Bytes& tag) {
+    std::vector<Bytes> frames;
+    for (size_t at = 10; at + 10 <= tag.size() && tag[at] != 0;) {
+        const size_t size = size_t(tag[at + 4]) << 24 | size_t(tag[at + 5]) << 16 |
+                            size_t(tag[at + 6]) << 8 | tag[at + 7];
+        if (at + 10 + size > tag.size())
+            break;
+        frames.emplace_back(tag.begin() + long(at), tag.begin() + long(at + 10 + size));
+        at += 10 + size;
+    }
+    return frames;
+}
+
+// Header flags other writers set wrongly: an extended-header flag with no extended header, and
+// an unsynchronisation flag over frames whose sizes count the bytes as they stand (0xFF 0xE0
+// and more in a picture prove the tag was never unsynchronised). The reading that walks to the
+// tag's end is taken; a save keeps every frame, and one that cannot be walked either way is
+// refused.
+TEST_F(Tag2Write, HeaderFlagsThatLieAreReadTheWayTheFramesWalk) {
+    const Bytes artist = textFrame("TPE1", "Artist");
+    const Bytes picture = frame(
+        "APIC",
+        concat({{0}, text("image/png"), {0, 3, 0}, {0xFF, 0xE2, 0xFF, 0x00, 0x00, 0xFF, 0xFF}}));
+    const Bytes track = textFrame("TRCK", "7");
+    const Bytes comment = frame("COMM", concat({{0}, text("eng"), {0}, text("note")}));
+    const Bytes frames = concat({artist, picture, track, comment});
+    // An extended header of size 6: flags, padding size.
+    const Bytes extended = {0, 0, 0, 6, 0, 0, 0, 0, 0, 0};
+    // A tag truly unsynchronised: 0xFF 0x00 stands for 0xFF, sizes count the bytes undone.
+    const Bytes wavy = frame("PRIV", concat({text("o"), {0, 0xFF, 0xF0, 0xFF}}));
+    Bytes wavyUnsynced = wavy;
+    for (size_t i = wavyUnsynced.size(); i-- > 0;)
+        if (wavyUnsynced[i] == 0xFF)
+            wavyUnsynced.insert(wavyUnsynced.begin() + long(i + 1), 0x00);
+    Bytes brokenPicture = picture;
+    brokenPicture[7] += 200;
+
+    struct Case {
+        const char* name;
+        Bytes tag;
+        Bytes other; // the frame kept after the twelve; empty: the tag cannot be rebuilt
+    };
+    const std::vector<Case> cases = {
+        {"extended flag, no extended header", tag23(frames, 20, 0x40), picture},
+        {"a real extended header", tag23(concat({extended, frames}), 20, 0x40), picture},
+        {"unsynchronised flag, sizes counted before", tag23(frames, 20, 0x80), picture},
+        {"really unsynchronised", tag23(concat({artist, wavyUnsynced, track, comment}), 0, 0x80),
+         wavy},
+        {"both flags, neither true", tag23(frames, 0, 0xC0), picture},
+        {"no reading walks", tag23(concat({artist, brokenPicture, track, comment}), 20, 0xC0), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes original = concat({c.tag, audioBytes(700)});
+        writeBytes(path, original);
+        TTag2Rec read{};
+        ASSERT_EQ(getTag2(path.c_str(), read), tsOk);
+        EXPECT_EQ(slotText(read, kArtist), "Artist");
+        if (c.other.empty()) {
+            EXPECT_EQ(setTag2(path.c_str(), read), tsBadTag);
+            EXPECT_EQ(readBytes(path), original);
+            continue;
+        }
+        EXPECT_EQ(slotText(read, kTrack), "7");
+        EXPECT_EQ(slotText(read, kComment), "note");
+        ASSERT_EQ(setTag2(path.c_str(), read), tsOk);
+        const Bytes saved = readBytes(path);
+        const Bytes written(saved.begin(), saved.begin() + read.TagSize);
+        EXPECT_EQ(framesOf(written), framesOf(expectedTag({artist, track, comment}, c.other)));
+        EXPECT_EQ(Bytes(saved.begin() + read.TagSize, saved.end()), audioBytes(700));
+    }
+}
+
+// A text frame stored compressed or encrypted cannot be shown: its slot stays empty, and the
+// frame stays byte for byte until the slot is edited.
+TEST_F(Tag2Write, CompressedOrEncryptedTextFrameIsKeptUnlessEdited) {
+    const Bytes compressed = frame("TIT2", {0, 0, 0, 9, 0x78, 0x9C, 1, 2, 3}, 0, 0x80);
+    const Bytes encrypted = frame("TALB", {0x81, 0x13, 0x37, 0xAA}, 0, 0x40);
+    const Bytes described = frame("COMM", {0x42, 0x42, 0x42}, 0, 0x80);
+    const Bytes rest = audioBytes(300);
+    writeBytes(
+        path,
+        concat({tag23(concat({compressed, encrypted, described, textFrame("TPE1", "Artist")})),
+                rest}));
+    ASSERT_EQ(getTag2(path.c_str(), tag), tsOk);
+    EXPECT_EQ(slotText(tag, kTitle), "");
+    EXPECT_EQ(slotText(tag, kAlbum), "");
+    EXPECT_EQ(slotText(tag, kComment), "");
+    setSlot(tag, kArtist, "Other");
+    ASSERT_EQ(setTag2(path.c_str(), tag), tsOk);
+    EXPECT_EQ(readBytes(path),
+              concat({expectedTag({compressed, encrypted, textFrame("TPE1", "Other")}, described),
+                      rest}));
+    setSlot(tag, kTitle, "Title");
+    ASSERT_EQ(setTag2(path.c_str(), tag), tsOk);
+    EXPECT_EQ(
+        readBytes(path),
+        concat({expectedTag({textFrame("TIT2", "Title"), encrypted, textFrame("TPE1", "Other")},
+                            described),
+                rest}));
 }

@@ -5,8 +5,8 @@
 #include "list/ColumnTable.h"
 #include "list/DisplayText.h"
 #include "mainwindow/FileListView.h"
-#include "mainwindow/MainState.h"
 #include "mainwindow/TF1.h"
+#include "state/MainState.h"
 #include "testsupport/ProgramFolder.h"
 #include "testsupport/TagFiles.h"
 
@@ -131,9 +131,9 @@ protected:
             tag.artist = songs[i].artist;
             tag.year = songs[i].year;
             tagfiles::writeTag1(path, tag);
-            F1->Filelist.append(path);
+            F1->lview->model()->appendEntries({path});
         }
-        F1->LoadLines(0, int(F1->Filelist.size()) - 1);
+        F1->LoadLines(0, int(F1->lview->model()->entries().size()) - 1);
         ASSERT_EQ(F1->lview->model()->lineCount(), songs.size());
     }
 
@@ -252,7 +252,7 @@ TEST_F(SortWindowTest, ClickingAResultSelectsAndScrollsToItsLine) {
     type(SortF->Edit1, u"Skladba 28"_s);
     ASSERT_EQ(results().size(), 10);
     QTest::mouseClick(SortF->lbox->viewport(), Qt::LeftButton, {}, lbox(3).center());
-    const int line = F1->GetFilePos(F1->Filelist[283]);
+    const int line = F1->GetFilePos(F1->lview->model()->entries()[283]);
     EXPECT_EQ(F1->lview->selectedLines(), QList<int>{line});
     EXPECT_EQ(SelectedLine, line);
     QTreeView* view = F1->lview->reportView();
@@ -261,7 +261,8 @@ TEST_F(SortWindowTest, ClickingAResultSelectsAndScrollsToItsLine) {
     // The arrow key moves to the next result and its line.
     SortF->lbox->setFocus();
     QTest::keyClick(SortF->lbox, Qt::Key_Down);
-    EXPECT_EQ(F1->lview->selectedLines(), QList<int>{F1->GetFilePos(F1->Filelist[284])});
+    EXPECT_EQ(F1->lview->selectedLines(),
+              QList<int>{F1->GetFilePos(F1->lview->model()->entries()[284])});
 }
 
 TEST_F(SortWindowTest, AResultWhoseLineHasGoneSelectsNothing) {
@@ -270,7 +271,7 @@ TEST_F(SortWindowTest, AResultWhoseLineHasGoneSelectsNothing) {
     type(SortF->Edit1, u"xab"_s);
     ASSERT_EQ(results().size(), 1);
     F1->lview->setSelected(0, true);
-    F1->lview->model()->removeLine(F1->GetFilePos(F1->Filelist[3]));
+    F1->lview->model()->removeLine(F1->GetFilePos(F1->lview->model()->entries()[3]));
     QTest::mouseClick(SortF->lbox->viewport(), Qt::LeftButton, {}, lbox(0).center());
     EXPECT_TRUE(F1->lview->selectedLines().isEmpty());
 }
@@ -324,17 +325,17 @@ TEST_F(SortWindowTest, RebuiltColumnsAreFollowedByCaptionOrTheWindowCloses) {
     type(SortF->Edit1, u"Č"_s);
     ASSERT_EQ(results(), QStringList{u"Čierny"_s});
     // The settings hide the title column: "Interpret" moves one place to the left.
-    F1->pole->SetCell(ccVisible, 0, u"0"_s);
+    F1->columnStore()->SetCell(ccVisible, 0, u"0"_s);
     F1->createview();
-    F1->LoadLines(0, int(F1->Filelist.size()) - 1);
+    F1->LoadLines(0, int(F1->lview->model()->entries().size()) - 1);
     SortF->Update();
     EXPECT_EQ(SortF->searchColumn(), columnOf(u"Interpret"_s));
     EXPECT_EQ(results(), QStringList{u"Čierny"_s});
     // Then they hide "Interpret" itself.
-    F1->pole->SetCell(ccVisible, 1, u"0"_s);
+    F1->columnStore()->SetCell(ccVisible, 1, u"0"_s);
     F1->createview();
     EXPECT_FALSE(SortF->isVisible());
-    F1->LoadLines(0, int(F1->Filelist.size()) - 1);
+    F1->LoadLines(0, int(F1->lview->model()->entries().size()) - 1);
     SortF->Update();
     EXPECT_FALSE(SortF->isVisible());
 }

@@ -6,8 +6,8 @@
 #include "list/ColumnTable.h"
 #include "list/DisplayText.h"
 #include "list/FieldTable.h"
-#include "mainwindow/MainState.h"
 #include "mainwindow/TF1.h"
+#include "state/MainState.h"
 #include "testsupport/ProgramFolder.h"
 
 #include "dnarray/DnArray.h"
@@ -156,9 +156,9 @@ protected:
         for (int i = 1; i <= count; ++i) {
             const QString path = program.path(u"%1.mp3"_s.arg(i, 2, 10, QChar(u'0')));
             writeTaggedFile(path, i);
-            F1->Filelist.append(path);
+            F1->lview->model()->appendEntries({path});
         }
-        F1->LoadLines(0, int(F1->Filelist.size()) - 1);
+        F1->LoadLines(0, int(F1->lview->model()->entries().size()) - 1);
         ASSERT_EQ(F1->lview->model()->lineCount(), count);
     }
 
@@ -239,7 +239,7 @@ TEST_F(ConfigDialogTest, HidingAColumnRebuildsTheListAndLeavesTheSortBox) {
     expected.removeOne(u"Album"_s);
     EXPECT_EQ(visibleCaptions(), expected);
     EXPECT_EQ(F1->lview->model()->columnTotal(), 14) << "13 shown and the file index";
-    EXPECT_EQ(F1->pole->GetCell(ccVisible, 2), u"0");
+    EXPECT_EQ(F1->columnStore()->GetCell(ccVisible, 2), u"0");
     // Every line read again, into the new columns.
     const FileListModel* model = F1->lview->model();
     ASSERT_EQ(model->lineCount(), 3);
@@ -270,8 +270,8 @@ TEST_F(ConfigDialogTest, ChangingAWidthOrAlignmentOnlyKeepsTheLines) {
     EXPECT_EQ(F1->lview->columnWidth(columnOf(u"Rok"_s)), 5);
     EXPECT_TRUE(
         F1->lview->model()->column(columnOf(u"Interpret"_s)).alignment.testFlag(Qt::AlignHCenter));
-    EXPECT_EQ(F1->pole->GetCell(ccWidth, 4), u"5");
-    EXPECT_EQ(F1->pole->GetCell(ccAlign, 1), u"1");
+    EXPECT_EQ(F1->columnStore()->GetCell(ccWidth, 4), u"5");
+    EXPECT_EQ(F1->columnStore()->GetCell(ccAlign, 1), u"1");
     for (int c = 0; c < F1->lview->model()->columnTotal(); ++c) {
         if (c != columnOf(u"Rok"_s)) {
             EXPECT_EQ(F1->lview->columnWidth(c), widthsBefore[c]) << c;
@@ -306,8 +306,8 @@ TEST_F(ConfigDialogTest, MovedRowsGiveColumnsInTheNewOrderWhateverFollows) {
     expected.move(13, 11);
     expected.move(0, 1);
     EXPECT_EQ(visibleCaptions(), expected);
-    EXPECT_EQ(F1->pole->GetCell(ccKind, 11), u"14");
-    EXPECT_EQ(F1->pole->GetCell(ccKind, 1), u"1");
+    EXPECT_EQ(F1->columnStore()->GetCell(ccKind, 11), u"14");
+    EXPECT_EQ(F1->columnStore()->GetCell(ccKind, 1), u"1");
     EXPECT_EQ(F1->lview->model()->cellText(0, 0), u"Interpret 1");
     EXPECT_EQ(F1->lview->model()->cellText(0, 1), u"Skladba 1");
 }
@@ -338,8 +338,8 @@ TEST_F(ConfigDialogTest, ARowDraggedOverAnotherFollowsTheMouse) {
         EXPECT_EQ(c.Label3->text(), u"Interpret");
         EXPECT_EQ(c.TagCfg->count(), 14);
         EXPECT_EQ(c.ChangeLevel, 2);
-        EXPECT_EQ(F1->pole->GetCell(ccKind, 4), u"2");
-        EXPECT_EQ(F1->pole->GetCell(ccKind, 1), u"3");
+        EXPECT_EQ(F1->columnStore()->GetCell(ccKind, 4), u"2");
+        EXPECT_EQ(F1->columnStore()->GetCell(ccKind, 1), u"3");
         QTest::mouseClick(c.OKBtn, Qt::LeftButton);
     });
     QStringList expected(TagFieldCaptions.begin(), TagFieldCaptions.end());
@@ -359,7 +359,7 @@ TEST_F(ConfigDialogTest, CancelAndEscRestoreTheSettingsAndTheTableOfTheOpening) 
             clickCheckBox(c.TagCfg, rowOf(c.TagCfg, u"Komentár"_s));
             QTest::mouseClick(c.OKBtn, Qt::LeftButton);
         });
-        const Table applied = tableOf(F1->pole);
+        const Table applied = tableOf(F1->columnStore());
         const QStringList columns = visibleCaptions();
         markLines();
         runDialog([&](TConfigF& c) {
@@ -380,7 +380,7 @@ TEST_F(ConfigDialogTest, CancelAndEscRestoreTheSettingsAndTheTableOfTheOpening) 
                 QTest::mouseClick(c.CancelBtn, Qt::LeftButton);
         });
         EXPECT_EQ(config->ChangeLevel, 0);
-        EXPECT_EQ(tableOf(F1->pole), applied);
+        EXPECT_EQ(tableOf(F1->columnStore()), applied);
         EXPECT_EQ(visibleCaptions(), columns);
         EXPECT_TRUE(linesKept());
         EXPECT_TRUE(config->SubDirCH->isChecked());
@@ -415,7 +415,7 @@ TEST_F(ConfigDialogTest, TheCloseBoxRunsNeitherOkNorCancel) {
     EXPECT_FALSE(QFile::exists(program.path(u"Melvora.ini"_s)));
     EXPECT_EQ(config->ChangeLevel, 1);
     EXPECT_FALSE(config->SubDirCH->isChecked());
-    EXPECT_EQ(F1->pole->GetCell(ccWidth, 2), u"210");
+    EXPECT_EQ(F1->columnStore()->GetCell(ccWidth, 2), u"210");
     EXPECT_EQ(F1->lview->columnWidth(columnOf(u"Album"_s)), 210);
     EXPECT_TRUE(linesKept());
 }

@@ -3,8 +3,8 @@
 #include "config/ColumnEditorList.h"
 #include "config/TConfigF.h"
 #include "mainwindow/FileListView.h"
-#include "mainwindow/MainState.h"
 #include "mainwindow/TF1.h"
+#include "state/MainState.h"
 #include "testsupport/ProgramFolder.h"
 #include "testsupport/TagFiles.h"
 
@@ -39,7 +39,7 @@ protected:
             tag.title = QStringLiteral("Title");
             tag.artist = QStringLiteral("Artist");
             tagfiles::writeTag1(path, tag);
-            window->Filelist << path;
+            window->lview->model()->appendEntries({path});
         }
         window->LoadLines(0, 1);
     }
@@ -77,7 +77,7 @@ TEST_F(SettingsRunTest, HidingAColumnRebuildsTheListAndReadsTheLinesAgain) {
     EXPECT_FALSE(captions().contains(QStringLiteral("Interpret")));
     ASSERT_EQ(window->lview->model()->lineCount(), 2);
     EXPECT_EQ(window->lview->model()->cellText(0, 1), QString()); // "Album" now second
-    EXPECT_EQ(window->GetFilename(1), window->Filelist[1]);
+    EXPECT_EQ(window->GetFilename(1), window->lview->model()->entries()[1]);
     EXPECT_EQ(window->SearchM->actions().size(), 13);
 }
 
@@ -124,8 +124,8 @@ TEST_F(SettingsRunTest, CancelLeavesColumnsAndLinesAsTheyWere) {
     });
     EXPECT_EQ(captions(), before);
     EXPECT_EQ(window->lview->columnWidth(4), 40);
-    EXPECT_EQ(window->pole->GetCell(3, 0), QStringLiteral("1"));
-    EXPECT_EQ(window->pole->GetCell(1, 4), QStringLiteral("40"));
+    EXPECT_EQ(window->columnStore()->GetCell(3, 0), QStringLiteral("1"));
+    EXPECT_EQ(window->columnStore()->GetCell(1, 4), QStringLiteral("40"));
     EXPECT_TRUE(window->lview->isSelected(0));
 }
 

@@ -3,6 +3,7 @@
 #include "filecommands/DroppedFiles.h"
 #include "filecommands/FileJobLists.h"
 #include "filecommands/FileRename.h"
+#include "list/ListText.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,8 +24,8 @@ TEST(FileJobListsTest, EachFileGoesIntoTheFolderUnderItsOwnName) {
         EXPECT_EQ(lists.sources, files);
         EXPECT_EQ(lists.targets, (QStringList{u"/t/a.mp3"_s, u"/t/b c.MP3"_s, u"/t/a.mp3"_s}));
     }
-    EXPECT_EQ(FileListText({u"/m/a.mp3"_s, u"/m/b.mp3"_s}), u"/m/a.mp3\r\n/m/b.mp3\r\n"_s);
-    EXPECT_EQ(FileListText({}), QString());
+    EXPECT_EQ(listtext::text({u"/m/a.mp3"_s, u"/m/b.mp3"_s}), u"/m/a.mp3\r\n/m/b.mp3\r\n"_s);
+    EXPECT_EQ(listtext::text({}), QString());
 }
 
 TEST(FileJobListsTest, APathTheListTextCannotCarryIsLeftOut) {

@@ -7,12 +7,13 @@
 #include "filecommands/TPathDlgF.h"
 #include "finder/TFinderF.h"
 #include "folder/TFolderF.h"
-#include "mainwindow/MainState.h"
 #include "mainwindow/TF1.h"
+#include "state/MainState.h"
 #include "testsupport/ListWindowFixture.h"
 
 #include "Brackwel.h"
 #include "ProcessMessages.h"
+#include "RenameNoReplace.h"
 
 #include <QAction>
 #include <QApplication>
@@ -363,8 +364,58 @@ TEST_F(FileCommandsTest, F7RenamesTheFileAndItsLineFollows) {
     EXPECT_FALSE(QFile::exists(src(u"a.mp3"_s)));
     EXPECT_EQ(main->GetFilePos(renamed), line);
     EXPECT_EQ(main->FileIndexOf(line), index);
-    EXPECT_EQ(main->Filelist[index], renamed);
+    EXPECT_EQ(main->lview->model()->entries()[index], renamed);
     EXPECT_EQ(main->lview->model()->cellText(line, columnOf(u"Názov súboru"_s)), renamed);
+    EXPECT_EQ(program->boxes.count(), 0);
+}
+
+TEST_F(FileCommandsTest, F7WorksWhereTheFileSystemCanNeitherRenameWithoutReplacingNorLink) {
+    // FUSE exFAT, phones and network shares answer so.
+    const sys::RenameCalls previous =
+        sys::setRenameCalls({[](int, const char*, int, const char*, unsigned) {
+                                 errno = EINVAL;
+                                 return -1;
+                             },
+                             [](int, const char*, int, const char*, int) {
+                                 errno = EPERM;
+                                 return -1;
+                             }});
+    listSources({u"a.mp3"_s, u"b.mp3"_s});
+    const QByteArray a = bytesOf(src(u"a.mp3"_s));
+    const QByteArray b = bytesOf(src(u"b.mp3"_s));
+    selectFiles({src(u"a.mp3"_s)});
+    {
+        const auto input = typeName(u"b"_s);
+        key(Qt::Key_F7);
+    }
+    EXPECT_EQ(program->boxes.count(), 1);
+    EXPECT_EQ(bytesOf(src(u"b.mp3"_s)), b);
+    selectFiles({src(u"a.mp3"_s)});
+    {
+        const auto input = typeName(u"c"_s);
+        key(Qt::Key_F7);
+    }
+    sys::setRenameCalls(previous);
+    EXPECT_EQ(program->boxes.count(), 1);
+    EXPECT_EQ(bytesOf(src(u"c.mp3"_s)), a);
+    EXPECT_FALSE(QFile::exists(src(u"a.mp3"_s)));
+    EXPECT_GE(main->GetFilePos(src(u"c.mp3"_s)), 0) << "the line follows the file";
+}
+
+// A name with a line break can be mended by a rename; the list follows the very file, and a
+// listed "/…/x.mp3" (what the old name's head would read as in a notice text) stays as it was.
+TEST_F(FileCommandsTest, F7RenamesAFileWithALineBreakAndOnlyItsLineFollows) {
+    listSources({u"x.mp3"_s, u"x.mp3\nb.mp3"_s});
+    const int line = main->GetFilePos(src(u"x.mp3\nb.mp3"_s));
+    const int other = main->GetFilePos(src(u"x.mp3"_s));
+    ASSERT_GE(line, 0);
+    selectFiles({src(u"x.mp3\nb.mp3"_s)});
+    const auto input = typeName(u"mended"_s);
+    key(Qt::Key_F7);
+    EXPECT_TRUE(QFile::exists(src(u"mended.mp3"_s)));
+    EXPECT_EQ(main->GetFilename(line), src(u"mended.mp3"_s));
+    EXPECT_EQ(main->GetFilename(other), src(u"x.mp3"_s));
+    EXPECT_EQ(main->lview->model()->entryCount(), 2);
     EXPECT_EQ(program->boxes.count(), 0);
 }
 
@@ -442,7 +493,7 @@ TEST_F(FileCommandsTest, F8AsksAndDeletesOnlyOnYes) {
     EXPECT_FALSE(QFile::exists(src(u"c.mp3"_s)));
     EXPECT_TRUE(QFile::exists(src(u"b.mp3"_s)));
     EXPECT_EQ(listed(), QStringList{src(u"b.mp3"_s)});
-    EXPECT_EQ(main->Filelist, QStringList{src(u"b.mp3"_s)});
+    EXPECT_EQ(main->lview->model()->entries(), QStringList{src(u"b.mp3"_s)});
     expectConsistentList();
 }
 
@@ -561,7 +612,8 @@ TEST_F(FileCommandsTest, FilesDroppedFromTheShellJoinTheListAsACopy) {
     EXPECT_EQ(answer.action, Qt::CopyAction);
     ASSERT_TRUE(QTest::qWaitFor([&] { return main->lview->model()->lineCount() == 3; }));
     // Appended after what was listed, any extension, a file listed already once more.
-    EXPECT_EQ(main->Filelist, (QStringList{src(u"a.mp3"_s), wav, src(u"a.mp3"_s)}));
+    EXPECT_EQ(main->lview->model()->entries(),
+              (QStringList{src(u"a.mp3"_s), wav, src(u"a.mp3"_s)}));
     EXPECT_TRUE(QFile::exists(wav));
     EXPECT_FALSE(DropAppend);
     expectConsistentList();
@@ -581,10 +633,10 @@ TEST_F(FileCommandsTest, WithTheSettingADropEmptiesTheListFirstEvenOfFoldersOnly
     listSources({u"a.mp3"_s, u"b.mp3"_s});
     ConfigF->DelPrevCH2->setChecked(true);
     dropFromShell(urlsOf({src(u"b.mp3"_s)}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return main->Filelist.size() == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->lview->model()->entries().size() == 1; }));
     EXPECT_EQ(listed(), QStringList{src(u"b.mp3"_s)});
     EXPECT_TRUE(dropFromShell(urlsOf({music(u"dst"_s)})).dropAccepted);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return main->Filelist.isEmpty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->lview->model()->entries().isEmpty(); }));
     EXPECT_EQ(main->lview->model()->lineCount(), 0);
 }
 
@@ -609,7 +661,8 @@ TEST_F(FileCommandsTest, NothingRunsWhileALoadOrANoticeHasTheList) {
         {"a load of dropped files",
          [&] {
              dropFromShell(urlsOf({extra}));
-             EXPECT_TRUE(QTest::qWaitFor([&] { return main->Filelist.contains(extra); }));
+             EXPECT_TRUE(
+                 QTest::qWaitFor([&] { return main->lview->model()->entries().contains(extra); }));
          },
          [] { return FinderF->LoadRunning; }},
         {"a notice", [&] { main->UpdateFiles(src(u"b.mp3"_s) + u"\r\n"_s, QString()); },
@@ -665,7 +718,7 @@ TEST_F(FileCommandsTest, ADropIsIgnoredWhileAFileJobRuns) {
     EXPECT_FALSE(during.enterAccepted);
     EXPECT_FALSE(during.dropAccepted);
     QTest::qWait(50);
-    EXPECT_EQ(main->Filelist, QStringList{src(u"a.mp3"_s)});
+    EXPECT_EQ(main->lview->model()->entries(), QStringList{src(u"a.mp3"_s)});
     EXPECT_EQ(bytesOf(dst(u"a.mp3"_s)), "old");
 }
 

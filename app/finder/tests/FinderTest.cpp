@@ -6,9 +6,9 @@
 #include "list/ColumnTable.h"
 #include "list/DisplayText.h"
 #include "list/FieldTable.h"
-#include "mainwindow/MainState.h"
 #include "mainwindow/StatusPanels.h"
 #include "mainwindow/TF1.h"
+#include "state/MainState.h"
 #include "testsupport/ListWindowFixture.h"
 
 #include "ProcessMessages.h"
@@ -111,7 +111,7 @@ TEST_F(FinderTest, ChoosingAFolderInTheTreeListsItsFilesWithTheirCells) {
     EXPECT_EQ(CurrentDir, music(u"Album/"_s));
     const QStringList paths = {music(u"Album/a.mp3"_s), music(u"Album/B.MP3"_s),
                                music(u"Album/c.mp3"_s)};
-    EXPECT_EQ(main->Filelist, paths);
+    EXPECT_EQ(main->lview->model()->entries(), paths);
     const int title = columnOf(TagFieldCaptions[0]);
     const int artist = columnOf(TagFieldCaptions[1]);
     const int size = columnOf(TagFieldCaptions[12]);
@@ -160,7 +160,7 @@ TEST_F(FinderTest, WithoutDeletingPreviousResultsASecondSearchAppendsDuplicates)
     ConfigF->DelPrevCH->setChecked(false);
     search(music(u"Album/"_s));
     search(music(u"Album/"_s));
-    EXPECT_EQ(main->Filelist.size(), 6);
+    EXPECT_EQ(main->lview->model()->entries().size(), 6);
     EXPECT_EQ(main->lview->model()->lineCount(), 6);
     expectConsistentList();
 }
@@ -189,9 +189,10 @@ TEST_F(FinderTest, EscDuringTheScanStopsItAndListsWhatWasFound) {
         });
         search(music(u"Tree/"_s));
         platform::setProcessMessagesHook({});
-        EXPECT_GT(main->Filelist.size(), 0);
-        EXPECT_LT(main->Filelist.size(), 80) << "refused load first: " << refusedLoadFirst;
-        EXPECT_EQ(main->lview->model()->lineCount(), main->Filelist.size());
+        EXPECT_GT(main->lview->model()->entries().size(), 0);
+        EXPECT_LT(main->lview->model()->entries().size(), 80)
+            << "refused load first: " << refusedLoadFirst;
+        EXPECT_EQ(main->lview->model()->lineCount(), main->lview->model()->entries().size());
         expectIdle();
         expectConsistentList();
     }
@@ -211,13 +212,13 @@ TEST_F(FinderTest, EscFromTheKeyboardStopsTheScanAndTheLoad) {
     });
     search(music(u"Tree/"_s));
     EXPECT_TRUE(activeWhenShown);
-    EXPECT_LT(main->Filelist.size(), 80);
+    EXPECT_LT(main->lview->model()->entries().size(), 80);
     expectIdle();
 
     // The user goes back to the main window during a reload and presses Esc there.
     search(music(u"Tree/"_s)); // no hook: all of them
     platform::setProcessMessagesHook({});
-    ASSERT_EQ(main->Filelist.size(), 80);
+    ASSERT_EQ(main->lview->model()->entries().size(), 80);
     bool pressed = false;
     platform::setProcessMessagesHook([&] {
         if (!FinderF->ListInUpdate || pressed || main->lview->model()->lineCount() == 0)
@@ -252,7 +253,7 @@ TEST_F(FinderTest, AFileGoneOrReplacedByAFolderAfterTheScanGetsNoLine) {
     search(music(u"Album/"_s));
     platform::setProcessMessagesHook({});
     ASSERT_TRUE(changed);
-    EXPECT_EQ(main->Filelist.size(), 3);
+    EXPECT_EQ(main->lview->model()->entries().size(), 3);
     EXPECT_EQ(listedFiles(), (QStringList{u"Album/a.mp3"_s}));
     EXPECT_EQ(main->lview->model()->cellText(0, columnOf(TagFieldCaptions[12])),
               FormatFileSize(QFileInfo(music(u"Album/a.mp3"_s)).size()));
@@ -270,7 +271,7 @@ TEST_F(FinderTest, EscDuringTheLoadKeepsTheLinesReadSoFar) {
         }
     });
     search(music(u"Tree/"_s));
-    EXPECT_EQ(main->Filelist.size(), 40);
+    EXPECT_EQ(main->lview->model()->entries().size(), 40);
     ASSERT_GT(linesAtEsc, 0);
     EXPECT_LT(linesAtEsc, 40);
     EXPECT_EQ(main->lview->model()->lineCount(), linesAtEsc);
@@ -294,7 +295,7 @@ TEST_F(FinderTest, F3DuringASearchStartsNoSecondOne) {
     });
     search(music(u"Tree/"_s));
     EXPECT_TRUE(pressedInScan && pressedInLoad);
-    EXPECT_EQ(main->Filelist.size(), 30);
+    EXPECT_EQ(main->lview->model()->entries().size(), 30);
     EXPECT_EQ(main->lview->model()->lineCount(), 30);
     expectIdle();
     expectConsistentList();
@@ -320,7 +321,7 @@ TEST_F(FinderTest, ListCommandsAreRefusedWhileALoadRuns) {
     press(Qt::Key_F4);
     platform::setProcessMessagesHook({});
     EXPECT_EQ(enabledDuringLoad, (QList<bool>{false, false, false, false}));
-    EXPECT_EQ(main->Filelist.size(), 30);
+    EXPECT_EQ(main->lview->model()->entries().size(), 30);
     EXPECT_EQ(main->lview->model()->lineCount(), 30);
     for (QAction* a : {main->DelListX, main->ReFreshX, main->ConfigX, main->FindX})
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
@@ -331,13 +332,14 @@ TEST_F(FinderTest, ListCommandsAreRefusedWhileALoadRuns) {
 TEST_F(FinderTest, ALoadStopsCleanlyWhenTheListBecameShorter) {
     makeTree(2, 10);
     search(music(u"Tree/"_s));
-    ASSERT_EQ(main->Filelist.size(), 20);
+    ASSERT_EQ(main->lview->model()->entries().size(), 20);
     // Something outside the refused commands removes lines while the reload runs.
     platform::setProcessMessagesHook([&] {
         if (FinderF->LoadRunning && main->lview->model()->lineCount() > 0 &&
-            main->Filelist.size() == 20) {
+            main->lview->model()->entries().size() == 20) {
             main->DeleteLine(0);
-            main->Filelist.resize(10);
+            while (main->lview->model()->entryCount() > 10)
+                main->lview->model()->removeEntry(main->lview->model()->entryCount() - 1);
         }
     });
     main->ReFreshXExecute();
@@ -378,7 +380,7 @@ TEST_F(FinderTest, AnUpdateDisplayDuringALoadLeavesNoLoadRunning) {
             FinderF->StartUpdate();
             QTest::keyClick(FinderF, Qt::Key_Escape); // refused while the update shows
             EXPECT_TRUE(FinderF->UpdateMode);
-            FinderF->UpdateProgress(main->Filelist[0], 50);
+            FinderF->UpdateProgress(main->lview->model()->entries()[0], 50);
             FinderF->StopUpdate();
             EXPECT_TRUE(FinderF->LoadRunning);
         }
@@ -407,7 +409,7 @@ TEST_F(FinderTest, ClosingTheMainWindowDuringASearchStopsItThenCloses) {
     search(music(u"Tree/"_s));
     platform::setProcessMessagesHook({});
     EXPECT_TRUE(refusedAtOnce);
-    EXPECT_LT(main->Filelist.size(), 80);
+    EXPECT_LT(main->lview->model()->entries().size(), 80);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !main->isVisible(); }));
     // The saves of closing ran once the search had ended.
     QFile ini(program->path(u"Melvora.ini"_s));
@@ -427,7 +429,7 @@ TEST_F(FinderTest, TheAutomaticSortUsesTheChosenColumnUnlessItIsHidden) {
     EXPECT_EQ(columnCells(1), (QStringList{u"adam"_s, u"Boris"_s, u"Cyril"_s}));
 
     // Hide "Interpret": the same search leaves the list in the order found.
-    main->pole->SetCell(ccVisible, 1, u"0"_s);
+    main->columnStore()->SetCell(ccVisible, 1, u"0"_s);
     main->createview();
     search(music(u"S/"_s));
     EXPECT_EQ(columnCells(0), (QStringList{u"Prvá"_s, u"Druhá"_s, u"Tretia"_s}));

@@ -3,8 +3,8 @@
 #include "config/TConfigF.h"
 #include "finder/TFinderF.h"
 #include "folder/TFolderF.h"
-#include "mainwindow/MainState.h"
 #include "mainwindow/TF1.h"
+#include "state/MainState.h"
 #include "testsupport/ListWindowFixture.h"
 
 #include <QAction>

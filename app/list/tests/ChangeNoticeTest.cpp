@@ -45,4 +45,15 @@ TEST(ChangeNoticeTest, NewNamesSayWhatHappened) {
     EXPECT_TRUE(ChangeNotice::Parse(u""_s, u"delete"_s).isEmpty());
 }
 
+TEST(ChangeNoticeTest, AnEntryNamingAFileByNoAbsolutePathIsUnusable) {
+    // "/m/x\nvictim.mp3" split at its line break, and a new name split the same way.
+    const QList<ChangeNotice::Entry> entries =
+        ChangeNotice::Parse(u"/m/x\nvictim.mp3\r\n/m/a.mp3\r\n/m/b.mp3\r\n/m/c.mp3\r\n"_s,
+                            u"\r\ndelete\r\n/n/b.mp3\r\nc.mp3\r\n"_s);
+    ASSERT_EQ(entries.size(), 5);
+    const bool usable[] = {true, false, true, false, true};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(entries[i].Usable(), usable[i]) << i;
+}
+
 } // namespace

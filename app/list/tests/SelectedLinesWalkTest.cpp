@@ -32,7 +32,7 @@ protected:
     void SetUp() override {
         list.setColumns({{"Názov", 100, Qt::AlignLeft, false}, {{}, 0, Qt::AlignLeft, true}});
         for (const char* name : {"a", "b", "c", "d"}) {
-            list.entries().append(QString::fromLatin1(name));
+            list.appendEntries({QString::fromLatin1(name)});
             list.addLine({QString::fromLatin1(name), QString::number(list.lineCount())}, 0);
         }
         steps.show = [this](const QString& path) { shown.append(path); };

@@ -6,9 +6,9 @@
 #include "list/DisplayText.h"
 #include "list/TagWriteGuard.h"
 #include "mainwindow/FileListView.h"
-#include "mainwindow/MainState.h"
 #include "mainwindow/StatusPanels.h"
 #include "mainwindow/TF1.h"
+#include "state/MainState.h"
 #include "tagpanel/TTagF.h"
 #include "testsupport/ProgramFolder.h"
 #include "testsupport/TagFiles.h"
@@ -66,7 +66,7 @@ protected:
             tagfiles::writeTag1(path, tag1);
         if (withTag2)
             tagfiles::writeTag2(path, tag2);
-        window->Filelist << path;
+        window->lview->model()->appendEntries({path});
         return path;
     }
 
@@ -77,9 +77,9 @@ protected:
 
     // Puts the table line of a kind first and rebuilds the columns.
     void putFirst(int kind) {
-        for (quint32 r = 0; r < window->pole->Lines(); ++r) {
-            if (window->pole->GetCell(ccKind, r) == QString::number(kind)) {
-                window->pole->MoveLine(r, 0);
+        for (quint32 r = 0; r < window->columnStore()->Lines(); ++r) {
+            if (window->columnStore()->GetCell(ccKind, r) == QString::number(kind)) {
+                window->columnStore()->MoveLine(r, 0);
                 break;
             }
         }
@@ -148,7 +148,7 @@ TEST_F(FileListLinesTest, EveryTagCombinationGivesItsCellsAndPicture) {
     for (int line = 0; line < 4; ++line) {
         EXPECT_EQ(model->cellCount(line), model->columnTotal());
         EXPECT_EQ(window->FileIndexOf(line), line);
-        EXPECT_EQ(window->GetFilename(line), window->Filelist[line]);
+        EXPECT_EQ(window->GetFilename(line), window->lview->model()->entries()[line]);
     }
 }
 
@@ -182,17 +182,17 @@ TEST_F(FileListLinesTest, FirstColumnTakesTheCaptionOfItsKind) {
 
 TEST_F(FileListLinesTest, FilesWithoutALineKeepTheirPathInFilelist) {
     file("good.mp3", true, false);
-    window->Filelist << folder.path("music/missing.mp3") << folder.path("music");
+    window->lview->model()->appendEntries({folder.path("music/missing.mp3"), folder.path("music")});
     const QString gone = file("gone.mp3", false, true);
     QFile::remove(gone);
-    window->LoadLines(0, int(window->Filelist.size()) - 1);
+    window->LoadLines(0, int(window->lview->model()->entries().size()) - 1);
     EXPECT_EQ(window->lview->model()->lineCount(), 1);
-    EXPECT_EQ(window->Filelist.size(), 4);
+    EXPECT_EQ(window->lview->model()->entries().size(), 4);
     EXPECT_EQ(window->Sbar->panelText(2), QStringLiteral("Počet súborov: 4"));
     EXPECT_EQ(window->Sbar->panelText(3), QStringLiteral("Počet načítaných súborov: 1"));
     EXPECT_FALSE(window->LoadTag(3));
     EXPECT_FALSE(window->LoadTag(17));
-    window->Filelist << folder.path("music/also-missing.mp3");
+    window->lview->model()->appendEntries({folder.path("music/also-missing.mp3")});
     EXPECT_FALSE(window->LoadTag(4));
     EXPECT_EQ(window->Sbar->panelText(2), QStringLiteral("Počet súborov: 5"));
     EXPECT_TRUE(window->Sbar->ready());
@@ -279,7 +279,7 @@ TEST_F(FileListLinesTest, GetFilePosComparesPathsExactly) {
     EXPECT_EQ(window->GetFilePos(c), -1); // listed, but without a line
     EXPECT_EQ(window->GetFilePos(folder.path("music/SONG.MP3")), -1);
     // A path listed twice: the entry with a line is found.
-    window->Filelist << c;
+    window->lview->model()->appendEntries({c});
     ASSERT_TRUE(window->LoadTag(3));
     EXPECT_EQ(window->GetFilePos(c), 2);
 }
@@ -302,8 +302,8 @@ TEST_F(FileListLinesTest, UpdateLineRereadsAndRemovesOnlyTheLineOfAVanishedFile)
     EXPECT_EQ(window->lview->model()->lineCount(), 2);
     EXPECT_EQ(window->GetFilename(0), a);
     EXPECT_EQ(window->FileIndexOf(1), 2);
-    EXPECT_EQ(window->Filelist.size(), 3);
-    EXPECT_EQ(window->Filelist[1], b);
+    EXPECT_EQ(window->lview->model()->entries().size(), 3);
+    EXPECT_EQ(window->lview->model()->entries()[1], b);
 }
 
 TEST_F(FileListLinesTest, DeleteLineRenumbersBeforeAnyOtherEventRuns) {
@@ -321,7 +321,7 @@ TEST_F(FileListLinesTest, DeleteLineRenumbersBeforeAnyOtherEventRuns) {
     window->DeleteLine(0);
     platform::setProcessMessagesHook({});
     EXPECT_GE(hooks, 1);
-    EXPECT_EQ(window->Filelist, (QStringList{b, c}));
+    EXPECT_EQ(window->lview->model()->entries(), (QStringList{b, c}));
     EXPECT_EQ(window->FileIndexOf(0), 0);
     EXPECT_EQ(window->FileIndexOf(1), 1);
     EXPECT_EQ(window->GetFilename(1), c);
@@ -387,8 +387,7 @@ TEST_F(FileListLinesTest, CommandsAndCountsFollowLinesAndSelection) {
     EXPECT_TRUE(window->CopyFLX->isEnabled());
     EXPECT_EQ(window->Sbar->panelText(4), QStringLiteral("Počet vybratých súborov: 2"));
 
-    window->Filelist.clear();
-    window->lview->model()->clearLines();
+    window->lview->model()->clearList();
     EXPECT_FALSE(window->DelListX->isEnabled());
     EXPECT_EQ(window->Sbar->panelText(2), QStringLiteral("Počet súborov: 0"));
     EXPECT_EQ(SelectedLine, -1);
@@ -405,7 +404,7 @@ TEST_F(FileListLinesTest, TheTagPanelShowsTheSelectedLinesFile) {
 
     // Re-reading the selected line shows the file's new tag.
     tag1.title = QStringLiteral("Nový názov");
-    tagfiles::writeTag1(window->Filelist[1], tag1);
+    tagfiles::writeTag1(window->lview->model()->entries()[1], tag1);
     window->UpdateLine(1);
     EXPECT_EQ(TagF->fieldValue(0, TagField::Title), QStringLiteral("Nový názov"));
 
@@ -415,7 +414,7 @@ TEST_F(FileListLinesTest, TheTagPanelShowsTheSelectedLinesFile) {
         TagWriteGuard job;
         ASSERT_TRUE(job.acquired());
         tag1.title = QStringLiteral("Počas zápisu");
-        tagfiles::writeTag1(window->Filelist[1], tag1);
+        tagfiles::writeTag1(window->lview->model()->entries()[1], tag1);
         window->UpdateLine(1);
         EXPECT_EQ(cell(1, "Názov skladby"), QStringLiteral("Počas zápisu"));
         QTest::qWait(120);
@@ -429,21 +428,21 @@ TEST_F(FileListLinesTest, TheTagPanelShowsTheSelectedLinesFile) {
     // shows the new tag, whichever selected line is the first.
     window->lview->setSelected(0, true);
     ASSERT_EQ(window->lview->firstSelected(), 0);
-    ASSERT_EQ(TagF->shownFile(), window->Filelist[1]);
+    ASSERT_EQ(TagF->shownFile(), window->lview->model()->entries()[1]);
     tag1.title = QStringLiteral("Druhý");
-    tagfiles::writeTag1(window->Filelist[1], tag1);
+    tagfiles::writeTag1(window->lview->model()->entries()[1], tag1);
     window->UpdateLine(1);
     EXPECT_EQ(TagF->fieldValue(0, TagField::Title), QStringLiteral("Druhý"));
     tag1.title = QStringLiteral("Iný súbor");
-    tagfiles::writeTag1(window->Filelist[0], tag1);
+    tagfiles::writeTag1(window->lview->model()->entries()[0], tag1);
     window->UpdateLine(0);
-    EXPECT_EQ(TagF->shownFile(), window->Filelist[1]);
+    EXPECT_EQ(TagF->shownFile(), window->lview->model()->entries()[1]);
     EXPECT_EQ(TagF->fieldValue(0, TagField::Title), QStringLiteral("Druhý"));
 
     // Once the panel is gone, lines are still re-read and the panel is left alone.
     TagPanelGone = true;
     tag1.title = QStringLiteral("Tretí");
-    tagfiles::writeTag1(window->Filelist[1], tag1);
+    tagfiles::writeTag1(window->lview->model()->entries()[1], tag1);
     window->UpdateLine(1);
     EXPECT_EQ(cell(1, "Názov skladby"), QStringLiteral("Tretí"));
     EXPECT_EQ(TagF->fieldValue(0, TagField::Title), QStringLiteral("Druhý"));

@@ -5,9 +5,9 @@
 #include "finder/TFinderF.h"
 #include "list/DisplayText.h"
 #include "list/FieldTable.h"
-#include "mainwindow/MainState.h"
 #include "mainwindow/StatusPanels.h"
 #include "mainwindow/TF1.h"
+#include "state/MainState.h"
 #include "tagpanel/TTagF.h"
 #include "testsupport/ListWindowFixture.h"
 
@@ -115,7 +115,7 @@ TEST_F(ListCommandsTest, CtrlASelectsAllAndF2EmptiesTheList) {
     EXPECT_TRUE(main->Sbar->ready());
     press(Qt::Key_F2);
     EXPECT_EQ(main->lview->model()->lineCount(), 0);
-    EXPECT_TRUE(main->Filelist.isEmpty());
+    EXPECT_TRUE(main->lview->model()->entries().isEmpty());
     EXPECT_FALSE(main->DelListX->isEnabled());
     EXPECT_FALSE(main->ReFreshX->isEnabled());
     press(Qt::Key_A, Qt::ControlModifier); // nothing to select
@@ -149,7 +149,7 @@ TEST_F(ListCommandsTest, F4ReadsEveryFileAgainInFilelistOrder) {
     // A file changed on disk since the search.
     tagfiles::Tag2 tag;
     tag.title = u"Nové"_s;
-    tagfiles::writeTag2(main->Filelist[0], tag);
+    tagfiles::writeTag2(main->lview->model()->entries()[0], tag);
     press(Qt::Key_F4);
     EXPECT_EQ(titles(), (QStringList{u"Nové"_s, u"Alfa"_s, u"Čaj"_s, u"beta"_s, u"Cena"_s}));
     EXPECT_FALSE(FinderF->Busy());

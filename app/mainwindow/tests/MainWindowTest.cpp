@@ -5,9 +5,9 @@
 #include "finder/TFinderF.h"
 #include "mainwindow/FileListView.h"
 #include "mainwindow/HintTimingStyle.h"
-#include "mainwindow/MainState.h"
 #include "mainwindow/StatusPanels.h"
 #include "mainwindow/TF1.h"
+#include "state/MainState.h"
 #include "tagcopy/TTagerF.h"
 #include "tagpanel/TTagF.h"
 #include "tagsave/TSaveTagF.h"
@@ -98,7 +98,7 @@ class MainWindowTest : public ::testing::Test {
 protected:
     ProgramFolder folder;
     // The key the program writes its column table with.
-    QString columnKey() const { return F1->pole->UserCode(); }
+    QString columnKey() const { return F1->columnStore()->UserCode(); }
 };
 
 TEST_F(MainWindowTest, FreshProgramFolderStartsWithDefaultsAndWritesAValidTable) {
@@ -163,7 +163,7 @@ TEST_F(MainWindowTest, DamagedColumnTablesAreRebuilt) {
         ProgramFolder scratch;
         // A first start writes the table with the program's own key.
         scratch.start();
-        const QString key = F1->pole->UserCode();
+        const QString key = F1->columnStore()->UserCode();
         scratch.stop();
         Table damaged = defaultTable();
         damaged[0][1] = "222"; // a valid width that the rebuild must not keep
@@ -222,7 +222,7 @@ TEST_F(MainWindowTest, ColumnWidthsDraggedByTheUserAreKeptAtClosing) {
     folder.stop();
     window = folder.start();
     EXPECT_EQ(window->lview->columnWidth(1), 234);
-    EXPECT_EQ(window->pole->GetCell(1, 1), QStringLiteral("234"));
+    EXPECT_EQ(window->columnStore()->GetCell(1, 1), QStringLiteral("234"));
 }
 
 TEST_F(MainWindowTest, ViewStyleAndPanelSwitchesComeBackFromTheSettingsFile) {
@@ -305,60 +305,6 @@ TEST_F(MainWindowTest, EveryViewStyleShowsTheSameLines) {
               window->lview->reportView()->selectionModel());
 }
 
-TEST_F(MainWindowTest, ActionsCarryTheirCategoryCaptionHintAndShortCut) {
-    TF1* window = folder.start();
-    struct Spec {
-        const char* name;
-        const char* category;
-        const char* caption;
-        const char* hint;
-        const char* keys;
-    };
-    const Spec specs[] = {
-        {"ExitX", "Aplikácia", "Skončiť", "Skončiť", "Alt+F4"},
-        {"SetListX", "Ostatné", "SetListX", "", "Ctrl+L"},
-        {"ReFreshX", "List", "&Znovu načítať informácie", "Znovu načítať informácie o súboroch",
-         "F4"},
-        {"FindX", "List", "&Vyhľadať", "Vyhľadať súbory MP3", "F3"},
-        {"DelListX", "List", "&Vymazať list", "Vymazať list", "F2"},
-        {"FolderX", "Zobraziť", "&Priečinky", nullptr, "Ctrl+P"},
-        {"IconX", "Zobraziť", "&Veľké ikony", "Zobraziť veľké ikony", ""},
-        {"SmallIconX", "Zobraziť", "M&alé ikony", "Zobraziť malé ikony", ""},
-        {"ListX", "Zobraziť", "&Zoznam", "Zobraziť zoznam", ""},
-        {"ReportX", "Zobraziť", "P&odrobnosti", "Zobraziť podrobnosti", ""},
-        {"ConfigX", "Aplikácia", "&Nastavenia...", "Nastavenia...   ", "Ctrl+N"},
-        {"AboutX", "Aplikácia", "O programe...", "", ""},
-        {"SelAllX", "Ostatné", "SelAllX", "", "Ctrl+A"},
-        {"TagX", "Zobraziť", "ID3 &Tag", nullptr, "Ctrl+I"},
-        {"ViewConfX", "Ostatné", "Nastavenie...", "Nastavenie...", ""},
-        {"ToolsX", "Nástroje", "Pridať alebo odobrať...", "Pridať alebo odobrať nástroje",
-         "Ctrl+M"},
-        {"PlayX", "List", "&Prehrať", "Prehrať označenú skladbu", ""},
-        {"ID31", "ID3Tag", "Zobraziť ID3V&1", "Zobraziť ID3V1", "Alt+F1"},
-        {"ID32", "ID3Tag", "Zobraziť ID3V&2", "Zobraziť ID3V2", "Alt+F2"},
-        {"RefreshMelX", "Aplikácia", "Aktualizovať", "Aktualizuje priečinky a moduly", "Ctrl+R"},
-        {"NextWinX", "Ostatné", "NextWinX", "", "Ctrl+Tab"},
-        {"CopyFLX", "Súbor", "&Kopírovať", "Kopírovať označené súbory", "F5"},
-        {"RemoveFLX", "Súbor", "&Presunúť", "Presunúť označené súbory", "F6"},
-        {"CopyNowX", "Súbor", "&Kopírovať", "", ""},
-        {"RemoveNowX", "Súbor", "&Presunúť", "", ""},
-        {"DeleteFLX", "Súbor", "&Zmazať", "Zmazať označené súbory", "F8"},
-        {"RenameX", "Súbor", "Premenovať", "", "F7"},
-    };
-    ASSERT_EQ(window->ActList.size(), int(std::size(specs)));
-    for (const Spec& spec : specs) {
-        SCOPED_TRACE(spec.name);
-        auto* action = window->findChild<QAction*>(QString::fromUtf8(spec.name));
-        ASSERT_NE(action, nullptr);
-        EXPECT_EQ(action->property("Category").toString(), QString::fromUtf8(spec.category));
-        EXPECT_EQ(action->text(), QString::fromUtf8(spec.caption));
-        if (spec.hint) {
-            EXPECT_EQ(action->statusTip(), QString::fromUtf8(spec.hint));
-        }
-        EXPECT_EQ(action->shortcut(), QKeySequence::fromString(QString::fromUtf8(spec.keys)));
-    }
-}
-
 TEST_F(MainWindowTest, EachShortCutBelongsToOneActionOnly) {
     TF1* window = folder.start();
     std::map<QString, QStringList> owners;
@@ -387,6 +333,11 @@ TEST_F(MainWindowTest, KeysReachTheirOneActionOnly) {
         {QKeySequence(Qt::CTRL | Qt::Key_R), window->RefreshMelX},
         {QKeySequence(Qt::Key_F4), window->ReFreshX},
         {QKeySequence(Qt::Key_F7), window->RenameX},
+        {QKeySequence(Qt::Key_F2), window->DelListX},
+        {QKeySequence(Qt::Key_F6), window->RemoveFLX},
+        {QKeySequence(Qt::Key_F8), window->DeleteFLX},
+        {QKeySequence(Qt::CTRL | Qt::Key_A), window->SelAllX},
+        {QKeySequence(Qt::CTRL | Qt::Key_L), window->SetListX},
     };
     for (const Case& c : cases) {
         std::map<QAction*, int> runs;

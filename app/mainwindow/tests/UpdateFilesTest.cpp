@@ -5,9 +5,9 @@
 #include "finder/TFinderF.h"
 #include "list/DisplayText.h"
 #include "list/FieldTable.h"
-#include "mainwindow/MainState.h"
 #include "mainwindow/StatusPanels.h"
 #include "mainwindow/TF1.h"
+#include "state/MainState.h"
 #include "tagpanel/TTagF.h"
 #include "testsupport/ListWindowFixture.h"
 
@@ -127,7 +127,7 @@ TEST_F(UpdateFilesTest, EachKindOfLineDoesItsChange) {
         QStringList expected;
         for (int i : c.filelistOf)
             expected << file(i);
-        EXPECT_EQ(main->Filelist, expected);
+        EXPECT_EQ(main->lview->model()->entries(), expected);
         EXPECT_EQ(paths(), expected);
         expectConsistentList();
         EXPECT_TRUE(main->Sbar->ready());
@@ -148,7 +148,7 @@ TEST_F(UpdateFilesTest, ARenamedFileKeepsItsLineAndIndex) {
     ASSERT_TRUE(QFile::rename(file(2), renamed));
     const int indexBefore = main->FileIndexOf(2);
     notify(file(2) + "\r\n", renamed + "\r\n");
-    EXPECT_EQ(main->Filelist[2], renamed);
+    EXPECT_EQ(main->lview->model()->entries()[2], renamed);
     EXPECT_EQ(main->FileIndexOf(2), indexBefore);
     EXPECT_EQ(main->GetFilename(2), renamed);
     EXPECT_EQ(paths()[2], renamed);
@@ -172,7 +172,7 @@ TEST_F(UpdateFilesTest, EveryLineOfAPathListedTwiceFollowsTheNotice) {
     notify(file(0) + "\r\n" + file(1) + "\r\n" + file(3) + "\r\n" + file(4),
            u"\r\n"_s + renamed + "\r\n\r\ndelete");
     const QStringList once{renamed, file(2), file(3)};
-    EXPECT_EQ(main->Filelist, once + once);
+    EXPECT_EQ(main->lview->model()->entries(), once + once);
     EXPECT_EQ(paths(), once + once);
     const QStringList titles{u"Pieseň 1"_s, u"Pieseň 2"_s, u"Nová 3"_s};
     EXPECT_EQ(columnCells(0), titles + titles);

@@ -1,9 +1,12 @@
-// Installing module files into the module table, over real modules loaded with dlopen.
+// The module host without a window: installing module files into the module table, over real
+// modules, the trust rule, and running an operation.
 #include "ModuleTestSupport.h"
 
-#include "mainwindow/ModuleTable.h"
+#include "modules/ModuleHost.h"
 #include "modules/ModuleInstaller.h"
 #include "modules/ModuleLibrary.h"
+#include "modules/ModuleTable.h"
+#include "modules/ModuleTrust.h"
 
 #include "dnarray/DnArray.h"
 
@@ -14,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <map>
 #include <optional>
 
 #include <sys/stat.h>
@@ -237,12 +242,21 @@ TEST_F(ModuleInstall, FilesOthersCanChangeAreNotLoaded) {
         bool needsRoot;
     };
     const Case cases[] = {
-        {"group-writable file", [](const QString& p) { ::chmod(QFile::encodeName(p), 0775); },
-         "do súboru môžu zapisovať aj iní používatelia", false},
+        // A group other than the owner's private group.
+        {"group-writable file",
+         [](const QString& p) {
+             EXPECT_EQ(::chown(QFile::encodeName(p), ::geteuid(), 65534), 0);
+             ::chmod(QFile::encodeName(p), 0775);
+         },
+         "do súboru môžu zapisovať aj iní používatelia", true},
         {"world-writable file", [](const QString& p) { ::chmod(QFile::encodeName(p), 0757); },
          "do súboru môžu zapisovať aj iní používatelia", false},
         {"group-writable folder",
-         [&](const QString&) { ::chmod(QFile::encodeName(modules), 0775); }, "do priečinka", false},
+         [&](const QString&) {
+             EXPECT_EQ(::chown(QFile::encodeName(modules), ::geteuid(), 65534), 0);
+             ::chmod(QFile::encodeName(modules), 0775);
+         },
+         "do priečinka", true},
         {"world-writable sticky folder",
          [&](const QString&) { ::chmod(QFile::encodeName(modules), 01777); }, "do priečinka",
          false},
@@ -296,6 +310,217 @@ TEST_F(ModuleInstall, PathTheTableCannotHoldIsNotInstalled) {
         const QMap<QString, QString> refused = install();
         EXPECT_EQ(refused.keys(), QStringList{path});
         EXPECT_EQ(table.rowCount(), 0);
+    }
+}
+
+// The rule over a user and group database of its own: group write is accepted only for the
+// owner's private group (its primary group, named as the owner, with no other member and no
+// other user whose primary group it is).
+class FakeAccounts : public moduletrust::Accounts {
+public:
+    std::map<uid_t, User> users;
+    std::map<gid_t, Group> groups;
+
+    std::optional<User> user(uid_t uid) const override {
+        const auto found = users.find(uid);
+        return found == users.end() ? std::nullopt : std::optional<User>(found->second);
+    }
+    std::optional<Group> group(gid_t gid) const override {
+        const auto found = groups.find(gid);
+        return found == groups.end() ? std::nullopt : std::optional<Group>(found->second);
+    }
+    QList<uid_t> primaryMembers(gid_t gid) const override {
+        QList<uid_t> members;
+        for (const auto& [uid, entry] : users)
+            if (entry.group == gid)
+                members.append(uid);
+        return members;
+    }
+};
+
+TEST(ModuleTrustRule, GroupWriteIsAcceptedOnlyForTheOwnersPrivateGroup) {
+    FakeAccounts accounts;
+    accounts.users = {{0, {"root", 0}},        {1000, {"ana", 1000}},  {1001, {"boris", 1001}},
+                      {1002, {"cyril", 100}},  {1003, {"dana", 1003}}, {1004, {"emil", 1003}},
+                      {1005, {"filip", 1005}}, {1006, {"gita", 1007}}};
+    accounts.groups = {{0, {"root", {}}},        {100, {"users", {}}},
+                       {1000, {"ana", {"ana"}}}, {1001, {"boris", {"ana"}}}, // another member
+                       {1003, {"dana", {}}},  // another user's primary group too
+                       {1005, {"staff", {}}}, // not named as its owner
+                       {1007, {"gita", {}}}}; // gita's, but not the group of the file below
+    using moduletrust::Problem;
+    struct Case {
+        const char* name;
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+        Problem expected;
+        uid_t runner;
+    };
+    const Case cases[] = {
+        {"owner only", 1000, 100, 0755, Problem::None, 1000},
+        {"private group", 1000, 1000, 0775, Problem::None, 1000},
+        {"private group, folder with sticky bit", 1000, 1000, 01775, Problem::None, 1000},
+        {"root's private group", 0, 0, 0775, Problem::None, 0},
+        {"root's file, another runner", 0, 0, 0775, Problem::None, 1000},
+        {"shared group", 1000, 100, 0775, Problem::OthersWrite, 1000},
+        {"private group with another member", 1001, 1001, 0775, Problem::OthersWrite, 1001},
+        {"group that is another user's primary group", 1003, 1003, 0775, Problem::OthersWrite,
+         1003},
+        {"primary group not named as the owner", 1005, 1005, 0775, Problem::OthersWrite, 1005},
+        {"another user's private group", 1000, 1007, 0775, Problem::OthersWrite, 1000},
+        {"group the database does not know", 1000, 4242, 0775, Problem::OthersWrite, 1000},
+        {"world-writable in a private group", 1000, 1000, 0757, Problem::OthersWrite, 1000},
+        {"another owner", 1001, 1001, 0755, Problem::OtherOwner, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(int(moduletrust::problemOf({c.owner, c.group, c.mode}, c.runner, accounts)),
+                  int(c.expected));
+    }
+    // The owner unknown to the database: nothing to call its private group.
+    accounts.users.erase(0);
+    EXPECT_EQ(int(moduletrust::problemOf({0, 0, 0775}, 0, accounts)), int(Problem::OthersWrite));
+}
+
+// A file and folder group-writable for the private group of the user running the program load,
+// as under a umask of 002.
+TEST_F(ModuleInstall, GroupWriteOfTheOwnersPrivateGroupIsAccepted) {
+    if (!moduletrust::isPrivateGroupOf(::geteuid(), ::getegid(), moduletrust::systemAccounts()))
+        GTEST_SKIP() << "the user running the tests has no private group";
+    const QString modules = dir() + QStringLiteral("Moduls");
+    const QString path = moduleFile(QStringLiteral("tools.mdm"));
+    place(builtModule(QStringLiteral("ab")), path);
+    ASSERT_EQ(::chown(QFile::encodeName(path), ::geteuid(), ::getegid()), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(modules), ::geteuid(), ::getegid()), 0);
+    ::chmod(QFile::encodeName(path), 0775);
+    ::chmod(QFile::encodeName(modules), 0775);
+    EXPECT_TRUE(install().isEmpty());
+    EXPECT_EQ(table.rowCount(), 2);
+    ::chmod(QFile::encodeName(modules), 0755);
+}
+
+// The build gives the module folder and Pellory 0755 whatever the builder's umask.
+TEST(BuiltProgramFolder, ModuleFolderAndPelloryAreWritableByTheirOwnerOnly) {
+    const QByteArray module = PELLORY_MODULE;
+    for (const QByteArray& path : {module, QFileInfo(QString::fromUtf8(module)).path().toUtf8()}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(path.constData(), &st), 0) << path.constData();
+        EXPECT_EQ(st.st_mode & 07777, 0755u) << path.constData();
+    }
+}
+
+// A module whose GetProc crashes or never returns costs only the child that lists it: it is
+// refused with its reason, and every other module is installed.
+TEST_F(ModuleInstall, AModuleThatCrashesOrHangsInGetProcIsRefusedAndTheOthersInstall) {
+    place(builtModule(QStringLiteral("crash")), moduleFile(QStringLiteral("crash.mdm")));
+    place(builtModule(QStringLiteral("hang")), moduleFile(QStringLiteral("hang.mdm")));
+    place(builtModule(QStringLiteral("ab")), moduleFile(QStringLiteral("tools.mdm")));
+    // The crashing module's rows from an earlier installation stay, as for any refusal.
+    const QStringList earlier = alphaRow(moduleFile(QStringLiteral("crash.mdm")));
+    for (int column = 0; column < earlier.size(); ++column)
+        dnarray.SetCell(column, 0, earlier[column]);
+
+    const auto started = std::chrono::steady_clock::now();
+    const QStringList paths = moduleinstaller::ModulePaths(table, dir());
+    QMap<QString, QString> refused =
+        moduleinstaller::Install(table, paths, std::chrono::milliseconds(1500));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    for (const QString& path : paths)
+        EXPECT_FALSE(isLoaded(path));
+
+    EXPECT_EQ(refused.keys(), (QStringList{moduleFile(QStringLiteral("crash.mdm")),
+                                           moduleFile(QStringLiteral("hang.mdm"))}));
+    const QString crashed = refused.value(moduleFile(QStringLiteral("crash.mdm")));
+    EXPECT_TRUE(crashed.contains(QStringLiteral("pri zisťovaní svojich nástrojov")))
+        << crashed.toStdString();
+    EXPECT_TRUE(refused.value(moduleFile(QStringLiteral("hang.mdm")))
+                    .contains(QStringLiteral("neodpovedal do 2 s")))
+        << refused.value(moduleFile(QStringLiteral("hang.mdm"))).toStdString();
+    const QString tools = moduleFile(QStringLiteral("tools.mdm"));
+    EXPECT_EQ(rows(dnarray), (QList<QStringList>{earlier, alphaRow(tools), betaRow(tools)}));
+    EXPECT_EQ(log.count(QStringLiteral("crash getproc 1")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("hang getproc 1")), 1);
+}
+
+class ModuleRun : public ModuleInstall {
+protected:
+    // A row of the table with that operation name, of the installed module "ab".
+    int rowNamed(const QString& procName) {
+        const int row = table.rowCount();
+        const QStringList cells = alphaRow(path);
+        for (int column = 0; column < cells.size(); ++column)
+            dnarray.SetCell(column, row, cells[column]);
+        table.setCell(row, ModuleTable::ProcName, procName);
+        return row;
+    }
+
+    QString path = moduleFile(QStringLiteral("tools.mdm"));
+    ModuleHost host{dnarray};
+};
+
+// dlsym also finds what the libraries a module depends on define: a row naming a function of
+// the C library is a missing export, and the run goes on to fail without calling it.
+TEST_F(ModuleRun, OnlyTheModulesOwnExportsRun) {
+    place(builtModule(QStringLiteral("ab")), path);
+    host.InstallAll(dir());
+    ASSERT_EQ(table.rowCount(), 2);
+    log.clear();
+    for (const char* name : {"exit", "abort", "remove", "dlopen", "GetIdTAG2"}) {
+        SCOPED_TRACE(name);
+        const ModuleHost::Outcome outcome =
+            host.Run(rowNamed(QString::fromLatin1(name)), QStringLiteral("/x.mp3\r\n"), nullptr);
+        EXPECT_EQ(outcome.kind, ModuleHost::Outcome::Failed);
+        EXPECT_TRUE(outcome.reason.isEmpty());
+        EXPECT_FALSE(isLoaded(path));
+    }
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(host.Run(0, QStringLiteral("/x.mp3\r\n"), nullptr).kind, ModuleHost::Outcome::Ran);
+    EXPECT_EQ(log.runs(), QStringList{QStringLiteral("ab run Alpha noparent /x.mp3\r\n")});
+}
+
+// A refused module keeps its rows; running one of them fails with the reason the manager shows,
+// and nothing of it is loaded. A file that is gone or no module runs nothing and says nothing.
+TEST_F(ModuleRun, ARefusedModuleSaysWhyWhenItsOperationIsChosen) {
+    place(builtModule(QStringLiteral("ab")), path);
+    host.InstallAll(dir());
+    ASSERT_EQ(table.rowCount(), 2);
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        const char* reason; // "" : nothing is said
+    };
+    const Case cases[] = {
+        {"world-writable", [&] { ::chmod(QFile::encodeName(path), 0757); },
+         "do súboru môžu zapisovať aj iní používatelia"},
+        {"needs a missing call-back", [&] { place(builtModule(QStringLiteral("missing")), path); },
+         "MelvoraNoSuchExport"},
+        {"crashes in GetProc", [&] { place(builtModule(QStringLiteral("crash")), path); },
+         "pri zisťovaní svojich nástrojov"},
+        {"no signature", [&] { place(builtModule(QStringLiteral("unsigned")), path); }, ""},
+        {"gone", [&] { QFile::remove(path); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        place(builtModule(QStringLiteral("ab")), path);
+        host.InstallAll(dir());
+        c.spoil();
+        // The installation keeps the rows of the file it refuses (a gone file loses them, so
+        // its row is run before).
+        if (QFileInfo::exists(path))
+            host.InstallAll(dir());
+        ASSERT_EQ(table.rowCount(), 2);
+        log.clear();
+        const ModuleHost::Outcome outcome = host.Run(0, QString(), nullptr);
+        EXPECT_EQ(outcome.kind,
+                  *c.reason ? ModuleHost::Outcome::Failed : ModuleHost::Outcome::NotRun);
+        EXPECT_TRUE(outcome.reason.contains(QString::fromUtf8(c.reason)))
+            << outcome.reason.toStdString();
+        if (*c.reason) {
+            EXPECT_EQ(outcome.reason, host.Refused().value(path));
+        }
+        EXPECT_TRUE(log.runs().isEmpty());
+        EXPECT_FALSE(isLoaded(path));
     }
 }
 

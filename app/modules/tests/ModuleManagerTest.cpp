@@ -1,11 +1,12 @@
 // The module manager window, driven as the user does: opened with Ctrl+M's action, its lists
 // clicked, check boxes toggled with Space, its buttons pressed, questions answered.
-#include "ModuleTestSupport.h"
+#include "ModuleWindowFixture.h"
+#include "testsupport/ProgramFolder.h"
 
-#include "mainwindow/MainState.h"
-#include "mainwindow/ModuleTable.h"
 #include "mainwindow/TF1.h"
-#include "modules/TToolsF.h"
+#include "modulemanager/TToolsF.h"
+#include "modules/ModuleTable.h"
+#include "state/MainState.h"
 
 #include "Registry.h"
 #include "dnarray/DnArray.h"
@@ -20,6 +21,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <sys/stat.h>
 
 using moduletest::builtModule;
 using moduletest::place;
@@ -332,7 +335,7 @@ TEST_F(ModuleManager, AddingInstallsTheChosenFileAndKeepsItsFolder) {
 TEST_F(ModuleManager, FilesThatAreNotLoadedSayWhy) {
     startManager({QStringLiteral("ab")});
     QFile::setPermissions(moduleFile(QStringLiteral("ab")),
-                          QFile::permissions(moduleFile(QStringLiteral("ab"))) | QFile::WriteGroup);
+                          QFile::permissions(moduleFile(QStringLiteral("ab"))) | QFile::WriteOther);
     place(builtModule(QStringLiteral("bc")), moduleFile(QStringLiteral("bc")));
     QFile::setPermissions(moduleFile(QStringLiteral("bc")),
                           QFile::permissions(moduleFile(QStringLiteral("bc"))) | QFile::WriteOther);
@@ -368,6 +371,48 @@ TEST_F(ModuleManager, AnEmptyTableListsNoFileAndIsSavedByTheInstallation) {
         EXPECT_TRUE(manager->windowFlags() & Qt::WindowStaysOnTopHint);
         QTest::mouseClick(manager->BitBtn3, Qt::LeftButton);
     });
+}
+
+// A module whose GetProc crashes and one whose GetProc never returns, beside Pellory: the
+// program starts with Pellory's operations, and the manager names both files with their
+// reasons.
+TEST_F(ModuleManager, FaultyModulesBesidePelloryCannotStopTheProgram) {
+    const QString pellory = program->path(QStringLiteral("Moduls/pellory.mdm"));
+    place(QStringLiteral(PELLORY_MODULE), pellory);
+    startManager({QStringLiteral("crash"), QStringLiteral("hang")});
+    QStringList captions;
+    for (const QAction* action : menuItems())
+        captions << action->text();
+    EXPECT_EQ(captions,
+              (QStringList{"Pomenovať súbory podľa ID3 Tag", "Zmeniť na veľké/malé písmená"}));
+    EXPECT_EQ(buttons().size(), 2);
+    withManager([&](TToolsF* manager) {
+        EXPECT_EQ(manager->fileview->topLevelItemCount(), 4);
+        click(manager->fileview, item(manager->fileview, moduleFile(QStringLiteral("crash"))));
+        EXPECT_TRUE(manager->FileProblem->text().contains(
+            QStringLiteral("pri zisťovaní svojich nástrojov")))
+            << manager->FileProblem->text().toStdString();
+        click(manager->fileview, item(manager->fileview, moduleFile(QStringLiteral("hang"))));
+        EXPECT_TRUE(manager->FileProblem->text().contains(QStringLiteral("neodpovedal")))
+            << manager->FileProblem->text().toStdString();
+        click(manager->fileview, item(manager->fileview, pellory));
+        EXPECT_TRUE(manager->FileProblem->text().isEmpty());
+        EXPECT_EQ(manager->modulsview->topLevelItemCount(), 2);
+        manager->close();
+    });
+}
+
+// Under a umask of 002 the program makes its missing module folder writable by its owner only,
+// so that the modules put there are loaded.
+TEST(ModuleFolder, TheProgramMakesItWritableByItsOwnerOnlyWhateverTheUmask) {
+    ProgramFolder folder;
+    const mode_t old = ::umask(002);
+    folder.start();
+    ::umask(old);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder.path(QStringLiteral("Moduls"))).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u);
+    folder.stop();
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 // The module operations in the main window's menus and tool bar, and running them over the
 // selected lines.
-#include "ModuleTestSupport.h"
+#include "ModuleWindowFixture.h"
 
-#include "mainwindow/MainState.h"
-#include "mainwindow/ModuleTable.h"
-#include "mainwindow/Pictures.h"
 #include "mainwindow/TF1.h"
-#include "modules/TToolsF.h"
+#include "modulemanager/TToolsF.h"
+#include "modules/ModuleTable.h"
+#include "state/MainState.h"
+#include "state/Pictures.h"
 
 #include "ProcessMessages.h"
 #include "dnarray/DnArray.h"
@@ -193,7 +193,8 @@ TEST_F(ModuleMenus, AMissingExportAndAThrowingOperationShowTheFailureBox) {
 }
 
 // A row's path is no proof that its file is still a module that may run: the file is checked
-// again before every run, and one that fails the check runs nothing and shows nothing.
+// again before every run. One that is gone or no module runs nothing and shows nothing; one
+// refused for a reason shows the failure box with that reason, as the manager does.
 TEST_F(ModuleMenus, TheModuleFileIsCheckedAgainBeforeEachRun) {
     startManager({QStringLiteral("ab")});
     listThree({0});
@@ -201,24 +202,71 @@ TEST_F(ModuleMenus, TheModuleFileIsCheckedAgainBeforeEachRun) {
     struct Case {
         const char* name;
         std::function<void()> change;
+        const char* reason; // "": no box
     };
     const Case cases[] = {
-        {"unsigned file", [&] { place(builtModule(QStringLiteral("unsigned")), path); }},
-        {"group-writable",
-         [&] { QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteGroup); }},
-        {"missing symbol", [&] { place(builtModule(QStringLiteral("missing")), path); }},
-        {"gone", [&] { QFile::remove(path); }},
+        {"unsigned file", [&] { place(builtModule(QStringLiteral("unsigned")), path); }, ""},
+        {"world-writable",
+         [&] { QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOther); },
+         "do súboru môžu zapisovať aj iní používatelia"},
+        {"missing symbol", [&] { place(builtModule(QStringLiteral("missing")), path); },
+         "MelvoraNoSuchExport"},
+        {"gone", [&] { QFile::remove(path); }, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         place(builtModule(QStringLiteral("ab")), path);
         c.change();
         log.clear();
+        program->boxes.clear();
         menuItems().at(0)->trigger();
         EXPECT_TRUE(log.lines().isEmpty());
-        EXPECT_EQ(program->boxes.count(), 0);
         EXPECT_FALSE(isLoaded(path));
+        if (!*c.reason) {
+            EXPECT_EQ(program->boxes.count(), 0);
+            continue;
+        }
+        ASSERT_EQ(program->boxes.count(), 1);
+        const ScriptedAnswerer::Shown box = program->boxes.shown().first();
+        EXPECT_TRUE(box.text.startsWith(
+            QStringLiteral("Modul sa nedá spustiť. Kontaktujte autora modulu.\r\r")));
+        EXPECT_TRUE(box.text.contains(QString::fromUtf8(c.reason))) << box.text.toStdString();
+        EXPECT_EQ(box.caption, QStringLiteral("Spustenie modulu"));
     }
+}
+
+// A module refused at the installation keeps its items; choosing one says why, and a row that
+// names a function of the C library shows the failure box without calling it. The program goes
+// on.
+TEST_F(ModuleMenus, RefusedModulesAndForeignFunctionsShowTheFailureBox) {
+    startManager({QStringLiteral("ab")});
+    listThree({0});
+    const QString path = moduleFile(QStringLiteral("ab"));
+    ModuleTable table(*main->Moduls);
+    place(builtModule(QStringLiteral("crash")), moduleFile(QStringLiteral("crash")));
+    // The rows of ab stay when its file turns into one whose GetProc crashes.
+    place(builtModule(QStringLiteral("crash")), path);
+    main->RefreshMelX->trigger();
+    ASSERT_EQ(menuItems().size(), 2);
+    program->boxes.clear();
+    menuItems().at(0)->trigger();
+    ASSERT_EQ(program->boxes.count(), 1);
+    EXPECT_TRUE(program->boxes.shown().first().text.contains(
+        QStringLiteral("pri zisťovaní svojich nástrojov")))
+        << program->boxes.shown().first().text.toStdString();
+
+    place(builtModule(QStringLiteral("ab")), path);
+    main->RefreshMelX->trigger();
+    table.setCell(1, ModuleTable::ProcName, QStringLiteral("exit"));
+    main->MenuTool();
+    program->boxes.clear();
+    log.clear();
+    menuItems().at(1)->trigger();
+    ASSERT_EQ(program->boxes.count(), 1);
+    EXPECT_EQ(program->boxes.shown().first().text,
+              QStringLiteral("Modul sa nedá spustiť. Kontaktujte autora modulu."));
+    menuItems().at(0)->trigger();
+    EXPECT_EQ(log.runs(), QStringList{run("ab", "Alpha", main->GetFilename(0) + "\r\n")});
 }
 
 // Tries, once, in the middle of a job (a hook of the processing of pending messages), what a

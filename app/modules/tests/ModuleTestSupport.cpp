@@ -1,19 +1,15 @@
 #include "ModuleTestSupport.h"
 
-#include "mainwindow/TF1.h"
-#include "modules/TToolsF.h"
-
-#include "ProcessMessages.h"
 #include "dnarray/DnArray.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMenu>
-#include <QToolBar>
 
 #include <cstdlib>
 #include <dlfcn.h>
+
+#include <gtest/gtest.h>
 
 namespace moduletest {
 
@@ -99,39 +95,3 @@ void ModuleLog::clear() {
 }
 
 } // namespace moduletest
-
-void ModuleWindowFixture::TearDown() {
-    ListWindowFixture::TearDown();
-    EXPECT_EQ(ToolsF, nullptr) << "the manager goes with the main window";
-}
-
-QString ModuleWindowFixture::moduleFile(const QString& variant) const {
-    return program->path(QStringLiteral("Moduls/") + variant + QStringLiteral(".mdm"));
-}
-
-void ModuleWindowFixture::startManager(const QStringList& variants) {
-    for (const QString& variant : variants)
-        moduletest::place(moduletest::builtModule(variant), moduleFile(variant));
-    new TToolsF(main);
-}
-
-QList<QAction*> ModuleWindowFixture::menuItems() const {
-    return main->ToolsM->actions().mid(2);
-}
-
-QList<QAction*> ModuleWindowFixture::popupItems() const {
-    return main->ToolsP->actions().mid(2);
-}
-
-QList<QAction*> ModuleWindowFixture::buttons() const {
-    return main->ToolBar->actions();
-}
-
-void ModuleWindowFixture::listAndSelect(const QStringList& paths, const QList<int>& selected) {
-    main->Filelist.clear();
-    main->Filelist.append(paths);
-    main->LoadLines(0, int(paths.size()) - 1);
-    main->lview->clearSelection();
-    for (int line : selected)
-        main->lview->setSelected(line, true);
-}

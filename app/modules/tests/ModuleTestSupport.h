@@ -1,7 +1,6 @@
 #pragma once
 
 #include "support/QtPrinters.h"
-#include "testsupport/ListWindowFixture.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -9,8 +8,8 @@
 class DnArray;
 class QAction;
 
-// What the tests of the module side share: the built test modules (testmodules/), the log they
-// write, and the main window with a module manager over a scratch program folder.
+// What the tests of the module side share: the built test modules (testmodules/) and the log
+// they write. Nothing of a window: the module host's tests link this alone.
 namespace moduletest {
 
 // The built test module of that variant ("ab", "noicon", ...).
@@ -45,24 +44,3 @@ private:
 };
 
 } // namespace moduletest
-
-// The main window and its windows in a scratch program folder, the module manager created
-// after them as at start-up, over test modules placed in "Moduls/" first.
-class ModuleWindowFixture : public ListWindowFixture {
-protected:
-    void TearDown() override;
-
-    // "Moduls/<variant>.mdm" of the scratch program folder.
-    QString moduleFile(const QString& variant) const;
-    // Places each test module as Moduls/<variant>.mdm and creates the module manager.
-    void startManager(const QStringList& variants);
-    // The module operations' items of the main menu (its module part), of the pop-up menu,
-    // and the tool bar's buttons.
-    QList<QAction*> menuItems() const;
-    QList<QAction*> popupItems() const;
-    QList<QAction*> buttons() const;
-    // Lists the files, one line each, and selects the lines given.
-    void listAndSelect(const QStringList& paths, const QList<int>& selected);
-
-    moduletest::ModuleLog log;
-};

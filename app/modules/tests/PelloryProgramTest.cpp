@@ -1,12 +1,12 @@
 // The batch module Pellory as the program installs and runs it: the real module file in the
 // scratch program folder's "Moduls/", installed by the real installation, its operations run
 // from the program's menu over selected lines, its dialogs driven headless.
-#include "ModuleTestSupport.h"
+#include "ModuleWindowFixture.h"
 
 #include "list/FieldTable.h"
-#include "mainwindow/MainState.h"
 #include "mainwindow/TF1.h"
-#include "modules/TToolsF.h"
+#include "modulemanager/TToolsF.h"
+#include "state/MainState.h"
 
 #include "support/ModalScript.h"
 #include "testsupport/TagFiles.h"
@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -86,6 +87,18 @@ protected:
             box->click();
     }
 
+    // The letter-case window's answers: the titles of both tags in capitals, then "Uložiť".
+    void upperCaseTitles() {
+        script.on(QStringLiteral("BIG_Letters"), [](QWidget* dialog) {
+            for (const char* name : {"ns", "p", "a", "k", "pi", "ap", "u", "e"})
+                tick(control<QCheckBox>(dialog, name), std::string(name) == "ns");
+            control<QWidget>(dialog, "sn")->findChildren<QRadioButton*>().at(0)->click();
+            tick(control<QCheckBox>(dialog, "tv1"), true);
+            tick(control<QCheckBox>(dialog, "tv2"), true);
+            QTest::mouseClick(control<QPushButton>(dialog, "Savebtn"), Qt::LeftButton);
+        });
+    }
+
     QString pellory;
     ModalScript script;
     QTimer boxTimer;
@@ -145,14 +158,7 @@ TEST_F(PelloryInTheProgram, LetterCaseFromTheMenuAndTheListShowsTheNewTags) {
     listSongs({{QStringLiteral("a.mp3"), QStringLiteral("čerešne v šťave")},
                {QStringLiteral("b.mp3"), QStringLiteral("ostáva")}});
     select({0});
-    script.on(QStringLiteral("BIG_Letters"), [](QWidget* dialog) {
-        for (const char* name : {"ns", "p", "a", "k", "pi", "ap", "u", "e"})
-            tick(control<QCheckBox>(dialog, name), std::string(name) == "ns");
-        control<QWidget>(dialog, "sn")->findChildren<QRadioButton*>().at(0)->click();
-        tick(control<QCheckBox>(dialog, "tv1"), true);
-        tick(control<QCheckBox>(dialog, "tv2"), true);
-        QTest::mouseClick(control<QPushButton>(dialog, "Savebtn"), Qt::LeftButton);
-    });
+    upperCaseTitles();
     menuItems().at(1)->trigger();
     EXPECT_TRUE(script.finished());
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
@@ -162,6 +168,35 @@ TEST_F(PelloryInTheProgram, LetterCaseFromTheMenuAndTheListShowsTheNewTags) {
     ASSERT_EQ(GetTAG1(QFile::encodeName(music(QStringLiteral("a.mp3"))).constData(), &buffer),
               tsOk);
     EXPECT_EQ(tagfiles::text(tag1.Title), QStringLiteral("ČEREŠNE V ŠŤAVE"));
+    EXPECT_FALSE(isLoaded(pellory));
+}
+
+// A listed file whose name holds a line break: the list the program hands the module leaves it
+// out, so its tail ("victim.mp3") never names an unrelated file of the working folder.
+TEST_F(PelloryInTheProgram, ANameWithALineBreakNeverReachesAFileOfTheWorkingFolder) {
+    QTemporaryDir work;
+    const QString victim = work.filePath(QStringLiteral("victim.mp3"));
+    tagfiles::Tag1 low;
+    low.title = QStringLiteral("nízko");
+    tagfiles::writeMp3(victim);
+    tagfiles::writeTag1(victim, low);
+    listSongs({{QStringLiteral("x\nvictim.mp3"), QStringLiteral("divné")},
+               {QStringLiteral("b.mp3"), QStringLiteral("ostáva")}});
+    main->SelAllX->trigger();
+    EXPECT_EQ(main->SelectedPaths(), QStringList{music(QStringLiteral("b.mp3"))});
+    upperCaseTitles();
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(work.path());
+    menuItems().at(1)->trigger();
+    QDir::setCurrent(before);
+    EXPECT_TRUE(script.finished());
+    TTag1Rec tag1{};
+    TTag1Rec* buffer = &tag1;
+    ASSERT_EQ(GetTAG1(QFile::encodeName(victim).constData(), &buffer), tsOk);
+    EXPECT_EQ(tagfiles::text(tag1.Title), QStringLiteral("nízko"));
+    ASSERT_EQ(GetTAG1(QFile::encodeName(music(QStringLiteral("b.mp3"))).constData(), &buffer),
+              tsOk);
+    EXPECT_EQ(tagfiles::text(tag1.Title), QStringLiteral("OSTÁVA"));
     EXPECT_FALSE(isLoaded(pellory));
 }
 

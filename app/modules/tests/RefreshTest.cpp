@@ -1,14 +1,14 @@
 // Ctrl+R, "&Aktualizovať" in "&Aplikácia": the folder tree read again, the modules installed
 // again and the module menus rebuilt, without a restart; refused while something that uses
 // them runs.
-#include "ModuleTestSupport.h"
+#include "ModuleWindowFixture.h"
 
 #include "filecommands/FileCommands.h"
 #include "finder/TFinderF.h"
 #include "folder/TFolderF.h"
-#include "mainwindow/MainState.h"
 #include "mainwindow/TF1.h"
-#include "modules/TToolsF.h"
+#include "modulemanager/TToolsF.h"
+#include "state/MainState.h"
 #include "testsupport/MenuLook.h"
 
 #include "config/TConfigF.h"
@@ -122,7 +122,7 @@ TEST_F(Refresh, CtrlRReadsTheFolderTreeAgainAsItWasShown) {
     EXPECT_FALSE(unfolded(music(u"a/b"_s)));
     // Not the user's choice: the current folder stays and nothing is searched.
     EXPECT_EQ(CurrentDir, current);
-    EXPECT_TRUE(main->Filelist.isEmpty());
+    EXPECT_TRUE(main->lview->model()->entries().isEmpty());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
     // The user's next choice reaches the main window as before.

@@ -2,19 +2,21 @@
 #include "FakeMediaEngine.h"
 #include "player/ProgressBinding.h"
 
-#include "FakePlayer.h"
+#include "FakeMprisPlayer.h"
 #include "atwinamp/TATWinAmpDriver.h"
 
 #include <QFile>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 using Lines = std::vector<std::string>;
+using fakempris::FakeMprisPlayer;
 
 namespace {
 
@@ -268,18 +270,24 @@ TEST_F(PlayerCoreTest, EngineErrorsReachTheWindow) {
     EXPECT_EQ(errors.at(0).at(0).toString(), QStringLiteral("cannot decode"));
 }
 
-// The outside player, through the fake one.
+// The outside player, through the fake one on a session bus of the test's own.
 class PlayerCoreOutsideTest : public PlayerCoreTest {
 protected:
-    fakeplayer::RuntimeFolderScope scope;
+    // The fake player running from the chosen program, the file handed to it.
+    void startFake(FakeMprisPlayer& player) {
+        ASSERT_TRUE(player.start());
+        core.chooseEngine(PlayerCore::Engine::Outside, false);
+        core.prepareEngine(FakeMprisPlayer::programPath());
+        core.start(file);
+    }
 };
 
 TEST_F(PlayerCoreOutsideTest, PollFollowsTheOutsidePlayersOwnButtons) {
     // Playing, then paused from its own window, then playing again, then stopped.
-    fakeplayer::FakePlayer player(scope.path(), "1024 0 105 1000 1100 1100 1100 1200 -1\n"
-                                                "1024 1 105 245\n");
-    ASSERT_TRUE(player.start());
-    core.chooseEngine(PlayerCore::Engine::Outside, false);
+    FakeMprisPlayer player(
+        QStringLiteral("PlaybackStatus Playing Playing Paused Paused Playing Stopped\n"
+                       "Position 1000000 1100000 1100000 1100000 1200000 0\n"));
+    startFake(player);
     QSignalSpy positions(&core, &PlayerCore::positionShown);
     const PlayerState expected[] = {PlayerState::Playing, PlayerState::Playing,
                                     PlayerState::Paused,  PlayerState::Paused,
@@ -288,16 +296,16 @@ TEST_F(PlayerCoreOutsideTest, PollFollowsTheOutsidePlayersOwnButtons) {
         core.poll();
         EXPECT_EQ(stateName(core.state()), stateName(state));
     }
-    EXPECT_EQ(positions.count(), 6);
+    ASSERT_EQ(positions.count(), 6);
     EXPECT_EQ(positions.at(0).at(0).toInt(), 1);
     EXPECT_EQ(positions.at(5).at(0).toInt(), 0) << "-1 div 1000";
 }
 
 TEST_F(PlayerCoreOutsideTest, AbsurdAnswersNeitherDivideByZeroNorLeaveTheRange) {
-    fakeplayer::FakePlayer player(scope.path(), "1024 0 105 2147483647 -2147483648 -5 500\n"
-                                                "1024 1 105 0 -7 2147483647 1 -1 2147483647\n");
-    ASSERT_TRUE(player.start());
-    core.chooseEngine(PlayerCore::Engine::Outside, false);
+    FakeMprisPlayer player(QStringLiteral(
+        "Position 9223372036854775807 -5 500000\n"
+        "Length 245000000 0 -7 9223372036854775807 1000000 1000000 1000000 9223372036854775807\n"));
+    startFake(player);
     QSignalSpy progress(&core, &PlayerCore::progressShown);
     QSignalSpy positions(&core, &PlayerCore::positionShown);
     for (int i = 0; i < 4; ++i)
@@ -307,13 +315,14 @@ TEST_F(PlayerCoreOutsideTest, AbsurdAnswersNeitherDivideByZeroNorLeaveTheRange) 
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(progress.at(i).at(0).toInt(), expected[i]) << "poll " << i;
     EXPECT_EQ(positions.at(0).at(0).toInt(), 2147483);
-    EXPECT_EQ(positions.at(1).at(0).toInt(), -2147483);
-    // Seeks with such lengths: none without a length, none beyond a 32-bit number.
-    player.clearLog();
+    EXPECT_EQ(positions.at(1).at(0).toInt(), 0) << "a negative position is no position";
+    // Seeks with such lengths: 1 s, and an absurd one kept to what 32 bits of milliseconds hold.
+    player.clearCalls();
     core.seekToPercent(100);
     core.seekToPercent(100);
-    EXPECT_EQ(player.messages(),
-              (Lines{"send 1024 1 105", "send 1024 1 105", "send 1024 2147483647 106"}));
+    EXPECT_EQ(player.calls(),
+              (QStringList{QStringLiteral("SetPosition /org/example/track/1 1000000"),
+                           QStringLiteral("SetPosition /org/example/track/1 2147483647000")}));
 }
 
 TEST_F(PlayerCoreOutsideTest, NotRunningShowsStoppedAndKeepsTheDigits) {
@@ -330,39 +339,55 @@ TEST_F(PlayerCoreOutsideTest, NotRunningShowsStoppedAndKeepsTheDigits) {
     EXPECT_EQ(lengths.count(), 0);
 }
 
-TEST_F(PlayerCoreOutsideTest, StartsThePlayerAndHandsItTheFile) {
-    const std::string program = scope.path() + "/Fake Player";
-    std::filesystem::copy_file(fakeplayer::FakePlayer::programPath(), program);
-    fakeplayer::FakePlayer player(scope.path(), "1024 1 105 245\n");
+TEST_F(PlayerCoreOutsideTest, StartsThePlayerHandsItTheFileAndSetsItsVolume) {
+    const QString program = dir.filePath(QStringLiteral("Fake Player"));
+    ASSERT_TRUE(QFile::copy(FakeMprisPlayer::programPath(), program));
+    FakeMprisPlayer player;
     player.exportEnvironment();
     core.chooseEngine(PlayerCore::Engine::Outside, false);
-    core.prepareEngine(QString::fromStdString(program));
-    ASSERT_TRUE(fakeplayer::waitForWindow(TATWinAmpDriver::kWindowClass, true));
-    EXPECT_EQ(player.log().front(), "start 1");
-    EXPECT_EQ(outside.WinAmpMode(), TATWinAmpDriver::wamMinimize) << "asked for once started";
+    core.prepareEngine(program);
+    ASSERT_EQ(fakempris::playerNames().size(), 1) << "on the bus once the start returns";
+    ASSERT_FALSE(player.log().isEmpty());
+    EXPECT_EQ(player.calls(), QStringList{QStringLiteral("Stop")});
+    EXPECT_EQ(outside.WinAmpMode(), TATWinAmpDriver::wamMinimize);
 
-    player.clearLog();
+    player.clearCalls();
     QSignalSpy lengths(&core, &PlayerCore::lengthShown);
     core.start(file);
-    const auto log = player.messages();
-    // The empty play list gets the file's bytes, then the player is told to play.
-    ASSERT_GE(log.size(), 4u);
-    EXPECT_EQ(log.front(), "send 1024 0 124");
-    const std::string bytes = QFile::encodeName(file).toStdString();
-    EXPECT_EQ(log.size(), 1 + bytes.size() + 2 + 2);
-    EXPECT_EQ(log[1], "post 1024 " + std::to_string(int(bytes[0])) + " 100");
-    EXPECT_EQ(log[log.size() - 2], "send 273 40045 0");
-    EXPECT_EQ(log.back(), "send 1024 1 105") << "the length digits";
+    const QString volume = QVariant(35535 / 65535.0).toString();
+    EXPECT_EQ(player.calls(),
+              (QStringList{QStringLiteral("OpenUri ") + QUrl::fromLocalFile(file).toString(),
+                           QStringLiteral("Play"), QStringLiteral("Set Volume ") + volume}));
     ASSERT_EQ(lengths.count(), 1);
     EXPECT_EQ(lengths.at(0).at(0).toInt(), 245);
 
-    player.clearLog();
+    // A play after a pause goes on; after a stop the file is handed over again.
+    player.clearCalls();
+    core.pause();
+    core.play();
+    core.stop();
+    core.play();
+    EXPECT_EQ(player.calls(),
+              (QStringList{QStringLiteral("Pause"), QStringLiteral("Play"),
+                           QStringLiteral("Set Volume ") + volume, QStringLiteral("Stop"),
+                           QStringLiteral("OpenUri ") + QUrl::fromLocalFile(file).toString(),
+                           QStringLiteral("Play"), QStringLiteral("Set Volume ") + volume}));
+
+    player.clearCalls();
     core.seekToPercent(50);
-    EXPECT_EQ(player.messages(), (Lines{"send 1024 1 105", "send 1024 122500 106"}));
+    core.setVolumePosition(0);
+    core.setVolumePosition(65535);
+    EXPECT_EQ(player.calls(),
+              (QStringList{QStringLiteral("SetPosition /org/example/track/1 122500000"),
+                           QStringLiteral("Set Volume 1"), QStringLiteral("Set Volume 0")}));
+
+    // Asked for again, the running player is used, not started once more.
+    core.prepareEngine(program);
+    EXPECT_EQ(player.log().filter(QStringLiteral("start ")).size(), 1);
 
     // Back to the internal engine while the window shows: the outside player is closed.
-    player.clearLog();
+    player.clearCalls();
     core.chooseEngine(PlayerCore::Engine::Internal, true);
-    EXPECT_EQ(player.messages(), (Lines{"show 1", "send 16 0 0"}));
-    EXPECT_TRUE(fakeplayer::waitForWindow(TATWinAmpDriver::kWindowClass, false));
+    EXPECT_EQ(player.calls(), (QStringList{QStringLiteral("Raise"), QStringLiteral("Quit")}));
+    EXPECT_TRUE(fakempris::waitForPlayers(0));
 }

@@ -7,14 +7,13 @@
 
 #include "config/RadioGroup.h"
 #include "config/TConfigF.h"
-#include "mainwindow/MainState.h"
 #include "mainwindow/TF1.h"
+#include "state/MainState.h"
 #include "testsupport/ListWindowFixture.h"
 
-#include "FakePlayer.h"
+#include "FakeMprisPlayer.h"
 #include "atwinamp/TATWinAmpDriver.h"
 #include "display/TDisplay.h"
-#include "winmsg/WindowMessages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,16 +24,19 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+#include <QUrl>
 
 #include <filesystem>
 
 using namespace Qt::StringLiterals;
 using Lines = std::vector<std::string>;
+using fakempris::FakeMprisPlayer;
 
 namespace {
 
@@ -448,52 +450,37 @@ TEST_F(PlayerWindowTest, TheListPlaysTheSelectedLineByDoubleClickEnterAndMenu) {
     EXPECT_EQ(player->PlayFile(), main->GetFilename(0));
 }
 
-// The outside player, through the fake player program.
+// The outside player, through the fake player program on a session bus of the test's own.
 class PlayerWindowOutsideTest : public PlayerWindowTest {
 protected:
-    void TearDown() override {
-        if (winmsg::FindWindow(TATWinAmpDriver::kWindowClass))
-            winmsg::SendMessage(winmsg::FindWindow(TATWinAmpDriver::kWindowClass), winmsg::WM_CLOSE,
-                                0, 0);
-        fakeplayer::waitForWindow(TATWinAmpDriver::kWindowClass, false);
-        PlayerWindowTest::TearDown();
-    }
-    void chooseOutside(const QString& program) {
+    void chooseOutside(const QString& outsidePath) {
         ConfigF->Player2->setChecked(true);
-        ConfigF->WinAmpPath->setText(program);
+        ConfigF->WinAmpPath->setText(outsidePath);
     }
-
-    fakeplayer::RuntimeFolderScope scope;
 };
 
 TEST_F(PlayerWindowOutsideTest, StartsThePlayerHandsItTheFileAndFollowsIt) {
     // A program file whose name holds a blank: one file, not a command line.
-    const std::string program = scope.path() + "/Fake Player";
-    std::filesystem::copy_file(fakeplayer::FakePlayer::programPath(), program);
-    // Positions: playing, playing on, paused from its own window, stopped.
-    fakeplayer::FakePlayer outside(scope.path(), "1024 0 105 1000 1100 1100 -1\n"
-                                                 "1024 1 105 245\n");
+    QTemporaryDir scratch;
+    const QString outsidePath = scratch.filePath(QStringLiteral("Fake Player"));
+    ASSERT_TRUE(QFile::copy(FakeMprisPlayer::programPath(), outsidePath));
+    // Playing, playing on, paused from its own window, stopped.
+    FakeMprisPlayer outside(QStringLiteral("PlaybackStatus Playing Playing Paused Stopped\n"
+                                           "Position 1000000 1100000 1100000 0\n"));
     outside.exportEnvironment();
-    chooseOutside(QString::fromStdString(program));
+    chooseOutside(outsidePath);
 
     execute(file);
     EXPECT_EQ(player->PlayerEngine(), PlayerCore::Engine::Outside);
-    ASSERT_TRUE(fakeplayer::waitForWindow(TATWinAmpDriver::kWindowClass, true));
-    EXPECT_EQ(outside.log().front(), "start 1");
-    Lines log = outside.messages();
-    // The minimized mode, set right after the start, reaches the player only when its window
-    // happens to be up by then.
-    if (!log.empty() && log.front() == "show 6")
-        log.erase(log.begin());
-    const std::string bytes = QFile::encodeName(file).toStdString();
-    // Stopped and emptied once its window is there, then the file's bytes and play.
-    ASSERT_EQ(log.size(), 2 + 1 + bytes.size() + 2 + 1 + 1);
-    EXPECT_EQ(log[0], "send 273 40047 0");
-    EXPECT_EQ(log[1], "send 1024 0 101");
-    EXPECT_EQ(log[2], "send 1024 0 124");
-    EXPECT_EQ(log[3], "post 1024 " + std::to_string(int(uint8_t(bytes[0]))) + " 100");
-    EXPECT_EQ(log[log.size() - 2], "send 273 40045 0");
-    EXPECT_EQ(log.back(), "send 1024 1 105");
+    ASSERT_EQ(fakempris::playerNames().size(), 1);
+    ASSERT_FALSE(outside.log().isEmpty());
+    // Stopped once it is on the bus, then handed the file, told to play and given the volume.
+    const QStringList calls = outside.calls();
+    ASSERT_EQ(calls.size(), 4) << calls.join(u',').toStdString();
+    EXPECT_EQ(calls[0], QStringLiteral("Stop"));
+    EXPECT_EQ(calls[1], QStringLiteral("OpenUri ") + QUrl::fromLocalFile(file).toString());
+    EXPECT_EQ(calls[2], QStringLiteral("Play"));
+    EXPECT_TRUE(calls[3].startsWith(QStringLiteral("Set Volume ")));
     EXPECT_EQ(digits(player->DS), "00405") << "245 s";
     EXPECT_FALSE(opened()) << "the internal engine plays nothing";
 
@@ -505,22 +492,27 @@ TEST_F(PlayerWindowOutsideTest, StartsThePlayerHandsItTheFileAndFollowsIt) {
         EXPECT_EQ(digits(player->D), position[i]) << "poll " << i;
     }
 
+    // The volume bar sets the outside player's volume.
+    outside.clearCalls();
+    player->VolBar->setValue(0);
+    EXPECT_EQ(outside.calls(), QStringList{QStringLiteral("Set Volume 1")});
+
     // Back to the internal engine while the window shows: the outside player is closed first.
-    outside.clearLog();
+    outside.clearCalls();
     ConfigF->Player1->setChecked(true);
     engine->commands.clear();
     execute(file);
-    EXPECT_EQ(outside.messages(), (Lines{"show 1", "send 16 0 0"}));
-    EXPECT_TRUE(fakeplayer::waitForWindow(TATWinAmpDriver::kWindowClass, false));
+    EXPECT_EQ(outside.calls(), (QStringList{QStringLiteral("Raise"), QStringLiteral("Quit")}));
+    EXPECT_TRUE(fakempris::waitForPlayers(0));
     EXPECT_EQ(engine->commands.at(0), "open " + file.toStdString());
 }
 
 TEST_F(PlayerWindowOutsideTest, ItsAnswersAreUntrustedNumbers) {
-    // Lengths of -1 (none yet), 0, and absurd positions.
-    fakeplayer::FakePlayer outside(scope.path(), "1024 0 105 2147483647 -2147483648 -5 500\n"
-                                                 "1024 1 105 -1 0 -7 2147483647 1\n");
+    // Lengths: none yet, 0, negative, absurd, 1 s; absurd and negative positions.
+    FakeMprisPlayer outside(QStringLiteral("Position 9223372036854775807 -5 500000\n"
+                                           "Length none 0 -7 9223372036854775807 1000000\n"));
     ASSERT_TRUE(outside.start());
-    chooseOutside(QString());
+    chooseOutside(FakeMprisPlayer::programPath());
     execute(file);
     EXPECT_EQ(digits(player->DS), "000-0") << "-1 s: the seconds text \"-01\" cut to two";
     for (int i = 0; i < 4; ++i) {
@@ -530,17 +522,18 @@ TEST_F(PlayerWindowOutsideTest, ItsAnswersAreUntrustedNumbers) {
     }
     EXPECT_EQ(player->Progress->value(), 50) << "500 ms of 1 s";
     // Closing with the main window closes the outside player.
-    outside.clearLog();
+    outside.clearCalls();
     main->close();
-    EXPECT_EQ(outside.messages(), Lines{"send 16 0 0"});
+    EXPECT_EQ(outside.calls(), QStringList{QStringLiteral("Quit")});
 }
 
 TEST_F(PlayerWindowOutsideTest, APlayerThatIsNotThereShowsStoppedAndKeepsTheDigits) {
-    chooseOutside(QString::fromStdString(scope.path() + "/no player"));
+    QTemporaryDir scratch;
+    chooseOutside(scratch.filePath(QStringLiteral("no player")));
     player->ShowTime(61);
     player->ShowDS(245);
     execute(file);
-    EXPECT_FALSE(winmsg::FindWindow(TATWinAmpDriver::kWindowClass));
+    EXPECT_TRUE(fakempris::playerNames().isEmpty());
     tick();
     EXPECT_EQ(pictures(), "0/2/5 5");
     EXPECT_EQ(digits(player->D), "00101");

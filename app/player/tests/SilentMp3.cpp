@@ -11,11 +11,11 @@ bool writeSilentMp3(const QString& path, int milliseconds) {
     frame[1] = char(0xFB);
     frame[2] = char(0x10);
     frame[3] = char(0xC0);
-    const int frames = (milliseconds * 44100 / 1000 + 1151) / 1152;
+    const qint64 frames = (qint64(milliseconds) * 44100 / 1000 + 1151) / 1152;
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    for (int i = 0; i < frames; ++i)
+    for (qint64 i = 0; i < frames; ++i)
         if (file.write(frame) != frame.size())
             return false;
     return true;

@@ -3,8 +3,8 @@
 // the tag library reads back from the files shows what came of it.
 #include "list/TagWriteGuard.h"
 #include "mainwindow/FileListView.h"
-#include "mainwindow/MainState.h"
 #include "mainwindow/TF1.h"
+#include "state/MainState.h"
 #include "tagcopy/TTagerF.h"
 #include "tagpanel/TTagF.h"
 
@@ -349,7 +349,7 @@ TEST_P(TagerTransfer, WritesTheTargetTagAndKeepsTheAudio) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TagerTransfer, ::testing::ValuesIn(kTransferCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // --- Failed writes ---------------------------------------------------------------------------
 
@@ -459,7 +459,7 @@ TEST_F(TagerDialogTest, CaptionsFollowTheOperationAndThePage) {
             const auto& verb = verbs[operation - 1];
             const QString what =
                 QString::fromUtf8(operation == 3 ? deleted[page] : directions[page]);
-            const QByteArray before = bytes(F1->Filelist[0]);
+            const QByteArray before = bytes(F1->lview->model()->entries()[0]);
             ASSERT_TRUE(run(Operation(operation), [&](TTagerF* dialog) {
                 EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8(verb.title) + what);
                 EXPECT_EQ(dialog->Label2->text(),
@@ -472,7 +472,7 @@ TEST_F(TagerDialogTest, CaptionsFollowTheOperationAndThePage) {
                 // Esc leaves without writing.
                 QTest::keyClick(dialog, Qt::Key_Escape);
             }));
-            EXPECT_EQ(bytes(F1->Filelist[0]), before);
+            EXPECT_EQ(bytes(F1->lview->model()->entries()[0]), before);
         }
     }
 }

@@ -1,8 +1,8 @@
 #include "testsupport/TagWindowFixture.h"
 
 #include "mainwindow/FileListView.h"
-#include "mainwindow/MainState.h"
 #include "mainwindow/TF1.h"
+#include "state/MainState.h"
 #include "tagpanel/TTagF.h"
 
 #include "Ormlet.h"

@@ -4,8 +4,8 @@
 
 #include "list/TagWriteGuard.h"
 #include "mainwindow/FileListView.h"
-#include "mainwindow/MainState.h"
 #include "mainwindow/TF1.h"
+#include "state/MainState.h"
 #include "tagpanel/TTagF.h"
 #include "tagsave/TSaveTagF.h"
 

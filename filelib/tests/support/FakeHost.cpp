@@ -42,6 +42,10 @@ void FakeHost::showFailure(const std::string& text) {
     failures.push_back(text);
 }
 
+void FakeHost::showWarning(const std::string& text) {
+    warnings.push_back(text);
+}
+
 void FakeHost::updateFiles(const std::vector<std::string>& files,
                            const std::vector<std::string>& newNames) {
     notices.push_back({files, newNames});

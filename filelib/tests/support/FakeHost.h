@@ -31,6 +31,7 @@ public:
     std::vector<std::string> asked;
     int freeSpaceQuestions = 0;
     std::vector<std::string> failures;
+    std::vector<std::string> warnings;
     std::vector<Notice> notices;
     std::vector<int> percents;
     std::vector<int64_t> doneAtProgress;
@@ -42,6 +43,7 @@ public:
     bool askRetryFreeSpace() override;
     int64_t freeSpace(const std::string& folder) override;
     void showFailure(const std::string& text) override;
+    void showWarning(const std::string& text) override;
     void updateFiles(const std::vector<std::string>& files,
                      const std::vector<std::string>& newNames) override;
 };

@@ -9,6 +9,10 @@ RenameRun::Outcome RenameRun::rename(const QString& from, const QString& to) {
     // compare them: such a new name is not applied, and the file is never its own target.
     if (from.compare(to, Qt::CaseInsensitive) == 0)
         return Outcome::SameFile;
+    // A name that begins with "." hides the file, and ".mp3" alone is no name at all: from
+    // empty fields, a file would vanish from the folder's listing.
+    if (to.mid(to.lastIndexOf(u'/') + 1).startsWith(u'.'))
+        return failed(EINVAL);
     const auto source = files::idOf(from);
     if (!source)
         return failed(errno);

@@ -32,7 +32,8 @@ public:
 
     Outcome rename(const QString& from, const QString& to);
 
-    // errno of the last failure: EEXIST when the target is a file this run produced.
+    // errno of the last failure: EEXIST when the target is a file this run produced, EINVAL
+    // when its name would begin with "." (a hidden file, or ".mp3" from empty fields).
     int error() const { return error_; }
 
 private:

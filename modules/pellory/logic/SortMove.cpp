@@ -8,8 +8,14 @@
 namespace pellory {
 
 std::optional<QString> sortFolderName(const QString& field, const QString& replacement) {
-    const QString name = ReplaceForbiddenChars(field, replacement);
-    if (name.isEmpty() || name.count(u'.') == name.size())
+    QString name = ReplaceForbiddenChars(field, replacement);
+    // "Rock " and "Rock." would be folders of their own beside "Rock"; a name of dots only
+    // would be the file's own folder or its parent.
+    qsizetype end = name.size();
+    while (end > 0 && (name.at(end - 1) == u' ' || name.at(end - 1) == u'.'))
+        --end;
+    name.truncate(end);
+    if (name.isEmpty())
         return std::nullopt;
     return name;
 }

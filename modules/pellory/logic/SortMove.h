@@ -6,9 +6,9 @@
 
 namespace pellory {
 
-// The subfolder a tag field names: the text with the forbidden characters replaced. None for
-// a text that is empty or made only of full stops, which would name the file's own folder or
-// its parent.
+// The subfolder a tag field names: the text with the forbidden characters replaced and its
+// trailing blanks and full stops removed. None when nothing is left (an empty field, or one of
+// blanks and full stops only, which would name the file's own folder or its parent).
 std::optional<QString> sortFolderName(const QString& field, const QString& replacement);
 
 // Moves a file into the subfolder of that name in its own folder, creating the subfolder (one

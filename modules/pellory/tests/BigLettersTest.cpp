@@ -3,13 +3,17 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
+
+#include <functional>
 
 namespace {
 
@@ -245,22 +249,35 @@ TEST_F(BigLetters, ProgressByFilesDone) {
     EXPECT_EQ(seen, (QList<int>{0, 0, 25, 50, 75}));
 }
 
-// Cancel during the run: the run stops after the file at hand; the files whose tags were
-// written are re-read, the others are not touched.
+// Cancel during the run ("Zrušiť", Esc, the close box or Alt+F4): the run stops after the file
+// at hand; the files whose tags were written are re-read, the others are not touched.
 TEST_F(BigLetters, CancelDuringTheRunReportsTheFilesWritten) {
-    for (const QString& name : QStringList{"1.mp3", "2.mp3", "3.mp3"})
-        song(name, {.artist = "x"}, {.artist = "x"});
-    testhost::setTagReadHook([](const QString& path) {
-        if (path.endsWith("/2.mp3"))
-            if (auto* dialog = QApplication::activeModalWidget())
-                QTest::mouseClick(control<QPushButton>(dialog, "BitBtn4"), Qt::LeftButton);
-    });
-    choose({"p"}, 0);
-    change({"1.mp3", "2.mp3", "3.mp3"});
-    EXPECT_EQ(songs::text(songs::readTag1(file("2.mp3")).Artist), "X");
-    EXPECT_EQ(songs::text(songs::readTag1(file("3.mp3")).Artist), "x");
-    ASSERT_EQ(reports().size(), 1u);
-    EXPECT_EQ(reports()[0].files, files({"1.mp3", "2.mp3"}));
+    const struct {
+        const char* how;
+        std::function<void(QWidget*)> act;
+    } cases[] = {
+        {"Zrušiť",
+         [](QWidget* d) { QTest::mouseClick(control<QPushButton>(d, "BitBtn4"), Qt::LeftButton); }},
+        {"Esc", [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); }},
+        {"close box", [](QWidget* d) { d->close(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        testhost::reset();
+        for (const QString& name : QStringList{"1.mp3", "2.mp3", "3.mp3"})
+            song(name, {.artist = "x"}, {.artist = "x"});
+        testhost::setTagReadHook([&c](const QString& path) {
+            if (path.endsWith("/2.mp3"))
+                if (auto* dialog = QApplication::activeModalWidget())
+                    c.act(dialog);
+        });
+        choose({"p"}, 0);
+        change({"1.mp3", "2.mp3", "3.mp3"});
+        EXPECT_EQ(songs::text(songs::readTag1(file("2.mp3")).Artist), "X");
+        EXPECT_EQ(songs::text(songs::readTag1(file("3.mp3")).Artist), "x");
+        ASSERT_EQ(reports().size(), 1u);
+        EXPECT_EQ(reports()[0].files, files({"1.mp3", "2.mp3"}));
+    }
 }
 
 TEST_F(BigLetters, ClosingWithoutARunReReadsAndCancelDoesNot) {
@@ -291,4 +308,23 @@ TEST_F(BigLetters, TheChoicesAreKeptBesideTheProgram) {
         control<QPushButton>(dialog, "BitBtn4")->click();
     });
     change({});
+}
+
+// A listed file whose name holds a line break splits in the list text into "…/x" and
+// "victim.mp3": the relative tail would name an unrelated file of the working folder.
+TEST_F(BigLetters, ALineBreakInANameNeverReachesAFileOfTheWorkingFolder) {
+    QTemporaryDir work;
+    const QString victim = work.filePath("victim.mp3");
+    songs::writeMp3(victim, "victim");
+    songs::writeTag1(victim, {.artist = "low"});
+    songs::writeTag2(victim, {.artist = "low"});
+    song("x\nvictim.mp3", {.artist = "low"}, {.artist = "low"});
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(work.path());
+    choose({"p"}, 0);
+    change({"x\nvictim.mp3"});
+    QDir::setCurrent(before);
+    EXPECT_EQ(songs::text(songs::readTag1(victim).Artist), "low");
+    EXPECT_EQ(songs::text(songs::readTag2(victim).Artist), "low");
+    EXPECT_EQ(songs::audioOf(victim), "victim");
 }

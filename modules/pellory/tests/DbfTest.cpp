@@ -38,6 +38,18 @@ TEST_F(Dbf, TheFieldListMovesAndChecksItsLines) {
         EXPECT_EQ(checkedRows(list).filter("+").size(), 0);
 
         up->click(); // nothing selected
+        // A current line that is not selected (Ctrl and a click took the selection away)
+        // moves neither way.
+        const QStringList designed = checkedRows(list);
+        list->setCurrentRow(4);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          list->visualItemRect(list->item(4)).center());
+        ASSERT_EQ(list->currentRow(), 4);
+        ASSERT_TRUE(list->selectedItems().isEmpty());
+        up->click();
+        EXPECT_EQ(checkedRows(list), designed);
+        down->click();
+        EXPECT_EQ(checkedRows(list), designed);
         list->setCurrentRow(0);
         up->click();
         EXPECT_EQ(list->item(0)->text(), "Názov skladby");
@@ -179,6 +191,46 @@ TEST_F(SharedSettings, SharedKeysAreReadAcrossDialogs) {
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
     runOperation("SortToDir", {});
+}
+
+// The sort dialog opens with what the other dialogs left in the shared keys: a replacement
+// longer than it lets the user type stays whole, and the ID3v1 source with a field only the
+// ID3v2 tag has falls back to the artist, as a click on "ID3TAG v 1.0" does.
+TEST_F(SharedSettings, TheSortDialogTakesTheSharedKeysAsTheyAre) {
+    script.on("SDirF", [](QWidget* dialog) {
+        control<QRadioButton>(dialog, "tv2")->click();
+        control<QRadioButton>(dialog, "autor")->click();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    runOperation("SortToDir", {});
+    script.on("FileNamerF", [](QWidget* dialog) {
+        auto* nz = control<QLineEdit>(dialog, "nz");
+        nz->selectAll();
+        QTest::keyClicks(nz, "---");
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    runOperation("RenameFromID3Tag", {});
+    script.on("DBF", [](QWidget* dialog) {
+        control<QWidget>(dialog, "DTag")->findChildren<QRadioButton*>()[0]->click();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    runOperation("DBF", {});
+    ASSERT_EQ(setting("SPOLOCNE", "tag"), "0");
+    ASSERT_EQ(setting("TRIEDIC", "y"), "1");
+
+    songs::writeMp3(file("a.mp3"));
+    songs::writeTag1(file("a.mp3"), {.artist = "Band?"});
+    script.on("SDirF", [](QWidget* dialog) {
+        EXPECT_EQ(control<QLineEdit>(dialog, "nz")->text(), "---");
+        EXPECT_TRUE(control<QRadioButton>(dialog, "tv1")->isChecked());
+        EXPECT_TRUE(control<QRadioButton>(dialog, "interpret")->isChecked());
+        EXPECT_FALSE(control<QRadioButton>(dialog, "autor")->isChecked());
+        EXPECT_FALSE(control<QRadioButton>(dialog, "autor")->isEnabled());
+        QTest::mouseClick(control<QPushButton>(dialog, "SaveBtn"), Qt::LeftButton);
+    });
+    runOperation("SortToDir", {file("a.mp3")});
+    EXPECT_EQ(listing(), (QStringList{"Band---/", "Band---/a.mp3"}));
+    EXPECT_EQ(setting("SPOLOCNE", "zakzn"), "---");
 }
 
 // The file is the program folder's "PELLORY.INI", named with its letter case as it is; when

@@ -2,15 +2,20 @@
 #include "support/PelloryFixture.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 
 #include <unistd.h>
+
+#include <functional>
 
 namespace {
 
@@ -118,11 +123,24 @@ TEST_F(FileNamer, TheDoubleTagChoiceAndTheTagAFileHas) {
     EXPECT_EQ(answerer.count(), 0);
 }
 
-TEST_F(FileNamer, EmptyFieldsGiveTheBareExtension) {
+// Empty fields would give the bare ".mp3", a title with a leading "." a hidden file: neither
+// is made; the rename question comes and the file keeps its name.
+TEST_F(FileNamer, NoEmptyOrHiddenNameIsMade) {
     song("a.mp3", {});
+    song("b.mp3", {.title = ".hidden"});
+    song("c.mp3", {.title = "Seen"});
     save("%1%2");
-    rename({"a.mp3"});
-    EXPECT_EQ(listing(), QStringList{".mp3"});
+    answerer.answer({IDYES, IDYES});
+    rename({"a.mp3", "b.mp3", "c.mp3"});
+    EXPECT_EQ(listing(), (QStringList{"Seen.mp3", "a.mp3", "b.mp3"}));
+    ASSERT_EQ(answerer.count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(answerer.shown()[i].text, "Súbor " + file(i == 0 ? "a.mp3" : "b.mp3") +
+                                                " sa nedá premenovať. Chcete pokračovať?");
+        EXPECT_EQ(answerer.shown()[i].caption, "Melvora");
+    }
+    EXPECT_EQ(report().files, files({"c.mp3"}));
+    EXPECT_EQ(report().newNames, files({"Seen.mp3"}));
 }
 
 // An ID3v2 track with its total is no whole number: that file fails with a box and keeps its
@@ -263,9 +281,9 @@ TEST_F(FileNamer, APatternOrReplacementWithASlashIsRefused) {
         EXPECT_EQ(listing(), QStringList{"a.mp3"});
     }
     EXPECT_TRUE(reports().empty());
-    save("%1", "_");
+    save("%2%1", "_");
     rename({"a.mp3"});
-    EXPECT_EQ(listing(), QStringList{".._x.mp3"});
+    EXPECT_EQ(listing(), QStringList{"b.._x.mp3"});
 }
 
 // A pattern without codes gives every file one name. "Overwrite all" replaces the file that
@@ -320,21 +338,106 @@ TEST_F(FileNamer, NoToTheRenameQuestionEndsTheRun) {
     EXPECT_EQ(report().newNames, files({QString(240, u'n') + "A.mp3"}));
 }
 
-// Cancel during the run: the run stops after the file at hand, and the files renamed so far
-// are reported with their new names so that the list follows them.
+// Cancel during the run ("Zrušiť", the close box or Alt+F4): the run stops after the file at
+// hand, and the files renamed so far are reported with their new names so that the list
+// follows them.
 TEST_F(FileNamer, CancelDuringTheRunStillReportsWhatWasRenamed) {
-    for (const QString& name : QStringList{"1.mp3", "2.mp3", "3.mp3", "4.mp3"})
-        song(name, {.title = "new " + name.left(1)});
-    save("%1");
-    testhost::setTagReadHook([](const QString& path) {
-        if (path.endsWith("/2.mp3"))
-            if (auto* dialog = QApplication::activeModalWidget())
-                QTest::mouseClick(control<QPushButton>(dialog, "cancelB"), Qt::LeftButton);
+    const struct {
+        const char* how;
+        std::function<void(QWidget*)> act;
+    } cases[] = {
+        {"Zrušiť",
+         [](QWidget* d) { QTest::mouseClick(control<QPushButton>(d, "cancelB"), Qt::LeftButton); }},
+        {"close box", [](QWidget* d) { d->close(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        QDir(scratch.path()).removeRecursively();
+        QDir().mkpath(scratch.path());
+        testhost::reset();
+        for (const QString& name : QStringList{"1.mp3", "2.mp3", "3.mp3", "4.mp3"})
+            song(name, {.title = "new " + name.left(1)});
+        save("%1");
+        testhost::setTagReadHook([&c](const QString& path) {
+            if (path.endsWith("/2.mp3"))
+                if (auto* dialog = QApplication::activeModalWidget())
+                    c.act(dialog);
+        });
+        rename({"1.mp3", "2.mp3", "3.mp3", "4.mp3"});
+        EXPECT_EQ(listing(), (QStringList{"3.mp3", "4.mp3", "new 1.mp3", "new 2.mp3"}));
+        EXPECT_EQ(report().files, files({"1.mp3", "2.mp3"}));
+        EXPECT_EQ(report().newNames, files({"new 1.mp3", "new 2.mp3"}));
+    }
+}
+
+// Long names elide in the middle of their labels: the window keeps its size, within the
+// screen, and "Zrušiť" stays in it.
+TEST_F(FileNamer, LongNamesKeepTheWindowsSize) {
+    const QString oldName = QString(200, u'o') + ".mp3";
+    const QString newName = QString(200, u'n') + ".mp3";
+    song2(oldName, {.title = QString(200, u'n')});
+    song("b.mp3", {.title = "Bee"});
+    QSize before;
+    script.on("FileNamerF", [&](QWidget* dialog) {
+        before = dialog->size();
+        type(control<QLineEdit>(dialog, "Fname"), "%1");
+        QTest::mouseClick(control<QPushButton>(dialog, "SaveBtn"), Qt::LeftButton);
     });
-    rename({"1.mp3", "2.mp3", "3.mp3", "4.mp3"});
-    EXPECT_EQ(listing(), (QStringList{"3.mp3", "4.mp3", "new 1.mp3", "new 2.mp3"}));
-    EXPECT_EQ(report().files, files({"1.mp3", "2.mp3"}));
-    EXPECT_EQ(report().newNames, files({"new 1.mp3", "new 2.mp3"}));
+    bool looked = false;
+    testhost::setTagReadHook([&](const QString& path) {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (looked || !path.endsWith("/b.mp3") || !dialog)
+            return;
+        looked = true;
+        dialog->layout()->activate();
+        EXPECT_EQ(dialog->size(), before);
+        EXPECT_LE(dialog->width(), dialog->screen()->availableGeometry().width());
+        auto* cancel = control<QPushButton>(dialog, "cancelB");
+        EXPECT_TRUE(cancel->isVisible());
+        EXPECT_TRUE(
+            dialog->rect().contains(QRect(cancel->mapTo(dialog, QPoint()), cancel->size())));
+        // The labels still hold the whole names and show both their ends.
+        const auto* oldLabel = control<QLabel>(dialog, "FileN");
+        const auto* newLabel = control<QLabel>(dialog, "Filen1");
+        EXPECT_EQ(oldLabel->text(), oldName);
+        EXPECT_EQ(newLabel->text(), newName);
+        for (const auto* label : {oldLabel, newLabel}) {
+            const QString shown = label->property("shownText").toString();
+            EXPECT_TRUE(shown.contains(u'…')) << shown.toStdString();
+            EXPECT_TRUE(shown.endsWith("n.mp3") || shown.endsWith("o.mp3")) << shown.toStdString();
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->contentsRect().width());
+        }
+    });
+    rename({oldName, "b.mp3"});
+    EXPECT_TRUE(looked);
+    EXPECT_EQ(listing(), (QStringList{"Bee.mp3", newName}));
+}
+
+// The overwrite question about a long path keeps its size: the path is shortened in its
+// middle, the sentences around it and the five captions show whole.
+TEST_F(FileNamer, TheOverwriteQuestionShortensALongPath) {
+    const QString name = QString(200, u'n');
+    song2("a.mp3", {.title = name});
+    songs::writeMp3(file(name + ".mp3"), "older");
+    save("%1");
+    script.on("RewrF", [&](QWidget* question) {
+        const QString shown = control<QLabel>(question, "messg")->property("shownText").toString();
+        EXPECT_TRUE(shown.startsWith("Súbor " + scratch.path().left(4))) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith("n.mp3 už existuje. Chcete ho prepísať? Pôvodný súbor bude "
+                                   "odstránený!"))
+            << shown.toStdString();
+        EXPECT_TRUE(shown.contains(u'…'));
+        EXPECT_LE(question->width(), question->screen()->availableGeometry().width());
+        for (const char* button : {"BitBtn1", "BitBtn2", "BitBtn3", "BitBtn4", "BitBtn5"}) {
+            auto* b = control<QPushButton>(question, button);
+            EXPECT_TRUE(question->rect().contains(QRect(b->mapTo(question, QPoint()), b->size())));
+            EXPECT_GE(b->width(), b->sizeHint().width()) << button;
+        }
+        QTest::mouseClick(control<QPushButton>(question, "BitBtn3"), Qt::LeftButton);
+    });
+    rename({"a.mp3"});
+    EXPECT_EQ(songs::audioOf(file(name + ".mp3")), "older");
+    EXPECT_TRUE(QFile::exists(file("a.mp3")));
 }
 
 TEST_F(FileNamer, ClosingWithoutARunReReadsEveryFileAndCancelReportsNothing) {

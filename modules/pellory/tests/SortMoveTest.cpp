@@ -13,15 +13,20 @@
 
 using namespace pellory;
 
-TEST(SortFolderName, AFieldNamesAFolderUnlessNothingOrOnlyDotsIsLeft) {
+TEST(SortFolderName, AFieldNamesAFolderUnlessOnlyBlanksOrDotsAreLeft) {
     const auto name = [](const char* field, const char* replacement = "_") {
         return sortFolderName(QString::fromUtf8(field), QString::fromUtf8(replacement));
     };
     EXPECT_EQ(name("Rock/Pop"), QStringLiteral("Rock_Pop"));
     EXPECT_EQ(name("Pop/Funk", ""), QStringLiteral("PopFunk"));
     EXPECT_EQ(name("..?", "_"), QStringLiteral(".._"));
-    EXPECT_EQ(name(" "), QStringLiteral(" "));
     EXPECT_EQ(name("1999"), QStringLiteral("1999"));
+    // Trailing blanks and dots go; leading ones and those inside stay.
+    EXPECT_EQ(name("Rock. . "), QStringLiteral("Rock"));
+    EXPECT_EQ(name(" A.B. C "), QStringLiteral(" A.B. C"));
+    EXPECT_EQ(name("What?", "."), QStringLiteral("What"));
+    EXPECT_EQ(name(" "), std::nullopt);
+    EXPECT_EQ(name(" . "), std::nullopt);
     EXPECT_EQ(name(""), std::nullopt);
     EXPECT_EQ(name("."), std::nullopt);
     EXPECT_EQ(name(".."), std::nullopt);

@@ -88,17 +88,23 @@ TEST_F(SortToDir, TheFieldsOfEachTag) {
     }
 }
 
-// The field of dots would name the file's own folder or its parent; an empty one its own
-// folder; a file without the chosen tag has nothing to go by. All three stay, unreported.
+// The field of dots would name the file's own folder or its parent; an empty one or one of
+// blanks its own folder; a file without the chosen tag has nothing to go by. All stay,
+// unreported. Trailing blanks and dots leave a name: "OK. " is the folder "OK".
 TEST_F(SortToDir, AFileWithoutAFolderToGoToStays) {
-    song("dots.mp3", {.artist = ".."});
-    song("empty.mp3", {.artist = ""});
-    song("ok.mp3", {.artist = "OK"});
+    // From the ID3v2 tag, which keeps trailing blanks (the ID3v1 reader drops its padding).
+    song("dots.mp3", {}, {.artist = ".."});
+    song("empty.mp3", {}, {.artist = ""});
+    song("blanks.mp3", {}, {.artist = "   "});
+    song("ok.mp3", {}, {.artist = "OK"});
+    song("trail.mp3", {}, {.artist = "OK. "});
     songs::writeMp3(file("bare.mp3"));
-    sortBy("interpret");
-    sort({"dots.mp3", "empty.mp3", "bare.mp3", "ok.mp3"});
-    EXPECT_EQ(listing(), (QStringList{"OK/", "OK/ok.mp3", "bare.mp3", "dots.mp3", "empty.mp3"}));
-    EXPECT_EQ(reports()[0].files, files({"ok.mp3"}));
+    sortBy("interpret", "tv2");
+    sort({"dots.mp3", "empty.mp3", "blanks.mp3", "bare.mp3", "ok.mp3", "trail.mp3"});
+    EXPECT_EQ(listing(), (QStringList{"OK/", "OK/ok.mp3", "OK/trail.mp3", "bare.mp3", "blanks.mp3",
+                                      "dots.mp3", "empty.mp3"}));
+    EXPECT_EQ(reports()[0].files, files({"ok.mp3", "trail.mp3"}));
+    EXPECT_EQ(reports()[0].newNames, files({"OK/ok.mp3", "OK/trail.mp3"}));
     EXPECT_EQ(answerer.count(), 0);
 }
 

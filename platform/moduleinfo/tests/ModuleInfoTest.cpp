@@ -304,9 +304,9 @@ TEST(ModuleInfoImage, ManySectionsAreCountedInSectionZero) {
         s.sh_size = h.e_shnum;
         s.sh_link = h.e_shstrndx;
     });
-    image.setHeader([](auto& h) {
-        h.e_shnum = 0;
-        h.e_shstrndx = SHN_XINDEX;
+    image.setHeader([](auto& header) {
+        header.e_shnum = 0;
+        header.e_shstrndx = SHN_XINDEX;
     });
     EXPECT_TRUE(readsAsGood(image.bytes));
     EXPECT_EQ(readIcons(image.bytes).size(), 2u);

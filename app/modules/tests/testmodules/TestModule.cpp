@@ -3,6 +3,8 @@
 //   TESTMOD_NAME          its name in the log
 //   TESTMOD_OPS           the operations GetProc offers, in order ("Alpha,Beta")
 //   TESTMOD_FOREVER       GetProc never says no
+//   TESTMOD_CRASH         GetProc crashes (a segmentation fault)
+//   TESTMOD_HANG          GetProc never returns
 //   TESTMOD_NO_GETPROC    no GetProc at all
 //   TESTMOD_NEEDS_MISSING needs a program call-back that does not exist
 // Every load, unload, GetProc call and operation call is appended to the file that the
@@ -13,12 +15,15 @@
 #include "Stdcall.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -129,7 +134,15 @@ MELVORA_EXPORT void MELVORA_STDCALL MelvoraNoSuchExport();
 #ifndef TESTMOD_NO_GETPROC
 MELVORA_EXPORT uint8_t MELVORA_STDCALL GetProc(int32_t index, PrcData* data) {
     log("getproc " + std::to_string(index));
-#ifdef TESTMOD_FOREVER
+#if defined(TESTMOD_CRASH)
+    (void)data;
+    std::raise(SIGSEGV);
+    return 0;
+#elif defined(TESTMOD_HANG)
+    (void)data;
+    for (;;)
+        ::pause();
+#elif defined(TESTMOD_FOREVER)
     bstr::assign(&data->ProcName, u"Forever");
     bstr::assign(&data->ProcTitle, u"Navždy " + widen(std::to_string(index)));
     return 1;

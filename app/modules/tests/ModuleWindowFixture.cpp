@@ -1,0 +1,43 @@
+#include "ModuleWindowFixture.h"
+
+#include "mainwindow/TF1.h"
+#include "modulemanager/TToolsF.h"
+
+#include <QMenu>
+#include <QToolBar>
+
+void ModuleWindowFixture::TearDown() {
+    ListWindowFixture::TearDown();
+    EXPECT_EQ(ToolsF, nullptr) << "the manager goes with the main window";
+}
+
+QString ModuleWindowFixture::moduleFile(const QString& variant) const {
+    return program->path(QStringLiteral("Moduls/") + variant + QStringLiteral(".mdm"));
+}
+
+void ModuleWindowFixture::startManager(const QStringList& variants) {
+    for (const QString& variant : variants)
+        moduletest::place(moduletest::builtModule(variant), moduleFile(variant));
+    new TToolsF(main);
+}
+
+QList<QAction*> ModuleWindowFixture::menuItems() const {
+    return main->ToolsM->actions().mid(2);
+}
+
+QList<QAction*> ModuleWindowFixture::popupItems() const {
+    return main->ToolsP->actions().mid(2);
+}
+
+QList<QAction*> ModuleWindowFixture::buttons() const {
+    return main->ToolBar->actions();
+}
+
+void ModuleWindowFixture::listAndSelect(const QStringList& paths, const QList<int>& selected) {
+    main->lview->model()->clearList();
+    main->lview->model()->appendEntries(paths);
+    main->LoadLines(0, int(paths.size()) - 1);
+    main->lview->clearSelection();
+    for (int line : selected)
+        main->lview->setSelected(line, true);
+}

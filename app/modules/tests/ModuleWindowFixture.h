@@ -1,0 +1,25 @@
+#pragma once
+
+#include "ModuleTestSupport.h"
+#include "testsupport/ListWindowFixture.h"
+
+// The main window and its windows in a scratch program folder, the module manager created
+// after them as at start-up, over test modules placed in "Moduls/" first.
+class ModuleWindowFixture : public ListWindowFixture {
+protected:
+    void TearDown() override;
+
+    // "Moduls/<variant>.mdm" of the scratch program folder.
+    QString moduleFile(const QString& variant) const;
+    // Places each test module as Moduls/<variant>.mdm and creates the module manager.
+    void startManager(const QStringList& variants);
+    // The module operations' items of the main menu (its module part), of the pop-up menu,
+    // and the tool bar's buttons.
+    QList<QAction*> menuItems() const;
+    QList<QAction*> popupItems() const;
+    QList<QAction*> buttons() const;
+    // Lists the files, one line each, and selects the lines given.
+    void listAndSelect(const QStringList& paths, const QList<int>& selected);
+
+    moduletest::ModuleLog log;
+};

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <QString>
+
+// What the main window asks of the windows created after it. Each of them implements its role
+// and registers with the main window when it is created (TF1::SetSearchWindow, ...), and takes
+// itself away when it is destroyed; without it (tests of a window alone) the main window does
+// without. The main window so includes none of their headers, and no window of the program
+// includes one that is created after it.
+
+// The search and progress window: folder searches, bulk loads of lines, and the progress of a
+// notice of changed files.
+class SearchWindow {
+public:
+    // Searches folder and loads what it finds; false (nothing done) when a search, load or
+    // notice runs.
+    virtual bool Execute(bool hiddenFiles, bool hiddenFolders, bool recursive,
+                         const QString& folder) = 0;
+    // Reads the list's entries first..last into list lines.
+    virtual void LoadDataMP3(int first, int last) = 0;
+    virtual void StartUpdate() = 0;
+    virtual void UpdateProgress(const QString& fileName, int percent) = 0;
+    virtual void StopUpdate() = 0;
+    // A search, a load or an update display runs: the list must not be changed meanwhile.
+    virtual bool Busy() const = 0;
+    // Esc: stops a scan (what it found is still listed) or cancels a load; an update display
+    // goes on.
+    virtual void Cancel() = 0;
+    // Stops a running search or load as soon as it can (the main window is closing).
+    virtual void StopAll() = 0;
+    virtual bool StopRequested() const = 0;
+
+protected:
+    ~SearchWindow() = default;
+};
+
+// The tag panel, as the list drives it.
+class TagView {
+public:
+    // Shows both tags of a file; the empty path shows none.
+    virtual void UpdateData(const QString& fileName) = 0;
+    // Empties the fields (no line is selected).
+    virtual void Clear() = 0;
+    // The file shown, empty when none.
+    virtual QString shownFile() const = 0;
+    // Space in the list: the focus goes to the first field of the page shown, while the panel
+    // is shown and has a file.
+    virtual void FocusFirstField() = 0;
+
+protected:
+    ~TagView() = default;
+};
+
+// The folder panel's tree, as the refresh drives it.
+class FolderTree {
+public:
+    // Reads the tree again from its root, as the disk has it now. The selected folder and the
+    // unfolded ones stay as they were, and the current folder is not changed.
+    virtual void ReRead() = 0;
+
+protected:
+    ~FolderTree() = default;
+};
+
+// The column search window.
+class ColumnSearch {
+public:
+    // Opens the window on a list column.
+    virtual void Execute(int column) = 0;
+    // Follows a change of the list's lines: closes on an empty list, else searches again.
+    virtual void Update() = 0;
+
+protected:
+    ~ColumnSearch() = default;
+};
+
+// The settings dialog.
+class SettingsDialog {
+public:
+    // Shows the dialog modally on page 1 (the search) or 2 (the list); returns its change
+    // level: 0 nothing to apply, 1 widths, alignments or options, 2 the set or order of the
+    // visible columns (the list is rebuilt).
+    virtual int RunOnPage(int page) = 0;
+
+protected:
+    ~SettingsDialog() = default;
+};
+
+// The player window.
+class PlayerWindow {
+public:
+    // Plays a file (the list's double click and Enter, "Prehrať").
+    virtual void Execute(const QString& fileName) = 0;
+    // Saves the player's settings and stops it (the main window closes); never throws.
+    virtual void SaveData() = 0;
+    // Brings the player window to the front while it shows (the switch between the windows).
+    virtual void Activate() = 0;
+
+protected:
+    ~PlayerWindow() = default;
+};
+
+// The file commands: the copy, move and delete jobs they run keep the program's state in use
+// until they return.
+class FileJobs {
+public:
+    // A copy, move or delete job runs.
+    virtual bool JobRunning() const = 0;
+    // Asks every running job to stop as soon as it can, as closing its window does.
+    virtual void CancelJobs() = 0;
+
+protected:
+    ~FileJobs() = default;
+};
+
+// The module manager: installs the modules, runs their operations and shows the manager window.
+class ModuleManager {
+public:
+    // Shows the manager window modally; returns when it is closed.
+    virtual void Execute() = 0;
+    // Installs every module of the module table and of the "Moduls" folder again.
+    virtual void UpdateAll() = 0;
+    // Runs the operation of a module table row over a file list (each path followed by CR LF).
+    virtual void RunModul(int row, const QString& files) = 0;
+    // A module operation runs now.
+    virtual bool Running() const = 0;
+
+protected:
+    ~ModuleManager() = default;
+};

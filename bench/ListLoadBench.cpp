@@ -137,8 +137,8 @@ int main(int argc, char** argv) {
         if (size_t(main->lview->model()->lineCount()) != o.files)
             fail("the list shows " + std::to_string(main->lview->model()->lineCount()) +
                  " lines, not " + std::to_string(o.files));
-        loaded.push_back(
-            bench::seconds([&] { main->LoadLines(0, int(main->lview->model()->entries().size()) - 1); }));
+        loaded.push_back(bench::seconds(
+            [&] { main->LoadLines(0, int(main->lview->model()->entries().size()) - 1); }));
     }
     if (qEnvironmentVariableIsSet("LIST_BENCH_SPLIT")) {
         TTreeScanner scanner;

@@ -30,6 +30,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The aims: the search and load within this many times the bare reading, and 100,000 listed
+// files within this much resident memory.
+constexpr double kTimeAim = 1.5;
+constexpr double kMemoryAimMB = 120;
+
 struct Options {
     size_t files = 10000;
     size_t folders = 100;
@@ -95,12 +100,9 @@ int main(int argc, char** argv) {
         paths.push_back((folder / name).string());
         Mp3Fixture::write(paths.back(), Mp3Fixture::build(uint32_t(i), 1024, o.audioBytes));
     }
-    std::vector<double> bare;
     size_t sink = 0;
     try {
         bench::warm(paths);
-        for (size_t r = 0; r < o.rounds; ++r)
-            bare.push_back(bench::seconds([&] { sink += bench::readBothTags(paths); }));
     } catch (const std::exception& e) {
         fail(e.what());
     }
@@ -118,12 +120,25 @@ int main(int argc, char** argv) {
     ConfigF->ChSort->setChecked(true); // the usual setting: sorted by artist after the load
     CurrentDir = QString::fromStdString(root.string()) + QLatin1Char('/');
 
+    // In turns within each round, so that a change in the machine's load between the parts
+    // does not tilt the ratios: the bare reading, the search and load, and the lines alone
+    // (every listed file read again into the list, without the scan, the search window and
+    // the sort).
+    std::vector<double> bare;
     std::vector<double> listed;
+    std::vector<double> loaded;
     for (size_t r = 0; r < o.rounds; ++r) {
+        try {
+            bare.push_back(bench::seconds([&] { sink += bench::readBothTags(paths); }));
+        } catch (const std::exception& e) {
+            fail(e.what());
+        }
         listed.push_back(bench::seconds([&] { main->FindX->trigger(); }));
         if (size_t(main->lview->model()->lineCount()) != o.files)
             fail("the list shows " + std::to_string(main->lview->model()->lineCount()) +
                  " lines, not " + std::to_string(o.files));
+        loaded.push_back(bench::seconds(
+            [&] { main->LoadLines(0, int(main->lview->model()->entries().size()) - 1); }));
     }
     if (qEnvironmentVariableIsSet("LIST_BENCH_SPLIT")) {
         TTreeScanner scanner;
@@ -133,25 +148,26 @@ int main(int argc, char** argv) {
         scanner.setInitialDirectory(CurrentDir);
         scanner.Proceed = true;
         const double scanTime = bench::seconds([&] { scanner.Search(); });
-        const double linesTime = bench::seconds(
-            [&] { main->LoadLines(0, int(main->lview->model()->entries().size()) - 1); });
         const double sortTime = bench::seconds([&] { main->lviewColumnClick(1); });
-        std::printf("split: scan %.3f  lines %.3f  sort %.3f\n", scanTime, linesTime, sortTime);
+        std::printf("split: scan %.3f  sort %.3f\n", scanTime, sortTime);
     }
     const long rssAfter = statusKiB("VmRSS");
     const long peak = statusKiB("VmHWM");
 
     const double b = bench::median(bare);
     const double l = bench::median(listed);
+    const double d = bench::median(loaded);
     std::printf("files %zu in %zu folders, median of %zu rounds\n", o.files, o.folders, o.rounds);
-    std::printf("bare tag reading (GetTAG1 + GetTAG2): %8.3f s  %9.0f files/s\n", b,
+    std::printf("bare tag reading (GetTAG1 + GetTAG2):  %8.3f s  %9.0f files/s\n", b,
                 double(o.files) / b);
-    std::printf("search and load through the window:   %8.3f s  %9.0f files/s\n", l,
-                double(o.files) / l);
-    std::printf("ratio (window / bare): %.2f   aim: under 3\n", l / b);
+    std::printf("search and load through the window:    %8.3f s  %9.0f files/s  %.2f x bare"
+                "  (aim: at most %.1f)\n",
+                l, double(o.files) / l, l / b, kTimeAim);
+    std::printf("load of the listed files, no scan:     %8.3f s  %9.0f files/s  %.2f x bare\n", d,
+                double(o.files) / d, d / b);
     std::printf("memory: resident %.1f MB before the windows, %.1f MB with the list, peak %.1f MB"
-                " (aim for 100,000 files: under 200 MB)\n",
-                rssBefore / 1024.0, rssAfter / 1024.0, peak / 1024.0);
+                " (aim for 100,000 files: at most %.0f MB)\n",
+                rssBefore / 1024.0, rssAfter / 1024.0, peak / 1024.0, kMemoryAimMB);
     delete main;
     return sink == 42 ? 1 : 0;
 }

@@ -294,7 +294,7 @@ void TFinderF::LoadDataMP3(int first, int last) {
     progressClock_.invalidate();
     FileListModel* model = F1->lview->model();
     model->reserveLines(int(model->lineCount() + std::min<qint64>(span, model->entryCount())));
-    // The views learn of new lines in batches, before each pass of the event loop.
+    // The views learn of new lines in batches that grow with the list.
     struct Hold {
         FileListModel* model;
         explicit Hold(FileListModel* m) : model(m) { model->holdLines(true); }
@@ -312,7 +312,7 @@ void TFinderF::LoadDataMP3(int first, int last) {
         }
         F1->LoadTag(i, foundSize(i));
         if (show) {
-            model->publishLines();
+            model->publishSome();
             platform::processMessages();
         }
     }

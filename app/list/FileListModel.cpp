@@ -43,9 +43,38 @@ void FileListModel::setColumnLook(int index, int width, Qt::Alignment alignment)
     emit columnLookChanged(index);
 }
 
+FileListModel::Line FileListModel::makeLine(const QStringList& cells, int imageIndex) {
+    Line made;
+    made.imageIndex = imageIndex;
+    LineCells::Builder builder;
+    const qsizetype texts = cells.isEmpty() ? 0 : cells.size() - 1;
+    for (qsizetype cell = 0; cell < texts; ++cell)
+        builder.addText(cells[cell]);
+    if (!cells.isEmpty()) {
+        // A file index as the list writes it is kept as its number; any other text as it is.
+        bool ok = false;
+        const QString& last = cells.last();
+        const int index = last.toInt(&ok);
+        made.fileIndex = ok ? index : -1;
+        made.indexCell = ok && QString::number(index) == last ? IndexCell::Number : IndexCell::Text;
+        if (made.indexCell == IndexCell::Text)
+            builder.addText(last);
+    }
+    made.cells = builder.take();
+    return made;
+}
+
 int FileListModel::addLine(QStringList cells, int imageIndex) {
     const int line = lineCount();
-    lines_.append(Line{std::move(cells), imageIndex});
+    lines_.append(makeLine(cells, imageIndex));
+    if (!holding_)
+        publishLines();
+    return line;
+}
+
+int FileListModel::addLine(LineCells cells, int fileIndex, int imageIndex) {
+    const int line = lineCount();
+    lines_.append(Line{std::move(cells), fileIndex, imageIndex, IndexCell::Number});
     if (!holding_)
         publishLines();
     return line;
@@ -64,6 +93,11 @@ void FileListModel::publishLines() {
     beginInsertRows({}, shown_, total - 1);
     shown_ = total;
     endInsertRows();
+}
+
+void FileListModel::publishSome() {
+    if (lineCount() - shown_ >= std::max(1, shown_ / 4))
+        publishLines();
 }
 
 void FileListModel::reserveLines(int count) {
@@ -88,19 +122,74 @@ void FileListModel::clearLines() {
     endResetModel();
 }
 
+int FileListModel::cellCount(int line) const {
+    const Line& l = lines_[line];
+    return l.cells.count() + (l.indexCell == IndexCell::Number ? 1 : 0);
+}
+
 QString FileListModel::cellText(int line, int cell) const {
-    if (line < 0 || line >= lineCount() || cell < 0 || cell >= lines_[line].cells.size())
+    if (line < 0 || line >= lineCount() || cell < 0 || cell >= cellCount(line))
         return {};
-    return lines_[line].cells[cell];
+    const Line& l = lines_[line];
+    if (cell == l.cells.count())
+        return QString::number(l.fileIndex);
+    return l.cells.text(cell);
+}
+
+QStringList FileListModel::cellTexts(int line) const {
+    QStringList texts;
+    for (int cell = 0; cell < cellCount(line); ++cell)
+        texts.append(cellText(line, cell));
+    return texts;
+}
+
+void FileListModel::appendCellBytes(int line, int cell, std::string& out) const {
+    if (line < 0 || line >= lineCount() || cell < 0 || cell >= cellCount(line))
+        return;
+    const Line& l = lines_[line];
+    if (cell == l.cells.count())
+        out += std::to_string(l.fileIndex);
+    else
+        l.cells.appendCp1250(cell, out);
 }
 
 void FileListModel::setCellText(int line, int cell, const QString& text) {
-    if (line < 0 || line >= lineCount() || cell < 0 || cell >= lines_[line].cells.size())
+    if (line < 0 || line >= lineCount() || cell < 0 || cell >= cellCount(line))
         return;
     publishLines();
-    lines_[line].cells[cell] = text;
+    Line& l = lines_[line];
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    if (l.indexCell == IndexCell::Number && cell == l.cells.count() && ok &&
+        QString::number(number) == text) {
+        // The renumbering of a removal: no text to rebuild.
+        l.fileIndex = number;
+    } else {
+        QStringList texts = cellTexts(line);
+        texts[cell] = text;
+        l = makeLine(texts, l.imageIndex);
+    }
     const QModelIndex at = index(line, cell);
     emit dataChanged(at, at, {Qt::DisplayRole, Qt::ToolTipRole});
+}
+
+void FileListModel::setCells(int line, const LineCells& cells) {
+    if (line < 0 || line >= lineCount())
+        return;
+    publishLines();
+    Line& l = lines_[line];
+    const int written = std::min(cellCount(line) - 1, cells.count());
+    if (written <= 0)
+        return;
+    if (l.indexCell == IndexCell::Number && cells.count() == l.cells.count()) {
+        l.cells = cells;
+    } else {
+        QStringList texts = cellTexts(line);
+        for (int c = 0; c < written; ++c)
+            texts[c] = cells.text(c);
+        l = makeLine(texts, l.imageIndex);
+    }
+    emit dataChanged(index(line, 0), index(line, written - 1), {Qt::DisplayRole, Qt::ToolTipRole});
 }
 
 void FileListModel::setImageIndex(int line, int imageIndex) {
@@ -137,11 +226,9 @@ void FileListModel::sortLines(const std::function<int(int, int)>& compare) {
 }
 
 int FileListModel::fileIndexOf(int line) const {
-    if (line < 0 || line >= lineCount() || lines_[line].cells.isEmpty())
+    if (line < 0 || line >= lineCount())
         return -1;
-    bool ok = false;
-    const int index = lines_[line].cells.last().toInt(&ok);
-    return ok ? index : -1;
+    return lines_[line].fileIndex;
 }
 
 QString FileListModel::fileNameOf(int line) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "list/LineCells.h"
+
 #include <QAbstractTableModel>
 #include <QIcon>
 #include <QList>
@@ -7,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <string>
 #include <utility>
 
 // The store of the file list: the full paths of the listed files (Filelist) and the lines that
@@ -63,19 +66,32 @@ public:
     int lineCount() const { return int(lines_.size()); }
     // Appends a line that is complete (caption, sub-items, file index); returns its index.
     int addLine(QStringList cells, int imageIndex);
+    // The same for the cells of the visible columns and the file index apart: the line's last
+    // cell is fileIndex in decimal.
+    int addLine(LineCells cells, int fileIndex, int imageIndex);
     // While held, appended lines are kept but announced to the views together, at the next
     // publishLines() or when the hold ends: a bulk load then costs the views one insertion
     // per batch instead of one per line. Every other change publishes the held lines first.
-    // Only code that runs no event loop may hold lines (views see rowCount() only).
+    // Views see rowCount() only, so held lines are simply not there for them yet.
     void holdLines(bool hold);
     void publishLines();
+    // Publishes the held lines once they number a quarter of those the views know: a tree
+    // view lays out all its rows at each insertion, so a load that ran the event loop with
+    // every batch would cost it time in the square of the lines.
+    void publishSome();
     void reserveLines(int count);
     void removeLine(int line);
     void clearLines();
     QString cellText(int line, int cell) const;
+    // The cell's text as CP1250 bytes (a character the code page lacks becomes '?'), appended
+    // to out: the sort's keys.
+    void appendCellBytes(int line, int cell, std::string& out) const;
     // Rewrites a cell that the line has; a cell beyond its last does nothing.
     void setCellText(int line, int cell, const QString& text);
-    int cellCount(int line) const { return int(lines_[line].cells.size()); }
+    // Rewrites the cells before the file index with these, as far as the line has cells; the
+    // file index and the number of cells stay.
+    void setCells(int line, const LineCells& cells);
+    int cellCount(int line) const;
     int imageIndex(int line) const { return lines_[line].imageIndex; }
     void setImageIndex(int line, int imageIndex);
     // Reorders the lines by a comparison (negative, zero, positive); selections follow.
@@ -110,10 +126,16 @@ private:
     // The lines of entries after entry name one less.
     void renumberAfter(int entry);
 
+    // How the last cell is kept: a file index in decimal is kept as its number only.
+    enum class IndexCell : uint8_t { None, Number, Text };
     struct Line {
-        QStringList cells;
+        LineCells cells; // with IndexCell::Text the last cell too
+        int fileIndex = -1;
         int imageIndex = 0;
+        IndexCell indexCell = IndexCell::None;
     };
+    static Line makeLine(const QStringList& cells, int imageIndex);
+    QStringList cellTexts(int line) const;
 
     QStringList entries_;
     QList<Column> columns_;

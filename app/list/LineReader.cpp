@@ -54,21 +54,25 @@ std::optional<LineReader::Line> LineReader::read(const QString& path, qint64 kno
     Line line;
     line.tagState = (status1 == tsOk ? 1 : 0) + (status2 == tsOk ? 2 : 0);
     const int shown = line.tagState == 3 ? (secondTagShown ? 2 : 1) : line.tagState;
-    // Room for the file index the caller appends.
-    line.cells.reserve(kinds_.size() + 1);
+    builder_.clear();
+    bool first = true;
     for (const int kind : kinds_) {
         const TagField field = fieldOfKind(kind);
+        // Tag texts go into the line as the records hold them, in CP1250.
         if (field == TagField::Size)
-            line.cells.append(FormatFileSize(size));
+            builder_.addText(FormatFileSize(size));
         else if (field == TagField::FileName)
-            line.cells.append(platform::shownPath(path));
+            builder_.addText(platform::shownPath(path));
+        else if (shown == 1 && specOf(field).tag1 == Tag1Place::Text)
+            builder_.addBytes(tag1Bytes(tag1_, field));
         else if (shown == 1)
-            line.cells.append(tag1Text(tag1_, field));
+            builder_.addText(tag1Text(tag1_, field));
         else if (shown == 2)
-            line.cells.append(tag2Text(tag2_, field));
+            builder_.addBytes(tag2Bytes(tag2_, field));
         else // only the first column of the list says that there is no tag
-            line.cells.append(line.cells.isEmpty() && firstColumnKinded_ ? kNoDescription
-                                                                         : QString());
+            builder_.addText(first && firstColumnKinded_ ? kNoDescription : QString());
+        first = false;
     }
+    line.cells = builder_.take();
     return line;
 }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "list/LineCells.h"
+
 #include "Records.h"
 
 #include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <optional>
 
@@ -17,7 +18,7 @@ public:
     // What a file gives its line: the cells in column order (without the file index) and its
     // picture, the tag state (0 no tag, 1 ID3v1, 2 ID3v2, 3 both).
     struct Line {
-        QStringList cells;
+        LineCells cells;
         int tagState = 0;
     };
 
@@ -37,4 +38,5 @@ private:
     TTag2Rec& tag2_;
     QList<int> kinds_; // the kind of each column that gets a cell, in column order
     bool firstColumnKinded_ = false;
+    LineCells::Builder builder_; // its buffers serve every line of a load
 };

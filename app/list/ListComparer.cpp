@@ -4,18 +4,8 @@
 #include "list/FieldTable.h"
 #include "list/FileListModel.h"
 
-#include "Cp1250.h"
-
 #include <algorithm>
-
-namespace {
-
-QByteArray cp1250Bytes(const QString& text) {
-    const std::string bytes = cp1250::encode(text.toStdU16String());
-    return QByteArray(bytes.data(), qsizetype(bytes.size()));
-}
-
-} // namespace
+#include <cstring>
 
 ListComparer::ListComparer(const FileListModel& model, int sortColumn) {
     const int lines = model.lineCount();
@@ -36,19 +26,30 @@ ListComparer::ListComparer(const FileListModel& model, int sortColumn) {
     if (sortColumn < 0 || sortColumn > 13)
         return; // Mode::Equal
     mode_ = Mode::Text;
-    texts_.resize(size_t(lines));
-    const QString gap(14, QLatin1Char(' '));
+    keyEnds_.resize(size_t(lines));
+    // Room for a usual key (a cell, the gap and a title), so that the buffer seldom grows.
+    keys_.reserve(size_t(lines) * 64);
+    const std::string gap(14, ' ');
     for (int line = 0; line < lines; ++line) {
-        const QString caption = model.cellText(line, 0);
-        texts_[size_t(line)] = folded(cp1250Bytes(
-            sortColumn == 0 ? caption : model.cellText(line, sortColumn) + gap + caption));
+        if (sortColumn != 0) {
+            model.appendCellBytes(line, sortColumn, keys_);
+            keys_ += gap;
+        }
+        model.appendCellBytes(line, 0, keys_);
+        keyEnds_[size_t(line)] = keys_.size();
     }
+    fold(keys_.data(), keys_.size());
+}
+
+std::string_view ListComparer::key(int line) const {
+    const size_t from = line == 0 ? 0 : keyEnds_[size_t(line) - 1];
+    return std::string_view(keys_).substr(from, keyEnds_[size_t(line)] - from);
 }
 
 int ListComparer::compare(int line1, int line2) const {
     switch (mode_) {
     case Mode::Text:
-        return compareFolded(texts_[size_t(line1)], texts_[size_t(line2)]);
+        return compareFolded(key(line1), key(line2));
     case Mode::Numeric: {
         const auto& a = numbers_[size_t(line1)];
         const auto& b = numbers_[size_t(line2)];
@@ -63,23 +64,27 @@ int ListComparer::compare(int line1, int line2) const {
 }
 
 int ListComparer::CompareText(const QByteArray& text1, const QByteArray& text2) {
-    return compareFolded(folded(text1), folded(text2));
+    std::string a = text1.toStdString();
+    std::string b = text2.toStdString();
+    fold(a.data(), a.size());
+    fold(b.data(), b.size());
+    return compareFolded(a, b);
 }
 
-QByteArray ListComparer::folded(QByteArray text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 32);
+void ListComparer::fold(char* text, size_t length) {
+    for (char* c = text; c != text + length; ++c) {
+        if (*c >= 'a' && *c <= 'z')
+            *c = char(*c - 32);
     }
-    return text;
 }
 
-int ListComparer::compareFolded(const QByteArray& text1, const QByteArray& text2) {
-    const qsizetype common = std::min(text1.size(), text2.size());
-    const auto* a = reinterpret_cast<const unsigned char*>(text1.constData());
-    const auto* b = reinterpret_cast<const unsigned char*>(text2.constData());
-    const auto [at, other] = std::mismatch(a, a + common, b);
-    if (at != a + common)
-        return int(*at) - int(*other);
+int ListComparer::compareFolded(std::string_view text1, std::string_view text2) {
+    const size_t common = std::min(text1.size(), text2.size());
+    const int order = std::memcmp(text1.data(), text2.data(), common);
+    if (order != 0) {
+        const auto [at, other] =
+            std::mismatch(text1.begin(), text1.begin() + common, text2.begin());
+        return int(static_cast<unsigned char>(*at)) - int(static_cast<unsigned char>(*other));
+    }
     return text1.size() < text2.size() ? -1 : (text1.size() > text2.size() ? 1 : 0);
 }

@@ -3,7 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 class FileListModel;
@@ -25,12 +28,15 @@ public:
     static int CompareText(const QByteArray& text1, const QByteArray& text2);
 
 private:
-    // The text with a to z made A to Z; two folded texts then compare byte by byte.
-    static QByteArray folded(QByteArray text);
-    static int compareFolded(const QByteArray& text1, const QByteArray& text2);
+    // A to z made A to Z; two folded texts then compare byte by byte.
+    static void fold(char* text, size_t length);
+    static int compareFolded(std::string_view text1, std::string_view text2);
+    std::string_view key(int line) const;
 
     enum class Mode { Text, Numeric, Equal };
     Mode mode_ = Mode::Equal;
-    std::vector<QByteArray> texts_;
+    // Line i's key is keys_[keyEnds_[i - 1], keyEnds_[i]).
+    std::string keys_;
+    std::vector<size_t> keyEnds_;
     std::vector<std::optional<qint64>> numbers_;
 };

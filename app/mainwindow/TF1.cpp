@@ -658,9 +658,7 @@ bool TF1::LoadTag(int index, qint64 knownSize) {
         std::optional<LineReader::Line> line = reader_->read(path, knownSize, SecondTagShown());
         if (!line)
             return false;
-        // The line is complete, file index included, before the list gets it.
-        line->cells.append(QString::number(index));
-        lview->model()->addLine(std::move(line->cells), line->tagState);
+        lview->model()->addLine(std::move(line->cells), index, line->tagState);
         return true;
     } catch (...) {
         return false;
@@ -685,8 +683,7 @@ void TF1::UpdateLine(int line) {
             return;
         if (path == tagPanelFile())
             refreshTagPanel(path, path);
-        for (int cell = 0; cell < read->cells.size() && cell < model->cellCount(line) - 1; ++cell)
-            model->setCellText(line, cell, read->cells[cell]);
+        model->setCells(line, read->cells);
         model->setImageIndex(line, read->tagState);
     } catch (...) {
     }

@@ -13,8 +13,8 @@ std::optional<FileId> idOf(const QString& path) {
 }
 
 int moveNoReplace(const QString& from, const QString& to) {
-    return sys::renameNoReplace(platform::encodePath(from).constData(),
-                                platform::encodePath(to).constData());
+    return sys::renameUnlessTaken(platform::encodePath(from).constData(),
+                                  platform::encodePath(to).constData());
 }
 
 int replaceFile(const QString& from, const QString& to) {

@@ -15,8 +15,9 @@ using FileId = sys::FileId;
 // The id of the file a path names, symbolic links followed; nullopt when there is none.
 std::optional<FileId> idOf(const QString& path);
 
-// Moves from to to unless to exists (sys::renameNoReplace on the paths' native bytes). 0 on
-// success, else errno (EEXIST when to exists).
+// Moves from to to unless to exists (sys::renameUnlessTaken on the paths' native bytes, so that
+// it works on file systems without a rename that never replaces). 0 on success, else errno
+// (EEXIST when to exists).
 int moveNoReplace(const QString& from, const QString& to);
 
 // Puts from in the place of an existing to in one step (rename(2)): to is never missing and

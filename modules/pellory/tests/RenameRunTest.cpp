@@ -2,6 +2,8 @@
 #include "logic/RenameRun.h"
 #include "logic/SafeRename.h"
 
+#include "RenameNoReplace.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -165,4 +167,28 @@ TEST_F(RenameRunTest, MovingWithoutReplacingRefusesAnExistingTarget) {
     EXPECT_EQ(files::replaceFile(path("a.mp3"), path("b.mp3")), 0);
     EXPECT_EQ(files(), QStringList{"b.mp3"});
     EXPECT_EQ(read("b.mp3"), "A");
+}
+
+// FUSE exFAT, phones and network shares can neither rename without replacing nor link: a rename
+// from tags still takes a free name there, and still refuses a taken one.
+TEST_F(RenameRunTest, RenamesWorkWhereTheFileSystemCanNeitherRenameWithoutReplacingNorLink) {
+    const sys::RenameCalls previous =
+        sys::setRenameCalls({[](int, const char*, int, const char*, unsigned) {
+                                 errno = EINVAL;
+                                 return -1;
+                             },
+                             [](int, const char*, int, const char*, int) {
+                                 errno = EPERM;
+                                 return -1;
+                             }});
+    write("a.mp3", "A");
+    write("b.mp3", "B");
+    const int taken = files::moveNoReplace(path("a.mp3"), path("b.mp3"));
+    const int free = files::moveNoReplace(path("a.mp3"), path("c.mp3"));
+    sys::setRenameCalls(previous);
+    EXPECT_EQ(taken, EEXIST);
+    EXPECT_EQ(free, 0);
+    EXPECT_EQ(files(), (QStringList{"b.mp3", "c.mp3"}));
+    EXPECT_EQ(read("b.mp3"), "B");
+    EXPECT_EQ(read("c.mp3"), "A");
 }

@@ -2,7 +2,7 @@
 // and what they report.
 #include "FileJob.h"
 #include "FakeHost.h"
-#include "RenameNoReplace.h"
+#include "RenameStandIns.h"
 #include "Scratch.h"
 
 #include <sys/resource.h>
@@ -724,21 +724,8 @@ namespace {
 // A file system that can neither rename without replacing nor make hard links (FUSE exFAT,
 // phones, network shares), for the length of one test.
 class WithoutNoReplace : public ::testing::Test {
-protected:
-    void SetUp() override {
-        previous_ = sys::setRenameCalls({[](int, const char*, int, const char*, unsigned) {
-                                             errno = EINVAL;
-                                             return -1;
-                                         },
-                                         [](int, const char*, int, const char*, int) {
-                                             errno = EPERM;
-                                             return -1;
-                                         }});
-    }
-    void TearDown() override { sys::setRenameCalls(previous_); }
-
 private:
-    sys::RenameCalls previous_{};
+    WithoutNoReplaceOrLink standIn_;
 };
 
 } // namespace

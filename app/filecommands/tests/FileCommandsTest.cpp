@@ -14,7 +14,7 @@
 #include "Brackwel.h"
 #include "PathBytes.h"
 #include "ProcessMessages.h"
-#include "RenameNoReplace.h"
+#include "RenameStandIns.h"
 
 #include <QAction>
 #include <QApplication>
@@ -373,15 +373,7 @@ TEST_F(FileCommandsTest, F7RenamesTheFileAndItsLineFollows) {
 
 TEST_F(FileCommandsTest, F7WorksWhereTheFileSystemCanNeitherRenameWithoutReplacingNorLink) {
     // FUSE exFAT, phones and network shares answer so.
-    const sys::RenameCalls previous =
-        sys::setRenameCalls({[](int, const char*, int, const char*, unsigned) {
-                                 errno = EINVAL;
-                                 return -1;
-                             },
-                             [](int, const char*, int, const char*, int) {
-                                 errno = EPERM;
-                                 return -1;
-                             }});
+    std::optional<WithoutNoReplaceOrLink> standIn(std::in_place);
     listSources({u"a.mp3"_s, u"b.mp3"_s});
     const QByteArray a = bytesOf(src(u"a.mp3"_s));
     const QByteArray b = bytesOf(src(u"b.mp3"_s));
@@ -397,7 +389,7 @@ TEST_F(FileCommandsTest, F7WorksWhereTheFileSystemCanNeitherRenameWithoutReplaci
         const auto input = typeName(u"c"_s);
         key(Qt::Key_F7);
     }
-    sys::setRenameCalls(previous);
+    standIn.reset();
     EXPECT_EQ(program->boxes.count(), 1);
     EXPECT_EQ(bytesOf(src(u"c.mp3"_s)), a);
     EXPECT_FALSE(QFile::exists(src(u"a.mp3"_s)));

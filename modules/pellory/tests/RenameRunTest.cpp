@@ -2,7 +2,7 @@
 #include "logic/RenameRun.h"
 #include "logic/SafeRename.h"
 
-#include "RenameNoReplace.h"
+#include "RenameStandIns.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <deque>
+#include <optional>
 #include <unistd.h>
 
 using namespace pellory;
@@ -172,20 +173,12 @@ TEST_F(RenameRunTest, MovingWithoutReplacingRefusesAnExistingTarget) {
 // FUSE exFAT, phones and network shares can neither rename without replacing nor link: a rename
 // from tags still takes a free name there, and still refuses a taken one.
 TEST_F(RenameRunTest, RenamesWorkWhereTheFileSystemCanNeitherRenameWithoutReplacingNorLink) {
-    const sys::RenameCalls previous =
-        sys::setRenameCalls({[](int, const char*, int, const char*, unsigned) {
-                                 errno = EINVAL;
-                                 return -1;
-                             },
-                             [](int, const char*, int, const char*, int) {
-                                 errno = EPERM;
-                                 return -1;
-                             }});
+    std::optional<WithoutNoReplaceOrLink> standIn(std::in_place);
     write("a.mp3", "A");
     write("b.mp3", "B");
     const int taken = files::moveNoReplace(path("a.mp3"), path("b.mp3"));
     const int free = files::moveNoReplace(path("a.mp3"), path("c.mp3"));
-    sys::setRenameCalls(previous);
+    standIn.reset();
     EXPECT_EQ(taken, EEXIST);
     EXPECT_EQ(free, 0);
     EXPECT_EQ(files(), (QStringList{"b.mp3", "c.mp3"}));

@@ -121,6 +121,16 @@ TEST_F(TATWinAmpDriverTest, EveryOperationIsItsMprisCall) {
     EXPECT_FALSE(driver.IsRunning());
 }
 
+// A name in another code page holds the escaped bytes of its invalid UTF-8; the URI carries the
+// very bytes, so that the player opens that file.
+TEST_F(TATWinAmpDriverTest, AFileNameThatIsNotUtf8ReachesThePlayerAsItsBytes) {
+    FakeMprisPlayer player(QStringLiteral("Position 0\n"));
+    ASSERT_TRUE(runFake(player));
+    player.clearCalls();
+    driver.AddToPlaylist(QStringLiteral("/hudba/") + QChar(0xDCE8) + QStringLiteral("ierna.mp3"));
+    EXPECT_EQ(player.calls(), QStringList{QStringLiteral("OpenUri file:///hudba/%E8ierna.mp3")});
+}
+
 TEST_F(TATWinAmpDriverTest, AnswersAreCheckedBeforeTheyAreNumbers) {
     struct Case {
         const char* script;

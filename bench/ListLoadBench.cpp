@@ -133,12 +133,12 @@ int main(int argc, char** argv) {
         } catch (const std::exception& e) {
             fail(e.what());
         }
-        listed.push_back(bench::seconds([&] { main->FindX->trigger(); }));
-        if (size_t(main->lview->model()->lineCount()) != o.files)
-            fail("the list shows " + std::to_string(main->lview->model()->lineCount()) +
+        listed.push_back(bench::seconds([&] { main->action(QStringLiteral("FindX"))->trigger(); }));
+        if (size_t(main->listView()->model()->lineCount()) != o.files)
+            fail("the list shows " + std::to_string(main->listView()->model()->lineCount()) +
                  " lines, not " + std::to_string(o.files));
         loaded.push_back(bench::seconds(
-            [&] { main->LoadLines(0, int(main->lview->model()->entries().size()) - 1); }));
+            [&] { main->LoadLines(0, int(main->listView()->model()->entries().size()) - 1); }));
     }
     if (qEnvironmentVariableIsSet("LIST_BENCH_SPLIT")) {
         TTreeScanner scanner;

@@ -133,7 +133,7 @@ TSortF::TSortF(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTo
     if (F1) {
         F1->SetColumnSearch(this);
         // The columns may be rebuilt under an open window (the settings dialog).
-        connect(F1->lview->model(), &FileListModel::columnsRebuilt, this, [this] {
+        connect(F1->listView()->model(), &FileListModel::columnsRebuilt, this, [this] {
             if (SearchShown)
                 findSearchColumn();
         });
@@ -167,7 +167,7 @@ TSortF::~TSortF() {
 void TSortF::Execute(int Column) {
     if (!F1)
         return;
-    const FileListModel* model = F1->lview->model();
+    const FileListModel* model = F1->listView()->model();
     if (model->lineCount() == 0 || Column < 0 || Column >= model->columnTotal() - 1)
         return;
     {
@@ -195,7 +195,7 @@ void TSortF::Execute(int Column) {
 }
 
 void TSortF::Update() {
-    if (!F1 || F1->lview->model()->lineCount() == 0) {
+    if (!F1 || F1->listView()->model()->lineCount() == 0) {
         close();
         return;
     }
@@ -208,7 +208,7 @@ void TSortF::Edit1Change() {
 }
 
 bool TSortF::findSearchColumn() {
-    const FileListModel* model = F1->lview->model();
+    const FileListModel* model = F1->listView()->model();
     const int columns = model->columnTotal() - 1;
     if (SearchColumn >= 0 && SearchColumn < columns &&
         model->column(SearchColumn).caption == SearchCaption)
@@ -251,7 +251,7 @@ void TSortF::ReadList() {
     if (!RefreshAllowed || !F1 || !findSearchColumn())
         return;
     F1->SetReady(false);
-    const FileListModel* model = F1->lview->model();
+    const FileListModel* model = F1->listView()->model();
     QStringList cells;
     nbox.clear();
     for (int line = 0; line < model->lineCount(); ++line) {
@@ -275,7 +275,7 @@ void TSortF::lboxClick() {
     if (!F1)
         return;
     F1->SetReady(false);
-    FileListView* list = F1->lview;
+    FileListView* list = F1->listView();
     const int result = lbox->currentRow();
     const bool chosen = result >= 0 && result < nbox.size() && lbox->item(result)->isSelected();
     if (!chosen || list->model()->lineCount() == 0) {
@@ -301,16 +301,16 @@ void TSortF::lboxClick() {
 
 void TSortF::lboxDblClick() {
     lboxClick();
-    if (!F1 || F1->lview->model()->lineCount() == 0)
+    if (!F1 || F1->listView()->model()->lineCount() == 0)
         return;
-    F1->PlayX->trigger();
+    F1->action(QStringLiteral("PlayX"))->trigger();
     activateWindow();
 }
 
 void TSortF::lboxKeyPress(int key) {
     if ((key != Qt::Key_Return && key != Qt::Key_Enter) || !F1)
         return;
-    F1->PlayX->trigger();
+    F1->action(QStringLiteral("PlayX"))->trigger();
     activateWindow();
 }
 

@@ -113,7 +113,7 @@ TConfigF::~TConfigF() {
 
 void TConfigF::buildPages() {
     PControl = named(new QTabWidget, u"PControl"_s);
-    const ImageList* images = F1 ? &F1->IMG : nullptr;
+    const ImageList* images = F1 ? &F1->images() : nullptr;
     auto icon = [&](int index) { return images ? images->icon(index) : QIcon(); };
     Tab1 = buildSearchPage();
     Tab2 = buildListPage();
@@ -350,7 +350,7 @@ QString TConfigF::outsidePlayer() const {
 
 int TConfigF::Execute() {
     ChangeLevel = 0;
-    FontP->setFont(F1->lview->font());
+    FontP->setFont(F1->listView()->font());
     ChosenFont = FontP->font();
     snapshot_ = F1->ColumnTable();
     exec();
@@ -529,7 +529,7 @@ void TConfigF::OKBtnClick() {
         Init->WriteInteger(u"Players"_s, u"Player"_s, Player1->isChecked() ? 1 : 2);
     Init->WriteString(u"Window"_s, u"AutoSort"_s, AutoSortColumn);
     Init->Save();
-    F1->lview->setFont(ChosenFont);
+    F1->listView()->setFont(ChosenFont);
     accept();
 }
 

@@ -30,19 +30,19 @@
 FileCommands::FileCommands(TF1* mainWindow) : QObject(mainWindow) {
     setObjectName(QStringLiteral("FileCommands"));
     const std::pair<QAction*, void (FileCommands::*)()> handlers[] = {
-        {mainWindow->CopyFLX, &FileCommands::CopyFLXExecute},
-        {mainWindow->RemoveFLX, &FileCommands::RemoveFLXExecute},
-        {mainWindow->RenameX, &FileCommands::RenameXExecute},
-        {mainWindow->DeleteFLX, &FileCommands::DeleteFLXExecute},
-        {mainWindow->CopyNowX, &FileCommands::CopyNowXExecute},
-        {mainWindow->RemoveNowX, &FileCommands::RemoveNowXExecute},
+        {mainWindow->action(QStringLiteral("CopyFLX")), &FileCommands::CopyFLXExecute},
+        {mainWindow->action(QStringLiteral("RemoveFLX")), &FileCommands::RemoveFLXExecute},
+        {mainWindow->action(QStringLiteral("RenameX")), &FileCommands::RenameXExecute},
+        {mainWindow->action(QStringLiteral("DeleteFLX")), &FileCommands::DeleteFLXExecute},
+        {mainWindow->action(QStringLiteral("CopyNowX")), &FileCommands::CopyNowXExecute},
+        {mainWindow->action(QStringLiteral("RemoveNowX")), &FileCommands::RemoveNowXExecute},
     };
     for (const auto& [action, handler] : handlers)
         connect(action, &QAction::triggered, this, handler);
     // The drop target of files from the shell: the views' viewports, where a drop lands.
     for (QAbstractItemView* view :
-         {static_cast<QAbstractItemView*>(mainWindow->lview->reportView()),
-          static_cast<QAbstractItemView*>(mainWindow->lview->iconView())}) {
+         {static_cast<QAbstractItemView*>(mainWindow->listView()->reportView()),
+          static_cast<QAbstractItemView*>(mainWindow->listView()->iconView())}) {
         view->viewport()->setAcceptDrops(true);
         view->viewport()->installEventFilter(this);
     }
@@ -161,9 +161,9 @@ QStringList FileCommands::selectedFiles() const {
 // Rename
 
 void FileCommands::RenameXExecute() {
-    if (ListChangeRefused() || !F1 || F1->lview->selectedCount() != 1)
+    if (ListChangeRefused() || !F1 || F1->listView()->selectedCount() != 1)
         return;
-    const QString oldPath = F1->GetFilename(F1->lview->firstSelected());
+    const QString oldPath = F1->GetFilename(F1->listView()->firstSelected());
     if (oldPath.isEmpty())
         return;
     QInputDialog ask(F1);
@@ -235,7 +235,7 @@ void FileCommands::DropFlListDrop(const QStringList& files) {
     SearchWindow* loader = F1 ? F1->searchWindow() : nullptr;
     if (!loader || ListChangeRefused() || JobRunning())
         return;
-    FileListView* list = F1->lview;
+    FileListView* list = F1->listView();
     list->beginUpdate();
     if (setting(LiveOption::DropDeletesPrevious))
         list->model()->clearList();

@@ -201,12 +201,12 @@ bool TFinderF::Execute(bool hiddenFiles, bool hiddenFolders, bool recursive,
     FoundCount = 0;
     found_.clear();
     if (setting(LiveOption::DeletePrevious)) {
-        F1->lview->beginUpdate();
-        F1->lview->model()->clearList();
-        F1->lview->endUpdate();
+        F1->listView()->beginUpdate();
+        F1->listView()->model()->clearList();
+        F1->listView()->endUpdate();
     }
     ListInUpdate = false;
-    FirstFound = F1->lview->model()->entryCount();
+    FirstFound = F1->listView()->model()->entryCount();
     Label3->setText(QStringLiteral("0"));
     progressClock_.invalidate();
 
@@ -233,7 +233,7 @@ void TFinderF::scanDirectoryFound() {
 
 void TFinderF::scanFileFound() {
     const QString path = scan->FileFound();
-    F1->lview->model()->appendEntries({path});
+    F1->listView()->model()->appendEntries({path});
     found_.append({path, scan->FileSize64()});
     ++FoundCount;
     if (progressDue()) {
@@ -246,7 +246,7 @@ qint64 TFinderF::foundSize(int index) const {
     // Only for the entries this search appended, and only while they are still in place.
     const qint64 k = qint64(index) - FirstFound;
     if (!SearchRunning || k < 0 || k >= found_.size() ||
-        F1->lview->model()->entry(index) != found_[k].path)
+        F1->listView()->model()->entry(index) != found_[k].path)
         return -1;
     return found_[k].size;
 }
@@ -260,7 +260,7 @@ bool TFinderF::progressDue() {
 
 void TFinderF::scanSearchDone() {
     Label3->setText(QString::number(FoundCount));
-    LoadDataMP3(FirstFound, F1->lview->model()->entryCount() - 1);
+    LoadDataMP3(FirstFound, F1->listView()->model()->entryCount() - 1);
     if (setting(LiveOption::AutoShow) && (F1->windowState() & Qt::WindowMinimized))
         F1->setWindowState(F1->windowState() & ~Qt::WindowMinimized);
     closeWindow();
@@ -286,13 +286,13 @@ void TFinderF::LoadDataMP3(int first, int last) {
     showWindow(kLoadCaption, 1);
     platform::processMessages();
 
-    F1->lview->beginUpdate();
+    F1->listView()->beginUpdate();
     if (!SearchRunning && !DropAppend)
-        F1->lview->model()->clearLines();
+        F1->listView()->model()->clearLines();
     ListInUpdate = true;
     const qint64 span = qint64(last) - first + 1;
     progressClock_.invalidate();
-    FileListModel* model = F1->lview->model();
+    FileListModel* model = F1->listView()->model();
     model->reserveLines(int(model->lineCount() + std::min<qint64>(span, model->entryCount())));
     // The views learn of new lines in batches that grow with the list.
     struct Hold {
@@ -319,7 +319,7 @@ void TFinderF::LoadDataMP3(int first, int last) {
     model->publishLines();
     found_.clear();
     if (ListInUpdate) {
-        F1->lview->endUpdate();
+        F1->listView()->endUpdate();
         ListInUpdate = false;
     }
     pBar->setValue(0);
@@ -379,7 +379,7 @@ bool TFinderF::FormCloseQuery() {
     SearchRunning = false;
     found_.clear();
     if (ListInUpdate && F1)
-        F1->lview->endUpdate();
+        F1->listView()->endUpdate();
     ListInUpdate = false;
     if (F1)
         F1->SetReady(true);
@@ -392,7 +392,7 @@ bool TFinderF::FormCloseQuery() {
 void TFinderF::autoSort() {
     if (!F1 || !setting(LiveOption::AutoSort))
         return;
-    const int column = F1->lview->model()->columnOf(autoSortColumn());
+    const int column = F1->listView()->model()->columnOf(autoSortColumn());
     if (column >= 0)
         F1->lviewColumnClick(column);
 }

@@ -80,8 +80,8 @@ TFolderF::TFolderF(QMainWindow* mainWindow)
             [this] { makeNewFolderInTree(Direct, MenuNode, false); });
     PMenu->addSeparator();
     if (F1) {
-        search->setIcon(F1->FindX->icon());
-        PMenu->addAction(F1->ConfigX);
+        search->setIcon(F1->action(QStringLiteral("FindX"))->icon());
+        PMenu->addAction(F1->action(QStringLiteral("ConfigX")));
     }
     connect(Direct, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         DirectModel->followHiddenFolderSetting();
@@ -101,8 +101,10 @@ TFolderF::TFolderF(QMainWindow* mainWindow)
     Pmenu1 = new QMenu(this);
     Pmenu1->setObjectName(QStringLiteral("Pmenu1"));
     if (F1) {
-        Pmenu1->addAction(QStringLiteral("&Kopírovať"), F1->CopyNowX, &QAction::trigger);
-        Pmenu1->addAction(QStringLiteral("&Presunúť"), F1->RemoveNowX, &QAction::trigger);
+        Pmenu1->addAction(QStringLiteral("&Kopírovať"), F1->action(QStringLiteral("CopyNowX")),
+                          &QAction::trigger);
+        Pmenu1->addAction(QStringLiteral("&Presunúť"), F1->action(QStringLiteral("RemoveNowX")),
+                          &QAction::trigger);
     }
     Pmenu1->addSeparator();
     Pmenu1->addAction(QStringLiteral("&Zrušiť"));
@@ -124,7 +126,7 @@ void TFolderF::FormCreate() {
     if (QFileInfo(LastFolder).isDir() && SelectFolder(LastFolder)) {
         CurrentDir = SelectedFolder();
         if (F1)
-            F1->Sbar->setPanelText(5, CurrentDir);
+            F1->statusPanels()->setPanelText(5, CurrentDir);
     }
     RestorePlace();
 }
@@ -227,7 +229,7 @@ void TFolderF::Savedata() {
 
 void TFolderF::VyhadasboryMP31Click() {
     if (F1)
-        F1->FindX->trigger();
+        F1->action(QStringLiteral("FindX"))->trigger();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -241,12 +243,12 @@ bool isListDrag(const QMimeData* data, QObject* source) {
         return false;
     if (source) {
         for (QObject* o = source; o; o = o->parent()) {
-            if (o == F1->lview)
+            if (o == F1->listView())
                 return true;
         }
         return false;
     }
-    const QStringList types = F1->lview->model()->mimeTypes();
+    const QStringList types = F1->listView()->model()->mimeTypes();
     return !types.isEmpty() && data->hasFormat(types.first());
 }
 

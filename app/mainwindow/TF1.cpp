@@ -331,6 +331,7 @@ void TF1::buildMenus() {
     Menu1->setObjectName(QStringLiteral("Menu1"));
 
     AplikaciaM = Menu1->addMenu(QStringLiteral("&Aplikácia"));
+    AplikaciaM->setObjectName(QStringLiteral("AplikaciaM"));
     About = proxyItem(AplikaciaM, AboutX, QStringLiteral("&O programe..."));
     About->setObjectName(QStringLiteral("About"));
     AplikaciaM->addSeparator();
@@ -340,9 +341,11 @@ void TF1::buildMenus() {
     proxyItem(AplikaciaM, ExitX, QStringLiteral("&Skončiť"));
 
     SuborM = Menu1->addMenu(QStringLiteral("&Súbor"));
+    SuborM->setObjectName(QStringLiteral("SuborM"));
     SuborM->addActions({CopyFLX, RemoveFLX, RenameX, DeleteFLX});
 
     ListM = Menu1->addMenu(QStringLiteral("&List"));
+    ListM->setObjectName(QStringLiteral("ListM"));
     ListM->addActions({DelListX, FindX, ReFreshX});
     ListM->addSeparator();
     SearchM = ListM->addMenu(IMG.icon(pictures::Find), QStringLiteral("Hľadať"));
@@ -356,6 +359,7 @@ void TF1::buildMenus() {
     });
 
     ZobrazitM = Menu1->addMenu(QStringLiteral("&Zobraziť"));
+    ZobrazitM->setObjectName(QStringLiteral("ZobrazitM"));
     ZobrazitM->addActions({FolderX, TagX});
     ZobrazitM->addSeparator();
     ZobrazitM->addActions({IconX, SmallIconX, ListX, ReportX});
@@ -711,6 +715,14 @@ void TF1::DeleteLinesOf(const QString& path) {
     }
 }
 
+QAction* TF1::action(const QString& name) const {
+    for (QAction* item : ActList) {
+        if (item->objectName() == name)
+            return item;
+    }
+    return nullptr;
+}
+
 int TF1::FileIndexOf(int line) const {
     return lview->model()->fileIndexOf(line);
 }
@@ -867,7 +879,7 @@ void TF1::SetViewStyle() {
 namespace {
 
 void fillSearchMenu(QMenu* menu, TF1* window) {
-    const FileListModel* model = window->lview->model();
+    const FileListModel* model = window->listView()->model();
     menu->clear();
     for (int column = 0; column < model->columnTotal() - 1; ++column) {
         QAction* item = menu->addAction(model->column(column).caption);

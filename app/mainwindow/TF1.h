@@ -40,64 +40,22 @@ public:
     explicit TF1(QWidget* parent = nullptr);
     ~TF1() override;
 
-    // --- Components (named as the other windows and the settings store know them) ---
-    QToolBar* ToolBar1 = nullptr;
-    QToolBar* ToolBar = nullptr;    // module operations, inside ToolBar1
-    QAction* ToolBarItem = nullptr; // ToolBar's place in ToolBar1
-    FileListView* lview = new FileListView(this);
-    StatusPanels* Sbar = nullptr;
-    DnArray* Moduls = nullptr; // the module table "Moduls.dat"
-    ImageList IMG;
-
-    QMenuBar* Menu1 = nullptr;
-    QMenu* AplikaciaM = nullptr;
-    QMenu* SuborM = nullptr;
-    QMenu* ListM = nullptr;
-    QMenu* ZobrazitM = nullptr;
-    QMenu* SearchM = nullptr;
-    QMenu* ToolsM = nullptr;
-    QMenu* ID3Tag = nullptr;
-    QMenu* ViewPopup = nullptr;
-    QMenu* SearchP = nullptr;
-    QMenu* ToolsP = nullptr;
-    QAction* About = nullptr; // the menu item of AboutX
-    QAction* N9 = nullptr;    // the separator before PlayX in ViewPopup
-
-    // The actions of ActList.
-    QAction* ExitX = nullptr;
-    QAction* SetListX = nullptr;
-    QAction* ReFreshX = nullptr;
-    QAction* FindX = nullptr;
-    QAction* DelListX = nullptr;
-    QAction* FolderX = nullptr;
-    QAction* IconX = nullptr;
-    QAction* SmallIconX = nullptr;
-    QAction* ListX = nullptr;
-    QAction* ReportX = nullptr;
-    QAction* ConfigX = nullptr;
-    QAction* AboutX = nullptr;
-    QAction* SelAllX = nullptr;
-    QAction* TagX = nullptr;
-    QAction* ViewConfX = nullptr;
-    QAction* ToolsX = nullptr;
-    QAction* PlayX = nullptr;
-    QAction* ID31 = nullptr;
-    QAction* ID32 = nullptr;
-    QAction* RefreshMelX = nullptr;
-    QAction* NextWinX = nullptr;
-    QAction* CopyFLX = nullptr;
-    QAction* RemoveFLX = nullptr;
-    QAction* CopyNowX = nullptr;
-    QAction* RemoveNowX = nullptr;
-    QAction* DeleteFLX = nullptr;
-    QAction* RenameX = nullptr;
-    QList<QAction*> ActList;
-    // Esc while a search or load runs, wherever the keyboard is in the window: it stops them.
-    QShortcut* StopSearchKey = nullptr;
-
-    // The records a file's tags are read into; kept for the life of the window.
-    std::unique_ptr<TTag1Rec> Tag1Buf;
-    std::unique_ptr<TTag2Rec> Tag2Buf;
+    // --- What other windows reach (each action and widget also has its design name as object
+    // name: the tests find them by it) ---
+    // The file list's view; its lines change only through the methods below.
+    FileListView* listView() const { return lview; }
+    StatusPanels* statusPanels() const { return Sbar; }
+    // The module table "Moduls.dat", which the module manager edits.
+    DnArray* moduleTable() const { return Moduls; }
+    const ImageList& images() const { return IMG; }
+    // The action of the action list with that design name (such as "PlayX"); null when none.
+    QAction* action(const QString& name) const;
+    // The "&ID3 Tag" menu, which the tag panel fills, and its two tag-version items.
+    QMenu* tagMenu() const { return ID3Tag; }
+    QAction* tagV1Item() const { return ID31; }
+    QAction* tagV2Item() const { return ID32; }
+    // Whether the records a file's tags are read into were made (start-up went that far).
+    bool tagRecordsMade() const { return Tag1Buf && Tag2Buf; }
 
     // --- Start-up, showing, closing, errors ---
     void FormCreate();
@@ -285,6 +243,65 @@ private:
     void followSelectedLineAfterLayout();
 
     void scrollToFirstSelected();
+
+    // The components, under their design names.
+    QToolBar* ToolBar1 = nullptr;
+    QToolBar* ToolBar = nullptr;    // module operations, inside ToolBar1
+    QAction* ToolBarItem = nullptr; // ToolBar's place in ToolBar1
+    FileListView* lview = new FileListView(this);
+    StatusPanels* Sbar = nullptr;
+    DnArray* Moduls = nullptr; // the module table "Moduls.dat"
+    ImageList IMG;
+
+    QMenuBar* Menu1 = nullptr;
+    QMenu* AplikaciaM = nullptr;
+    QMenu* SuborM = nullptr;
+    QMenu* ListM = nullptr;
+    QMenu* ZobrazitM = nullptr;
+    QMenu* SearchM = nullptr;
+    QMenu* ToolsM = nullptr;
+    QMenu* ID3Tag = nullptr;
+    QMenu* ViewPopup = nullptr;
+    QMenu* SearchP = nullptr;
+    QMenu* ToolsP = nullptr;
+    QAction* About = nullptr; // the menu item of AboutX
+    QAction* N9 = nullptr;    // the separator before PlayX in ViewPopup
+
+    // The actions of ActList.
+    QAction* ExitX = nullptr;
+    QAction* SetListX = nullptr;
+    QAction* ReFreshX = nullptr;
+    QAction* FindX = nullptr;
+    QAction* DelListX = nullptr;
+    QAction* FolderX = nullptr;
+    QAction* IconX = nullptr;
+    QAction* SmallIconX = nullptr;
+    QAction* ListX = nullptr;
+    QAction* ReportX = nullptr;
+    QAction* ConfigX = nullptr;
+    QAction* AboutX = nullptr;
+    QAction* SelAllX = nullptr;
+    QAction* TagX = nullptr;
+    QAction* ViewConfX = nullptr;
+    QAction* ToolsX = nullptr;
+    QAction* PlayX = nullptr;
+    QAction* ID31 = nullptr;
+    QAction* ID32 = nullptr;
+    QAction* RefreshMelX = nullptr;
+    QAction* NextWinX = nullptr;
+    QAction* CopyFLX = nullptr;
+    QAction* RemoveFLX = nullptr;
+    QAction* CopyNowX = nullptr;
+    QAction* RemoveNowX = nullptr;
+    QAction* DeleteFLX = nullptr;
+    QAction* RenameX = nullptr;
+    QList<QAction*> ActList;
+    // Esc while a search or load runs, wherever the keyboard is in the window: it stops them.
+    QShortcut* StopSearchKey = nullptr;
+
+    // The records a file's tags are read into; kept for the life of the window.
+    std::unique_ptr<TTag1Rec> Tag1Buf;
+    std::unique_ptr<TTag2Rec> Tag2Buf;
 
     DnArray* pole = nullptr;       // the column table "Config.cfg"
     TIniOut* init = nullptr;       // section Window of "Melvora.ini"

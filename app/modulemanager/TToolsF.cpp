@@ -64,7 +64,7 @@ bool inModuleFolder(const QString& path) {
 } // namespace
 
 TToolsF::TToolsF(TF1* mainWindow)
-    : QDialog(mainWindow), main_(mainWindow), host_(*mainWindow->Moduls) {
+    : QDialog(mainWindow), main_(mainWindow), host_(*mainWindow->moduleTable()) {
     ToolsF = this;
     setObjectName(QStringLiteral("ToolsF"));
     setWindowTitle(QStringLiteral("Pridať alebo odobrať nástroje"));
@@ -186,7 +186,7 @@ void TToolsF::UpdateModuls(const QStringList& paths) {
 
 void TToolsF::saveTable() {
     try {
-        main_->Moduls->SaveTable();
+        main_->moduleTable()->SaveTable();
     } catch (...) {
         Application::reportCurrentException();
     }
@@ -224,7 +224,7 @@ void TToolsF::LoadToolFile() {
     ModulsImg = ImageList();
     FileProblem->clear();
     try {
-        const ModuleTable table(*main_->Moduls);
+        const ModuleTable table(*main_->moduleTable());
         if (table.rowCount() > 0) {
             auto* all = new QTreeWidgetItem(fileview, {AllFiles});
             all->setData(0, AllFilesRole, true);
@@ -268,7 +268,7 @@ void TToolsF::fileviewSelectItem() {
     const QTreeWidgetItem* file = selected.first();
     const bool all = file->data(0, AllFilesRole).toBool();
     FileProblem->setText(file->data(0, ProblemRole).toString());
-    const ModuleTable table(*main_->Moduls);
+    const ModuleTable table(*main_->moduleTable());
     for (int row = 0; row < table.rowCount(); ++row) {
         const QString path = table.path(row);
         if (!all && path != file->text(0))
@@ -290,7 +290,7 @@ void TToolsF::modulsviewChange(QTreeWidgetItem* item) {
     const int row = item ? item->text(RowColumn).toInt(&ok) : -1;
     if (!ok)
         return;
-    ModuleTable table(*main_->Moduls);
+    ModuleTable table(*main_->moduleTable());
     table.setEnabled(row, item->checkState(0) == Qt::Checked);
 }
 
@@ -334,7 +334,7 @@ void TToolsF::DelBtnClick() {
         if (platform::messageBox(QStringLiteral("Naozaj chcete vymazat všetky moduly?"),
                                  QStringLiteral("Moduly"), question, this) != platform::IDYES)
             return;
-        main_->Moduls->ClearTable();
+        main_->moduleTable()->ClearTable();
         host_.ForgetAll();
         LoadToolFile();
         return;
@@ -353,7 +353,7 @@ void TToolsF::DelBtnClick() {
             return;
         QFile::remove(path);
     }
-    ModuleTable table(*main_->Moduls);
+    ModuleTable table(*main_->moduleTable());
     table.removeRowsOf(path);
     host_.Forget(path);
     LoadToolFile();
@@ -366,7 +366,7 @@ void TToolsF::BitBtn3Click() {
 
 void TToolsF::CancelBtnClick() {
     try {
-        main_->Moduls->LoadTable();
+        main_->moduleTable()->LoadTable();
     } catch (const DnArrayIoError&) {
     }
     reject();

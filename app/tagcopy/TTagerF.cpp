@@ -169,7 +169,7 @@ void TTagerF::Execute(int operation) {
     setWindowState(Qt::WindowNoState);
     TagerCancel = false;
     TagerOperation = operation;
-    SaveBtn->setEnabled(F1 && F1->lview->selectedCount() > 0);
+    SaveBtn->setEnabled(F1 && F1->listView()->selectedCount() > 0);
     const Captions& captions = kCaptions[operation - 1][TagPage() == 1 ? 1 : 0];
     setWindowTitle(u(captions.window));
     Label2->setText(u(captions.progress));
@@ -258,7 +258,7 @@ void TTagerF::Run() {
     }
     F1->SetReady(false);
     pbar->setValue(0);
-    FileListView* list = F1->lview;
+    FileListView* list = F1->listView();
     SelectedLinesWalk::Steps steps;
     steps.show = [this](const QString& path) {
         F1->SetReady(false);

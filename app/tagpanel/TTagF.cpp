@@ -359,15 +359,17 @@ void TTagF::FormCreate() {
     if (F1) {
         // The main menu's "&ID3 Tag" offers the panel's commands after its page switches,
         // which choose the panel's pages.
-        F1->ID3Tag->addActions({Save1X, ReFresh1X});
-        F1->ID3Tag->addSeparator();
-        F1->ID3Tag->addActions({Copy1X, Remove1X, Del1X});
-        connect(F1->ID31, &QAction::triggered, this, &TTagF::ID3V1LClick, Qt::UniqueConnection);
-        connect(F1->ID32, &QAction::triggered, this, &TTagF::ID3V2LClick, Qt::UniqueConnection);
-        F1->ID31->setCheckable(true);
-        F1->ID32->setCheckable(true);
-        F1->ID32->setChecked(page() == 1);
-        F1->ID31->setChecked(page() != 1);
+        F1->tagMenu()->addActions({Save1X, ReFresh1X});
+        F1->tagMenu()->addSeparator();
+        F1->tagMenu()->addActions({Copy1X, Remove1X, Del1X});
+        connect(F1->tagV1Item(), &QAction::triggered, this, &TTagF::ID3V1LClick,
+                Qt::UniqueConnection);
+        connect(F1->tagV2Item(), &QAction::triggered, this, &TTagF::ID3V2LClick,
+                Qt::UniqueConnection);
+        F1->tagV1Item()->setCheckable(true);
+        F1->tagV2Item()->setCheckable(true);
+        F1->tagV2Item()->setChecked(page() == 1);
+        F1->tagV1Item()->setChecked(page() != 1);
     }
 }
 
@@ -606,8 +608,8 @@ void TTagF::showPage(int index) {
     if (nbook->currentIndex() != index)
         nbook->setCurrentIndex(index);
     if (F1) {
-        F1->ID31->setChecked(index == 0);
-        F1->ID32->setChecked(index == 1);
+        F1->tagV1Item()->setChecked(index == 0);
+        F1->tagV2Item()->setChecked(index == 1);
     }
     SetBtnID();
 }
@@ -666,7 +668,7 @@ void focusList() {
     if (!F1)
         return;
     F1->activateWindow();
-    F1->lview->currentView()->setFocus();
+    F1->listView()->currentView()->setFocus();
 }
 
 } // namespace

@@ -153,7 +153,7 @@ bool TSaveTagF::Execute() {
     Memo1->setPlainText(summary.join(QLatin1Char('\n')));
     SaveX->setEnabled(summary.size() >= 2);
 
-    if (F1->lview->selectedCount() == 1) {
+    if (F1->listView()->selectedCount() == 1) {
         // A disabled action does nothing: no ticked box, nothing happens at all.
         if (SaveX->isEnabled())
             SaveX->trigger();
@@ -177,7 +177,7 @@ void TSaveTagF::showFile(const QString& fileName) {
 
 void TSaveTagF::SaveID3(int page) {
     const bool first = page == 0;
-    FileListView* list = F1->lview;
+    FileListView* list = F1->listView();
     F1->SetReady(false);
     const bool alone = !AllFiles->isChecked() || list->selectedCount() == 1;
     SelectedLinesWalk::Steps steps;

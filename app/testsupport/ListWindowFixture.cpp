@@ -22,7 +22,7 @@
 #include <set>
 
 void clickListLine(TF1* window, int line, Qt::KeyboardModifiers modifiers) {
-    QTreeView* view = window->lview->reportView();
+    QTreeView* view = window->listView()->reportView();
     const QModelIndex index = view->model()->index(line, 0);
     view->scrollTo(index);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers,
@@ -85,18 +85,18 @@ QString ListWindowFixture::addMp3(const QString& relative,
 
 QStringList ListWindowFixture::columnCells(int column) const {
     QStringList cells;
-    const FileListModel* model = main->lview->model();
+    const FileListModel* model = main->listView()->model();
     for (int line = 0; line < model->lineCount(); ++line)
         cells.append(model->cellText(line, column));
     return cells;
 }
 
 int ListWindowFixture::columnOf(const QString& caption) const {
-    return main->lview->model()->columnOf(caption);
+    return main->listView()->model()->columnOf(caption);
 }
 
 void ListWindowFixture::press(int key, Qt::KeyboardModifiers modifiers) {
-    QWidget* target = main->lview->currentView();
+    QWidget* target = main->listView()->currentView();
     QTest::keyClick(target, Qt::Key(key), modifiers);
 }
 
@@ -117,10 +117,10 @@ void ListWindowFixture::search(const QString& folder) {
 
 void ListWindowFixture::expectConsistentList() const {
     std::set<int> seen;
-    for (int line = 0; line < main->lview->model()->lineCount(); ++line) {
+    for (int line = 0; line < main->listView()->model()->lineCount(); ++line) {
         const int index = main->FileIndexOf(line);
         ASSERT_GE(index, 0) << "line " << line;
-        ASSERT_LT(index, main->lview->model()->entries().size()) << "line " << line;
+        ASSERT_LT(index, main->listView()->model()->entries().size()) << "line " << line;
         EXPECT_TRUE(seen.insert(index).second) << "two lines name entry " << index;
     }
 }

@@ -1,5 +1,6 @@
 #include "testsupport/TagWindowFixture.h"
 #include "testsupport/ListWindowFixture.h"
+#include "testsupport/MainWindowParts.h"
 
 #include "mainwindow/FileListView.h"
 #include "mainwindow/TF1.h"
@@ -33,7 +34,7 @@ void TagWindowFixture::SetUp() {
     auto* main = new TF1; // creating the window runs its FormCreate
     auto* panel = new TTagF(main);
     panel->FormCreate();
-    main->TagX->setChecked(true);
+    parts::action(main, "TagX")->setChecked(true);
     main->show();
     main->SetTagWin();
     panel->Execute();
@@ -65,8 +66,8 @@ QString TagWindowFixture::makeFile(const QString& name, const Fields* tag1, cons
 }
 
 void TagWindowFixture::listFiles(const QStringList& paths) {
-    F1->lview->model()->clearList();
-    F1->lview->model()->appendEntries(paths);
+    F1->listView()->model()->clearList();
+    F1->listView()->model()->appendEntries(paths);
     F1->LoadLines(0, int(paths.size()) - 1);
 }
 
@@ -119,7 +120,7 @@ void TagWindowFixture::typeInto(int page, TagField field, const QString& text) {
 void TagWindowFixture::pressSave() {
     F1->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(F1));
-    QWidget* list = F1->lview->currentView();
+    QWidget* list = F1->listView()->currentView();
     list->setFocus();
     QTest::keyClick(list, Qt::Key_S, Qt::ControlModifier);
 }
@@ -147,7 +148,7 @@ int TagWindowFixture::lineOf(const QString& path) const {
 }
 
 QString TagWindowFixture::cell(int line, const QString& caption) const {
-    const FileListModel* model = F1->lview->model();
+    const FileListModel* model = F1->listView()->model();
     const int column = model->columnOf(caption);
     return column < 0 ? QStringLiteral("<no column>") : model->cellText(line, column);
 }

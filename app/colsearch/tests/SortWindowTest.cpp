@@ -7,6 +7,7 @@
 #include "mainwindow/FileListView.h"
 #include "mainwindow/TF1.h"
 #include "state/MainState.h"
+#include "testsupport/MainWindowParts.h"
 #include "testsupport/ProgramFolder.h"
 #include "testsupport/TagFiles.h"
 
@@ -131,10 +132,10 @@ protected:
             tag.artist = songs[i].artist;
             tag.year = songs[i].year;
             tagfiles::writeTag1(path, tag);
-            F1->lview->model()->appendEntries({path});
+            F1->listView()->model()->appendEntries({path});
         }
-        F1->LoadLines(0, int(F1->lview->model()->entries().size()) - 1);
-        ASSERT_EQ(F1->lview->model()->lineCount(), songs.size());
+        F1->LoadLines(0, int(F1->listView()->model()->entries().size()) - 1);
+        ASSERT_EQ(F1->listView()->model()->lineCount(), songs.size());
     }
 
     void standardList() {
@@ -147,7 +148,9 @@ protected:
         openWindow();
     }
 
-    static int columnOf(const QString& caption) { return F1->lview->model()->columnOf(caption); }
+    static int columnOf(const QString& caption) {
+        return F1->listView()->model()->columnOf(caption);
+    }
 
     static QStringList results() {
         QStringList texts;
@@ -252,17 +255,17 @@ TEST_F(SortWindowTest, ClickingAResultSelectsAndScrollsToItsLine) {
     type(SortF->Edit1, u"Skladba 28"_s);
     ASSERT_EQ(results().size(), 10);
     QTest::mouseClick(SortF->lbox->viewport(), Qt::LeftButton, {}, lbox(3).center());
-    const int line = F1->GetFilePos(F1->lview->model()->entries()[283]);
-    EXPECT_EQ(F1->lview->selectedLines(), QList<int>{line});
+    const int line = F1->GetFilePos(F1->listView()->model()->entries()[283]);
+    EXPECT_EQ(F1->listView()->selectedLines(), QList<int>{line});
     EXPECT_EQ(SelectedLine, line);
-    QTreeView* view = F1->lview->reportView();
-    const QRect shown = view->visualRect(F1->lview->model()->index(line, 0));
+    QTreeView* view = F1->listView()->reportView();
+    const QRect shown = view->visualRect(F1->listView()->model()->index(line, 0));
     EXPECT_TRUE(view->viewport()->rect().contains(shown)) << shown.top();
     // The arrow key moves to the next result and its line.
     SortF->lbox->setFocus();
     QTest::keyClick(SortF->lbox, Qt::Key_Down);
-    EXPECT_EQ(F1->lview->selectedLines(),
-              QList<int>{F1->GetFilePos(F1->lview->model()->entries()[284])});
+    EXPECT_EQ(F1->listView()->selectedLines(),
+              QList<int>{F1->GetFilePos(F1->listView()->model()->entries()[284])});
 }
 
 TEST_F(SortWindowTest, AResultWhoseLineHasGoneSelectsNothing) {
@@ -270,23 +273,23 @@ TEST_F(SortWindowTest, AResultWhoseLineHasGoneSelectsNothing) {
     SortF->Execute(columnOf(u"Názov skladby"_s));
     type(SortF->Edit1, u"xab"_s);
     ASSERT_EQ(results().size(), 1);
-    F1->lview->setSelected(0, true);
-    F1->lview->model()->removeLine(F1->GetFilePos(F1->lview->model()->entries()[3]));
+    F1->listView()->setSelected(0, true);
+    F1->listView()->model()->removeLine(F1->GetFilePos(F1->listView()->model()->entries()[3]));
     QTest::mouseClick(SortF->lbox->viewport(), Qt::LeftButton, {}, lbox(0).center());
-    EXPECT_TRUE(F1->lview->selectedLines().isEmpty());
+    EXPECT_TRUE(F1->listView()->selectedLines().isEmpty());
 }
 
 TEST_F(SortWindowTest, DoubleClickAndEnterPlayTheResult) {
     standardList();
     int played = 0;
-    QObject::connect(F1->PlayX, &QAction::triggered, [&] { ++played; });
+    QObject::connect(parts::action(F1, "PlayX"), &QAction::triggered, [&] { ++played; });
     SortF->Execute(columnOf(u"Názov skladby"_s));
     type(SortF->Edit1, u"čaj"_s);
     ASSERT_EQ(results().size(), 1);
     QTest::mouseClick(SortF->lbox->viewport(), Qt::LeftButton, {}, lbox(0).center());
     QTest::mouseDClick(SortF->lbox->viewport(), Qt::LeftButton, {}, lbox(0).center());
     EXPECT_EQ(played, 1);
-    EXPECT_EQ(F1->lview->selectedLines(), QList<int>{5});
+    EXPECT_EQ(F1->listView()->selectedLines(), QList<int>{5});
     SortF->lbox->setFocus();
     QTest::keyClick(SortF->lbox, Qt::Key_Return);
     EXPECT_EQ(played, 2);
@@ -314,7 +317,7 @@ TEST_F(SortWindowTest, EmptyListOpensNothingAndEmptyingTheListCloses) {
     standardList();
     SortF->Execute(0);
     ASSERT_TRUE(SortF->isVisible());
-    F1->lview->model()->clearLines();
+    F1->listView()->model()->clearLines();
     SortF->Update();
     EXPECT_FALSE(SortF->isVisible());
 }
@@ -327,7 +330,7 @@ TEST_F(SortWindowTest, RebuiltColumnsAreFollowedByCaptionOrTheWindowCloses) {
     // The settings hide the title column: "Interpret" moves one place to the left.
     F1->columnStore()->SetCell(ccVisible, 0, u"0"_s);
     F1->createview();
-    F1->LoadLines(0, int(F1->lview->model()->entries().size()) - 1);
+    F1->LoadLines(0, int(F1->listView()->model()->entries().size()) - 1);
     SortF->Update();
     EXPECT_EQ(SortF->searchColumn(), columnOf(u"Interpret"_s));
     EXPECT_EQ(results(), QStringList{u"Čierny"_s});
@@ -335,24 +338,24 @@ TEST_F(SortWindowTest, RebuiltColumnsAreFollowedByCaptionOrTheWindowCloses) {
     F1->columnStore()->SetCell(ccVisible, 1, u"0"_s);
     F1->createview();
     EXPECT_FALSE(SortF->isVisible());
-    F1->LoadLines(0, int(F1->lview->model()->entries().size()) - 1);
+    F1->LoadLines(0, int(F1->listView()->model()->entries().size()) - 1);
     SortF->Update();
     EXPECT_FALSE(SortF->isVisible());
 }
 
 TEST_F(SortWindowTest, EachSearchMenuHasAnItemPerVisibleColumnThatOpensTheWindow) {
     standardList();
-    const int visible = F1->lview->model()->columnTotal() - 1;
-    ASSERT_EQ(F1->SearchM->actions().size(), visible);
-    F1->SearchM->actions()[columnOf(u"Rok"_s)]->trigger();
+    const int visible = F1->listView()->model()->columnTotal() - 1;
+    ASSERT_EQ(parts::menu(F1, "SearchM")->actions().size(), visible);
+    parts::menu(F1, "SearchM")->actions()[columnOf(u"Rok"_s)]->trigger();
     ASSERT_TRUE(SortF->isVisible());
     EXPECT_EQ(SortF->windowTitle(), u"Vyhľadávanie - Rok"_s);
     EXPECT_EQ(SortF->searchMode(), 2);
     SortF->close();
     // The pop-up menu builds its own just before it opens.
-    emit F1->ViewPopup->aboutToShow();
-    ASSERT_EQ(F1->SearchP->actions().size(), visible);
-    F1->SearchP->actions()[columnOf(u"Interpret"_s)]->trigger();
+    emit parts::menu(F1, "ViewPopup")->aboutToShow();
+    ASSERT_EQ(parts::menu(F1, "SearchP")->actions().size(), visible);
+    parts::menu(F1, "SearchP")->actions()[columnOf(u"Interpret"_s)]->trigger();
     ASSERT_TRUE(SortF->isVisible());
     EXPECT_EQ(SortF->searchCaption(), u"Interpret"_s);
     EXPECT_EQ(SortF->searchMode(), 0);

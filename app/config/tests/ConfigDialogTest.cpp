@@ -8,6 +8,7 @@
 #include "list/FieldTable.h"
 #include "mainwindow/TF1.h"
 #include "state/MainState.h"
+#include "testsupport/MainWindowParts.h"
 #include "testsupport/ProgramFolder.h"
 
 #include "dnarray/DnArray.h"
@@ -116,7 +117,7 @@ void typeNumber(QSpinBox* box, int value) {
 
 QStringList visibleCaptions() {
     QStringList captions;
-    const FileListModel* model = F1->lview->model();
+    const FileListModel* model = F1->listView()->model();
     for (int c = 0; c < model->columnTotal(); ++c)
         if (!model->column(c).hidden)
             captions.append(model->column(c).caption);
@@ -124,7 +125,7 @@ QStringList visibleCaptions() {
 }
 
 int columnOf(const QString& caption) {
-    return F1->lview->model()->columnOf(caption);
+    return F1->listView()->model()->columnOf(caption);
 }
 
 Table tableOf(const DnArray* table) {
@@ -156,19 +157,19 @@ protected:
         for (int i = 1; i <= count; ++i) {
             const QString path = program.path(u"%1.mp3"_s.arg(i, 2, 10, QChar(u'0')));
             writeTaggedFile(path, i);
-            F1->lview->model()->appendEntries({path});
+            F1->listView()->model()->appendEntries({path});
         }
-        F1->LoadLines(0, int(F1->lview->model()->entries().size()) - 1);
-        ASSERT_EQ(F1->lview->model()->lineCount(), count);
+        F1->LoadLines(0, int(F1->listView()->model()->entries().size()) - 1);
+        ASSERT_EQ(F1->listView()->model()->lineCount(), count);
     }
 
     // Marks a cell the way no re-read would write it, to tell kept lines from re-read ones.
     static void markLines() {
-        for (int line = 0; line < F1->lview->model()->lineCount(); ++line)
-            F1->lview->model()->setCellText(line, 0, u"kept"_s);
+        for (int line = 0; line < F1->listView()->model()->lineCount(); ++line)
+            F1->listView()->model()->setCellText(line, 0, u"kept"_s);
     }
     static bool linesKept() {
-        const FileListModel* model = F1->lview->model();
+        const FileListModel* model = F1->listView()->model();
         for (int line = 0; line < model->lineCount(); ++line)
             if (model->cellText(line, 0) != u"kept")
                 return false;
@@ -191,7 +192,7 @@ protected:
                 config->done(QDialog::Rejected);
             }
         });
-        (listPage ? F1->ViewConfX : F1->ConfigX)->trigger();
+        (listPage ? parts::action(F1, "ViewConfX") : parts::action(F1, "ConfigX"))->trigger();
         EXPECT_TRUE(acted);
     }
 
@@ -238,10 +239,10 @@ TEST_F(ConfigDialogTest, HidingAColumnRebuildsTheListAndLeavesTheSortBox) {
     QStringList expected(TagFieldCaptions.begin(), TagFieldCaptions.end());
     expected.removeOne(u"Album"_s);
     EXPECT_EQ(visibleCaptions(), expected);
-    EXPECT_EQ(F1->lview->model()->columnTotal(), 14) << "13 shown and the file index";
+    EXPECT_EQ(F1->listView()->model()->columnTotal(), 14) << "13 shown and the file index";
     EXPECT_EQ(F1->columnStore()->GetCell(ccVisible, 2), u"0");
     // Every line read again, into the new columns.
-    const FileListModel* model = F1->lview->model();
+    const FileListModel* model = F1->listView()->model();
     ASSERT_EQ(model->lineCount(), 3);
     EXPECT_FALSE(linesKept());
     EXPECT_EQ(model->cellText(1, 0), u"Skladba 2");
@@ -254,8 +255,8 @@ TEST_F(ConfigDialogTest, ChangingAWidthOrAlignmentOnlyKeepsTheLines) {
     loadFiles(2);
     markLines();
     QList<int> widthsBefore;
-    for (int c = 0; c < F1->lview->model()->columnTotal(); ++c)
-        widthsBefore.append(F1->lview->columnWidth(c));
+    for (int c = 0; c < F1->listView()->model()->columnTotal(); ++c)
+        widthsBefore.append(F1->listView()->columnWidth(c));
     runDialog([](TConfigF& c) {
         clickRow(c.TagCfg, rowOf(c.TagCfg, u"Rok"_s));
         typeNumber(c.SizeBox, 5); // below the range the next start repairs: applied as typed
@@ -267,14 +268,16 @@ TEST_F(ConfigDialogTest, ChangingAWidthOrAlignmentOnlyKeepsTheLines) {
         QTest::mouseClick(c.OKBtn, Qt::LeftButton);
     });
     EXPECT_TRUE(linesKept());
-    EXPECT_EQ(F1->lview->columnWidth(columnOf(u"Rok"_s)), 5);
-    EXPECT_TRUE(
-        F1->lview->model()->column(columnOf(u"Interpret"_s)).alignment.testFlag(Qt::AlignHCenter));
+    EXPECT_EQ(F1->listView()->columnWidth(columnOf(u"Rok"_s)), 5);
+    EXPECT_TRUE(F1->listView()
+                    ->model()
+                    ->column(columnOf(u"Interpret"_s))
+                    .alignment.testFlag(Qt::AlignHCenter));
     EXPECT_EQ(F1->columnStore()->GetCell(ccWidth, 4), u"5");
     EXPECT_EQ(F1->columnStore()->GetCell(ccAlign, 1), u"1");
-    for (int c = 0; c < F1->lview->model()->columnTotal(); ++c) {
+    for (int c = 0; c < F1->listView()->model()->columnTotal(); ++c) {
         if (c != columnOf(u"Rok"_s)) {
-            EXPECT_EQ(F1->lview->columnWidth(c), widthsBefore[c]) << c;
+            EXPECT_EQ(F1->listView()->columnWidth(c), widthsBefore[c]) << c;
         }
     }
     EXPECT_EQ(visibleCaptions(), QStringList(TagFieldCaptions.begin(), TagFieldCaptions.end()));
@@ -308,8 +311,8 @@ TEST_F(ConfigDialogTest, MovedRowsGiveColumnsInTheNewOrderWhateverFollows) {
     EXPECT_EQ(visibleCaptions(), expected);
     EXPECT_EQ(F1->columnStore()->GetCell(ccKind, 11), u"14");
     EXPECT_EQ(F1->columnStore()->GetCell(ccKind, 1), u"1");
-    EXPECT_EQ(F1->lview->model()->cellText(0, 0), u"Interpret 1");
-    EXPECT_EQ(F1->lview->model()->cellText(0, 1), u"Skladba 1");
+    EXPECT_EQ(F1->listView()->model()->cellText(0, 0), u"Interpret 1");
+    EXPECT_EQ(F1->listView()->model()->cellText(0, 1), u"Skladba 1");
 }
 
 // A dragged row moves on every drag move over another row; a drag from elsewhere moves nothing.
@@ -416,7 +419,7 @@ TEST_F(ConfigDialogTest, TheCloseBoxRunsNeitherOkNorCancel) {
     EXPECT_EQ(config->ChangeLevel, 1);
     EXPECT_FALSE(config->SubDirCH->isChecked());
     EXPECT_EQ(F1->columnStore()->GetCell(ccWidth, 2), u"210");
-    EXPECT_EQ(F1->lview->columnWidth(columnOf(u"Album"_s)), 210);
+    EXPECT_EQ(F1->listView()->columnWidth(columnOf(u"Album"_s)), 210);
     EXPECT_TRUE(linesKept());
 }
 
@@ -504,7 +507,7 @@ TEST_F(ConfigDialogTest, TheItemLinesAndTheOtherKeysSaveAndLoad) {
 // The font chosen in the dialog reaches the list through OK only.
 TEST_F(ConfigDialogTest, TheChosenFontReachesTheListThroughOkOnly) {
     start();
-    const QFont original = F1->lview->font();
+    const QFont original = F1->listView()->font();
     QFont chosen = original;
     chosen.setPointSize(original.pointSize() + 7);
     auto chooseFont = [&](TConfigF& c) {
@@ -521,12 +524,12 @@ TEST_F(ConfigDialogTest, TheChosenFontReachesTheListThroughOkOnly) {
         chooseFont(c);
         QTest::mouseClick(c.CancelBtn, Qt::LeftButton);
     });
-    EXPECT_EQ(F1->lview->font(), original);
+    EXPECT_EQ(F1->listView()->font(), original);
     runDialog([&](TConfigF& c) {
         chooseFont(c);
         QTest::mouseClick(c.OKBtn, Qt::LeftButton);
     });
-    EXPECT_EQ(F1->lview->font().pointSize(), chosen.pointSize());
+    EXPECT_EQ(F1->listView()->font().pointSize(), chosen.pointSize());
 }
 
 // A player value the program does not know checks neither button, and OK keeps it.

@@ -5,6 +5,7 @@
 #include "mainwindow/FileListView.h"
 #include "mainwindow/TF1.h"
 #include "state/MainState.h"
+#include "testsupport/MainWindowParts.h"
 #include "testsupport/ProgramFolder.h"
 #include "testsupport/TagFiles.h"
 
@@ -39,7 +40,7 @@ protected:
             tag.title = QStringLiteral("Title");
             tag.artist = QStringLiteral("Artist");
             tagfiles::writeTag1(path, tag);
-            window->lview->model()->appendEntries({path});
+            window->listView()->model()->appendEntries({path});
         }
         window->LoadLines(0, 1);
     }
@@ -56,8 +57,8 @@ protected:
 
     QStringList captions() const {
         QStringList list;
-        for (int c = 0; c < window->lview->model()->columnTotal(); ++c)
-            list << window->lview->model()->column(c).caption;
+        for (int c = 0; c < window->listView()->model()->columnTotal(); ++c)
+            list << window->listView()->model()->column(c).caption;
         return list;
     }
 
@@ -67,25 +68,25 @@ protected:
 
 TEST_F(SettingsRunTest, HidingAColumnRebuildsTheListAndReadsTheLinesAgain) {
     QWidget* page = nullptr;
-    runDialog(window->ViewConfX, [&] {
+    runDialog(parts::action(window, "ViewConfX"), [&] {
         page = ConfigF->PControl->currentWidget();
         ConfigF->TagCfg->item(1)->setCheckState(Qt::Unchecked); // "Interpret"
         ConfigF->OKBtn->click();
     });
     EXPECT_EQ(page, ConfigF->Tab2);
-    EXPECT_EQ(window->lview->model()->columnTotal(), 14);
+    EXPECT_EQ(window->listView()->model()->columnTotal(), 14);
     EXPECT_FALSE(captions().contains(QStringLiteral("Interpret")));
-    ASSERT_EQ(window->lview->model()->lineCount(), 2);
-    EXPECT_EQ(window->lview->model()->cellText(0, 1), QString()); // "Album" now second
-    EXPECT_EQ(window->GetFilename(1), window->lview->model()->entries()[1]);
-    EXPECT_EQ(window->SearchM->actions().size(), 13);
+    ASSERT_EQ(window->listView()->model()->lineCount(), 2);
+    EXPECT_EQ(window->listView()->model()->cellText(0, 1), QString()); // "Album" now second
+    EXPECT_EQ(window->GetFilename(1), window->listView()->model()->entries()[1]);
+    EXPECT_EQ(parts::menu(window, "SearchM")->actions().size(), 13);
 }
 
 TEST_F(SettingsRunTest, ChangingOnlyAWidthChangesOnlyThatWidth) {
-    window->lview->setSelected(1, true);
+    window->listView()->setSelected(1, true);
     const QStringList before = captions();
     QWidget* page = nullptr;
-    runDialog(window->ConfigX, [&] {
+    runDialog(parts::action(window, "ConfigX"), [&] {
         page = ConfigF->PControl->currentWidget();
         ConfigF->TagCfg->setCurrentRow(2); // "Album"
         ConfigF->SizeBox->setValue(222);
@@ -93,40 +94,40 @@ TEST_F(SettingsRunTest, ChangingOnlyAWidthChangesOnlyThatWidth) {
     });
     EXPECT_EQ(page, ConfigF->Tab1);
     EXPECT_EQ(captions(), before);
-    EXPECT_EQ(window->lview->columnWidth(2), 222);
-    EXPECT_EQ(window->lview->columnWidth(1), 100);
+    EXPECT_EQ(window->listView()->columnWidth(2), 222);
+    EXPECT_EQ(window->listView()->columnWidth(1), 100);
     // The lines were not read again: the selection is still there.
-    EXPECT_EQ(window->lview->model()->lineCount(), 2);
-    EXPECT_TRUE(window->lview->isSelected(1));
+    EXPECT_EQ(window->listView()->model()->lineCount(), 2);
+    EXPECT_TRUE(window->listView()->isSelected(1));
     EXPECT_EQ(SelectedLine, 1);
 }
 
 TEST_F(SettingsRunTest, WidthsTheUserDraggedGoIntoTheTableBeforeTheDialogOpens) {
-    window->lview->reportView()->header()->resizeSection(3, 321);
+    window->listView()->reportView()->header()->resizeSection(3, 321);
     int shownWidth = 0;
-    runDialog(window->ViewConfX, [&] {
+    runDialog(parts::action(window, "ViewConfX"), [&] {
         ConfigF->TagCfg->setCurrentRow(3);
         shownWidth = ConfigF->SizeBox->value();
         ConfigF->CancelBtn->click();
     });
     EXPECT_EQ(shownWidth, 321);
-    EXPECT_EQ(window->lview->columnWidth(3), 321);
+    EXPECT_EQ(window->listView()->columnWidth(3), 321);
 }
 
 TEST_F(SettingsRunTest, CancelLeavesColumnsAndLinesAsTheyWere) {
-    window->lview->setSelected(0, true);
+    window->listView()->setSelected(0, true);
     const QStringList before = captions();
-    runDialog(window->ViewConfX, [&] {
+    runDialog(parts::action(window, "ViewConfX"), [&] {
         ConfigF->TagCfg->item(0)->setCheckState(Qt::Unchecked);
         ConfigF->TagCfg->setCurrentRow(4);
         ConfigF->SizeBox->setValue(500);
         ConfigF->CancelBtn->click();
     });
     EXPECT_EQ(captions(), before);
-    EXPECT_EQ(window->lview->columnWidth(4), 40);
+    EXPECT_EQ(window->listView()->columnWidth(4), 40);
     EXPECT_EQ(window->columnStore()->GetCell(3, 0), QStringLiteral("1"));
     EXPECT_EQ(window->columnStore()->GetCell(1, 4), QStringLiteral("40"));
-    EXPECT_TRUE(window->lview->isSelected(0));
+    EXPECT_TRUE(window->listView()->isSelected(0));
 }
 
 } // namespace

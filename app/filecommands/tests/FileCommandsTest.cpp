@@ -10,6 +10,7 @@
 #include "mainwindow/TF1.h"
 #include "state/MainState.h"
 #include "testsupport/ListWindowFixture.h"
+#include "testsupport/MainWindowParts.h"
 
 #include "Brackwel.h"
 #include "PathBytes.h"
@@ -153,7 +154,7 @@ protected:
             addMp3(u"src/"_s + name, tagfiles::Tag1{name, {}, {}, {}, {}}, {}, bytes);
         search(music(u"src/"_s));
         QStringList files;
-        for (int line = 0; line < main->lview->model()->lineCount(); ++line)
+        for (int line = 0; line < main->listView()->model()->lineCount(); ++line)
             files << main->GetFilename(line);
         EXPECT_EQ(files.size(), names.size());
         return files;
@@ -161,7 +162,7 @@ protected:
 
     // Clicks the lines of these files: a plain click, then Ctrl+clicks.
     void selectFiles(const QStringList& files) {
-        QTreeView* view = main->lview->reportView();
+        QTreeView* view = main->listView()->reportView();
         Qt::KeyboardModifiers modifiers = Qt::NoModifier;
         for (const QString& file : files) {
             const QModelIndex index = view->model()->index(main->GetFilePos(file), 0);
@@ -171,13 +172,13 @@ protected:
                               view->visualRect(index).center());
             modifiers = Qt::ControlModifier;
         }
-        ASSERT_EQ(main->lview->selectedCount(), files.size());
+        ASSERT_EQ(main->listView()->selectedCount(), files.size());
     }
 
     // The files that have a line, sorted.
     QStringList listed() const {
         QStringList files;
-        for (int line = 0; line < main->lview->model()->lineCount(); ++line)
+        for (int line = 0; line < main->listView()->model()->lineCount(); ++line)
             files << main->GetFilename(line);
         files.sort();
         return files;
@@ -204,7 +205,7 @@ protected:
     DropAnswer dropFromShell(const QList<QUrl>& urls) {
         QMimeData data;
         data.setUrls(urls);
-        QWidget* viewport = main->lview->reportView()->viewport();
+        QWidget* viewport = main->listView()->reportView()->viewport();
         const QPoint at = viewport->rect().center();
         const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
         DropAnswer answer;
@@ -266,7 +267,7 @@ TEST_F(FileCommandsTest, F6MovesTheSelectedFilesAndTheLinesFollowThem) {
     expectConsistentList();
     // The moved lines keep their tags and show their new place.
     const int line = main->GetFilePos(dst(u"a.mp3"_s));
-    EXPECT_EQ(main->lview->model()->cellText(line, columnOf(u"Názov skladby"_s)), u"a.mp3"_s);
+    EXPECT_EQ(main->listView()->model()->cellText(line, columnOf(u"Názov skladby"_s)), u"a.mp3"_s);
 }
 
 TEST_F(FileCommandsTest, AMoveIntoTheSameFolderLeavesEverythingAsItWas) {
@@ -298,7 +299,8 @@ TEST_F(FileCommandsTest, NoJobStartsWhenThePickerIsCancelledOrGivesNoFolder) {
     };
     for (const auto& answer : answers) {
         WhenShown picker(isPicker, answer);
-        for (QAction* command : {main->CopyFLX, main->RemoveFLX}) {
+        for (QAction* command :
+             {parts::action(main, "CopyFLX"), parts::action(main, "RemoveFLX")}) {
             command->trigger();
             EXPECT_TRUE(QDir(music(u"dst"_s)).isEmpty());
             EXPECT_TRUE(QFile::exists(src(name)));
@@ -309,7 +311,7 @@ TEST_F(FileCommandsTest, NoJobStartsWhenThePickerIsCancelledOrGivesNoFolder) {
     }
     EXPECT_EQ(noQuestion.seen, 0);
     // Without a selected line F5 does nothing at all.
-    main->lview->clearSelection();
+    main->listView()->clearSelection();
     WhenShown picker(isPicker, [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
     key(Qt::Key_F5);
     EXPECT_EQ(picker.seen, 0);
@@ -366,8 +368,8 @@ TEST_F(FileCommandsTest, F7RenamesTheFileAndItsLineFollows) {
     EXPECT_FALSE(QFile::exists(src(u"a.mp3"_s)));
     EXPECT_EQ(main->GetFilePos(renamed), line);
     EXPECT_EQ(main->FileIndexOf(line), index);
-    EXPECT_EQ(main->lview->model()->entries()[index], renamed);
-    EXPECT_EQ(main->lview->model()->cellText(line, columnOf(u"Názov súboru"_s)), renamed);
+    EXPECT_EQ(main->listView()->model()->entries()[index], renamed);
+    EXPECT_EQ(main->listView()->model()->cellText(line, columnOf(u"Názov súboru"_s)), renamed);
     EXPECT_EQ(program->boxes.count(), 0);
 }
 
@@ -409,7 +411,7 @@ TEST_F(FileCommandsTest, F7RenamesAFileWithALineBreakAndOnlyItsLineFollows) {
     EXPECT_TRUE(QFile::exists(src(u"mended.mp3"_s)));
     EXPECT_EQ(main->GetFilename(line), src(u"mended.mp3"_s));
     EXPECT_EQ(main->GetFilename(other), src(u"x.mp3"_s));
-    EXPECT_EQ(main->lview->model()->entryCount(), 2);
+    EXPECT_EQ(main->listView()->model()->entryCount(), 2);
     EXPECT_EQ(program->boxes.count(), 0);
 }
 
@@ -460,7 +462,7 @@ TEST_F(FileCommandsTest, F7DoesNothingWhenCancelledLeftEmptyOrNotOneLine) {
         EXPECT_EQ(input->seen, 1);
     }
     selectFiles({src(u"a.mp3"_s), src(u"b.mp3"_s)});
-    EXPECT_FALSE(main->RenameX->isEnabled());
+    EXPECT_FALSE(parts::action(main, "RenameX")->isEnabled());
     WhenShown never(isRenameInput, [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
     key(Qt::Key_F7);
     EXPECT_EQ(never.seen, 0);
@@ -487,7 +489,7 @@ TEST_F(FileCommandsTest, F8AsksAndDeletesOnlyOnYes) {
     EXPECT_FALSE(QFile::exists(src(u"c.mp3"_s)));
     EXPECT_TRUE(QFile::exists(src(u"b.mp3"_s)));
     EXPECT_EQ(listed(), QStringList{src(u"b.mp3"_s)});
-    EXPECT_EQ(main->lview->model()->entries(), QStringList{src(u"b.mp3"_s)});
+    EXPECT_EQ(main->listView()->model()->entries(), QStringList{src(u"b.mp3"_s)});
     expectConsistentList();
 }
 
@@ -510,8 +512,8 @@ TEST_F(FileCommandsTest, FileCommandsActOnAFileWhoseNameIsNotUtf8) {
     const QUrl dropped = QUrl::fromEncoded(
         "file://" + platform::encodePath(src(foreign)).toPercentEncoding("/"), QUrl::StrictMode);
     ASSERT_TRUE(dropFromShell({dropped}).dropAccepted);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return main->lview->model()->lineCount() == 3; }));
-    EXPECT_EQ(main->lview->model()->entries().last(), src(foreign));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->listView()->model()->lineCount() == 3; }));
+    EXPECT_EQ(main->listView()->model()->entries().last(), src(foreign));
     search(music(u"src/"_s));
 
     selectFiles({src(foreign)});
@@ -560,7 +562,7 @@ TEST_F(FileCommandsTest, TheOverwriteQuestionOfTheJobIsAnsweredInItsWindow) {
     listSources({u"a.mp3"_s, u"b.mp3"_s});
     write(dst(u"a.mp3"_s), "old a");
     write(dst(u"b.mp3"_s), "old b");
-    main->SelAllX->trigger();
+    parts::action(main, "SelAllX")->trigger();
     const auto picker = pickFolder(music(u"dst"_s));
     // "Preskočiť" at the first, "Prepísať" at the second.
     int asked = 0;
@@ -582,7 +584,7 @@ TEST_F(FileCommandsTest, AMoveThatFailsHalfWayLeavesTheListOnTheRightFiles) {
     // The second file in the list's order cannot go: a folder has its name in the target.
     const QString blocked = QFileInfo(files[1]).fileName();
     ASSERT_TRUE(QDir().mkpath(dst(blocked)));
-    main->SelAllX->trigger();
+    parts::action(main, "SelAllX")->trigger();
     const auto picker = pickFolder(music(u"dst"_s));
     QString failure;
     WhenShown error([](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
@@ -616,8 +618,8 @@ TEST_F(FileCommandsTest, LinesDroppedOnAPanelFolderAreCopiedOrMovedThere) {
     // Dropped on the folder "dst", whatever line the drag began on: the selected files go.
     auto dropLinesOnDst = [&] {
         const QPoint at = tree->visualRect(node).center();
-        std::unique_ptr<QMimeData> lines(main->lview->model()->mimeData(
-            {main->lview->model()->index(main->GetFilePos(src(u"b.mp3"_s)), 0)}));
+        std::unique_ptr<QMimeData> lines(main->listView()->model()->mimeData(
+            {main->listView()->model()->index(main->GetFilePos(src(u"b.mp3"_s)), 0)}));
         QDragEnterEvent enter(at, Qt::CopyAction, lines.get(), Qt::LeftButton, {});
         QCoreApplication::sendEvent(tree->viewport(), &enter);
         QDropEvent drop(at, Qt::CopyAction, lines.get(), Qt::LeftButton, {});
@@ -669,9 +671,9 @@ TEST_F(FileCommandsTest, FilesDroppedFromTheShellJoinTheListAsACopy) {
     EXPECT_TRUE(answer.dropAccepted);
     // A copy: the file manager must not delete what it dragged.
     EXPECT_EQ(answer.action, Qt::CopyAction);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return main->lview->model()->lineCount() == 3; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->listView()->model()->lineCount() == 3; }));
     // Appended after what was listed, any extension, a file listed already once more.
-    EXPECT_EQ(main->lview->model()->entries(),
+    EXPECT_EQ(main->listView()->model()->entries(),
               (QStringList{src(u"a.mp3"_s), wav, src(u"a.mp3"_s)}));
     EXPECT_TRUE(QFile::exists(wav));
     EXPECT_FALSE(DropAppend);
@@ -692,11 +694,11 @@ TEST_F(FileCommandsTest, WithTheSettingADropEmptiesTheListFirstEvenOfFoldersOnly
     listSources({u"a.mp3"_s, u"b.mp3"_s});
     ConfigF->DelPrevCH2->setChecked(true);
     dropFromShell(urlsOf({src(u"b.mp3"_s)}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return main->lview->model()->entries().size() == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->listView()->model()->entries().size() == 1; }));
     EXPECT_EQ(listed(), QStringList{src(u"b.mp3"_s)});
     EXPECT_TRUE(dropFromShell(urlsOf({music(u"dst"_s)})).dropAccepted);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return main->lview->model()->entries().isEmpty(); }));
-    EXPECT_EQ(main->lview->model()->lineCount(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->listView()->model()->entries().isEmpty(); }));
+    EXPECT_EQ(main->listView()->model()->lineCount(), 0);
 }
 
 // While a load or a notice has the list, the commands are off and refused when reached
@@ -720,8 +722,8 @@ TEST_F(FileCommandsTest, NothingRunsWhileALoadOrANoticeHasTheList) {
         {"a load of dropped files",
          [&] {
              dropFromShell(urlsOf({extra}));
-             EXPECT_TRUE(
-                 QTest::qWaitFor([&] { return main->lview->model()->entries().contains(extra); }));
+             EXPECT_TRUE(QTest::qWaitFor(
+                 [&] { return main->listView()->model()->entries().contains(extra); }));
          },
          [] { return FinderF->LoadRunning; }},
         {"a notice", [&] { main->UpdateFiles(src(u"b.mp3"_s) + u"\r\n"_s, QString()); },
@@ -734,9 +736,12 @@ TEST_F(FileCommandsTest, NothingRunsWhileALoadOrANoticeHasTheList) {
             if (seen.busy || !situation.busy())
                 return;
             seen.busy = true;
-            seen.enabled = main->CopyFLX->isEnabled() || main->RemoveFLX->isEnabled() ||
-                           main->RenameX->isEnabled() || main->DeleteFLX->isEnabled() ||
-                           main->CopyNowX->isEnabled() || main->RemoveNowX->isEnabled();
+            seen.enabled = parts::action(main, "CopyFLX")->isEnabled() ||
+                           parts::action(main, "RemoveFLX")->isEnabled() ||
+                           parts::action(main, "RenameX")->isEnabled() ||
+                           parts::action(main, "DeleteFLX")->isEnabled() ||
+                           parts::action(main, "CopyNowX")->isEnabled() ||
+                           parts::action(main, "RemoveNowX")->isEnabled();
             program->boxes.answer({platform::IDYES});
             commands->CopyFLXExecute();
             commands->RemoveFLXExecute();
@@ -756,7 +761,7 @@ TEST_F(FileCommandsTest, NothingRunsWhileALoadOrANoticeHasTheList) {
         EXPECT_TRUE(QDir(music(u"dst"_s)).isEmpty()) << situation.what;
         EXPECT_TRUE(QFile::exists(src(u"a.mp3"_s))) << situation.what;
         program->boxes.answer({});
-        EXPECT_TRUE(main->CopyFLX->isEnabled()) << situation.what;
+        EXPECT_TRUE(parts::action(main, "CopyFLX")->isEnabled()) << situation.what;
     }
 }
 
@@ -777,14 +782,14 @@ TEST_F(FileCommandsTest, ADropIsIgnoredWhileAFileJobRuns) {
     EXPECT_FALSE(during.enterAccepted);
     EXPECT_FALSE(during.dropAccepted);
     QTest::qWait(50);
-    EXPECT_EQ(main->lview->model()->entries(), QStringList{src(u"a.mp3"_s)});
+    EXPECT_EQ(main->listView()->model()->entries(), QStringList{src(u"a.mp3"_s)});
     EXPECT_EQ(bytesOf(dst(u"a.mp3"_s)), "old");
 }
 
 TEST_F(FileCommandsTest, ClosingDuringAJobCancelsItAndClosesWhenItHasEnded) {
     listSources({u"a.mp3"_s, u"b.mp3"_s}, 1000000);
     write(dst(u"a.mp3"_s), "old");
-    main->SelAllX->trigger();
+    parts::action(main, "SelAllX")->trigger();
     const auto picker = pickFolder(music(u"dst"_s));
     QSignalSpy closed(main, &TF1::Closed);
     bool openDuringJob = false;

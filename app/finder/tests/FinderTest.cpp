@@ -10,6 +10,7 @@
 #include "mainwindow/TF1.h"
 #include "state/MainState.h"
 #include "testsupport/ListWindowFixture.h"
+#include "testsupport/MainWindowParts.h"
 
 #include "ProcessMessages.h"
 #include "dnarray/DnArray.h"
@@ -71,7 +72,7 @@ protected:
     // The listed paths relative to the music folder, sorted.
     QStringList listedFiles() const {
         QStringList paths;
-        for (int line = 0; line < main->lview->model()->lineCount(); ++line)
+        for (int line = 0; line < main->listView()->model()->lineCount(); ++line)
             paths << main->GetFilename(line).mid(music().size() + 1);
         paths.sort();
         return paths;
@@ -92,7 +93,7 @@ protected:
         EXPECT_FALSE(FinderF->isVisible());
         EXPECT_FALSE(SearchRunning);
         EXPECT_FALSE(FinderF->LoadRunning);
-        EXPECT_TRUE(main->Sbar->ready());
+        EXPECT_TRUE(main->statusPanels()->ready());
     }
 };
 
@@ -111,7 +112,7 @@ TEST_F(FinderTest, ChoosingAFolderInTheTreeListsItsFilesWithTheirCells) {
     EXPECT_EQ(CurrentDir, music(u"Album/"_s));
     const QStringList paths = {music(u"Album/a.mp3"_s), music(u"Album/B.MP3"_s),
                                music(u"Album/c.mp3"_s)};
-    EXPECT_EQ(main->lview->model()->entries(), paths);
+    EXPECT_EQ(main->listView()->model()->entries(), paths);
     const int title = columnOf(TagFieldCaptions[0]);
     const int artist = columnOf(TagFieldCaptions[1]);
     const int size = columnOf(TagFieldCaptions[12]);
@@ -160,8 +161,8 @@ TEST_F(FinderTest, WithoutDeletingPreviousResultsASecondSearchAppendsDuplicates)
     ConfigF->DelPrevCH->setChecked(false);
     search(music(u"Album/"_s));
     search(music(u"Album/"_s));
-    EXPECT_EQ(main->lview->model()->entries().size(), 6);
-    EXPECT_EQ(main->lview->model()->lineCount(), 6);
+    EXPECT_EQ(main->listView()->model()->entries().size(), 6);
+    EXPECT_EQ(main->listView()->model()->lineCount(), 6);
     expectConsistentList();
 }
 
@@ -170,7 +171,7 @@ TEST_F(FinderTest, AFolderWithoutFilesEndsReadyAndStillSorts) {
     ConfigF->ChSort->setChecked(true);
     SortColumn = 3;
     search(music(u"Empty/"_s));
-    EXPECT_EQ(main->lview->model()->lineCount(), 0);
+    EXPECT_EQ(main->listView()->model()->lineCount(), 0);
     EXPECT_EQ(SortColumn, columnOf(ConfigF->AutoSortColumn)); // the automatic sort ran
     expectIdle();
 }
@@ -189,10 +190,11 @@ TEST_F(FinderTest, EscDuringTheScanStopsItAndListsWhatWasFound) {
         });
         search(music(u"Tree/"_s));
         platform::setProcessMessagesHook({});
-        EXPECT_GT(main->lview->model()->entries().size(), 0);
-        EXPECT_LT(main->lview->model()->entries().size(), 80)
+        EXPECT_GT(main->listView()->model()->entries().size(), 0);
+        EXPECT_LT(main->listView()->model()->entries().size(), 80)
             << "refused load first: " << refusedLoadFirst;
-        EXPECT_EQ(main->lview->model()->lineCount(), main->lview->model()->entries().size());
+        EXPECT_EQ(main->listView()->model()->lineCount(),
+                  main->listView()->model()->entries().size());
         expectIdle();
         expectConsistentList();
     }
@@ -212,29 +214,29 @@ TEST_F(FinderTest, EscFromTheKeyboardStopsTheScanAndTheLoad) {
     });
     search(music(u"Tree/"_s));
     EXPECT_TRUE(activeWhenShown);
-    EXPECT_LT(main->lview->model()->entries().size(), 80);
+    EXPECT_LT(main->listView()->model()->entries().size(), 80);
     expectIdle();
 
     // The user goes back to the main window during a reload and presses Esc there.
     search(music(u"Tree/"_s)); // no hook: all of them
     platform::setProcessMessagesHook({});
-    ASSERT_EQ(main->lview->model()->entries().size(), 80);
+    ASSERT_EQ(main->listView()->model()->entries().size(), 80);
     bool pressed = false;
     platform::setProcessMessagesHook([&] {
-        if (!FinderF->ListInUpdate || pressed || main->lview->model()->lineCount() == 0)
+        if (!FinderF->ListInUpdate || pressed || main->listView()->model()->lineCount() == 0)
             return;
         pressed = true;
         QApplication::setActiveWindow(main);
-        main->lview->currentView()->setFocus();
+        main->listView()->currentView()->setFocus();
         QTest::keyClick(main->windowHandle(), Qt::Key_Escape);
     });
     press(Qt::Key_F4);
     platform::setProcessMessagesHook({});
     ASSERT_TRUE(pressed);
-    EXPECT_LT(main->lview->model()->lineCount(), 80);
+    EXPECT_LT(main->listView()->model()->lineCount(), 80);
     expectIdle();
     // Esc while nothing runs belongs to the main window's widgets again.
-    EXPECT_FALSE(main->StopSearchKey->isEnabled());
+    EXPECT_FALSE(main->findChild<QShortcut*>(QStringLiteral("StopSearchKey"))->isEnabled());
 }
 
 TEST_F(FinderTest, AFileGoneOrReplacedByAFolderAfterTheScanGetsNoLine) {
@@ -253,9 +255,9 @@ TEST_F(FinderTest, AFileGoneOrReplacedByAFolderAfterTheScanGetsNoLine) {
     search(music(u"Album/"_s));
     platform::setProcessMessagesHook({});
     ASSERT_TRUE(changed);
-    EXPECT_EQ(main->lview->model()->entries().size(), 3);
+    EXPECT_EQ(main->listView()->model()->entries().size(), 3);
     EXPECT_EQ(listedFiles(), (QStringList{u"Album/a.mp3"_s}));
-    EXPECT_EQ(main->lview->model()->cellText(0, columnOf(TagFieldCaptions[12])),
+    EXPECT_EQ(main->listView()->model()->cellText(0, columnOf(TagFieldCaptions[12])),
               FormatFileSize(QFileInfo(music(u"Album/a.mp3"_s)).size()));
     expectIdle();
     expectConsistentList();
@@ -265,16 +267,16 @@ TEST_F(FinderTest, EscDuringTheLoadKeepsTheLinesReadSoFar) {
     makeTree(4, 10);
     int linesAtEsc = -1;
     platform::setProcessMessagesHook([&] {
-        if (FinderF->LoadRunning && linesAtEsc < 0 && main->lview->model()->lineCount() > 0) {
-            linesAtEsc = main->lview->model()->lineCount();
+        if (FinderF->LoadRunning && linesAtEsc < 0 && main->listView()->model()->lineCount() > 0) {
+            linesAtEsc = main->listView()->model()->lineCount();
             QTest::keyClick(FinderF, Qt::Key_Escape);
         }
     });
     search(music(u"Tree/"_s));
-    EXPECT_EQ(main->lview->model()->entries().size(), 40);
+    EXPECT_EQ(main->listView()->model()->entries().size(), 40);
     ASSERT_GT(linesAtEsc, 0);
     EXPECT_LT(linesAtEsc, 40);
-    EXPECT_EQ(main->lview->model()->lineCount(), linesAtEsc);
+    EXPECT_EQ(main->listView()->model()->lineCount(), linesAtEsc);
     expectIdle();
 }
 
@@ -295,8 +297,8 @@ TEST_F(FinderTest, F3DuringASearchStartsNoSecondOne) {
     });
     search(music(u"Tree/"_s));
     EXPECT_TRUE(pressedInScan && pressedInLoad);
-    EXPECT_EQ(main->lview->model()->entries().size(), 30);
-    EXPECT_EQ(main->lview->model()->lineCount(), 30);
+    EXPECT_EQ(main->listView()->model()->entries().size(), 30);
+    EXPECT_EQ(main->listView()->model()->lineCount(), 30);
     expectIdle();
     expectConsistentList();
 }
@@ -304,14 +306,15 @@ TEST_F(FinderTest, F3DuringASearchStartsNoSecondOne) {
 TEST_F(FinderTest, ListCommandsAreRefusedWhileALoadRuns) {
     makeTree(3, 10);
     search(music(u"Tree/"_s));
-    ASSERT_EQ(main->lview->model()->lineCount(), 30);
+    ASSERT_EQ(main->listView()->model()->lineCount(), 30);
     bool pressed = false;
     QList<bool> enabledDuringLoad;
     platform::setProcessMessagesHook([&] {
-        if (!FinderF->LoadRunning || pressed || main->lview->model()->lineCount() < 5)
+        if (!FinderF->LoadRunning || pressed || main->listView()->model()->lineCount() < 5)
             return;
         pressed = true;
-        for (QAction* a : {main->DelListX, main->ReFreshX, main->ConfigX, main->FindX})
+        for (QAction* a : {parts::action(main, "DelListX"), parts::action(main, "ReFreshX"),
+                           parts::action(main, "ConfigX"), parts::action(main, "FindX")})
             enabledDuringLoad << a->isEnabled();
         press(Qt::Key_F2); // empty the list
         press(Qt::Key_F4); // reload
@@ -321,9 +324,10 @@ TEST_F(FinderTest, ListCommandsAreRefusedWhileALoadRuns) {
     press(Qt::Key_F4);
     platform::setProcessMessagesHook({});
     EXPECT_EQ(enabledDuringLoad, (QList<bool>{false, false, false, false}));
-    EXPECT_EQ(main->lview->model()->entries().size(), 30);
-    EXPECT_EQ(main->lview->model()->lineCount(), 30);
-    for (QAction* a : {main->DelListX, main->ReFreshX, main->ConfigX, main->FindX})
+    EXPECT_EQ(main->listView()->model()->entries().size(), 30);
+    EXPECT_EQ(main->listView()->model()->lineCount(), 30);
+    for (QAction* a : {parts::action(main, "DelListX"), parts::action(main, "ReFreshX"),
+                       parts::action(main, "ConfigX"), parts::action(main, "FindX")})
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
     expectIdle();
     expectConsistentList();
@@ -332,19 +336,19 @@ TEST_F(FinderTest, ListCommandsAreRefusedWhileALoadRuns) {
 TEST_F(FinderTest, ALoadStopsCleanlyWhenTheListBecameShorter) {
     makeTree(2, 10);
     search(music(u"Tree/"_s));
-    ASSERT_EQ(main->lview->model()->entries().size(), 20);
+    ASSERT_EQ(main->listView()->model()->entries().size(), 20);
     // Something outside the refused commands removes lines while the reload runs.
     platform::setProcessMessagesHook([&] {
-        if (FinderF->LoadRunning && main->lview->model()->lineCount() > 0 &&
-            main->lview->model()->entries().size() == 20) {
+        if (FinderF->LoadRunning && main->listView()->model()->lineCount() > 0 &&
+            main->listView()->model()->entries().size() == 20) {
             main->DeleteLine(0);
-            while (main->lview->model()->entryCount() > 10)
-                main->lview->model()->removeEntry(main->lview->model()->entryCount() - 1);
+            while (main->listView()->model()->entryCount() > 10)
+                main->listView()->model()->removeEntry(main->listView()->model()->entryCount() - 1);
         }
     });
     main->ReFreshXExecute();
     platform::setProcessMessagesHook({});
-    EXPECT_LE(main->lview->model()->lineCount(), 10);
+    EXPECT_LE(main->listView()->model()->lineCount(), 10);
     expectIdle();
     expectConsistentList();
 }
@@ -360,12 +364,12 @@ TEST_F(FinderTest, AnEmptyLoadRequestDoesNotEndTheLoadThatRuns) {
             asked = true;
             FinderF->LoadDataMP3(5, 3);
             EXPECT_TRUE(FinderF->LoadRunning);
-            EXPECT_FALSE(main->Sbar->ready());
+            EXPECT_FALSE(main->statusPanels()->ready());
         }
     });
     main->ReFreshXExecute();
     platform::setProcessMessagesHook({});
-    EXPECT_EQ(main->lview->model()->lineCount(), 20);
+    EXPECT_EQ(main->listView()->model()->lineCount(), 20);
     EXPECT_LT(maxProgress, 100); // the bar never shows 100 and ends at 0
     EXPECT_EQ(FinderF->pBar->value(), 0);
     expectIdle();
@@ -380,7 +384,7 @@ TEST_F(FinderTest, AnUpdateDisplayDuringALoadLeavesNoLoadRunning) {
             FinderF->StartUpdate();
             QTest::keyClick(FinderF, Qt::Key_Escape); // refused while the update shows
             EXPECT_TRUE(FinderF->UpdateMode);
-            FinderF->UpdateProgress(main->lview->model()->entries()[0], 50);
+            FinderF->UpdateProgress(main->listView()->model()->entries()[0], 50);
             FinderF->StopUpdate();
             EXPECT_TRUE(FinderF->LoadRunning);
         }
@@ -388,12 +392,12 @@ TEST_F(FinderTest, AnUpdateDisplayDuringALoadLeavesNoLoadRunning) {
     search(music(u"Tree/"_s));
     platform::setProcessMessagesHook({});
     ASSERT_TRUE(shown);
-    EXPECT_EQ(main->lview->model()->lineCount(), 20);
+    EXPECT_EQ(main->listView()->model()->lineCount(), 20);
     expectIdle();
     // A later search is not refused.
     ConfigF->DelPrevCH->setChecked(false);
     search(music(u"Tree/"_s));
-    EXPECT_EQ(main->lview->model()->lineCount(), 40);
+    EXPECT_EQ(main->listView()->model()->lineCount(), 40);
 }
 
 TEST_F(FinderTest, ClosingTheMainWindowDuringASearchStopsItThenCloses) {
@@ -409,7 +413,7 @@ TEST_F(FinderTest, ClosingTheMainWindowDuringASearchStopsItThenCloses) {
     search(music(u"Tree/"_s));
     platform::setProcessMessagesHook({});
     EXPECT_TRUE(refusedAtOnce);
-    EXPECT_LT(main->lview->model()->entries().size(), 80);
+    EXPECT_LT(main->listView()->model()->entries().size(), 80);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !main->isVisible(); }));
     // The saves of closing ran once the search had ended.
     QFile ini(program->path(u"Melvora.ini"_s));

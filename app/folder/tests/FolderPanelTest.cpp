@@ -6,6 +6,7 @@
 #include "mainwindow/TF1.h"
 #include "state/MainState.h"
 #include "testsupport/ListWindowFixture.h"
+#include "testsupport/MainWindowParts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -88,18 +89,18 @@ TEST_F(FolderPanelTest, StartsOnTheStoredFolderAndEveryClickChoosesTheFolder) {
     // The very first click after start-up counts, and so does the first after a dock.
     clickFolder(music(u"A"_s));
     EXPECT_EQ(CurrentDir, music(u"A/"_s));
-    EXPECT_EQ(main->lview->model()->lineCount(), 1);
+    EXPECT_EQ(main->listView()->model()->lineCount(), 1);
     FolderF->DockInto(3);
     FolderF->DockInto(1);
     clickFolder(music(u"B"_s));
     EXPECT_EQ(CurrentDir, music(u"B/"_s));
-    EXPECT_EQ(main->lview->model()->lineCount(), 0);
+    EXPECT_EQ(main->listView()->model()->lineCount(), 0);
     // Closing and showing the panel again does not swallow the next click either.
-    main->FolderX->trigger();
-    main->FolderX->trigger();
+    parts::action(main, "FolderX")->trigger();
+    parts::action(main, "FolderX")->trigger();
     clickFolder(music(u"A"_s));
     EXPECT_EQ(CurrentDir, music(u"A/"_s));
-    EXPECT_EQ(main->lview->model()->lineCount(), 1);
+    EXPECT_EQ(main->listView()->model()->lineCount(), 1);
 }
 
 // A right click opens the menu and chooses nothing: on "/" it would otherwise search the disk.
@@ -114,7 +115,7 @@ TEST_F(FolderPanelTest, ARightClickOnlyOpensTheMenu) {
     FolderF->PMenu->close();
     EXPECT_EQ(FolderF->SelectedFolder(), music(u"A/"_s));
     EXPECT_EQ(CurrentDir, music(u"A/"_s));
-    EXPECT_EQ(main->lview->model()->lineCount(), 1);
+    EXPECT_EQ(main->listView()->model()->lineCount(), 1);
 }
 
 TEST_F(FolderPanelTest, AStoredFolderThatIsGoneLeavesTheCurrentFolderAlone) {
@@ -194,16 +195,16 @@ TEST_F(FolderPanelTest, CtrlPHidesAndShowsThePanelInItsPlace) {
     ASSERT_TRUE(FolderF->isVisible());
     press(Qt::Key_P, Qt::ControlModifier);
     EXPECT_FALSE(FolderF->isVisible());
-    EXPECT_FALSE(main->FolderX->isChecked());
-    EXPECT_EQ(main->FolderX->statusTip(), u"Zobraziť priečinky"_s);
+    EXPECT_FALSE(parts::action(main, "FolderX")->isChecked());
+    EXPECT_EQ(parts::action(main, "FolderX")->statusTip(), u"Zobraziť priečinky"_s);
     press(Qt::Key_P, Qt::ControlModifier);
     EXPECT_TRUE(FolderF->isVisible());
-    EXPECT_TRUE(main->FolderX->isChecked());
-    EXPECT_EQ(main->FolderX->statusTip(), u"Schovať priečinky"_s);
+    EXPECT_TRUE(parts::action(main, "FolderX")->isChecked());
+    EXPECT_EQ(parts::action(main, "FolderX")->statusTip(), u"Schovať priečinky"_s);
     EXPECT_EQ(FolderF->DockNumber(), 2);
     // Its close box unticks the action; the hidden panel still saves its place.
     FolderF->close();
-    EXPECT_FALSE(main->FolderX->isChecked());
+    EXPECT_FALSE(parts::action(main, "FolderX")->isChecked());
     restart();
     EXPECT_FALSE(FolderF->isVisible());
     press(Qt::Key_P, Qt::ControlModifier);
@@ -233,7 +234,7 @@ protected:
         }
     }
     QMimeData* listLines() {
-        return main->lview->model()->mimeData({main->lview->model()->index(0, 0)});
+        return main->listView()->model()->mimeData({main->listView()->model()->index(0, 0)});
     }
 };
 

@@ -10,6 +10,7 @@
 #include "mainwindow/TF1.h"
 #include "state/MainState.h"
 #include "tagpanel/TTagF.h"
+#include "testsupport/MainWindowParts.h"
 #include "testsupport/ProgramFolder.h"
 #include "testsupport/TagFiles.h"
 
@@ -66,12 +67,12 @@ protected:
             tagfiles::writeTag1(path, tag1);
         if (withTag2)
             tagfiles::writeTag2(path, tag2);
-        window->lview->model()->appendEntries({path});
+        window->listView()->model()->appendEntries({path});
         return path;
     }
 
     QString cell(int line, const QString& caption) const {
-        const FileListModel* model = window->lview->model();
+        const FileListModel* model = window->listView()->model();
         return model->cellText(line, model->columnOf(caption));
     }
 
@@ -101,7 +102,7 @@ TEST_F(FileListLinesTest, EveryTagCombinationGivesItsCellsAndPicture) {
     const QString both = file("both.mp3", true, true);
     for (int i = 0; i < 4; ++i)
         ASSERT_TRUE(window->LoadTag(i)) << i;
-    const FileListModel* model = window->lview->model();
+    const FileListModel* model = window->listView()->model();
     ASSERT_EQ(model->lineCount(), 4);
 
     // No tag: the first column says so, the other tag columns are empty.
@@ -148,7 +149,7 @@ TEST_F(FileListLinesTest, EveryTagCombinationGivesItsCellsAndPicture) {
     for (int line = 0; line < 4; ++line) {
         EXPECT_EQ(model->cellCount(line), model->columnTotal());
         EXPECT_EQ(window->FileIndexOf(line), line);
-        EXPECT_EQ(window->GetFilename(line), window->lview->model()->entries()[line]);
+        EXPECT_EQ(window->GetFilename(line), window->listView()->model()->entries()[line]);
     }
 }
 
@@ -158,7 +159,7 @@ TEST_F(FileListLinesTest, DoubleTagChoiceOfTheSettingsPicksTheShownTag) {
     ASSERT_TRUE(window->LoadTag(0));
     EXPECT_EQ(cell(0, "Názov skladby"), QStringLiteral("Title v2"));
     EXPECT_EQ(cell(0, "Autor"), QStringLiteral("Composer v2"));
-    EXPECT_EQ(window->lview->model()->imageIndex(0), 3);
+    EXPECT_EQ(window->listView()->model()->imageIndex(0), 3);
     chooseDoubleTag(0);
     window->UpdateLine(0);
     EXPECT_EQ(cell(0, "Názov skladby"), QStringLiteral("Žltý kôň v1"));
@@ -170,38 +171,39 @@ TEST_F(FileListLinesTest, FirstColumnTakesTheCaptionOfItsKind) {
     const QString none = file("none.mp3", false, false);
     putFirst(2); // "Interpret"
     ASSERT_TRUE(window->LoadTag(0));
-    EXPECT_EQ(window->lview->model()->cellText(0, 0), QStringLiteral("Artist v2"));
+    EXPECT_EQ(window->listView()->model()->cellText(0, 0), QStringLiteral("Artist v2"));
     ASSERT_TRUE(window->LoadTag(1));
-    EXPECT_EQ(window->lview->model()->cellText(1, 0), kNoDescription);
+    EXPECT_EQ(window->listView()->model()->cellText(1, 0), kNoDescription);
     putFirst(14); // "Názov súboru": a file without tags shows its path
     ASSERT_TRUE(window->LoadTag(1));
-    EXPECT_EQ(window->lview->model()->cellText(0, 0), none);
+    EXPECT_EQ(window->listView()->model()->cellText(0, 0), none);
     EXPECT_EQ(cell(0, "Interpret"), QString());
     EXPECT_EQ(cell(0, "Názov skladby"), QString());
 }
 
 TEST_F(FileListLinesTest, FilesWithoutALineKeepTheirPathInFilelist) {
     file("good.mp3", true, false);
-    window->lview->model()->appendEntries({folder.path("music/missing.mp3"), folder.path("music")});
+    window->listView()->model()->appendEntries(
+        {folder.path("music/missing.mp3"), folder.path("music")});
     const QString gone = file("gone.mp3", false, true);
     QFile::remove(gone);
-    window->LoadLines(0, int(window->lview->model()->entries().size()) - 1);
-    EXPECT_EQ(window->lview->model()->lineCount(), 1);
-    EXPECT_EQ(window->lview->model()->entries().size(), 4);
-    EXPECT_EQ(window->Sbar->panelText(2), QStringLiteral("Počet súborov: 4"));
-    EXPECT_EQ(window->Sbar->panelText(3), QStringLiteral("Počet načítaných súborov: 1"));
+    window->LoadLines(0, int(window->listView()->model()->entries().size()) - 1);
+    EXPECT_EQ(window->listView()->model()->lineCount(), 1);
+    EXPECT_EQ(window->listView()->model()->entries().size(), 4);
+    EXPECT_EQ(window->statusPanels()->panelText(2), QStringLiteral("Počet súborov: 4"));
+    EXPECT_EQ(window->statusPanels()->panelText(3), QStringLiteral("Počet načítaných súborov: 1"));
     EXPECT_FALSE(window->LoadTag(3));
     EXPECT_FALSE(window->LoadTag(17));
-    window->lview->model()->appendEntries({folder.path("music/also-missing.mp3")});
+    window->listView()->model()->appendEntries({folder.path("music/also-missing.mp3")});
     EXPECT_FALSE(window->LoadTag(4));
-    EXPECT_EQ(window->Sbar->panelText(2), QStringLiteral("Počet súborov: 5"));
-    EXPECT_TRUE(window->Sbar->ready());
+    EXPECT_EQ(window->statusPanels()->panelText(2), QStringLiteral("Počet súborov: 5"));
+    EXPECT_TRUE(window->statusPanels()->ready());
 }
 
 TEST_F(FileListLinesTest, ALineEntersTheListOnlyWhenComplete) {
     file("a.mp3", true, true);
     file("b.mp3", false, false);
-    FileListModel* model = window->lview->model();
+    FileListModel* model = window->listView()->model();
     int checked = 0;
     // A bulk load may announce several lines at once; each must be complete by then.
     QObject::connect(model, &QAbstractItemModel::rowsInserted, window,
@@ -279,7 +281,7 @@ TEST_F(FileListLinesTest, GetFilePosComparesPathsExactly) {
     EXPECT_EQ(window->GetFilePos(c), -1); // listed, but without a line
     EXPECT_EQ(window->GetFilePos(folder.path("music/SONG.MP3")), -1);
     // A path listed twice: the entry with a line is found.
-    window->lview->model()->appendEntries({c});
+    window->listView()->model()->appendEntries({c});
     ASSERT_TRUE(window->LoadTag(3));
     EXPECT_EQ(window->GetFilePos(c), 2);
 }
@@ -294,16 +296,16 @@ TEST_F(FileListLinesTest, UpdateLineRereadsAndRemovesOnlyTheLineOfAVanishedFile)
     tagfiles::writeTag1(a, tag1);
     window->UpdateLine(0);
     EXPECT_EQ(cell(0, "Názov skladby"), QStringLiteral("Changed"));
-    EXPECT_EQ(window->lview->model()->imageIndex(0), 3);
+    EXPECT_EQ(window->listView()->model()->imageIndex(0), 3);
     EXPECT_EQ(window->FileIndexOf(0), 0);
 
     QFile::remove(b);
     window->UpdateLine(1);
-    EXPECT_EQ(window->lview->model()->lineCount(), 2);
+    EXPECT_EQ(window->listView()->model()->lineCount(), 2);
     EXPECT_EQ(window->GetFilename(0), a);
     EXPECT_EQ(window->FileIndexOf(1), 2);
-    EXPECT_EQ(window->lview->model()->entries().size(), 3);
-    EXPECT_EQ(window->lview->model()->entries()[1], b);
+    EXPECT_EQ(window->listView()->model()->entries().size(), 3);
+    EXPECT_EQ(window->listView()->model()->entries()[1], b);
 }
 
 TEST_F(FileListLinesTest, DeleteLineRenumbersBeforeAnyOtherEventRuns) {
@@ -315,13 +317,13 @@ TEST_F(FileListLinesTest, DeleteLineRenumbersBeforeAnyOtherEventRuns) {
     int hooks = 0;
     platform::setProcessMessagesHook([&] {
         ++hooks;
-        for (int line = 0; line < window->lview->model()->lineCount(); ++line)
+        for (int line = 0; line < window->listView()->model()->lineCount(); ++line)
             EXPECT_EQ(window->GetFilename(line), cell(line, "Názov súboru"));
     });
     window->DeleteLine(0);
     platform::setProcessMessagesHook({});
     EXPECT_GE(hooks, 1);
-    EXPECT_EQ(window->lview->model()->entries(), (QStringList{b, c}));
+    EXPECT_EQ(window->listView()->model()->entries(), (QStringList{b, c}));
     EXPECT_EQ(window->FileIndexOf(0), 0);
     EXPECT_EQ(window->FileIndexOf(1), 1);
     EXPECT_EQ(window->GetFilename(1), c);
@@ -331,7 +333,7 @@ TEST_F(FileListLinesTest, SelectedLineFollowsItsFile) {
     for (const char* name : {"a.mp3", "b.mp3", "c.mp3", "d.mp3"})
         file(name, false, false);
     window->LoadLines(0, 3);
-    FileListView* list = window->lview;
+    FileListView* list = window->listView();
     list->setSelected(2, true);
     ASSERT_EQ(SelectedLine, 2);
     const QString shown = window->GetFilename(SelectedLine);
@@ -355,41 +357,42 @@ TEST_F(FileListLinesTest, SelectedLineFollowsItsFile) {
 }
 
 TEST_F(FileListLinesTest, CommandsAndCountsFollowLinesAndSelection) {
-    EXPECT_FALSE(window->DelListX->isEnabled());
-    EXPECT_FALSE(window->ReFreshX->isEnabled());
-    EXPECT_FALSE(window->PlayX->isEnabled());
-    EXPECT_FALSE(window->SearchM->menuAction()->isEnabled());
-    EXPECT_FALSE(window->N9->isVisible());
-    EXPECT_FALSE(window->SearchP->menuAction()->isVisible());
-    EXPECT_FALSE(window->ToolsP->menuAction()->isVisible());
-    EXPECT_FALSE(window->CopyFLX->isEnabled());
+    EXPECT_FALSE(parts::action(window, "DelListX")->isEnabled());
+    EXPECT_FALSE(parts::action(window, "ReFreshX")->isEnabled());
+    EXPECT_FALSE(parts::action(window, "PlayX")->isEnabled());
+    EXPECT_FALSE(parts::menu(window, "SearchM")->menuAction()->isEnabled());
+    EXPECT_FALSE(parts::action(window, "N9")->isVisible());
+    EXPECT_FALSE(parts::menu(window, "SearchP")->menuAction()->isVisible());
+    EXPECT_FALSE(parts::menu(window, "ToolsP")->menuAction()->isVisible());
+    EXPECT_FALSE(parts::action(window, "CopyFLX")->isEnabled());
 
     for (const char* name : {"a.mp3", "b.mp3"})
         file(name, false, false);
     window->LoadLines(0, 1);
-    EXPECT_TRUE(window->DelListX->isEnabled());
-    EXPECT_TRUE(window->PlayX->isEnabled());
-    EXPECT_TRUE(window->SearchM->menuAction()->isEnabled());
-    EXPECT_TRUE(window->N9->isVisible());
-    EXPECT_TRUE(window->ToolsP->menuAction()->isVisible());
+    EXPECT_TRUE(parts::action(window, "DelListX")->isEnabled());
+    EXPECT_TRUE(parts::action(window, "PlayX")->isEnabled());
+    EXPECT_TRUE(parts::menu(window, "SearchM")->menuAction()->isEnabled());
+    EXPECT_TRUE(parts::action(window, "N9")->isVisible());
+    EXPECT_TRUE(parts::menu(window, "ToolsP")->menuAction()->isVisible());
     // The column search menu lists the visible columns.
-    EXPECT_EQ(window->SearchM->actions().size(), 14);
-    EXPECT_EQ(window->SearchM->actions().first()->text(), QStringLiteral("Názov skladby"));
-    EXPECT_FALSE(window->RenameX->isEnabled());
-    EXPECT_FALSE(window->CopyFLX->isEnabled());
+    EXPECT_EQ(parts::menu(window, "SearchM")->actions().size(), 14);
+    EXPECT_EQ(parts::menu(window, "SearchM")->actions().first()->text(),
+              QStringLiteral("Názov skladby"));
+    EXPECT_FALSE(parts::action(window, "RenameX")->isEnabled());
+    EXPECT_FALSE(parts::action(window, "CopyFLX")->isEnabled());
 
-    window->lview->setSelected(0, true);
-    EXPECT_TRUE(window->RenameX->isEnabled());
-    EXPECT_TRUE(window->DeleteFLX->isEnabled());
-    EXPECT_EQ(window->Sbar->panelText(4), QStringLiteral("Počet vybratých súborov: 1"));
-    window->SelAllX->trigger();
-    EXPECT_FALSE(window->RenameX->isEnabled());
-    EXPECT_TRUE(window->CopyFLX->isEnabled());
-    EXPECT_EQ(window->Sbar->panelText(4), QStringLiteral("Počet vybratých súborov: 2"));
+    window->listView()->setSelected(0, true);
+    EXPECT_TRUE(parts::action(window, "RenameX")->isEnabled());
+    EXPECT_TRUE(parts::action(window, "DeleteFLX")->isEnabled());
+    EXPECT_EQ(window->statusPanels()->panelText(4), QStringLiteral("Počet vybratých súborov: 1"));
+    parts::action(window, "SelAllX")->trigger();
+    EXPECT_FALSE(parts::action(window, "RenameX")->isEnabled());
+    EXPECT_TRUE(parts::action(window, "CopyFLX")->isEnabled());
+    EXPECT_EQ(window->statusPanels()->panelText(4), QStringLiteral("Počet vybratých súborov: 2"));
 
-    window->lview->model()->clearList();
-    EXPECT_FALSE(window->DelListX->isEnabled());
-    EXPECT_EQ(window->Sbar->panelText(2), QStringLiteral("Počet súborov: 0"));
+    window->listView()->model()->clearList();
+    EXPECT_FALSE(parts::action(window, "DelListX")->isEnabled());
+    EXPECT_EQ(window->statusPanels()->panelText(2), QStringLiteral("Počet súborov: 0"));
     EXPECT_EQ(SelectedLine, -1);
 }
 
@@ -399,12 +402,12 @@ TEST_F(FileListLinesTest, TheTagPanelShowsTheSelectedLinesFile) {
     window->LoadLines(0, 1);
     (new TTagF(window))->FormCreate();
     ASSERT_NE(TagF, nullptr);
-    window->lview->setSelected(1, true);
+    window->listView()->setSelected(1, true);
     EXPECT_EQ(TagF->fieldValue(0, TagField::Title), QStringLiteral("Žltý kôň v1"));
 
     // Re-reading the selected line shows the file's new tag.
     tag1.title = QStringLiteral("Nový názov");
-    tagfiles::writeTag1(window->lview->model()->entries()[1], tag1);
+    tagfiles::writeTag1(window->listView()->model()->entries()[1], tag1);
     window->UpdateLine(1);
     EXPECT_EQ(TagF->fieldValue(0, TagField::Title), QStringLiteral("Nový názov"));
 
@@ -414,7 +417,7 @@ TEST_F(FileListLinesTest, TheTagPanelShowsTheSelectedLinesFile) {
         TagWriteGuard job;
         ASSERT_TRUE(job.acquired());
         tag1.title = QStringLiteral("Počas zápisu");
-        tagfiles::writeTag1(window->lview->model()->entries()[1], tag1);
+        tagfiles::writeTag1(window->listView()->model()->entries()[1], tag1);
         window->UpdateLine(1);
         EXPECT_EQ(cell(1, "Názov skladby"), QStringLiteral("Počas zápisu"));
         QTest::qWait(120);
@@ -426,23 +429,23 @@ TEST_F(FileListLinesTest, TheTagPanelShowsTheSelectedLinesFile) {
 
     // Another line selected above it: the panel still shows this file, and a re-read of it
     // shows the new tag, whichever selected line is the first.
-    window->lview->setSelected(0, true);
-    ASSERT_EQ(window->lview->firstSelected(), 0);
-    ASSERT_EQ(TagF->shownFile(), window->lview->model()->entries()[1]);
+    window->listView()->setSelected(0, true);
+    ASSERT_EQ(window->listView()->firstSelected(), 0);
+    ASSERT_EQ(TagF->shownFile(), window->listView()->model()->entries()[1]);
     tag1.title = QStringLiteral("Druhý");
-    tagfiles::writeTag1(window->lview->model()->entries()[1], tag1);
+    tagfiles::writeTag1(window->listView()->model()->entries()[1], tag1);
     window->UpdateLine(1);
     EXPECT_EQ(TagF->fieldValue(0, TagField::Title), QStringLiteral("Druhý"));
     tag1.title = QStringLiteral("Iný súbor");
-    tagfiles::writeTag1(window->lview->model()->entries()[0], tag1);
+    tagfiles::writeTag1(window->listView()->model()->entries()[0], tag1);
     window->UpdateLine(0);
-    EXPECT_EQ(TagF->shownFile(), window->lview->model()->entries()[1]);
+    EXPECT_EQ(TagF->shownFile(), window->listView()->model()->entries()[1]);
     EXPECT_EQ(TagF->fieldValue(0, TagField::Title), QStringLiteral("Druhý"));
 
     // Once the panel is gone, lines are still re-read and the panel is left alone.
     TagPanelGone = true;
     tag1.title = QStringLiteral("Tretí");
-    tagfiles::writeTag1(window->lview->model()->entries()[1], tag1);
+    tagfiles::writeTag1(window->listView()->model()->entries()[1], tag1);
     window->UpdateLine(1);
     EXPECT_EQ(cell(1, "Názov skladby"), QStringLiteral("Tretí"));
     EXPECT_EQ(TagF->fieldValue(0, TagField::Title), QStringLiteral("Druhý"));

@@ -10,6 +10,7 @@
 #include "state/MainState.h"
 #include "tagpanel/TTagF.h"
 #include "testsupport/ListWindowFixture.h"
+#include "testsupport/MainWindowParts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -53,11 +54,11 @@ protected:
             addMp3(u"L/"_s + QLatin1String(f.name), {}, tag, f.bytes);
         }
         search(music(u"L/"_s));
-        ASSERT_EQ(main->lview->model()->lineCount(), 5);
+        ASSERT_EQ(main->listView()->model()->lineCount(), 5);
     }
 
     void clickHeader(int column) {
-        QHeaderView* header = main->lview->reportView()->header();
+        QHeaderView* header = main->listView()->reportView()->header();
         const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
                         header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
@@ -106,21 +107,21 @@ TEST_F(ListCommandsTest, AfterASortSelectedLineIsTheLineOfTheShownFile) {
     clickLine(int(titles().indexOf(u"beta"_s)), Qt::ControlModifier);
     clickHeader(0);
     EXPECT_EQ(titles()[SelectedLine], u"delta"_s);
-    EXPECT_NE(SelectedLine, main->lview->firstSelected());
+    EXPECT_NE(SelectedLine, main->listView()->firstSelected());
 }
 
 TEST_F(ListCommandsTest, CtrlASelectsAllAndF2EmptiesTheList) {
     press(Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(main->lview->selectedCount(), 5);
-    EXPECT_TRUE(main->Sbar->ready());
+    EXPECT_EQ(main->listView()->selectedCount(), 5);
+    EXPECT_TRUE(main->statusPanels()->ready());
     press(Qt::Key_F2);
-    EXPECT_EQ(main->lview->model()->lineCount(), 0);
-    EXPECT_TRUE(main->lview->model()->entries().isEmpty());
-    EXPECT_FALSE(main->DelListX->isEnabled());
-    EXPECT_FALSE(main->ReFreshX->isEnabled());
+    EXPECT_EQ(main->listView()->model()->lineCount(), 0);
+    EXPECT_TRUE(main->listView()->model()->entries().isEmpty());
+    EXPECT_FALSE(parts::action(main, "DelListX")->isEnabled());
+    EXPECT_FALSE(parts::action(main, "ReFreshX")->isEnabled());
     press(Qt::Key_A, Qt::ControlModifier); // nothing to select
-    EXPECT_EQ(main->lview->selectedCount(), 0);
-    EXPECT_TRUE(main->Sbar->ready());
+    EXPECT_EQ(main->listView()->selectedCount(), 0);
+    EXPECT_TRUE(main->statusPanels()->ready());
 }
 
 // The tag panel shows no file that has left the list: the panel would otherwise offer to edit,
@@ -149,7 +150,7 @@ TEST_F(ListCommandsTest, F4ReadsEveryFileAgainInFilelistOrder) {
     // A file changed on disk since the search.
     tagfiles::Tag2 tag;
     tag.title = u"Nové"_s;
-    tagfiles::writeTag2(main->lview->model()->entries()[0], tag);
+    tagfiles::writeTag2(main->listView()->model()->entries()[0], tag);
     press(Qt::Key_F4);
     EXPECT_EQ(titles(), (QStringList{u"Nové"_s, u"Alfa"_s, u"Čaj"_s, u"beta"_s, u"Cena"_s}));
     EXPECT_FALSE(FinderF->Busy());
@@ -157,14 +158,14 @@ TEST_F(ListCommandsTest, F4ReadsEveryFileAgainInFilelistOrder) {
 }
 
 TEST_F(ListCommandsTest, SpaceMovesToTheTagPanelsFirstEditWhileThePanelShows) {
-    QTreeView* view = main->lview->reportView();
+    QTreeView* view = main->listView()->reportView();
     clickLine(0);
     ASSERT_TRUE(TagF->isVisible());
-    for (QAction* page : {main->ID31, main->ID32}) {
+    for (QAction* page : {parts::action(main, "ID31"), parts::action(main, "ID32")}) {
         page->trigger();
         view->setFocus();
         QTest::keyClick(view, Qt::Key_Space);
-        QLineEdit* first = page == main->ID31 ? TagF->T1E1 : TagF->T2E1;
+        QLineEdit* first = page == parts::action(main, "ID31") ? TagF->T1E1 : TagF->T2E1;
         // The window's focus widget: offscreen, another window may be the active one.
         EXPECT_EQ(first->window()->focusWidget(), first) << page->objectName().toStdString();
     }
@@ -177,9 +178,11 @@ TEST_F(ListCommandsTest, SpaceMovesToTheTagPanelsFirstEditWhileThePanelShows) {
 }
 
 TEST_F(ListCommandsTest, EachViewStyleCarriesItsCheckMark) {
-    for (QAction* style : {main->IconX, main->SmallIconX, main->ListX, main->ReportX}) {
+    for (QAction* style : {parts::action(main, "IconX"), parts::action(main, "SmallIconX"),
+                           parts::action(main, "ListX"), parts::action(main, "ReportX")}) {
         style->trigger();
-        for (QAction* other : {main->IconX, main->SmallIconX, main->ListX, main->ReportX})
+        for (QAction* other : {parts::action(main, "IconX"), parts::action(main, "SmallIconX"),
+                               parts::action(main, "ListX"), parts::action(main, "ReportX")})
             EXPECT_EQ(other->isChecked(), other == style) << other->objectName().toStdString();
     }
 }
@@ -194,7 +197,7 @@ TEST_F(ListCommandsTest, HidingAColumnInTheSettingsRebuildsAndReloadsTheList) {
     });
     press(Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(columnOf(TagFieldCaptions[1]), -1);
-    EXPECT_EQ(main->lview->model()->lineCount(), 5);
+    EXPECT_EQ(main->listView()->model()->lineCount(), 5);
     EXPECT_TRUE(loadShown);                               // through the search window's load
     EXPECT_EQ(columnCells(1), QStringList(5, QString())); // "Album" now second, empty
     expectConsistentList();

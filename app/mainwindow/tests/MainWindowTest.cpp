@@ -11,6 +11,7 @@
 #include "tagcopy/TTagerF.h"
 #include "tagpanel/TTagF.h"
 #include "tagsave/TSaveTagF.h"
+#include "testsupport/MainWindowParts.h"
 #include "testsupport/ProgramFolder.h"
 #include "testsupport/TagFiles.h"
 
@@ -81,8 +82,8 @@ Table defaultTable() {
 
 QStringList columnCaptions(const TF1* window) {
     QStringList captions;
-    for (int c = 0; c < window->lview->model()->columnTotal(); ++c)
-        captions << window->lview->model()->column(c).caption;
+    for (int c = 0; c < window->listView()->model()->columnTotal(); ++c)
+        captions << window->listView()->model()->column(c).caption;
     return captions;
 }
 
@@ -108,29 +109,29 @@ TEST_F(MainWindowTest, FreshProgramFolderStartsWithDefaultsAndWritesAValidTable)
     EXPECT_TRUE(QFileInfo(folder.path("Moduls")).isDir());
     EXPECT_TRUE(MainShown);
 
-    EXPECT_EQ(window->lview->ViewStyle(), FileListView::vsReport);
-    EXPECT_TRUE(window->ReportX->isChecked());
-    EXPECT_FALSE(window->IconX->isChecked());
-    EXPECT_TRUE(window->FolderX->isChecked());
-    EXPECT_TRUE(window->TagX->isChecked());
-    EXPECT_TRUE(window->ID3Tag->menuAction()->isVisible());
+    EXPECT_EQ(window->listView()->ViewStyle(), FileListView::vsReport);
+    EXPECT_TRUE(parts::action(window, "ReportX")->isChecked());
+    EXPECT_FALSE(parts::action(window, "IconX")->isChecked());
+    EXPECT_TRUE(parts::action(window, "FolderX")->isChecked());
+    EXPECT_TRUE(parts::action(window, "TagX")->isChecked());
+    EXPECT_TRUE(parts::menu(window, "ID3Tag")->menuAction()->isVisible());
 
     // Fourteen columns in kind order, then the hidden file-index column.
-    const FileListModel* model = window->lview->model();
+    const FileListModel* model = window->listView()->model();
     ASSERT_EQ(model->columnTotal(), 15);
     EXPECT_EQ(columnCaptions(window).mid(0, 3),
               (QStringList{"Názov skladby", "Interpret", "Album"}));
     EXPECT_EQ(model->column(12).caption, QStringLiteral("Veľkosť"));
     EXPECT_EQ(model->column(12).alignment, Qt::AlignRight);
     EXPECT_EQ(model->column(13).alignment, Qt::AlignLeft);
-    EXPECT_EQ(window->lview->columnWidth(13), 300);
+    EXPECT_EQ(window->listView()->columnWidth(13), 300);
     EXPECT_TRUE(model->column(14).caption.isEmpty());
-    EXPECT_TRUE(window->lview->reportView()->isColumnHidden(14));
-    EXPECT_EQ(window->lview->columnWidth(14), 0);
+    EXPECT_TRUE(window->listView()->reportView()->isColumnHidden(14));
+    EXPECT_EQ(window->listView()->columnWidth(14), 0);
 
     EXPECT_EQ(readTable(folder.path("Config.cfg"), columnKey()), defaultTable());
-    EXPECT_EQ(window->Sbar->panelText(5), QString());
-    EXPECT_EQ(window->Sbar->panelText(2), QStringLiteral("Počet súborov: 0"));
+    EXPECT_EQ(window->statusPanels()->panelText(5), QString());
+    EXPECT_EQ(window->statusPanels()->panelText(2), QStringLiteral("Počet súborov: 0"));
 }
 
 TEST_F(MainWindowTest, ProgramPathWithoutTrailingSlashStillGivesFolderWithOne) {
@@ -171,7 +172,7 @@ TEST_F(MainWindowTest, DamagedColumnTablesAreRebuilt) {
         writeTable(scratch.path("Config.cfg"), key, damaged);
         TF1* window = scratch.start();
         EXPECT_EQ(readTable(scratch.path("Config.cfg"), key), defaultTable());
-        EXPECT_EQ(window->lview->model()->columnTotal(), 15);
+        EXPECT_EQ(window->listView()->model()->columnTotal(), 15);
         EXPECT_EQ(scratch.boxes.count(), 0);
     }
 }
@@ -182,7 +183,7 @@ TEST_F(MainWindowTest, GarbageFileIsRebuilt) {
     file.write("this is no table at all");
     file.close();
     TF1* window = folder.start();
-    EXPECT_EQ(window->lview->model()->columnTotal(), 15);
+    EXPECT_EQ(window->listView()->model()->columnTotal(), 15);
     EXPECT_EQ(readTable(folder.path("Config.cfg"), columnKey()), defaultTable());
 }
 
@@ -207,10 +208,10 @@ TEST_F(MainWindowTest, SingleCellsOutOfRangeAreRepairedInPlace) {
     expected[2][3] = "1";
     EXPECT_EQ(readTable(folder.path("Config.cfg"), key), expected);
 
-    const FileListModel* model = window->lview->model();
+    const FileListModel* model = window->listView()->model();
     ASSERT_EQ(model->columnTotal(), 14); // one line hidden, plus the file-index column
     EXPECT_EQ(model->column(0).caption, QStringLiteral("Názov súboru"));
-    EXPECT_EQ(window->lview->columnWidth(0), 150);
+    EXPECT_EQ(window->listView()->columnWidth(0), 150);
     EXPECT_EQ(model->column(12).caption, QStringLiteral("Názov skladby"));
     EXPECT_FALSE(columnCaptions(window).contains(QStringLiteral("Autor")));
     EXPECT_TRUE(model->column(13).hidden);
@@ -218,33 +219,33 @@ TEST_F(MainWindowTest, SingleCellsOutOfRangeAreRepairedInPlace) {
 
 TEST_F(MainWindowTest, ColumnWidthsDraggedByTheUserAreKeptAtClosing) {
     TF1* window = folder.start();
-    window->lview->reportView()->header()->resizeSection(1, 234);
+    window->listView()->reportView()->header()->resizeSection(1, 234);
     folder.stop();
     window = folder.start();
-    EXPECT_EQ(window->lview->columnWidth(1), 234);
+    EXPECT_EQ(window->listView()->columnWidth(1), 234);
     EXPECT_EQ(window->columnStore()->GetCell(1, 1), QStringLiteral("234"));
 }
 
 TEST_F(MainWindowTest, ViewStyleAndPanelSwitchesComeBackFromTheSettingsFile) {
     TF1* window = folder.start();
-    window->ListX->trigger();
-    EXPECT_EQ(window->lview->ViewStyle(), FileListView::vsList);
-    EXPECT_EQ(window->lview->currentView(), window->lview->iconView());
-    EXPECT_TRUE(window->ListX->isChecked());
-    EXPECT_FALSE(window->ReportX->isChecked());
-    window->TagX->trigger();
-    EXPECT_FALSE(window->TagX->isChecked());
-    EXPECT_FALSE(window->ID3Tag->menuAction()->isVisible());
-    EXPECT_EQ(window->TagX->statusTip(), QStringLiteral("Zobraziť panel ID3 TAG"));
+    parts::action(window, "ListX")->trigger();
+    EXPECT_EQ(window->listView()->ViewStyle(), FileListView::vsList);
+    EXPECT_EQ(window->listView()->currentView(), window->listView()->iconView());
+    EXPECT_TRUE(parts::action(window, "ListX")->isChecked());
+    EXPECT_FALSE(parts::action(window, "ReportX")->isChecked());
+    parts::action(window, "TagX")->trigger();
+    EXPECT_FALSE(parts::action(window, "TagX")->isChecked());
+    EXPECT_FALSE(parts::menu(window, "ID3Tag")->menuAction()->isVisible());
+    EXPECT_EQ(parts::action(window, "TagX")->statusTip(), QStringLiteral("Zobraziť panel ID3 TAG"));
     folder.stop();
 
     window = folder.start();
-    EXPECT_EQ(window->lview->ViewStyle(), FileListView::vsList);
-    EXPECT_TRUE(window->ListX->isChecked());
-    EXPECT_FALSE(window->TagX->isChecked());
-    EXPECT_TRUE(window->FolderX->isChecked());
-    EXPECT_EQ(window->FolderX->statusTip(), QStringLiteral("Schovať priečinky"));
-    EXPECT_FALSE(window->ID3Tag->menuAction()->isVisible());
+    EXPECT_EQ(window->listView()->ViewStyle(), FileListView::vsList);
+    EXPECT_TRUE(parts::action(window, "ListX")->isChecked());
+    EXPECT_FALSE(parts::action(window, "TagX")->isChecked());
+    EXPECT_TRUE(parts::action(window, "FolderX")->isChecked());
+    EXPECT_EQ(parts::action(window, "FolderX")->statusTip(), QStringLiteral("Schovať priečinky"));
+    EXPECT_FALSE(parts::menu(window, "ID3Tag")->menuAction()->isVisible());
 }
 
 TEST_F(MainWindowTest, TagSwitchShowsAndClosesTheTagPanelWhichSavesAtClosing) {
@@ -252,14 +253,14 @@ TEST_F(MainWindowTest, TagSwitchShowsAndClosesTheTagPanelWhichSavesAtClosing) {
     (new TTagF(window))->FormCreate();
     window->SetTagWin();
     EXPECT_TRUE(TagF->isVisible());
-    window->TagX->trigger();
+    parts::action(window, "TagX")->trigger();
     EXPECT_FALSE(TagF->isVisible());
-    EXPECT_FALSE(window->ID3Tag->menuAction()->isVisible());
-    EXPECT_EQ(window->TagX->toolTip(), QStringLiteral("Zobraziť panel ID3 TAG"));
-    window->TagX->trigger();
+    EXPECT_FALSE(parts::menu(window, "ID3Tag")->menuAction()->isVisible());
+    EXPECT_EQ(parts::action(window, "TagX")->toolTip(), QStringLiteral("Zobraziť panel ID3 TAG"));
+    parts::action(window, "TagX")->trigger();
     EXPECT_TRUE(TagF->isVisible());
-    EXPECT_TRUE(window->ID3Tag->menuAction()->isVisible());
-    EXPECT_EQ(window->TagX->toolTip(), QStringLiteral("Schovať panel ID3 TAG"));
+    EXPECT_TRUE(parts::menu(window, "ID3Tag")->menuAction()->isVisible());
+    EXPECT_EQ(parts::action(window, "TagX")->toolTip(), QStringLiteral("Schovať panel ID3 TAG"));
     folder.stop();
     QFile ini(folder.path("Melvora.ini"));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
@@ -270,39 +271,40 @@ TEST_F(MainWindowTest, TagSwitchShowsAndClosesTheTagPanelWhichSavesAtClosing) {
 
 TEST_F(MainWindowTest, ListFontComesBackFromTheSettingsFile) {
     TF1* window = folder.start();
-    QFont font = window->lview->font();
+    QFont font = window->listView()->font();
     font.setPointSize(15);
     font.setBold(true);
-    window->lview->setFont(font);
+    window->listView()->setFont(font);
     folder.stop();
     window = folder.start();
-    EXPECT_EQ(window->lview->font().pointSize(), 15);
-    EXPECT_TRUE(window->lview->font().bold());
+    EXPECT_EQ(window->listView()->font().pointSize(), 15);
+    EXPECT_TRUE(window->listView()->font().bold());
     // The views inside the list take the list's font.
-    EXPECT_EQ(window->lview->reportView()->font().pointSize(), 15);
+    EXPECT_EQ(window->listView()->reportView()->font().pointSize(), 15);
 }
 
 TEST_F(MainWindowTest, EveryViewStyleShowsTheSameLines) {
     TF1* window = folder.start();
-    window->lview->model()->addLine({"a", "", "", "", "", "", "", "", "", "", "", "", "", "", "0"},
-                                    1);
+    window->listView()->model()->addLine(
+        {"a", "", "", "", "", "", "", "", "", "", "", "", "", "", "0"}, 1);
     const std::pair<QAction*, FileListView::TViewStyle> styles[] = {
-        {window->IconX, FileListView::vsIcon},
-        {window->SmallIconX, FileListView::vsSmallIcon},
-        {window->ListX, FileListView::vsList},
-        {window->ReportX, FileListView::vsReport},
+        {parts::action(window, "IconX"), FileListView::vsIcon},
+        {parts::action(window, "SmallIconX"), FileListView::vsSmallIcon},
+        {parts::action(window, "ListX"), FileListView::vsList},
+        {parts::action(window, "ReportX"), FileListView::vsReport},
     };
     for (const auto& [action, style] : styles) {
         action->trigger();
-        EXPECT_EQ(window->lview->ViewStyle(), style);
-        for (QAction* other : {window->IconX, window->SmallIconX, window->ListX, window->ReportX})
+        EXPECT_EQ(window->listView()->ViewStyle(), style);
+        for (QAction* other : {parts::action(window, "IconX"), parts::action(window, "SmallIconX"),
+                               parts::action(window, "ListX"), parts::action(window, "ReportX")})
             EXPECT_EQ(other->isChecked(), other == action);
-        auto* view = qobject_cast<QAbstractItemView*>(window->lview->currentView());
+        auto* view = qobject_cast<QAbstractItemView*>(window->listView()->currentView());
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->model()->rowCount(), 1);
     }
-    EXPECT_EQ(window->lview->iconView()->selectionModel(),
-              window->lview->reportView()->selectionModel());
+    EXPECT_EQ(window->listView()->iconView()->selectionModel(),
+              window->listView()->reportView()->selectionModel());
 }
 
 TEST_F(MainWindowTest, EachShortCutBelongsToOneActionOnly) {
@@ -320,32 +322,32 @@ TEST_F(MainWindowTest, KeysReachTheirOneActionOnly) {
     TF1* window = folder.start();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    window->lview->setFocus();
+    window->listView()->setFocus();
     struct Case {
         QKeySequence keys;
         QAction* expected;
     };
     // An empty list leaves DelListX and ReFreshX disabled; enable everything to see routing.
-    for (QAction* action : window->ActList)
+    for (QAction* action : parts::actionList(window))
         action->setEnabled(true);
     const Case cases[] = {
-        {QKeySequence(Qt::Key_F5), window->CopyFLX},
-        {QKeySequence(Qt::CTRL | Qt::Key_R), window->RefreshMelX},
-        {QKeySequence(Qt::Key_F4), window->ReFreshX},
-        {QKeySequence(Qt::Key_F7), window->RenameX},
-        {QKeySequence(Qt::Key_F2), window->DelListX},
-        {QKeySequence(Qt::Key_F6), window->RemoveFLX},
-        {QKeySequence(Qt::Key_F8), window->DeleteFLX},
-        {QKeySequence(Qt::CTRL | Qt::Key_A), window->SelAllX},
-        {QKeySequence(Qt::CTRL | Qt::Key_L), window->SetListX},
+        {QKeySequence(Qt::Key_F5), parts::action(window, "CopyFLX")},
+        {QKeySequence(Qt::CTRL | Qt::Key_R), parts::action(window, "RefreshMelX")},
+        {QKeySequence(Qt::Key_F4), parts::action(window, "ReFreshX")},
+        {QKeySequence(Qt::Key_F7), parts::action(window, "RenameX")},
+        {QKeySequence(Qt::Key_F2), parts::action(window, "DelListX")},
+        {QKeySequence(Qt::Key_F6), parts::action(window, "RemoveFLX")},
+        {QKeySequence(Qt::Key_F8), parts::action(window, "DeleteFLX")},
+        {QKeySequence(Qt::CTRL | Qt::Key_A), parts::action(window, "SelAllX")},
+        {QKeySequence(Qt::CTRL | Qt::Key_L), parts::action(window, "SetListX")},
     };
     for (const Case& c : cases) {
         std::map<QAction*, int> runs;
         std::vector<QMetaObject::Connection> links;
-        for (QAction* action : window->ActList)
+        for (QAction* action : parts::actionList(window))
             links.push_back(
                 QObject::connect(action, &QAction::triggered, [&runs, action] { ++runs[action]; }));
-        for (QAction* action : window->ActList)
+        for (QAction* action : parts::actionList(window))
             action->setEnabled(true);
         QTest::keySequence(window, c.keys);
         for (const auto& link : links)
@@ -358,47 +360,51 @@ TEST_F(MainWindowTest, KeysReachTheirOneActionOnly) {
 TEST_F(MainWindowTest, MenusHoldTheirItemsInOrder) {
     TF1* window = folder.start();
     QStringList bar;
-    for (const QAction* action : window->Menu1->actions())
+    for (const QAction* action : window->menuBar()->actions())
         bar << action->text();
     EXPECT_EQ(bar,
               (QStringList{"&Aplikácia", "&Súbor", "&List", "&Zobraziť", "&Nástroje", "&ID3 Tag"}));
-    EXPECT_EQ(items(window->AplikaciaM),
+    EXPECT_EQ(items(parts::menu(window, "AplikaciaM")),
               (QStringList{"&O programe...", "-", "&Nastavenia...", "&Aktualizovať\tCtrl+R", "-",
                            "&Skončiť\tAlt+F4"}));
-    EXPECT_EQ(items(window->SuborM),
+    EXPECT_EQ(items(parts::menu(window, "SuborM")),
               (QStringList{"&Kopírovať", "&Presunúť", "Premenovať", "&Zmazať"}));
-    EXPECT_EQ(items(window->ListM),
+    EXPECT_EQ(items(parts::menu(window, "ListM")),
               (QStringList{"&Vymazať list", "&Vyhľadať", "&Znovu načítať informácie", "-", "Hľadať",
                            "-", "&Prehrať"}));
-    EXPECT_EQ(window->SearchM->menuAction()->statusTip(), QStringLiteral("Hľadať v liste"));
-    EXPECT_EQ(items(window->ZobrazitM), (QStringList{"&Priečinky", "ID3 &Tag", "-", "&Veľké ikony",
-                                                     "M&alé ikony", "&Zoznam", "P&odrobnosti"}));
-    EXPECT_EQ(items(window->ToolsM), (QStringList{"&Pridať alebo odobrať...\tCtrl+M", "-"}));
-    EXPECT_EQ(items(window->ID3Tag).mid(0, 3),
+    EXPECT_EQ(parts::menu(window, "SearchM")->menuAction()->statusTip(),
+              QStringLiteral("Hľadať v liste"));
+    EXPECT_EQ(items(parts::menu(window, "ZobrazitM")),
+              (QStringList{"&Priečinky", "ID3 &Tag", "-", "&Veľké ikony", "M&alé ikony", "&Zoznam",
+                           "P&odrobnosti"}));
+    EXPECT_EQ(items(parts::menu(window, "ToolsM")),
+              (QStringList{"&Pridať alebo odobrať...\tCtrl+M", "-"}));
+    EXPECT_EQ(items(parts::menu(window, "ID3Tag")).mid(0, 3),
               (QStringList{"Zobraziť ID3V&1", "Zobraziť ID3V&2", "-"}));
-    EXPECT_EQ(items(window->ViewPopup),
+    EXPECT_EQ(items(parts::menu(window, "ViewPopup")),
               (QStringList{"Zobraziť", "-", "&Vymazať list", "&Znovu načítať informácie", "-",
                            "Hľadať", "&Nástroje", "-", "&Prehrať", "-", "&Kopírovať", "&Presunúť",
                            "Premenovať", "&Zmazať", "-", "Nastavenie..."}));
-    EXPECT_EQ(items(window->ToolsP), (QStringList{"Pridať alebo odobrať...", "-"}));
+    EXPECT_EQ(items(parts::menu(window, "ToolsP")), (QStringList{"Pridať alebo odobrať...", "-"}));
 
     // A proxy item runs its action (the about box, closed as soon as it shows).
-    QSignalSpy about(window->AboutX, &QAction::triggered);
+    QSignalSpy about(parts::action(window, "AboutX"), &QAction::triggered);
     QTimer::singleShot(0, [] {
         if (AboutF)
             AboutF->close();
     });
-    window->About->trigger();
+    parts::action(window, "About")->trigger();
     EXPECT_EQ(about.count(), 1);
 }
 
 TEST_F(MainWindowTest, ToolBarHoldsItsButtonsInGroupsWithPictures) {
     TF1* window = folder.start();
     QStringList names;
-    for (QAction* action : window->ToolBar1->actions()) {
+    for (QAction* action : parts::toolBar(window, "ToolBar1")->actions()) {
         if (action->isSeparator()) {
             names << "-";
-        } else if (window->ToolBar1->widgetForAction(action) == window->ToolBar) {
+        } else if (parts::toolBar(window, "ToolBar1")->widgetForAction(action) ==
+                   parts::toolBar(window, "ToolBar")) {
             names << "ToolBar";
         } else {
             names << action->objectName();
@@ -412,7 +418,7 @@ TEST_F(MainWindowTest, ToolBarHoldsItsButtonsInGroupsWithPictures) {
 
 TEST_F(MainWindowTest, StatusBarHasSixPanelsAndPaintsTheRealBusyState) {
     TF1* window = folder.start();
-    StatusPanels* bar = window->Sbar;
+    StatusPanels* bar = window->statusPanels();
     for (int panel = 0; panel < 5; ++panel)
         EXPECT_GE(bar->panelRect(panel).width(), StatusPanels::kWidths[panel]);
     EXPECT_EQ(bar->panelRect(1).width(), 20);
@@ -431,7 +437,7 @@ TEST_F(MainWindowTest, StatusBarHasSixPanelsAndPaintsTheRealBusyState) {
 
 TEST_F(MainWindowTest, CountsOfSixDigitsShowWholeInTheirPanels) {
     TF1* window = folder.start();
-    StatusPanels* bar = window->Sbar;
+    StatusPanels* bar = window->statusPanels();
     for (int panel = 2; panel <= 4; ++panel) {
         // The count's caption as the window writes it, with the widest six-digit counts.
         const QString caption = bar->panelText(panel).chopped(1);
@@ -474,8 +480,8 @@ TEST_F(MainWindowTest, FixedSizeWindowsHaveNoMaximizeButtonAndRoomForTheirConten
 
 TEST_F(MainWindowTest, HintOfAnActionShowsInPanelZero) {
     TF1* window = folder.start();
-    window->FindX->showStatusText(window);
-    EXPECT_EQ(window->Sbar->panelText(0), QStringLiteral("Vyhľadať súbory MP3"));
+    parts::action(window, "FindX")->showStatusText(window);
+    EXPECT_EQ(window->statusPanels()->panelText(0), QStringLiteral("Vyhľadať súbory MP3"));
 }
 
 TEST_F(MainWindowTest, ApplicationErrorShowsTheExactTextAndTheProgramGoesOn) {
@@ -492,8 +498,8 @@ TEST_F(MainWindowTest, ApplicationErrorShowsTheExactTextAndTheProgramGoesOn) {
     EXPECT_EQ(box.caption, QStringLiteral("Melvora"));
     EXPECT_EQ(box.flags, platform::MB_OK | platform::MB_ICONERROR);
     // Still usable: a command runs and the window still closes normally.
-    window->IconX->trigger();
-    EXPECT_EQ(window->lview->ViewStyle(), FileListView::vsIcon);
+    parts::action(window, "IconX")->trigger();
+    EXPECT_EQ(window->listView()->ViewStyle(), FileListView::vsIcon);
     folder.stop();
     EXPECT_EQ(folder.boxes.count(), 1);
 }
@@ -522,9 +528,8 @@ TEST_F(MainWindowTest, UnwritableRegistryGivesOneErrorBoxAndACompleteStart) {
     ASSERT_EQ(folder.boxes.count(), 1);
     EXPECT_TRUE(folder.boxes.shown().first().text.startsWith(
         QStringLiteral("V programe došlo k neočakávanej chybe.\r\rRegistryError\r")));
-    EXPECT_NE(window->Tag1Buf, nullptr);
-    EXPECT_NE(window->Tag2Buf, nullptr);
-    EXPECT_EQ(window->lview->model()->columnTotal(), 15);
+    EXPECT_TRUE(window->tagRecordsMade());
+    EXPECT_EQ(window->listView()->model()->columnTotal(), 15);
     EXPECT_TRUE(QFile::exists(folder.path("Config.cfg")));
     EXPECT_TRUE(MainShown);
 }
@@ -538,7 +543,7 @@ TEST_F(MainWindowTest, UnwritableProgramFolderStillBuildsColumnsAndClosesTheWind
     // The table could not be saved: one box, and the list still has all its columns.
     ASSERT_EQ(folder.boxes.count(), 1);
     EXPECT_TRUE(folder.boxes.shown().first().text.contains(QStringLiteral("DnArrayIoError")));
-    EXPECT_EQ(window->lview->model()->columnTotal(), 15);
+    EXPECT_EQ(window->listView()->model()->columnTotal(), 15);
 
     folder.boxes.clear();
     window->close();
@@ -550,7 +555,7 @@ TEST_F(MainWindowTest, UnwritableProgramFolderStillBuildsColumnsAndClosesTheWind
 TEST_F(MainWindowTest, ExitClosesTheWindowAndSavesTheTables) {
     TF1* window = folder.start();
     QFile::remove(folder.path("Config.cfg"));
-    window->ExitX->trigger();
+    parts::action(window, "ExitX")->trigger();
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(QFile::exists(folder.path("Config.cfg")));
     EXPECT_TRUE(QFile::exists(folder.path("Moduls.dat")));
@@ -561,7 +566,7 @@ TEST_F(MainWindowTest, ChoosingAFolderShowsItOnlyOnceTheWindowWasShown) {
     TF1* window = folder.start();
     window->SetDir(QStringLiteral("/hudba"));
     EXPECT_EQ(CurrentDir, QStringLiteral("/hudba"));
-    EXPECT_EQ(window->Sbar->panelText(5), QStringLiteral("/hudba"));
+    EXPECT_EQ(window->statusPanels()->panelText(5), QStringLiteral("/hudba"));
 }
 
 TEST_F(MainWindowTest, TagRewritesLetTheWindowsRepaint) {

@@ -33,7 +33,7 @@ protected:
         for (int i = 0; i < 5; ++i)
             addMp3(QStringLiteral("U/%1.mp3").arg(i), title(QStringLiteral("Pieseň %1").arg(i)));
         search(music(u"U/"_s));
-        ASSERT_EQ(main->lview->model()->lineCount(), 5);
+        ASSERT_EQ(main->listView()->model()->lineCount(), 5);
     }
 
     static tagfiles::Tag1 title(const QString& text) { return song(text, {}); }
@@ -127,10 +127,10 @@ TEST_F(UpdateFilesTest, EachKindOfLineDoesItsChange) {
         QStringList expected;
         for (int i : c.filelistOf)
             expected << file(i);
-        EXPECT_EQ(main->lview->model()->entries(), expected);
+        EXPECT_EQ(main->listView()->model()->entries(), expected);
         EXPECT_EQ(paths(), expected);
         expectConsistentList();
-        EXPECT_TRUE(main->Sbar->ready());
+        EXPECT_TRUE(main->statusPanels()->ready());
         EXPECT_FALSE(FinderF->isVisible());
         EXPECT_FALSE(FinderF->Busy());
         // Put back the files a case removed.
@@ -148,7 +148,7 @@ TEST_F(UpdateFilesTest, ARenamedFileKeepsItsLineAndIndex) {
     ASSERT_TRUE(QFile::rename(file(2), renamed));
     const int indexBefore = main->FileIndexOf(2);
     notify(file(2) + "\r\n", renamed + "\r\n");
-    EXPECT_EQ(main->lview->model()->entries()[2], renamed);
+    EXPECT_EQ(main->listView()->model()->entries()[2], renamed);
     EXPECT_EQ(main->FileIndexOf(2), indexBefore);
     EXPECT_EQ(main->GetFilename(2), renamed);
     EXPECT_EQ(paths()[2], renamed);
@@ -164,7 +164,7 @@ TEST_F(UpdateFilesTest, ARenamedFileKeepsItsLineAndIndex) {
 TEST_F(UpdateFilesTest, EveryLineOfAPathListedTwiceFollowsTheNotice) {
     ConfigF->DelPrevCH->setChecked(false);
     search(music(u"U/"_s));
-    ASSERT_EQ(main->lview->model()->lineCount(), 10);
+    ASSERT_EQ(main->listView()->model()->lineCount(), 10);
     const QString renamed = music(u"U/premenovaný.mp3"_s);
     ASSERT_TRUE(QFile::rename(file(1), renamed));
     tagfiles::writeTag1(file(3), title(u"Nová 3"_s));
@@ -172,7 +172,7 @@ TEST_F(UpdateFilesTest, EveryLineOfAPathListedTwiceFollowsTheNotice) {
     notify(file(0) + "\r\n" + file(1) + "\r\n" + file(3) + "\r\n" + file(4),
            u"\r\n"_s + renamed + "\r\n\r\ndelete");
     const QStringList once{renamed, file(2), file(3)};
-    EXPECT_EQ(main->lview->model()->entries(), once + once);
+    EXPECT_EQ(main->listView()->model()->entries(), once + once);
     EXPECT_EQ(paths(), once + once);
     const QStringList titles{u"Pieseň 1"_s, u"Pieseň 2"_s, u"Nová 3"_s};
     EXPECT_EQ(columnCells(0), titles + titles);
@@ -202,9 +202,9 @@ TEST_F(UpdateFilesTest, ProgressRunsToAHundredOnTheUpdatePageAndTheWindowEndsRea
     EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
     // An empty notice shows the page and ends ready.
     notify(QString(), QString());
-    EXPECT_TRUE(main->Sbar->ready());
+    EXPECT_TRUE(main->statusPanels()->ready());
     EXPECT_FALSE(FinderF->isVisible());
-    EXPECT_EQ(main->lview->model()->lineCount(), 5);
+    EXPECT_EQ(main->listView()->model()->lineCount(), 5);
 }
 
 // The list stays in the order the user chose: a notice sorts only with both sort settings, and

@@ -10,6 +10,7 @@
 #include "player/tests/FakeMediaEngine.h"
 #include "tagpanel/TTagF.h"
 #include "testsupport/ListWindowFixture.h"
+#include "testsupport/MainWindowParts.h"
 #include "testsupport/MenuLook.h"
 
 #include <QAction>
@@ -44,13 +45,13 @@ protected:
         addMp3(u"a.mp3"_s);
         addMp3(u"b.mp3"_s);
         search(music());
-        ASSERT_EQ(main->lview->model()->lineCount(), 2);
+        ASSERT_EQ(main->listView()->model()->lineCount(), 2);
     }
 
     // A click on the menu bar's title of a drop-down.
     void openFromBar(QMenu* menu) {
-        const QRect title = main->Menu1->actionGeometry(menu->menuAction());
-        QTest::mouseClick(main->Menu1, Qt::LeftButton, {}, title.center());
+        const QRect title = main->menuBar()->actionGeometry(menu->menuAction());
+        QTest::mouseClick(main->menuBar(), Qt::LeftButton, {}, title.center());
         ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000))
             << menu->title().toStdString();
     }
@@ -65,11 +66,12 @@ protected:
 
     // The list's pop-up menu, as a right click on the list opens it.
     void openListPopup() {
-        QWidget* viewport = main->lview->reportView()->viewport();
+        QWidget* viewport = main->listView()->reportView()->viewport();
         const QPoint at = viewport->rect().center();
         QContextMenuEvent click(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
         QApplication::sendEvent(viewport, &click);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return main->ViewPopup->isVisible(); }, 2000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([this] { return parts::menu(main, "ViewPopup")->isVisible(); }, 2000));
     }
 
     static void closeMenus() {
@@ -91,9 +93,10 @@ protected:
             act(*AboutF);
         });
         watch.start();
-        openFromBar(main->AplikaciaM);
-        const QRect item = main->AplikaciaM->actionGeometry(main->About);
-        QTest::mouseClick(main->AplikaciaM, Qt::LeftButton, {}, item.center());
+        openFromBar(parts::menu(main, "AplikaciaM"));
+        const QRect item =
+            parts::menu(main, "AplikaciaM")->actionGeometry(parts::action(main, "About"));
+        QTest::mouseClick(parts::menu(main, "AplikaciaM"), Qt::LeftButton, {}, item.center());
         // A box that act left open is closed, and the test fails.
         if (AboutF) {
             ADD_FAILURE() << "the box stayed open";
@@ -119,34 +122,35 @@ protected:
 
 TEST_F(WindowCommands, TheMenuBarAndEveryDropDownAreMeasuredAndDrawnByThePainter) {
     listTwoFiles();
-    ASSERT_TRUE(main->ID3Tag->menuAction()->isVisible()); // the tag panel is shown
-    expectPainterLook(*main->Menu1);
-    for (QMenu* menu : {main->AplikaciaM, main->SuborM, main->ListM, main->ZobrazitM, main->ToolsM,
-                        main->ID3Tag}) {
+    ASSERT_TRUE(parts::menu(main, "ID3Tag")->menuAction()->isVisible()); // the tag panel is shown
+    expectPainterLook(*main->menuBar());
+    for (QMenu* menu : {parts::menu(main, "AplikaciaM"), parts::menu(main, "SuborM"),
+                        parts::menu(main, "ListM"), parts::menu(main, "ZobrazitM"),
+                        parts::menu(main, "ToolsM"), parts::menu(main, "ID3Tag")}) {
         openFromBar(menu);
         expectPainterLook(*menu, Opened::FromMenuBar);
-        if (menu == main->ListM) {
+        if (menu == parts::menu(main, "ListM")) {
             // The column search menu, filled from the visible columns as the menu opens.
-            ASSERT_FALSE(main->SearchM->actions().isEmpty());
-            openSubmenu(menu, main->SearchM);
-            expectPainterLook(*main->SearchM, Opened::FromMenuBar);
+            ASSERT_FALSE(parts::menu(main, "SearchM")->actions().isEmpty());
+            openSubmenu(menu, parts::menu(main, "SearchM"));
+            expectPainterLook(*parts::menu(main, "SearchM"), Opened::FromMenuBar);
         }
         closeMenus();
     }
     // The items the tag panel added and the proxies with their short cuts are the painter's
     // too (the widest caption with its short cut decides the width).
-    EXPECT_GT(main->ID3Tag->actions().size(), 3);
-    EXPECT_TRUE(main->AplikaciaM->actions().at(3)->text().endsWith(u"\tCtrl+R"_s));
+    EXPECT_GT(parts::menu(main, "ID3Tag")->actions().size(), 3);
+    EXPECT_TRUE(parts::menu(main, "AplikaciaM")->actions().at(3)->text().endsWith(u"\tCtrl+R"_s));
 }
 
 TEST_F(WindowCommands, TheListsPopUpAndTheFolderPanelsDropMenuAreDrawnByThePainter) {
     listTwoFiles();
     openListPopup();
-    expectPainterLook(*main->ViewPopup, Opened::AsContextMenu);
-    QMenu* styles = main->ViewPopup->actions().at(0)->menu();
+    expectPainterLook(*parts::menu(main, "ViewPopup"), Opened::AsContextMenu);
+    QMenu* styles = parts::menu(main, "ViewPopup")->actions().at(0)->menu();
     ASSERT_NE(styles, nullptr);
-    for (QMenu* submenu : {styles, main->SearchP, main->ToolsP}) {
-        openSubmenu(main->ViewPopup, submenu);
+    for (QMenu* submenu : {styles, parts::menu(main, "SearchP"), parts::menu(main, "ToolsP")}) {
+        openSubmenu(parts::menu(main, "ViewPopup"), submenu);
         expectPainterLook(*submenu, Opened::AsContextMenu);
         submenu->close();
     }
@@ -187,16 +191,16 @@ TEST_F(WindowCommands, CtrlLGivesTheKeyboardToTheListInEveryViewStyle) {
         QAction* style;
         QWidget* focus;
     } cases[] = {
-        {"the folder tree", main->ReportX, FolderF->Direct},
-        {"a tag field", main->ReportX, tagField},
-        {"a tag field, icons", main->IconX, tagField},
-        {"the folder tree, list", main->ListX, FolderF->Direct},
+        {"the folder tree", parts::action(main, "ReportX"), FolderF->Direct},
+        {"a tag field", parts::action(main, "ReportX"), tagField},
+        {"a tag field, icons", parts::action(main, "IconX"), tagField},
+        {"the folder tree, list", parts::action(main, "ListX"), FolderF->Direct},
     };
     for (const auto& c : cases) {
         c.style->trigger();
         giveFocus(c.focus);
         pressCtrl(Qt::Key_L);
-        EXPECT_TRUE(main->lview->currentView()->hasFocus()) << c.from;
+        EXPECT_TRUE(main->listView()->currentView()->hasFocus()) << c.from;
     }
 }
 
@@ -204,18 +208,18 @@ TEST_F(WindowCommands, CtrlTabBringsTheShownPlayerToTheFront) {
     listTwoFiles();
     auto* player = new TPlayerF(main, new FakeMediaEngine);
     // While the player is not shown the keys do nothing.
-    giveFocus(main->lview->currentView());
+    giveFocus(main->listView()->currentView());
     pressCtrl(Qt::Key_Tab);
     EXPECT_FALSE(player->isVisible());
     EXPECT_EQ(QApplication::activeWindow(), main);
 
     clickLine(0);
-    main->PlayX->trigger();
+    parts::action(main, "PlayX")->trigger();
     ASSERT_TRUE(player->isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == main; }, 2000));
 
     auto* tagField = TagF->findChild<QLineEdit*>(u"T1E1"_s);
-    for (QWidget* from : {main->lview->currentView(), static_cast<QWidget*>(tagField)}) {
+    for (QWidget* from : {main->listView()->currentView(), static_cast<QWidget*>(tagField)}) {
         main->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(main));
         giveFocus(from);

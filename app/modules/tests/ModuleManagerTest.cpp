@@ -1,6 +1,7 @@
 // The module manager window, driven as the user does: opened with Ctrl+M's action, its lists
 // clicked, check boxes toggled with Space, its buttons pressed, questions answered.
 #include "ModuleWindowFixture.h"
+#include "testsupport/MainWindowParts.h"
 #include "testsupport/ProgramFolder.h"
 
 #include "mainwindow/TF1.h"
@@ -37,7 +38,7 @@ protected:
     void withManager(std::function<void(TToolsF*)> act) {
         script.on(QStringLiteral("ToolsF"),
                   [act](QWidget* window) { act(static_cast<TToolsF*>(window)); });
-        main->ToolsX->trigger();
+        parts::action(main, "ToolsX")->trigger();
         EXPECT_TRUE(script.finished()) << script.pending().join(QLatin1Char(' ')).toStdString();
         EXPECT_FALSE(ToolsF->isVisible());
     }
@@ -84,8 +85,8 @@ protected:
     // The module table as "Moduls.dat" holds it.
     QList<QStringList> savedRows() const {
         DnArray file;
-        file.setUserCode(main->Moduls->UserCode());
-        file.setFileName(main->Moduls->FileName());
+        file.setUserCode(main->moduleTable()->UserCode());
+        file.setFileName(main->moduleTable()->FileName());
         file.LoadTable();
         return rows(file);
     }
@@ -100,11 +101,11 @@ protected:
 
 TEST_F(ModuleManager, TheListsShowTheTableAndSelectingAFileChangesNoFlag) {
     startManager({QStringLiteral("ab"), QStringLiteral("noicon")});
-    ModuleTable table(*main->Moduls);
+    ModuleTable table(*main->moduleTable());
     // A row whose module file is gone, turned off.
     table.install(QStringLiteral("/nonexistent/gone.mdm"), {{"Gone", "Preč", "Nie je", "0.1"}});
     table.setEnabled(4, false);
-    const QList<QStringList> before = rows(*main->Moduls);
+    const QList<QStringList> before = rows(*main->moduleTable());
 
     withManager([&](TToolsF* manager) {
         EXPECT_EQ(
@@ -134,10 +135,10 @@ TEST_F(ModuleManager, TheListsShowTheTableAndSelectingAFileChangesNoFlag) {
         for (int i = 0; i < manager->modulsview->topLevelItemCount(); ++i)
             icons.append(!manager->modulsview->topLevelItem(i)->icon(0).isNull());
         EXPECT_EQ(icons, (QList<bool>{true, true, false, true, false}));
-        EXPECT_EQ(rows(*main->Moduls), before);
+        EXPECT_EQ(rows(*main->moduleTable()), before);
         manager->close();
     });
-    EXPECT_EQ(rows(*main->Moduls), before);
+    EXPECT_EQ(rows(*main->moduleTable()), before);
 }
 
 // A tick changes exactly its row, in memory. OK saves the table; Cancel and Esc put back what
@@ -159,23 +160,23 @@ TEST_F(ModuleManager, ATickChangesItsRowAndTheWayOutDecidesWhatStays) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ModuleTable table(*main->Moduls);
+        ModuleTable table(*main->moduleTable());
         table.setEnabled(0, true);
-        main->Moduls->SaveTable();
+        main->moduleTable()->SaveTable();
         main->MenuTool();
-        const QList<QStringList> before = rows(*main->Moduls);
+        const QList<QStringList> before = rows(*main->moduleTable());
         withManager([&](TToolsF* manager) {
             click(manager->fileview, item(manager->fileview, moduleFile(QStringLiteral("ab"))));
             toggle(manager->modulsview, manager->modulsview->topLevelItem(0));
             QList<QStringList> expected = before;
             expected[0][0] = "0";
-            EXPECT_EQ(rows(*main->Moduls), expected);
+            EXPECT_EQ(rows(*main->moduleTable()), expected);
             EXPECT_EQ(ticks(manager->modulsview), (QList<bool>{false, true}));
             c.leave(manager);
         });
-        EXPECT_EQ(rows(*main->Moduls).at(0).at(0), QString::fromLatin1(c.inMemory));
+        EXPECT_EQ(rows(*main->moduleTable()).at(0).at(0), QString::fromLatin1(c.inMemory));
         EXPECT_EQ(savedRows().at(0).at(0), QString::fromLatin1(c.inFile));
-        EXPECT_EQ(rows(*main->Moduls).at(1), before.at(1));
+        EXPECT_EQ(rows(*main->moduleTable()).at(1), before.at(1));
         // The menus follow the table in memory as soon as the manager closes.
         EXPECT_EQ(menuItems().size(), c.inMemory == std::string("1") ? 2 : 1);
     }
@@ -225,7 +226,7 @@ TEST_F(ModuleManager, RemovingAsksFirstAndDeletesAModuleFileOnlyAfterTheWarning)
         SCOPED_TRACE(c.name);
         place(builtModule(QStringLiteral("ab")), inFolder);
         place(builtModule(QStringLiteral("noicon")), outside);
-        main->Moduls->ClearTable();
+        main->moduleTable()->ClearTable();
         ToolsF->UpdateAll();
         ToolsF->UpdateModuls({outside});
         program->boxes.clear();
@@ -241,8 +242,8 @@ TEST_F(ModuleManager, RemovingAsksFirstAndDeletesAModuleFileOnlyAfterTheWarning)
             manager->close();
         });
         QStringList paths;
-        for (int r = 0; r < int(main->Moduls->Lines()); ++r)
-            paths << ModuleTable(*main->Moduls).path(r);
+        for (int r = 0; r < int(main->moduleTable()->Lines()); ++r)
+            paths << ModuleTable(*main->moduleTable()).path(r);
         EXPECT_EQ(paths, c.pathsLeft);
         EXPECT_EQ(QFile::exists(itemFile), c.fileLeft);
         QStringList asked;
@@ -267,19 +268,19 @@ TEST_F(ModuleManager, CancelAfterRemovingBringsTheRowsBack) {
         click(manager->fileview, item(manager->fileview, moduleFile(QStringLiteral("ab"))));
         program->boxes.answer({platform::IDYES, platform::IDYES});
         QTest::mouseClick(manager->DelBtn, Qt::LeftButton);
-        EXPECT_EQ(main->Moduls->Lines(), 0u);
+        EXPECT_EQ(main->moduleTable()->Lines(), 0u);
         QTest::mouseClick(manager->CancelBtn, Qt::LeftButton);
     });
     EXPECT_FALSE(QFile::exists(moduleFile(QStringLiteral("ab"))));
-    EXPECT_EQ(main->Moduls->Lines(), 2u);
+    EXPECT_EQ(main->moduleTable()->Lines(), 2u);
     ASSERT_EQ(menuItems().size(), 2);
     log.clear();
     program->boxes.clear();
     menuItems().at(0)->trigger();
     EXPECT_TRUE(log.lines().isEmpty());
     EXPECT_EQ(program->boxes.count(), 0);
-    main->RefreshMelX->trigger();
-    EXPECT_EQ(main->Moduls->Lines(), 0u);
+    parts::action(main, "RefreshMelX")->trigger();
+    EXPECT_EQ(main->moduleTable()->Lines(), 0u);
 }
 
 // The open dialog starts in the folder it was last used in, kept in the registry; the chosen
@@ -320,7 +321,7 @@ TEST_F(ModuleManager, AddingInstallsTheChosenFileAndKeepsItsFolder) {
         QTest::mouseClick(manager->CancelBtn, Qt::LeftButton);
     });
     EXPECT_EQ(program->boxes.count(), 0);
-    EXPECT_EQ(rows(*main->Moduls),
+    EXPECT_EQ(rows(*main->moduleTable()),
               (QList<QStringList>{
                   row("1", "Alpha", "A&lfa <b>tučne</b>", "Prvý nástroj", "1.0", added, "0"),
                   row("1", "Beta", "Beta", "Druhý nástroj s nulou", "2.0", added, "1")}));
@@ -340,8 +341,8 @@ TEST_F(ModuleManager, FilesThatAreNotLoadedSayWhy) {
     QFile::setPermissions(moduleFile(QStringLiteral("bc")),
                           QFile::permissions(moduleFile(QStringLiteral("bc"))) | QFile::WriteOther);
     place(builtModule(QStringLiteral("missing")), moduleFile(QStringLiteral("missing")));
-    main->RefreshMelX->trigger();
-    EXPECT_EQ(main->Moduls->Lines(), 2u);
+    parts::action(main, "RefreshMelX")->trigger();
+    EXPECT_EQ(main->moduleTable()->Lines(), 2u);
     const QString writable = QStringLiteral("do súboru môžu zapisovať aj iní používatelia");
     withManager([&](TToolsF* manager) {
         EXPECT_EQ(manager->fileview->topLevelItemCount(), 4);

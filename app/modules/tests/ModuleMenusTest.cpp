@@ -10,6 +10,7 @@
 
 #include "ProcessMessages.h"
 #include "dnarray/DnArray.h"
+#include "testsupport/MainWindowParts.h"
 
 #include <QFile>
 #include <QMenu>
@@ -49,7 +50,7 @@ protected:
     }
 
     QColor pixel(int image, int x, int y) const {
-        return main->IMG.icon(image).pixmap(16, 16).toImage().pixelColor(x, y);
+        return main->images().icon(image).pixmap(16, 16).toImage().pixelColor(x, y);
     }
 
     // Three listed files; the lines given are selected.
@@ -82,14 +83,15 @@ TEST_F(ModuleMenus, EveryEnabledOperationInBothMenusAndTheToolBarOnceAfterEachRe
         EXPECT_EQ(items(menuItems()), all);
         EXPECT_EQ(items(popupItems()), all);
         EXPECT_EQ(items(buttons()), all);
-        EXPECT_EQ(main->IMG.count(), base + 3);
-        EXPECT_TRUE(main->ToolBarItem->isVisible());
+        EXPECT_EQ(main->images().count(), base + 3);
+        EXPECT_TRUE(parts::moduleToolBarItem(main)->isVisible());
         main->MenuTool();
     }
-    EXPECT_EQ(main->ToolsM->actions().at(0)->text(),
+    EXPECT_EQ(parts::menu(main, "ToolsM")->actions().at(0)->text(),
               QStringLiteral("&Pridať alebo odobrať...\tCtrl+M"));
-    EXPECT_TRUE(main->ToolsM->actions().at(1)->isSeparator());
-    EXPECT_EQ(main->ToolsX->icon().cacheKey(), main->IMG.icon(pictures::Tools).cacheKey());
+    EXPECT_TRUE(parts::menu(main, "ToolsM")->actions().at(1)->isSeparator());
+    EXPECT_EQ(parts::action(main, "ToolsX")->icon().cacheKey(),
+              main->images().icon(pictures::Tools).cacheKey());
     EXPECT_EQ(pictures::Tools, 19);
     EXPECT_EQ(pictures::Module, 21);
 
@@ -101,15 +103,15 @@ TEST_F(ModuleMenus, EveryEnabledOperationInBothMenusAndTheToolBarOnceAfterEachRe
     EXPECT_EQ(pixel(base + 2, 5, 5), QColor(220, 0, 0));
 
     // A tool tip shows the module's text as it stands: title, line break, description.
-    QToolButton* button =
-        qobject_cast<QToolButton*>(main->ToolBar->widgetForAction(buttons().at(0)));
+    QToolButton* button = qobject_cast<QToolButton*>(
+        parts::toolBar(main, "ToolBar")->widgetForAction(buttons().at(0)));
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->toolTip().contains(QStringLiteral("A&amp;lfa &lt;b&gt;tučne&lt;/b&gt;")))
         << button->toolTip().toStdString();
     EXPECT_TRUE(button->toolTip().contains(QStringLiteral("\nPrvý nástroj")));
 
     // A disabled operation has neither an item nor a button; the pictures follow.
-    ModuleTable table(*main->Moduls);
+    ModuleTable table(*main->moduleTable());
     table.setEnabled(1, false);
     main->MenuTool();
     main->MenuTool();
@@ -117,23 +119,23 @@ TEST_F(ModuleMenus, EveryEnabledOperationInBothMenusAndTheToolBarOnceAfterEachRe
     EXPECT_EQ(items(menuItems()), enabled);
     EXPECT_EQ(items(popupItems()), enabled);
     EXPECT_EQ(items(buttons()), enabled);
-    EXPECT_EQ(main->IMG.count(), base + 2);
+    EXPECT_EQ(main->images().count(), base + 2);
 }
 
 TEST_F(ModuleMenus, TheToolBarOfAnEmptyTableIsHidden) {
     startManager({});
-    EXPECT_FALSE(main->ToolBarItem->isVisible());
+    EXPECT_FALSE(parts::moduleToolBarItem(main)->isVisible());
     EXPECT_TRUE(menuItems().isEmpty());
-    EXPECT_EQ(main->ToolsM->actions().size(), 2);
+    EXPECT_EQ(parts::menu(main, "ToolsM")->actions().size(), 2);
 
     // Rows, none of them enabled: the bar is shown without buttons.
     place(builtModule(QStringLiteral("ab")), moduleFile(QStringLiteral("ab")));
     ToolsF->UpdateAll();
-    ModuleTable table(*main->Moduls);
+    ModuleTable table(*main->moduleTable());
     table.setEnabled(0, false);
     table.setEnabled(1, false);
     main->MenuTool();
-    EXPECT_TRUE(main->ToolBarItem->isVisible());
+    EXPECT_TRUE(parts::moduleToolBarItem(main)->isVisible());
     EXPECT_TRUE(buttons().isEmpty());
     EXPECT_TRUE(menuItems().isEmpty());
 }
@@ -146,7 +148,8 @@ TEST_F(ModuleMenus, AnItemAndAButtonRunTheirOperationOverTheSelectedLinesInListO
 
     menuItems().at(0)->trigger();
     EXPECT_FALSE(isLoaded(moduleFile(QStringLiteral("ab"))));
-    QTest::mouseClick(main->ToolBar->widgetForAction(buttons().at(1)), Qt::LeftButton);
+    QTest::mouseClick(parts::toolBar(main, "ToolBar")->widgetForAction(buttons().at(1)),
+                      Qt::LeftButton);
     EXPECT_FALSE(isLoaded(moduleFile(QStringLiteral("ab"))));
     popupItems().at(1)->trigger();
     EXPECT_EQ(log.runs(), (QStringList{run("ab", "Alpha", files), run("ab", "Beta", files),
@@ -156,9 +159,10 @@ TEST_F(ModuleMenus, AnItemAndAButtonRunTheirOperationOverTheSelectedLinesInListO
 
     // Without a selected line nothing runs.
     log.clear();
-    main->lview->clearSelection();
+    main->listView()->clearSelection();
     menuItems().at(0)->trigger();
-    QTest::mouseClick(main->ToolBar->widgetForAction(buttons().at(0)), Qt::LeftButton);
+    QTest::mouseClick(parts::toolBar(main, "ToolBar")->widgetForAction(buttons().at(0)),
+                      Qt::LeftButton);
     EXPECT_TRUE(log.lines().isEmpty());
     EXPECT_EQ(program->boxes.count(), 0);
 }
@@ -166,7 +170,7 @@ TEST_F(ModuleMenus, AnItemAndAButtonRunTheirOperationOverTheSelectedLinesInListO
 TEST_F(ModuleMenus, AMissingExportAndAThrowingOperationShowTheFailureBox) {
     startManager({QStringLiteral("ab"), QStringLiteral("boom")});
     listThree({1});
-    ModuleTable table(*main->Moduls);
+    ModuleTable table(*main->moduleTable());
     // Rows: ab Alpha, ab Beta, boom Boom, boom Alpha. Alpha of ab no longer exists by this name.
     table.setCell(0, ModuleTable::ProcName, QStringLiteral("Vanished"));
     main->MenuTool();
@@ -242,11 +246,11 @@ TEST_F(ModuleMenus, RefusedModulesAndForeignFunctionsShowTheFailureBox) {
     startManager({QStringLiteral("ab")});
     listThree({0});
     const QString path = moduleFile(QStringLiteral("ab"));
-    ModuleTable table(*main->Moduls);
+    ModuleTable table(*main->moduleTable());
     place(builtModule(QStringLiteral("crash")), moduleFile(QStringLiteral("crash")));
     // The rows of ab stay when its file turns into one whose GetProc crashes.
     place(builtModule(QStringLiteral("crash")), path);
-    main->RefreshMelX->trigger();
+    parts::action(main, "RefreshMelX")->trigger();
     ASSERT_EQ(menuItems().size(), 2);
     program->boxes.clear();
     menuItems().at(0)->trigger();
@@ -256,7 +260,7 @@ TEST_F(ModuleMenus, RefusedModulesAndForeignFunctionsShowTheFailureBox) {
         << program->boxes.shown().first().text.toStdString();
 
     place(builtModule(QStringLiteral("ab")), path);
-    main->RefreshMelX->trigger();
+    parts::action(main, "RefreshMelX")->trigger();
     table.setCell(1, ModuleTable::ProcName, QStringLiteral("exit"));
     main->MenuTool();
     program->boxes.clear();
@@ -279,15 +283,16 @@ public:
             if (tried_ || !main->ModuleCommandsRefused())
                 return;
             tried_ = true;
-            const QList<QAction*> buttons = main->ToolBar->actions();
+            const QList<QAction*> buttons = parts::toolBar(main, "ToolBar")->actions();
             QTimer::singleShot(0, [this] {
                 managerShown_ = ToolsF->isVisible();
                 ToolsF->reject();
             });
-            main->ToolsX->trigger();
-            main->RefreshMelX->trigger();
-            main->ToolsM->actions().at(2)->trigger();
-            QTest::mouseClick(main->ToolBar->widgetForAction(buttons.at(0)), Qt::LeftButton);
+            parts::action(main, "ToolsX")->trigger();
+            parts::action(main, "RefreshMelX")->trigger();
+            parts::menu(main, "ToolsM")->actions().at(2)->trigger();
+            QTest::mouseClick(parts::toolBar(main, "ToolBar")->widgetForAction(buttons.at(0)),
+                              Qt::LeftButton);
             QCoreApplication::processEvents();
         });
     }
@@ -354,13 +359,13 @@ TEST_F(ModuleMenus, NothingRebuildsOrRunsWhileASearchRuns) {
 TEST_F(ModuleMenus, TheRefreshFollowsTheModuleFolder) {
     startManager({});
     place(builtModule(QStringLiteral("ab")), moduleFile(QStringLiteral("ab")));
-    main->RefreshMelX->trigger();
+    parts::action(main, "RefreshMelX")->trigger();
     EXPECT_EQ(menuItems().size(), 2);
     EXPECT_TRUE(QFile::exists(program->path(QStringLiteral("Moduls.dat"))));
     QFile::remove(moduleFile(QStringLiteral("ab")));
-    main->RefreshMelX->trigger();
+    parts::action(main, "RefreshMelX")->trigger();
     EXPECT_TRUE(menuItems().isEmpty());
-    EXPECT_FALSE(main->ToolBarItem->isVisible());
+    EXPECT_FALSE(parts::moduleToolBarItem(main)->isVisible());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "mainwindow/TF1.h"
 #include "modulemanager/TToolsF.h"
+#include "testsupport/MainWindowParts.h"
 
 #include <QMenu>
 #include <QToolBar>
@@ -22,22 +23,22 @@ void ModuleWindowFixture::startManager(const QStringList& variants) {
 }
 
 QList<QAction*> ModuleWindowFixture::menuItems() const {
-    return main->ToolsM->actions().mid(2);
+    return parts::menu(main, "ToolsM")->actions().mid(2);
 }
 
 QList<QAction*> ModuleWindowFixture::popupItems() const {
-    return main->ToolsP->actions().mid(2);
+    return parts::menu(main, "ToolsP")->actions().mid(2);
 }
 
 QList<QAction*> ModuleWindowFixture::buttons() const {
-    return main->ToolBar->actions();
+    return parts::toolBar(main, "ToolBar")->actions();
 }
 
 void ModuleWindowFixture::listAndSelect(const QStringList& paths, const QList<int>& selected) {
-    main->lview->model()->clearList();
-    main->lview->model()->appendEntries(paths);
+    main->listView()->model()->clearList();
+    main->listView()->model()->appendEntries(paths);
     main->LoadLines(0, int(paths.size()) - 1);
-    main->lview->clearSelection();
+    main->listView()->clearSelection();
     for (int line : selected)
-        main->lview->setSelected(line, true);
+        main->listView()->setSelected(line, true);
 }

@@ -9,6 +9,7 @@
 #include "state/MainState.h"
 
 #include "support/ModalScript.h"
+#include "testsupport/MainWindowParts.h"
 #include "testsupport/TagFiles.h"
 
 #include "Ormlet.h"
@@ -68,13 +69,13 @@ protected:
         }
         searchFolderAloneUnsorted();
         search(music());
-        ASSERT_EQ(main->lview->model()->lineCount(), int(songs.size()));
+        ASSERT_EQ(main->listView()->model()->lineCount(), int(songs.size()));
     }
 
     void select(const QList<int>& lines) {
-        main->lview->clearSelection();
+        main->listView()->clearSelection();
         for (int line : lines)
-            main->lview->setSelected(line, true);
+            main->listView()->setSelected(line, true);
     }
 
     QStringList cells(TagField field) const { return columnCells(columnOf(captionOf(field))); }
@@ -109,7 +110,7 @@ protected:
 };
 
 TEST_F(PelloryInTheProgram, IsInstalledWithExactlyItsTwoOperations) {
-    EXPECT_EQ(rows(*main->Moduls),
+    EXPECT_EQ(rows(*main->moduleTable()),
               (QList<QStringList>{
                   row("1", "RenameFromID3Tag", "Pomenovať súbory podľa ID3 Tag",
                       "Pomenuje súbory podľa informácie z ID3Tag", "1.1", pellory, "0"),
@@ -148,7 +149,7 @@ TEST_F(PelloryInTheProgram, RenamingFromTheMenuAndTheListFollowsTheFiles) {
     EXPECT_EQ(QDir(music()).entryList(QDir::Files, QDir::Name),
               (QStringList{"02.mp3", "Skupina - Jar.mp3", "Skupina - Zima.mp3"}));
     QStringList names;
-    for (int line = 0; line < main->lview->model()->lineCount(); ++line)
+    for (int line = 0; line < main->listView()->model()->lineCount(); ++line)
         names << QFileInfo(main->GetFilename(line)).fileName();
     EXPECT_EQ(names, (QStringList{"Skupina - Jar.mp3", "02.mp3", "Skupina - Zima.mp3"}));
     EXPECT_EQ(cells(TagField::FileName), (QStringList{music("Skupina - Jar.mp3"), music("02.mp3"),
@@ -185,7 +186,7 @@ TEST_F(PelloryInTheProgram, ANameWithALineBreakNeverReachesAFileOfTheWorkingFold
     tagfiles::writeTag1(victim, low);
     listSongs({{QStringLiteral("x\nvictim.mp3"), QStringLiteral("divné")},
                {QStringLiteral("b.mp3"), QStringLiteral("ostáva")}});
-    main->SelAllX->trigger();
+    parts::action(main, "SelAllX")->trigger();
     EXPECT_EQ(main->SelectedPaths(), QStringList{music(QStringLiteral("b.mp3"))});
     upperCaseTitles();
     const QString before = QDir::currentPath();

@@ -9,6 +9,7 @@
 #include "mainwindow/TF1.h"
 #include "modulemanager/TToolsF.h"
 #include "state/MainState.h"
+#include "testsupport/MainWindowParts.h"
 #include "testsupport/MenuLook.h"
 
 #include "config/TConfigF.h"
@@ -65,9 +66,11 @@ protected:
     void pressRefresh() { press(Qt::Key_R, Qt::ControlModifier); }
 
     void openToolsMenu() {
-        const QRect title = main->Menu1->actionGeometry(main->ToolsM->menuAction());
-        QTest::mouseClick(main->Menu1, Qt::LeftButton, {}, title.center());
-        ASSERT_TRUE(QTest::qWaitFor([this] { return main->ToolsM->isVisible(); }, 2000));
+        const QRect title =
+            main->menuBar()->actionGeometry(parts::menu(main, "ToolsM")->menuAction());
+        QTest::mouseClick(main->menuBar(), Qt::LeftButton, {}, title.center());
+        ASSERT_TRUE(
+            QTest::qWaitFor([this] { return parts::menu(main, "ToolsM")->isVisible(); }, 2000));
     }
 
     bool unfolded(const QString& folder) const {
@@ -86,15 +89,15 @@ TEST_F(Refresh, CtrlROffersAModulePutIntoTheFolderAndDropsOneTakenAway) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy cursor goes";
     // The rebuilt items have the flat look too.
     openToolsMenu();
-    menulook::expectPainterLook(*main->ToolsM, menulook::Opened::FromMenuBar);
-    main->ToolsM->close();
+    menulook::expectPainterLook(*parts::menu(main, "ToolsM"), menulook::Opened::FromMenuBar);
+    parts::menu(main, "ToolsM")->close();
 
     ASSERT_TRUE(QFile::remove(moduleFile(u"ab"_s)));
     pressRefresh();
     EXPECT_TRUE(menuItems().isEmpty());
     EXPECT_TRUE(popupItems().isEmpty());
     EXPECT_TRUE(buttons().isEmpty());
-    EXPECT_FALSE(main->ToolBarItem->isVisible());
+    EXPECT_FALSE(parts::moduleToolBarItem(main)->isVisible());
 
     // F5 is the copy command's only: it never refreshes.
     place(builtModule(u"ab"_s), moduleFile(u"ab"_s));
@@ -122,7 +125,7 @@ TEST_F(Refresh, CtrlRReadsTheFolderTreeAgainAsItWasShown) {
     EXPECT_FALSE(unfolded(music(u"a/b"_s)));
     // Not the user's choice: the current folder stays and nothing is searched.
     EXPECT_EQ(CurrentDir, current);
-    EXPECT_TRUE(main->lview->model()->entries().isEmpty());
+    EXPECT_TRUE(main->listView()->model()->entries().isEmpty());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
     // The user's next choice reaches the main window as before.
@@ -156,7 +159,7 @@ TEST_F(Refresh, IsRefusedWhileAnOperationAJobALoadANoticeOrASearchRuns) {
         existing.write("old");
     }
     search(music());
-    ASSERT_EQ(main->lview->model()->lineCount(), 2);
+    ASSERT_EQ(main->listView()->model()->lineCount(), 2);
     clickLine(main->GetFilePos(song));
 
     // Installed by the next refresh that runs.

@@ -10,6 +10,7 @@
 #include "mainwindow/TF1.h"
 #include "state/MainState.h"
 #include "testsupport/ListWindowFixture.h"
+#include "testsupport/MainWindowParts.h"
 
 #include "FakeMprisPlayer.h"
 #include "PathBytes.h"
@@ -123,8 +124,8 @@ protected:
     }
 
     void clickLine(int line, Qt::KeyboardModifiers modifiers = {}) {
-        QTreeView* view = main->lview->reportView();
-        const QRect place = view->visualRect(main->lview->model()->index(line, 0));
+        QTreeView* view = main->listView()->reportView();
+        const QRect place = view->visualRect(main->listView()->model()->index(line, 0));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, place.center());
     }
 
@@ -420,11 +421,11 @@ TEST_F(PlayerWindowTest, SettingsAreSavedAndReadBack) {
 TEST_F(PlayerWindowTest, TheListPlaysTheSelectedLineByDoubleClickEnterAndMenu) {
     addMp3(u"druha.mp3"_s);
     search(music());
-    ASSERT_EQ(main->lview->model()->lineCount(), 2);
+    ASSERT_EQ(main->listView()->model()->lineCount(), 2);
 
     // Without a selected line the command does nothing.
-    main->lview->clearSelection();
-    main->PlayX->trigger();
+    main->listView()->clearSelection();
+    parts::action(main, "PlayX")->trigger();
     EXPECT_FALSE(player->isVisible());
     EXPECT_FALSE(opened());
 
@@ -437,15 +438,16 @@ TEST_F(PlayerWindowTest, TheListPlaysTheSelectedLineByDoubleClickEnterAndMenu) {
         engine->commands.clear();
         clickLine(c.line);
         const std::string how = c.how;
-        QTreeView* view = main->lview->reportView();
+        QTreeView* view = main->listView()->reportView();
         if (how == "double click") {
-            const QRect place = view->visualRect(main->lview->model()->index(c.line, 0));
+            const QRect place = view->visualRect(main->listView()->model()->index(c.line, 0));
             QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, place.center());
         } else if (how == "Enter") {
             QTest::keyClick(view, Qt::Key_Return);
         } else {
-            ASSERT_TRUE(main->ListM->actions().contains(main->PlayX));
-            main->PlayX->trigger();
+            ASSERT_TRUE(
+                parts::menu(main, "ListM")->actions().contains(parts::action(main, "PlayX")));
+            parts::action(main, "PlayX")->trigger();
         }
         player->Timer1->stop();
         const QString expected = main->GetFilename(c.line);
@@ -456,7 +458,7 @@ TEST_F(PlayerWindowTest, TheListPlaysTheSelectedLineByDoubleClickEnterAndMenu) {
     // With several lines selected, the first one plays.
     clickLine(0);
     clickLine(1, Qt::ControlModifier);
-    main->PlayX->trigger();
+    parts::action(main, "PlayX")->trigger();
     player->Timer1->stop();
     EXPECT_EQ(player->PlayFile(), main->GetFilename(0));
 }
@@ -566,10 +568,10 @@ TEST_F(PlayerWindowPlaybackTest, PlaysASilentTrackToItsEnd) {
     const QString track = music(u"ticho.mp3"_s);
     ASSERT_TRUE(writeSilentMp3(track, 5000));
     search(music());
-    ASSERT_EQ(main->lview->model()->lineCount(), 1);
+    ASSERT_EQ(main->listView()->model()->lineCount(), 1);
     auto* player = new TPlayerF(main);
-    QTreeView* view = main->lview->reportView();
-    const QRect place = view->visualRect(main->lview->model()->index(0, 0));
+    QTreeView* view = main->listView()->reportView();
+    const QRect place = view->visualRect(main->listView()->model()->index(0, 0));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, place.center());
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, place.center());
     ASSERT_TRUE(player->Timer1->isActive());

@@ -201,7 +201,7 @@ TEST_F(TagerDialogTest, CopyActsOnAFileWhoseNameIsNotUtf8) {
     const QString foreign =
         tagged(platform::decodePath(QByteArray("\xE8ierna.mp3")), v1, std::nullopt);
     listFiles({plain, foreign});
-    ASSERT_EQ(F1->lview->model()->lineCount(), 2);
+    ASSERT_EQ(F1->listView()->model()->lineCount(), 2);
     selectLines({lineOf(foreign)});
     showPage(0);
     QString shown;
@@ -367,7 +367,8 @@ TEST_P(TagerTransfer, WritesTheTargetTagAndKeepsTheAudio) {
     expectTag2(path, c.tag2After);
     EXPECT_EQ(audioOf(bytes(path)), audio);
     // The line was read again: its picture shows which tags the file has now.
-    EXPECT_EQ(F1->lview->model()->imageIndex(0), (c.tag1After ? 1 : 0) + (c.tag2After ? 2 : 0));
+    EXPECT_EQ(F1->listView()->model()->imageIndex(0),
+              (c.tag1After ? 1 : 0) + (c.tag2After ? 2 : 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TagerTransfer, ::testing::ValuesIn(kTransferCases),
@@ -481,7 +482,7 @@ TEST_F(TagerDialogTest, CaptionsFollowTheOperationAndThePage) {
             const auto& verb = verbs[operation - 1];
             const QString what =
                 QString::fromUtf8(operation == 3 ? deleted[page] : directions[page]);
-            const QByteArray before = bytes(F1->lview->model()->entries()[0]);
+            const QByteArray before = bytes(F1->listView()->model()->entries()[0]);
             ASSERT_TRUE(run(Operation(operation), [&](TTagerF* dialog) {
                 EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8(verb.title) + what);
                 EXPECT_EQ(dialog->Label2->text(),
@@ -494,7 +495,7 @@ TEST_F(TagerDialogTest, CaptionsFollowTheOperationAndThePage) {
                 // Esc leaves without writing.
                 QTest::keyClick(dialog, Qt::Key_Escape);
             }));
-            EXPECT_EQ(bytes(F1->lview->model()->entries()[0]), before);
+            EXPECT_EQ(bytes(F1->listView()->model()->entries()[0]), before);
         }
     }
 }
@@ -525,7 +526,7 @@ TEST_F(TagerDialogTest, AllSelectedLinesAreWrittenAndCancelStopsBetweenFiles) {
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(readTag2Status(paths[i]), i < 3 ? tsOk : tsNoTag) << i;
     for (int line = 0; line < 3; ++line)
-        EXPECT_EQ(F1->lview->model()->imageIndex(line), 3) << line;
+        EXPECT_EQ(F1->listView()->model()->imageIndex(line), 3) << line;
 
     // Cancel pressed while the second file is about to be written.
     platform::setProcessMessagesHook([&] {
@@ -552,7 +553,7 @@ TEST_F(TagerDialogTest, ProgressNeverDividesByZeroWhenEverySelectedFileHasVanish
     for (const QString& path : std::as_const(paths))
         ASSERT_TRUE(QFile::remove(path));
     runAndSave(Copy);
-    EXPECT_EQ(F1->lview->model()->lineCount(), 0);
+    EXPECT_EQ(F1->listView()->model()->lineCount(), 0);
     EXPECT_EQ(TagerF->pbar->value(), 100);
     EXPECT_EQ(answerer_->count(), 0);
 }

@@ -1,3 +1,4 @@
+#include "testsupport/MainWindowParts.h"
 #include "testsupport/TagWindowFixture.h"
 
 #include "mainwindow/FileListView.h"
@@ -76,8 +77,8 @@ TEST_F(TagPanel, ShowsBothTagsAndColoursTheLabelsByTagAndPage) {
 
     QTest::mouseClick(TagF->ID3V2L, Qt::LeftButton);
     EXPECT_EQ(TagF->nbook->currentIndex(), 1);
-    EXPECT_TRUE(F1->ID32->isChecked());
-    EXPECT_FALSE(F1->ID31->isChecked());
+    EXPECT_TRUE(parts::action(F1, "ID32")->isChecked());
+    EXPECT_FALSE(parts::action(F1, "ID31")->isChecked());
     EXPECT_EQ(colourOf(TagF->ID3V1L), kGreen);
     EXPECT_EQ(colourOf(TagF->ID3V2L), kBrightGreen);
     EXPECT_EQ(TagF->Save1X->text(), "&Uložiť ID3: Tag2");
@@ -287,19 +288,19 @@ TEST_F(TagPanel, ClosingThePanelTakesItsCommandsAway) {
     listFiles({path});
     selectLines({0});
     typeInto(0, TagField::Title, "Nový");
-    EXPECT_TRUE(F1->ID3Tag->actions().contains(TagF->Save1X));
+    EXPECT_TRUE(parts::menu(F1, "ID3Tag")->actions().contains(TagF->Save1X));
 
     TagF->close();
-    EXPECT_FALSE(F1->TagX->isChecked());
-    EXPECT_FALSE(F1->ID3Tag->menuAction()->isVisible());
+    EXPECT_FALSE(parts::action(F1, "TagX")->isChecked());
+    EXPECT_FALSE(parts::menu(F1, "ID3Tag")->menuAction()->isVisible());
     pressSave();
     EXPECT_EQ(tagfiles::text(readTag1(path).Title), "t");
 
-    F1->TagX->setChecked(true);
+    parts::action(F1, "TagX")->setChecked(true);
     F1->SetTagWin();
     TagF->Execute();
     EXPECT_TRUE(TagF->isVisible());
-    EXPECT_TRUE(F1->ID3Tag->menuAction()->isVisible());
+    EXPECT_TRUE(parts::menu(F1, "ID3Tag")->menuAction()->isVisible());
     pressSave();
     EXPECT_EQ(tagfiles::text(readTag1(path).Title), "Nový");
 }
@@ -311,7 +312,7 @@ namespace {
 void pressInList(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     F1->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(F1));
-    QWidget* list = F1->lview->currentView();
+    QWidget* list = F1->listView()->currentView();
     list->setFocus();
     QTest::keyClick(list, key, modifiers);
 }
@@ -319,21 +320,21 @@ void pressInList(Qt::Key key, Qt::KeyboardModifiers modifiers) {
 TEST_F(TagPanel, TheMainWindowsKeysSwitchItsPagesAndShowOrHideIt) {
     pressInList(Qt::Key_F2, Qt::AltModifier);
     EXPECT_EQ(TagF->nbook->currentIndex(), 1);
-    EXPECT_TRUE(F1->ID32->isChecked());
-    EXPECT_FALSE(F1->ID31->isChecked());
+    EXPECT_TRUE(parts::action(F1, "ID32")->isChecked());
+    EXPECT_FALSE(parts::action(F1, "ID31")->isChecked());
     pressInList(Qt::Key_F1, Qt::AltModifier);
     EXPECT_EQ(TagF->nbook->currentIndex(), 0);
-    EXPECT_TRUE(F1->ID31->isChecked());
-    EXPECT_FALSE(F1->ID32->isChecked());
+    EXPECT_TRUE(parts::action(F1, "ID31")->isChecked());
+    EXPECT_FALSE(parts::action(F1, "ID32")->isChecked());
 
     pressInList(Qt::Key_I, Qt::ControlModifier);
     EXPECT_FALSE(TagF->isVisible());
-    EXPECT_FALSE(F1->ID3Tag->menuAction()->isVisible());
-    EXPECT_EQ(F1->TagX->toolTip(), "Zobraziť panel ID3 TAG");
+    EXPECT_FALSE(parts::menu(F1, "ID3Tag")->menuAction()->isVisible());
+    EXPECT_EQ(parts::action(F1, "TagX")->toolTip(), "Zobraziť panel ID3 TAG");
     pressInList(Qt::Key_I, Qt::ControlModifier);
     EXPECT_TRUE(TagF->isVisible());
-    EXPECT_TRUE(F1->ID3Tag->menuAction()->isVisible());
-    EXPECT_EQ(F1->TagX->toolTip(), "Schovať panel ID3 TAG");
+    EXPECT_TRUE(parts::menu(F1, "ID3Tag")->menuAction()->isVisible());
+    EXPECT_EQ(parts::action(F1, "TagX")->toolTip(), "Schovať panel ID3 TAG");
 }
 
 } // namespace

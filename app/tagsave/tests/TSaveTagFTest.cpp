@@ -94,7 +94,7 @@ TEST_F(SaveTag, TheSaveWritesToAFileWhoseNameIsNotUtf8) {
         std::filesystem::path(platform::encodePath(foreign).toStdString())));
     ASSERT_TRUE(platform::encodePath(foreign).endsWith("/\xE8ierna.mp3"));
     listFiles({plain, foreign});
-    ASSERT_EQ(F1->lview->model()->lineCount(), 2);
+    ASSERT_EQ(F1->listView()->model()->lineCount(), 2);
     EXPECT_EQ(cell(lineOf(foreign), captionOf(TagField::FileName)), platform::shownPath(foreign));
     EXPECT_TRUE(cell(lineOf(foreign), captionOf(TagField::FileName)).endsWith("/čierna.mp3"));
 
@@ -105,7 +105,7 @@ TEST_F(SaveTag, TheSaveWritesToAFileWhoseNameIsNotUtf8) {
 
     EXPECT_EQ(text(readTag1(foreign).Title), "Nový");
     EXPECT_EQ(text(readTag1(plain).Title), "Starý");
-    EXPECT_EQ(F1->lview->model()->lineCount(), 2);
+    EXPECT_EQ(F1->listView()->model()->lineCount(), 2);
 }
 
 TEST_F(SaveTag, CtrlSWritesTheTickedId3v2FieldsAndKeepsTheAudio) {
@@ -164,7 +164,7 @@ TEST_F(SaveTag, AllSelectedFilesGetTheTickedFieldsAndTheBarCountsThem) {
     const QString unselected = makeFile("rest.mp3", nullptr, nullptr);
     listFiles(paths + QStringList{unselected});
     selectLines({0, 1, 2});
-    ASSERT_EQ(F1->lview->selectedCount(), 3);
+    ASSERT_EQ(F1->listView()->selectedCount(), 3);
     typeInto(0, TagField::Title, "Spoločný");
     typeInto(0, TagField::Year, "1999");
 
@@ -253,7 +253,7 @@ TEST_F(SaveTag, AFileWithoutTheTagGetsOneOnlyWithTheCreateOption) {
                 EXPECT_EQ(bytes(a), before);
             }
             EXPECT_EQ(answerer_->count(), 0);
-            EXPECT_EQ(F1->lview->model()->imageIndex(lineOf(a)), create ? page + 1 : 0);
+            EXPECT_EQ(F1->listView()->model()->imageIndex(lineOf(a)), create ? page + 1 : 0);
         }
     }
 }
@@ -324,7 +324,7 @@ TEST_F(SaveTag, TheSaveWritesTheFileThePanelShowsWhenTheSelectionShrinksToOneLin
         typeInto(0, TagField::Title, "Pre prvú");
 
         clickListLine(F1, lineOf(paths[c.clicked]), c.modifiers);
-        ASSERT_EQ(F1->lview->selectedCount(), 1);
+        ASSERT_EQ(F1->listView()->selectedCount(), 1);
         EXPECT_EQ(TagF->shownFile(), paths[c.shown]);
         EXPECT_EQ(F1->GetFilename(SelectedLine), paths[c.shown]);
         EXPECT_EQ(TagF->T1E1->text(), c.shown == A ? "Pre prvú" : "Druhá");
@@ -396,7 +396,7 @@ TEST_F(SaveTag, AFileThatCannotBeWrittenAsksWhetherToGoOn) {
     const QString other = makeFile("z.mp3", nullptr, &v2, 4000, "other");
     cases[1].spoil(other);
     listFiles({other});
-    EXPECT_EQ(F1->lview->model()->imageIndex(0), 0);
+    EXPECT_EQ(F1->listView()->model()->imageIndex(0), 0);
     EXPECT_EQ(cell(0, "Názov skladby"), "?!---Bez popisu---");
 }
 
@@ -442,7 +442,7 @@ TEST_F(SaveTag, SelectedFilesThatAllVanishedEndTheJobCleanly) {
         QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
     });
     pressSave();
-    EXPECT_EQ(F1->lview->model()->lineCount(), 1);
+    EXPECT_EQ(F1->listView()->model()->lineCount(), 1);
     EXPECT_EQ(lineOf(kept), 0);
     EXPECT_EQ(text(readTag2(kept).Title), "t");
     EXPECT_EQ(finalBar, 100);
@@ -472,7 +472,7 @@ TEST_F(SaveTag, NoTagCommandStartsWhileAFileIsBeingRewritten) {
         acted = true;
         outer = SaveTagF;
         TagF->T2E1->setText("Vnútorný");
-        QWidget* list = F1->lview->currentView();
+        QWidget* list = F1->listView()->currentView();
         QTest::keyClick(list, Qt::Key_S, Qt::ControlModifier);
         EXPECT_EQ(SaveTagF, outer);
         TagF->Copy1X->trigger();

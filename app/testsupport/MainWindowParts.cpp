@@ -1,0 +1,60 @@
+#include "testsupport/MainWindowParts.h"
+
+#include "mainwindow/TF1.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+namespace parts {
+
+namespace {
+
+// Found among the main window's descendants; a test that names a part the window lacks fails.
+template <typename T> T* part(const TF1* main, const char* name, Qt::FindChildOptions options) {
+    T* found = main->findChild<T*>(QString::fromUtf8(name), options);
+    EXPECT_NE(found, nullptr) << "no " << name << " in the main window";
+    return found;
+}
+
+} // namespace
+
+// The window's own actions first: windows docked inside it have actions of their own. About and
+// N9 belong to their menus.
+QAction* action(const TF1* main, const char* name) {
+    if (auto* own = main->findChild<QAction*>(QString::fromUtf8(name), Qt::FindDirectChildrenOnly))
+        return own;
+    return part<QAction>(main, name, Qt::FindChildrenRecursively);
+}
+
+QMenu* menu(const TF1* main, const char* name) {
+    return part<QMenu>(main, name, Qt::FindChildrenRecursively);
+}
+
+QToolBar* toolBar(const TF1* main, const char* name) {
+    return part<QToolBar>(main, name, Qt::FindChildrenRecursively);
+}
+
+QList<QAction*> actionList(const TF1* main) {
+    QList<QAction*> list;
+    for (QAction* item : main->findChildren<QAction*>(Qt::FindDirectChildrenOnly)) {
+        if (item->property("Category").isValid())
+            list.append(item);
+    }
+    return list;
+}
+
+QAction* moduleToolBarItem(const TF1* main) {
+    QToolBar* outer = toolBar(main, "ToolBar1");
+    QToolBar* inner = toolBar(main, "ToolBar");
+    for (QAction* item : outer->actions()) {
+        if (outer->widgetForAction(item) == inner)
+            return item;
+    }
+    ADD_FAILURE() << "ToolBar has no place in ToolBar1";
+    return nullptr;
+}
+
+} // namespace parts

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QList>
+
+class QAction;
+class QMenu;
+class QToolBar;
+class TF1;
+
+// The main window's actions, menus and tool bars as a user's test reaches them: by the design
+// name each carries as its object name.
+namespace parts {
+
+// The action of the main window's action list (or About, N9) with that name; fails the test
+// when there is none.
+QAction* action(const TF1* main, const char* name);
+QMenu* menu(const TF1* main, const char* name);
+QToolBar* toolBar(const TF1* main, const char* name);
+// The actions of the action list: the main window's own actions that have a category.
+QList<QAction*> actionList(const TF1* main);
+// The place of the module tool bar "ToolBar" in "ToolBar1".
+QAction* moduleToolBarItem(const TF1* main);
+
+} // namespace parts

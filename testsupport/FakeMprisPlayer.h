@@ -1,17 +1,12 @@
 #pragma once
 
+#include "QtPrinters.h"
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
-
-#include <ostream>
-
-// Texts in the messages of failed checks.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 // Test helpers around the fake MPRIS player program (FakeMprisPlayerProgram.cpp). The tests
 // that use it run on a private session bus (dbus-run-session, set for them in CTest).

@@ -10,6 +10,8 @@
 #include "state/MainState.h"
 #include "testsupport/ListWindowFixture.h"
 
+#include "QtPrinters.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -29,10 +31,6 @@
 #include <functional>
 
 using namespace Qt::StringLiterals;
-
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

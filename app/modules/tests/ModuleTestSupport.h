@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/QtPrinters.h"
+#include "QtPrinters.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

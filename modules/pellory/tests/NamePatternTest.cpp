@@ -3,7 +3,7 @@
 #include "logic/ForbiddenChars.h"
 #include "logic/TagText.h"
 
-#include "support/QtPrinters.h"
+#include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 

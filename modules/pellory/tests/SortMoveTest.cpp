@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "support/QtPrinters.h"
+#include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "QtPrinters.h"
 #include "support/ModalScript.h"
-#include "support/QtPrinters.h"
 #include "support/Songs.h"
 #include "support/TestHost.h"
 

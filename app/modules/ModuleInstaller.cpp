@@ -17,6 +17,8 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,6 +55,13 @@ void emptyFields(PrcData& data) {
 // would crash every run of its operations), hands the answer over and ends without running
 // anything of the program's (no Qt, no exit handlers).
 [[noreturn]] void listInChild(const char* file, int fd) {
+    // A module's fault ends the child at once: no crash handler of the program (or of a
+    // sanitizer) may hold it past the time limit, and no core of the program is left behind.
+    for (const int fatal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS})
+        ::signal(fatal, SIG_DFL);
+    const rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    ::prctl(PR_SET_DUMPABLE, 0);
     std::string out;
     void* handle = ::dlopen(file, RTLD_NOW | RTLD_LOCAL);
     if (!handle) {

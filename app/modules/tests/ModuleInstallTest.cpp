@@ -432,8 +432,9 @@ TEST_F(ModuleInstall, AModuleThatCrashesOrHangsInGetProcIsRefusedAndTheOthersIns
     EXPECT_EQ(refused.keys(), (QStringList{moduleFile(QStringLiteral("crash.mdm")),
                                            moduleFile(QStringLiteral("hang.mdm"))}));
     const QString crashed = refused.value(moduleFile(QStringLiteral("crash.mdm")));
-    EXPECT_TRUE(crashed.contains(QStringLiteral("pri zisťovaní svojich nástrojov")))
-        << crashed.toStdString();
+    // The fault ends the child at once, whatever crash handler the program has.
+    EXPECT_EQ(crashed,
+              QStringLiteral("Modul spadol pri zisťovaní svojich nástrojov (signál SIGSEGV)."));
     EXPECT_TRUE(refused.value(moduleFile(QStringLiteral("hang.mdm")))
                     .contains(QStringLiteral("neodpovedal do 2 s")))
         << refused.value(moduleFile(QStringLiteral("hang.mdm"))).toStdString();

@@ -1,6 +1,7 @@
 #include "finder/TFinderF.h"
 
 #include "list/DisplayText.h"
+#include "list/SizeLookahead.h"
 #include "mainwindow/LiveSettings.h"
 #include "mainwindow/TF1.h"
 #include "state/MainState.h"
@@ -199,7 +200,6 @@ bool TFinderF::Execute(bool hiddenFiles, bool hiddenFolders, bool recursive,
     showWindow(kFindCaption, 0);
 
     FoundCount = 0;
-    found_.clear();
     if (setting(LiveOption::DeletePrevious)) {
         F1->listView()->beginUpdate();
         F1->listView()->model()->clearList();
@@ -227,28 +227,25 @@ bool TFinderF::Execute(bool hiddenFiles, bool hiddenFolders, bool recursive,
 }
 
 void TFinderF::scanDirectoryFound() {
-    Label2->setText(ShortenPath(kPathLength, platform::shownPath(scan->FileFound())));
-    Label2->repaint();
+    scanFolder_ = scan->FileFound();
+    if (progressDue())
+        showScanProgress();
 }
 
 void TFinderF::scanFileFound() {
-    const QString path = scan->FileFound();
-    F1->listView()->model()->appendEntries({path});
-    found_.append({path, scan->FileSize64()});
+    F1->listView()->model()->appendEntries({scan->FileFound()});
     ++FoundCount;
-    if (progressDue()) {
-        Label3->setText(QString::number(FoundCount));
-        Label3->repaint();
-    }
+    if (progressDue())
+        showScanProgress();
 }
 
-qint64 TFinderF::foundSize(int index) const {
-    // Only for the entries this search appended, and only while they are still in place.
-    const qint64 k = qint64(index) - FirstFound;
-    if (!SearchRunning || k < 0 || k >= found_.size() ||
-        F1->listView()->model()->entry(index) != found_[k].path)
-        return -1;
-    return found_[k].size;
+void TFinderF::showScanProgress() {
+    // The folder with the count, both at most every kProgressInterval: in a tree of small
+    // folders a repaint per folder costs more than the folder's scan.
+    Label2->setText(ShortenPath(kPathLength, platform::shownPath(scanFolder_)));
+    Label2->repaint();
+    Label3->setText(QString::number(FoundCount));
+    Label3->repaint();
 }
 
 bool TFinderF::progressDue() {
@@ -300,6 +297,7 @@ void TFinderF::LoadDataMP3(int first, int last) {
         explicit Hold(FileListModel* m) : model(m) { model->holdLines(true); }
         ~Hold() { model->holdLines(false); }
     } hold(model);
+    const SizeLookahead sizes(*model, first, last);
     for (int i = first; i <= last; ++i) {
         // Cancelled (the close handler has ended the load), or the list became shorter.
         if (!LoadRunning || stopRequested_ || i >= model->entryCount())
@@ -310,14 +308,13 @@ void TFinderF::LoadDataMP3(int first, int last) {
             FileLabel->repaint();
             pBar->setValue(span > 0 ? int((qint64(i) - first) * 100 / span) : 0);
         }
-        F1->LoadTag(i, foundSize(i));
+        F1->LoadTag(i, sizes.size(i, model->entry(i)));
         if (show) {
             model->publishSome();
             platform::processMessages();
         }
     }
     model->publishLines();
-    found_.clear();
     if (ListInUpdate) {
         F1->listView()->endUpdate();
         ListInUpdate = false;
@@ -377,7 +374,6 @@ bool TFinderF::FormCloseQuery() {
     // A load, its end, or an empty load request.
     LoadRunning = false;
     SearchRunning = false;
-    found_.clear();
     if (ListInUpdate && F1)
         F1->listView()->endUpdate();
     ListInUpdate = false;

@@ -96,17 +96,13 @@ private:
     // True at the first call after a reset and then at most every kProgressInterval ms: the
     // labels and bars are repainted, and pending messages processed during a load, only then.
     bool progressDue();
-    // The size the scan measured for the entry index, -1 when it has none.
-    qint64 foundSize(int index) const;
+    // Shows the folder being searched and the count so far.
+    void showScanProgress();
 
     static constexpr qint64 kProgressInterval = 25;
     QElapsedTimer progressClock_;
-    // What this search appended to the entries from FirstFound on, with the sizes the scan took.
-    struct Found {
-        QString path;
-        qint64 size = 0;
-    };
-    QList<Found> found_;
+    // The folder the scan is in, shown with the count when progress is due.
+    QString scanFolder_;
     bool stopRequested_ = false;
     bool busyReported_ = false;
 };

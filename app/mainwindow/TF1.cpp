@@ -5,6 +5,7 @@
 #include "list/DisplayText.h"
 #include "list/FieldTable.h"
 #include "list/LineReader.h"
+#include "list/SizeLookahead.h"
 #include "list/TagWriteGuard.h"
 #include "mainwindow/LiveSettings.h"
 #include "mainwindow/StatusPanels.h"
@@ -744,8 +745,9 @@ void TF1::LoadLines(int first, int last) {
     model->holdLines(true);
     if (last >= first)
         model->reserveLines(int(std::min<qint64>(qint64(last) - first + 1, model->entryCount())));
+    const SizeLookahead sizes(*model, first, last);
     for (int index = first; index <= last && index < model->entryCount(); ++index)
-        LoadTag(index);
+        LoadTag(index, sizes.size(index, model->entry(index)));
     model->holdLines(false);
     lview->endUpdate();
     SetReady(true);

@@ -92,6 +92,14 @@ QString TTreeScanner::FileFound() const {
     return platform::decodePath(fileFound_);
 }
 
+qint64 TTreeScanner::FileSize64() const {
+    if (fileSize64_ < 0) {
+        struct stat st;
+        fileSize64_ = ::stat(fileFound_.constData(), &st) == 0 ? qint64(st.st_size) : 0;
+    }
+    return fileSize64_;
+}
+
 QString TTreeScanner::InitialDirectory() const {
     return platform::decodePath(initialDirectory_);
 }
@@ -198,7 +206,6 @@ void TTreeScanner::Search() {
     {
         InProgress inProgress(searchInProgress_);
         fileFound_.clear();
-        fileSize_ = 0;
         fileSize64_ = 0;
         if (initialDirectory_.isEmpty()) {
             // A current directory that has been removed has no path: walk it as "." rather
@@ -226,7 +233,6 @@ void TTreeScanner::SearchFolder(const QByteArray& folder, const Walk& walk) {
     platform::processMessages();
     if (!Proceed)
         return;
-    fileSize_ = 0;
     fileSize64_ = 0;
     fileFound_ = folder;
     emit OnDirectoryFound(this);
@@ -261,11 +267,16 @@ void TTreeScanner::SearchFolder(const QByteArray& folder, const Walk& walk) {
                 QString text = sortText(name);
                 if (!walk.matches(text))
                     continue;
-                // A link counts when it leads to a regular file; the size is the target's.
-                struct stat st;
-                if (fstatat(fd, entry->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
-                    continue;
-                files.push_back({name, std::move(text), static_cast<qint64>(st.st_size)});
+                // A link counts when it leads to a regular file; the size is the target's. A
+                // regular file needs no stat here: its size is taken when a handler asks.
+                qint64 size = -1;
+                if (type == DT_LNK) {
+                    struct stat st;
+                    if (fstatat(fd, entry->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
+                        continue;
+                    size = st.st_size;
+                }
+                files.push_back({name, std::move(text), size});
             }
         }
     }
@@ -273,12 +284,9 @@ void TTreeScanner::SearchFolder(const QByteArray& folder, const Walk& walk) {
     sortEntries(files, walk.collator);
     for (const Entry& file : files) {
         fileFound_ = folder + file.name;
-        // The low 32 bits, as the size has always been given to handlers.
-        fileSize_ = static_cast<qint32>(static_cast<quint32>(file.size));
         fileSize64_ = file.size;
         emit OnFileFound(this);
     }
-    fileSize_ = 0;
     fileSize64_ = 0;
 
     sortEntries(folders, walk.collator);

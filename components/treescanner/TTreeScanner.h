@@ -57,9 +57,10 @@ public:
     QString FileFound() const;
     const QByteArray& FileFoundNative() const { return fileFound_; }
     // The low 32 bits of the current file's size; 0 outside OnFileFound.
-    qint32 FileSize() const { return fileSize_; }
-    // The whole size of the current file; 0 outside OnFileFound.
-    qint64 FileSize64() const { return fileSize64_; }
+    qint32 FileSize() const { return static_cast<qint32>(static_cast<quint32>(FileSize64())); }
+    // The whole size of the current file; 0 outside OnFileFound. Taken when first asked for:
+    // a walk whose handlers need no size costs no stat per file.
+    qint64 FileSize64() const;
     bool SearchInProgress() const { return searchInProgress_; }
 
     // Search() stores the folder it walks here, ending in "/".
@@ -99,8 +100,8 @@ private:
     void addMask(const QString& mask);
 
     QByteArray fileFound_;
-    qint32 fileSize_ = 0;
-    qint64 fileSize64_ = 0;
+    // -1 while the current file's size has not been taken yet.
+    mutable qint64 fileSize64_ = 0;
     bool searchInProgress_ = false;
     QByteArray initialDirectory_;
     QStringList masks_;

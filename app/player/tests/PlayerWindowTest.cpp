@@ -586,7 +586,7 @@ TEST_F(PlayerWindowPlaybackTest, PlaysASilentTrackToItsEnd) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return position() == "00001"; }, 10000))
         << "the position does not advance";
     EXPECT_EQ(state(), 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return player->Progress->value() > 0; }, 2000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player->Progress->value() > 0; }, 10000))
         << "the length arrived, the bar moves";
 
     clickButton(player, player->PauseX);

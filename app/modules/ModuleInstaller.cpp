@@ -17,10 +17,14 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace moduleinstaller {
 namespace {
@@ -51,6 +55,12 @@ void emptyFields(PrcData& data) {
     }
 }
 
+// The child is a fresh start of the program's own file with these arguments and the pipe's
+// writing end as this descriptor. A fork alone would copy the locks other threads hold at that
+// instant (the loader's, the allocator's): its dlopen could then wait forever.
+constexpr char kListingArgument[] = "--melvora-module-listing";
+constexpr int kAnswerFd = 3;
+
 // The child: loads the module, asks GetProc, unloads it (a module whose unloading crashes
 // would crash every run of its operations), hands the answer over and ends without running
 // anything of the program's (no Qt, no exit handlers).
@@ -62,6 +72,8 @@ void emptyFields(PrcData& data) {
     const rlimit noCore{0, 0};
     ::setrlimit(RLIMIT_CORE, &noCore);
     ::prctl(PR_SET_DUMPABLE, 0);
+    // A hanging module does not outlive a program that died waiting for it.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     std::string out;
     void* handle = ::dlopen(file, RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
@@ -104,6 +116,53 @@ void emptyFields(PrcData& data) {
     }
     ::dlclose(handle);
     ::_exit(sys::writeAll(fd, out.data(), out.size()) == 0 ? 0 : 1);
+}
+
+// Runs before main in every program that holds the installer: when this start is a listing
+// child, it answers and ends there, before the program sets anything up. glibc hands the
+// functions of .init_array the program's arguments.
+void serveListing(int argc, char** argv, char**) {
+    if (argc != 3 || std::strcmp(argv[1], kListingArgument) != 0)
+        return;
+    struct stat pipe {};
+    if (::fstat(kAnswerFd, &pipe) != 0 || !S_ISFIFO(pipe.st_mode))
+        ::_exit(127);
+    listInChild(argv[2], kAnswerFd);
+}
+
+[[gnu::used, gnu::section(".init_array")]] void (*const serveListingAtStart)(int, char**,
+                                                                             char**) = serveListing;
+
+// Starts the listing child of file with writeEnd as its answer's descriptor. 0 or an errno
+// value.
+int spawnChild(const QByteArray& file, int writeEnd, pid_t& child) {
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    if (int error = ::posix_spawn_file_actions_init(&actions))
+        return error;
+    if (int error = ::posix_spawnattr_init(&attributes)) {
+        ::posix_spawn_file_actions_destroy(&actions);
+        return error;
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    int error = ::posix_spawn_file_actions_adddup2(&actions, writeEnd, kAnswerFd);
+    if (!error)
+        error = ::posix_spawnattr_setsigmask(&attributes, &none);
+    if (!error)
+        error = ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+    if (!error) {
+        // The running program's own file, even when it was replaced on the disk meanwhile.
+        char program[] = "/proc/self/exe";
+        char argument[sizeof kListingArgument];
+        std::memcpy(argument, kListingArgument, sizeof argument);
+        std::string name = file.toStdString();
+        char* arguments[] = {program, argument, name.data(), nullptr};
+        error = ::posix_spawn(&child, program, &actions, &attributes, arguments, environ);
+    }
+    ::posix_spawnattr_destroy(&attributes);
+    ::posix_spawn_file_actions_destroy(&actions);
+    return error;
 }
 
 // Reads the child's answer until it closes the pipe or the deadline passes.
@@ -244,17 +303,24 @@ Listing ListOperations(const QByteArray& file, std::chrono::milliseconds timeLim
     if (::pipe2(ends, O_CLOEXEC) != 0)
         return refusal(QStringLiteral("Modul sa nedá preskúmať: %1")
                            .arg(QString::fromLocal8Bit(std::strerror(errno))));
-    const pid_t child = ::fork();
-    if (child < 0) {
-        const int error = errno;
-        ::close(ends[0]);
+    // The child's end goes to its own number there, so it must not already have it here.
+    int error = 0;
+    if (ends[1] == kAnswerFd) {
+        const int moved = ::fcntl(ends[1], F_DUPFD_CLOEXEC, kAnswerFd + 1);
+        if (moved < 0)
+            error = errno;
         ::close(ends[1]);
+        ends[1] = moved;
+    }
+    pid_t child = -1;
+    if (error == 0)
+        error = spawnChild(file, ends[1], child);
+    if (error != 0) {
+        ::close(ends[0]);
+        if (ends[1] >= 0)
+            ::close(ends[1]);
         return refusal(QStringLiteral("Modul sa nedá preskúmať: %1")
                            .arg(QString::fromLocal8Bit(std::strerror(error))));
-    }
-    if (child == 0) {
-        ::close(ends[0]);
-        listInChild(file.constData(), ends[1]);
     }
     ::close(ends[1]);
     const auto deadline = std::chrono::steady_clock::now() + timeLimit;

@@ -33,7 +33,8 @@ struct Listing {
 
 // Asks the module's GetProc 1, 2, 3 ... until it says no (or the bound), in a child process
 // of its own: loading the file, GetProc and unloading it there, so that a module that crashes
-// or never returns costs only the child. A child that dies, fails or overruns the time gives
+// or never returns costs only the child. The child is a new start of the program's own file,
+// which answers before its main runs. A child that dies, fails or overruns the time gives
 // no operations and says why. file is the name ModuleLibrary::Check gave.
 Listing ListOperations(const QByteArray& file, std::chrono::milliseconds timeLimit = kListingTime);
 

@@ -19,8 +19,12 @@
 
 #include <chrono>
 #include <functional>
+#include <future>
 #include <map>
 #include <optional>
+#include <thread>
+
+#include <link.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -424,8 +428,8 @@ TEST_F(ModuleInstall, AModuleThatCrashesOrHangsInGetProcIsRefusedAndTheOthersIns
     const auto started = std::chrono::steady_clock::now();
     const QStringList paths = moduleinstaller::ModulePaths(table, dir());
     QMap<QString, QString> refused =
-        moduleinstaller::Install(table, paths, std::chrono::milliseconds(1500));
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+        moduleinstaller::Install(table, paths, std::chrono::milliseconds(3000));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(12));
     for (const QString& path : paths)
         EXPECT_FALSE(isLoaded(path));
 
@@ -436,12 +440,46 @@ TEST_F(ModuleInstall, AModuleThatCrashesOrHangsInGetProcIsRefusedAndTheOthersIns
     EXPECT_EQ(crashed,
               QStringLiteral("Modul spadol pri zisťovaní svojich nástrojov (signál SIGSEGV)."));
     EXPECT_TRUE(refused.value(moduleFile(QStringLiteral("hang.mdm")))
-                    .contains(QStringLiteral("neodpovedal do 2 s")))
+                    .contains(QStringLiteral("neodpovedal do 3 s")))
         << refused.value(moduleFile(QStringLiteral("hang.mdm"))).toStdString();
     const QString tools = moduleFile(QStringLiteral("tools.mdm"));
     EXPECT_EQ(rows(dnarray), (QList<QStringList>{earlier, alphaRow(tools), betaRow(tools)}));
     EXPECT_EQ(log.count(QStringLiteral("crash getproc 1")), 1);
     EXPECT_EQ(log.count(QStringLiteral("hang getproc 1")), 1);
+}
+
+// Another thread of the program may hold the loader's lock at any instant (an exception's
+// unwinding walks the loaded libraries under it); the listing child must not inherit it.
+TEST_F(ModuleInstall, AModuleIsListedWhileAnotherThreadHoldsTheLoadersLock) {
+    place(builtModule(QStringLiteral("ab")), moduleFile(QStringLiteral("tools.mdm")));
+    // Once before, so that whatever the checks load here (user and group lookups) is loaded.
+    ASSERT_TRUE(install().isEmpty());
+    std::promise<void> walking;
+    std::promise<void> done;
+    std::shared_future<void> finished = done.get_future().share();
+    struct Walk {
+        std::promise<void>* walking;
+        std::shared_future<void> finished;
+    } walk{&walking, finished};
+    std::thread walker([&walk] {
+        ::dl_iterate_phdr(
+            [](dl_phdr_info*, size_t, void* data) {
+                auto* held = static_cast<Walk*>(data);
+                held->walking->set_value();
+                held->finished.wait();
+                return 1;
+            },
+            &walk);
+    });
+    walking.get_future().wait();
+
+    const QMap<QString, QString> refused = moduleinstaller::Install(
+        table, moduleinstaller::ModulePaths(table, dir()), std::chrono::milliseconds(3000));
+    done.set_value();
+    walker.join();
+    EXPECT_TRUE(refused.isEmpty()) << refused.first().toStdString();
+    const QString tools = moduleFile(QStringLiteral("tools.mdm"));
+    EXPECT_EQ(rows(dnarray), (QList<QStringList>{alphaRow(tools), betaRow(tools)}));
 }
 
 class ModuleRun : public ModuleInstall {

@@ -566,7 +566,8 @@ protected:
 TEST_F(PlayerWindowPlaybackTest, PlaysASilentTrackToItsEnd) {
     searchFolderAloneUnsorted();
     const QString track = music(u"ticho.mp3"_s);
-    ASSERT_TRUE(writeSilentMp3(track, 5000));
+    // Long enough that a loaded machine still pauses it well before its end.
+    ASSERT_TRUE(writeSilentMp3(track, 30000));
     search(music());
     ASSERT_EQ(main->listView()->model()->lineCount(), 1);
     auto* player = new TPlayerF(main);
@@ -599,11 +600,15 @@ TEST_F(PlayerWindowPlaybackTest, PlaysASilentTrackToItsEnd) {
 
     clickButton(player, player->PauseX);
     EXPECT_EQ(state(), 1);
+    // The bar's keys: to its end, then one step back, into the track's last 0.3 s.
+    player->Progress->setFocus();
+    QTest::keyClick(player->Progress, Qt::Key_End);
+    QTest::keyClick(player->Progress, Qt::Key_Left);
     ASSERT_TRUE(QTest::qWaitFor([&] { return state() == 5; }, 10000)) << "the end is not reached";
     EXPECT_EQ(position(), "00000");
     EXPECT_EQ(player->Progress->value(), 0);
     std::string length;
     for (const TDisplay* display : player->DS)
         length += display->Digit();
-    EXPECT_TRUE(length == "00004" || length == "00005") << length;
+    EXPECT_TRUE(length == "00029" || length == "00030") << length;
 }

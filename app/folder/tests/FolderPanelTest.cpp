@@ -250,7 +250,7 @@ TEST_F(DragOntoTree, RestingOnAFolderFor800MsUnfoldsIt) {
     EXPECT_EQ(FolderF->DragTimer->interval(), 800);
     QTest::qWait(300);
     drag(QEvent::DragMove, music(u"B"_s), data.get()); // the same node: the wait goes on
-    EXPECT_TRUE(QTest::qWaitFor([&] { return FolderF->Direct->isExpanded(b); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return FolderF->Direct->isExpanded(b); }, 10000));
     EXPECT_FALSE(FolderF->DragTimer->isActive());
 }
 

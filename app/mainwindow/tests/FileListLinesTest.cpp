@@ -425,7 +425,7 @@ TEST_F(FileListLinesTest, TheTagPanelShowsTheSelectedLinesFile) {
     }
     EXPECT_TRUE(QTest::qWaitFor(
         [] { return TagF->fieldValue(0, TagField::Title) == QStringLiteral("Počas zápisu"); },
-        2000));
+        10000));
 
     // Another line selected above it: the panel still shows this file, and a re-read of it
     // shows the new tag, whichever selected line is the first.

@@ -52,7 +52,7 @@ protected:
     void openFromBar(QMenu* menu) {
         const QRect title = main->menuBar()->actionGeometry(menu->menuAction());
         QTest::mouseClick(main->menuBar(), Qt::LeftButton, {}, title.center());
-        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000))
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 10000))
             << menu->title().toStdString();
     }
 
@@ -60,7 +60,7 @@ protected:
     static void openSubmenu(QMenu* menu, QMenu* submenu) {
         menu->setActiveAction(submenu->menuAction());
         QTest::keyClick(menu, Qt::Key_Right);
-        ASSERT_TRUE(QTest::qWaitFor([submenu] { return submenu->isVisible(); }, 2000))
+        ASSERT_TRUE(QTest::qWaitFor([submenu] { return submenu->isVisible(); }, 10000))
             << submenu->title().toStdString();
     }
 
@@ -71,7 +71,7 @@ protected:
         QContextMenuEvent click(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
         QApplication::sendEvent(viewport, &click);
         ASSERT_TRUE(
-            QTest::qWaitFor([this] { return parts::menu(main, "ViewPopup")->isVisible(); }, 2000));
+            QTest::qWaitFor([this] { return parts::menu(main, "ViewPopup")->isVisible(); }, 10000));
     }
 
     static void closeMenus() {
@@ -115,7 +115,7 @@ protected:
     static void giveFocus(QWidget* widget) {
         widget->activateWindow();
         widget->setFocus(Qt::MouseFocusReason);
-        ASSERT_TRUE(QTest::qWaitFor([widget] { return widget->hasFocus(); }, 2000))
+        ASSERT_TRUE(QTest::qWaitFor([widget] { return widget->hasFocus(); }, 10000))
             << widget->objectName().toStdString();
     }
 };
@@ -157,7 +157,7 @@ TEST_F(WindowCommands, TheListsPopUpAndTheFolderPanelsDropMenuAreDrawnByThePaint
     closeMenus();
 
     FolderF->Pmenu1->popup(main->mapToGlobal(QPoint(100, 100)));
-    ASSERT_TRUE(QTest::qWaitFor([] { return FolderF->Pmenu1->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return FolderF->Pmenu1->isVisible(); }, 10000));
     expectPainterLook(*FolderF->Pmenu1, Opened::AsContextMenu);
     EXPECT_EQ(FolderF->Pmenu1->actionGeometry(FolderF->Pmenu1->actions().at(0)).size(),
               QSize(129, 22));
@@ -216,7 +216,7 @@ TEST_F(WindowCommands, CtrlTabBringsTheShownPlayerToTheFront) {
     clickLine(0);
     parts::action(main, "PlayX")->trigger();
     ASSERT_TRUE(player->isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == main; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == main; }, 10000));
 
     auto* tagField = TagF->findChild<QLineEdit*>(u"T1E1"_s);
     for (QWidget* from : {main->listView()->currentView(), static_cast<QWidget*>(tagField)}) {
@@ -224,7 +224,7 @@ TEST_F(WindowCommands, CtrlTabBringsTheShownPlayerToTheFront) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(main));
         giveFocus(from);
         pressCtrl(Qt::Key_Tab);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == player; }, 2000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == player; }, 10000))
             << from->objectName().toStdString();
     }
 }

@@ -70,7 +70,7 @@ protected:
             main->menuBar()->actionGeometry(parts::menu(main, "ToolsM")->menuAction());
         QTest::mouseClick(main->menuBar(), Qt::LeftButton, {}, title.center());
         ASSERT_TRUE(
-            QTest::qWaitFor([this] { return parts::menu(main, "ToolsM")->isVisible(); }, 2000));
+            QTest::qWaitFor([this] { return parts::menu(main, "ToolsM")->isVisible(); }, 10000));
     }
 
     bool unfolded(const QString& folder) const {

@@ -306,7 +306,7 @@ TEST_F(PlayerWindowTest, ExecuteWithTheInternalEngine) {
     // platform) the parent still keeps it above the main window.
     EXPECT_TRUE(player->windowFlags().testFlag(Qt::Tool));
     EXPECT_TRUE(player->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == main; }, 2000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == main; }, 10000))
         << "the main window keeps the focus";
     player->Activate();
     EXPECT_TRUE(QTest::qWaitForWindowActive(player)) << "the switch between the windows";

@@ -32,6 +32,8 @@ protected:
 };
 
 TEST_F(QtMediaEngineTest, PlaysPausesAndReachesTheEnd) {
+    // Long enough that a loaded machine still pauses it well before its end.
+    ASSERT_TRUE(writeSilentMp3(file, 30000));
     QtMediaEngine engine;
     QSignalSpy ends(&engine, &MediaEngine::endOfMedia);
     QSignalSpy errors(&engine, &MediaEngine::errorOccurred);
@@ -43,7 +45,7 @@ TEST_F(QtMediaEngineTest, PlaysPausesAndReachesTheEnd) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return engine.position() > 300; }, 10000))
         << "the position does not advance";
     EXPECT_TRUE(QTest::qWaitFor([&] { return engine.length() > 0; }, 5000));
-    EXPECT_NEAR(double(engine.length()), 3000.0, 100.0);
+    EXPECT_NEAR(double(engine.length()), 30000.0, 300.0);
 
     engine.pause();
     EXPECT_FALSE(engine.playing());
@@ -55,6 +57,7 @@ TEST_F(QtMediaEngineTest, PlaysPausesAndReachesTheEnd) {
     EXPECT_TRUE(engine.playing()) << "a second pause plays on";
     ASSERT_TRUE(QTest::qWaitFor([&] { return engine.position() > held; }, 5000));
 
+    engine.seek(29700);
     ASSERT_TRUE(ends.wait(10000)) << "the end is not reached";
     EXPECT_FALSE(engine.playing());
     EXPECT_FALSE(engine.failed());

@@ -35,6 +35,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <span>
 
 TTagF* TagF = nullptr;
 
@@ -287,15 +288,11 @@ QWidget* TTagF::buildPage(int page) {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     rows_[page].resize(pageFields(page).size());
-    if (page == 0) {
-        for (const RowSpec& row : kTag1Rows)
-            addRow(pageWidget, page, row.field, QString::fromUtf8(row.caption),
-                   QString::fromUtf8(row.hint));
-    } else {
-        for (const RowSpec& row : kTag2Rows)
-            addRow(pageWidget, page, row.field, QString::fromUtf8(row.caption),
-                   QString::fromUtf8(row.hint));
-    }
+    const std::span<const RowSpec> rows =
+        page == 0 ? std::span<const RowSpec>(kTag1Rows) : std::span<const RowSpec>(kTag2Rows);
+    for (const RowSpec& row : rows)
+        addRow(pageWidget, page, row.field, QString::fromUtf8(row.caption),
+               QString::fromUtf8(row.hint));
     column->addStretch(1);
     return pageWidget;
 }

@@ -106,9 +106,9 @@ void ListWindowFixture::pinTreeToMusic() {
 }
 
 void ListWindowFixture::searchFolderAloneUnsorted() {
-    parts::named<QCheckBox>(ConfigF, "SubDirCH")->setChecked(false);
-    parts::named<QCheckBox>(ConfigF, "DelPrevCH")->setChecked(true);
-    parts::named<QCheckBox>(ConfigF, "ChSort")->setChecked(false);
+    parts::find<QCheckBox>(ConfigF, "SubDirCH")->setChecked(false);
+    parts::find<QCheckBox>(ConfigF, "DelPrevCH")->setChecked(true);
+    parts::find<QCheckBox>(ConfigF, "ChSort")->setChecked(false);
 }
 
 void ListWindowFixture::search(const QString& folder) {

@@ -1,7 +1,7 @@
 #include "testsupport/MainWindowParts.h"
-#include "testsupport/WindowParts.h"
 
 #include "mainwindow/TF1.h"
+#include "testsupport/WindowParts.h"
 
 #include <QAction>
 #include <QMenu>
@@ -16,15 +16,15 @@ namespace parts {
 QAction* action(const TF1* main, const char* name) {
     if (auto* own = main->findChild<QAction*>(QString::fromUtf8(name), Qt::FindDirectChildrenOnly))
         return own;
-    return named<QAction>(main, name);
+    return find<QAction>(main, name);
 }
 
 QMenu* menu(const TF1* main, const char* name) {
-    return named<QMenu>(main, name);
+    return find<QMenu>(main, name);
 }
 
 QToolBar* toolBar(const TF1* main, const char* name) {
-    return named<QToolBar>(main, name);
+    return find<QToolBar>(main, name);
 }
 
 QList<QAction*> actionList(const TF1* main) {

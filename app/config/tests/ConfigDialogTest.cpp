@@ -102,7 +102,7 @@ void tick(QAbstractButton* button) {
 struct Settings {
     explicit Settings(TConfigF& d) : dialog(d) {}
 
-    template <typename T> T* part(const char* name) const { return parts::named<T>(&dialog, name); }
+    template <typename T> T* part(const char* name) const { return parts::find<T>(&dialog, name); }
 
     TConfigF& dialog;
     QPushButton* OKBtn = part<QPushButton>("OKBtn");

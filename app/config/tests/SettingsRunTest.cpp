@@ -70,13 +70,13 @@ protected:
 TEST_F(SettingsRunTest, HidingAColumnRebuildsTheListAndReadsTheLinesAgain) {
     QWidget* page = nullptr;
     runDialog(parts::action(window, "ViewConfX"), [&] {
-        page = parts::named<QTabWidget>(ConfigF, "PControl")->currentWidget();
-        parts::named<QListWidget>(ConfigF, "TagCfg")
+        page = parts::find<QTabWidget>(ConfigF, "PControl")->currentWidget();
+        parts::find<QListWidget>(ConfigF, "TagCfg")
             ->item(1)
             ->setCheckState(Qt::Unchecked); // "Interpret"
-        parts::named<QPushButton>(ConfigF, "OKBtn")->click();
+        parts::find<QPushButton>(ConfigF, "OKBtn")->click();
     });
-    EXPECT_EQ(page, parts::named<QWidget>(ConfigF, "Tab2"));
+    EXPECT_EQ(page, parts::find<QWidget>(ConfigF, "Tab2"));
     EXPECT_EQ(window->listView()->model()->columnTotal(), 14);
     EXPECT_FALSE(captions().contains(QStringLiteral("Interpret")));
     ASSERT_EQ(window->listView()->model()->lineCount(), 2);
@@ -90,12 +90,12 @@ TEST_F(SettingsRunTest, ChangingOnlyAWidthChangesOnlyThatWidth) {
     const QStringList before = captions();
     QWidget* page = nullptr;
     runDialog(parts::action(window, "ConfigX"), [&] {
-        page = parts::named<QTabWidget>(ConfigF, "PControl")->currentWidget();
-        parts::named<QListWidget>(ConfigF, "TagCfg")->setCurrentRow(2); // "Album"
-        parts::named<QSpinBox>(ConfigF, "SizeBox")->setValue(222);
-        parts::named<QPushButton>(ConfigF, "OKBtn")->click();
+        page = parts::find<QTabWidget>(ConfigF, "PControl")->currentWidget();
+        parts::find<QListWidget>(ConfigF, "TagCfg")->setCurrentRow(2); // "Album"
+        parts::find<QSpinBox>(ConfigF, "SizeBox")->setValue(222);
+        parts::find<QPushButton>(ConfigF, "OKBtn")->click();
     });
-    EXPECT_EQ(page, parts::named<QWidget>(ConfigF, "Tab1"));
+    EXPECT_EQ(page, parts::find<QWidget>(ConfigF, "Tab1"));
     EXPECT_EQ(captions(), before);
     EXPECT_EQ(window->listView()->columnWidth(2), 222);
     EXPECT_EQ(window->listView()->columnWidth(1), 100);
@@ -109,9 +109,9 @@ TEST_F(SettingsRunTest, WidthsTheUserDraggedGoIntoTheTableBeforeTheDialogOpens) 
     window->listView()->reportView()->header()->resizeSection(3, 321);
     int shownWidth = 0;
     runDialog(parts::action(window, "ViewConfX"), [&] {
-        parts::named<QListWidget>(ConfigF, "TagCfg")->setCurrentRow(3);
-        shownWidth = parts::named<QSpinBox>(ConfigF, "SizeBox")->value();
-        parts::named<QPushButton>(ConfigF, "CancelBtn")->click();
+        parts::find<QListWidget>(ConfigF, "TagCfg")->setCurrentRow(3);
+        shownWidth = parts::find<QSpinBox>(ConfigF, "SizeBox")->value();
+        parts::find<QPushButton>(ConfigF, "CancelBtn")->click();
     });
     EXPECT_EQ(shownWidth, 321);
     EXPECT_EQ(window->listView()->columnWidth(3), 321);
@@ -121,10 +121,10 @@ TEST_F(SettingsRunTest, CancelLeavesColumnsAndLinesAsTheyWere) {
     window->listView()->setSelected(0, true);
     const QStringList before = captions();
     runDialog(parts::action(window, "ViewConfX"), [&] {
-        parts::named<QListWidget>(ConfigF, "TagCfg")->item(0)->setCheckState(Qt::Unchecked);
-        parts::named<QListWidget>(ConfigF, "TagCfg")->setCurrentRow(4);
-        parts::named<QSpinBox>(ConfigF, "SizeBox")->setValue(500);
-        parts::named<QPushButton>(ConfigF, "CancelBtn")->click();
+        parts::find<QListWidget>(ConfigF, "TagCfg")->item(0)->setCheckState(Qt::Unchecked);
+        parts::find<QListWidget>(ConfigF, "TagCfg")->setCurrentRow(4);
+        parts::find<QSpinBox>(ConfigF, "SizeBox")->setValue(500);
+        parts::find<QPushButton>(ConfigF, "CancelBtn")->click();
     });
     EXPECT_EQ(captions(), before);
     EXPECT_EQ(window->listView()->columnWidth(4), 40);

@@ -54,9 +54,9 @@ protected:
     void SetUp() override {
         ListWindowFixture::SetUp();
         searchFolderAloneUnsorted();
-        parts::named<QCheckBox>(ConfigF, "AutoFindCH")->setChecked(true);
-        parts::named<QCheckBox>(ConfigF, "FHideDirCH")->setChecked(false);
-        parts::named<QCheckBox>(ConfigF, "FHideFileCH")->setChecked(false);
+        parts::find<QCheckBox>(ConfigF, "AutoFindCH")->setChecked(true);
+        parts::find<QCheckBox>(ConfigF, "FHideDirCH")->setChecked(false);
+        parts::find<QCheckBox>(ConfigF, "FHideFileCH")->setChecked(false);
     }
 
     // A folder tree with nested, hidden and upper-case names, tagged and untagged files.
@@ -82,7 +82,7 @@ protected:
 
     // Many small folders, so that a search lasts a while.
     void makeTree(int folders, int filesPerFolder) {
-        parts::named<QCheckBox>(ConfigF, "SubDirCH")->setChecked(true);
+        parts::find<QCheckBox>(ConfigF, "SubDirCH")->setChecked(true);
         for (int f = 0; f < folders; ++f) {
             for (int i = 0; i < filesPerFolder; ++i)
                 addMp3(QStringLiteral("Tree/F%1/%2.mp3").arg(f, 3, 10, QLatin1Char('0')).arg(i),
@@ -147,9 +147,9 @@ TEST_F(FinderTest, RecursionAndHiddenOptionsOfTheSettingsTakeEffect) {
          {u"Album/.skryta/e.mp3"_s, u"Album/.skryty.mp3"_s, u"Album/Sub/d.mp3"_s}},
     };
     for (const Case& c : cases) {
-        parts::named<QCheckBox>(ConfigF, "SubDirCH")->setChecked(c.recursive);
-        parts::named<QCheckBox>(ConfigF, "FHideDirCH")->setChecked(c.hiddenFolders);
-        parts::named<QCheckBox>(ConfigF, "FHideFileCH")->setChecked(c.hiddenFiles);
+        parts::find<QCheckBox>(ConfigF, "SubDirCH")->setChecked(c.recursive);
+        parts::find<QCheckBox>(ConfigF, "FHideDirCH")->setChecked(c.hiddenFolders);
+        parts::find<QCheckBox>(ConfigF, "FHideFileCH")->setChecked(c.hiddenFiles);
         search(music(u"Album/"_s));
         QStringList expected = flat + c.more;
         expected.sort();
@@ -160,7 +160,7 @@ TEST_F(FinderTest, RecursionAndHiddenOptionsOfTheSettingsTakeEffect) {
 
 TEST_F(FinderTest, WithoutDeletingPreviousResultsASecondSearchAppendsDuplicates) {
     makeAlbum();
-    parts::named<QCheckBox>(ConfigF, "DelPrevCH")->setChecked(false);
+    parts::find<QCheckBox>(ConfigF, "DelPrevCH")->setChecked(false);
     search(music(u"Album/"_s));
     search(music(u"Album/"_s));
     EXPECT_EQ(main->listView()->model()->entries().size(), 6);
@@ -170,7 +170,7 @@ TEST_F(FinderTest, WithoutDeletingPreviousResultsASecondSearchAppendsDuplicates)
 
 TEST_F(FinderTest, AFolderWithoutFilesEndsReadyAndStillSorts) {
     addMp3(u"Empty/readme.txt"_s);
-    parts::named<QCheckBox>(ConfigF, "ChSort")->setChecked(true);
+    parts::find<QCheckBox>(ConfigF, "ChSort")->setChecked(true);
     SortColumn = 3;
     search(music(u"Empty/"_s));
     EXPECT_EQ(main->listView()->model()->lineCount(), 0);
@@ -284,7 +284,7 @@ TEST_F(FinderTest, EscDuringTheLoadKeepsTheLinesReadSoFar) {
 
 TEST_F(FinderTest, F3DuringASearchStartsNoSecondOne) {
     makeTree(10, 3);
-    parts::named<QCheckBox>(ConfigF, "DelPrevCH")->setChecked(false);
+    parts::find<QCheckBox>(ConfigF, "DelPrevCH")->setChecked(false);
     bool pressedInScan = false;
     bool pressedInLoad = false;
     platform::setProcessMessagesHook([&] {
@@ -397,7 +397,7 @@ TEST_F(FinderTest, AnUpdateDisplayDuringALoadLeavesNoLoadRunning) {
     EXPECT_EQ(main->listView()->model()->lineCount(), 20);
     expectIdle();
     // A later search is not refused.
-    parts::named<QCheckBox>(ConfigF, "DelPrevCH")->setChecked(false);
+    parts::find<QCheckBox>(ConfigF, "DelPrevCH")->setChecked(false);
     search(music(u"Tree/"_s));
     EXPECT_EQ(main->listView()->model()->lineCount(), 40);
 }
@@ -429,8 +429,8 @@ TEST_F(FinderTest, TheAutomaticSortUsesTheChosenColumnUnlessItIsHidden) {
     addMp3(u"S/1.mp3"_s, tag1(u"Prvá"_s, u"Cyril"_s));
     addMp3(u"S/2.mp3"_s, tag1(u"Druhá"_s, u"adam"_s));
     addMp3(u"S/3.mp3"_s, tag1(u"Tretia"_s, u"Boris"_s));
-    parts::named<QCheckBox>(ConfigF, "ChSort")->setChecked(true);
-    parts::named<QComboBox>(ConfigF, "Sort")->setCurrentText(TagFieldCaptions[1]);
+    parts::find<QCheckBox>(ConfigF, "ChSort")->setChecked(true);
+    parts::find<QComboBox>(ConfigF, "Sort")->setCurrentText(TagFieldCaptions[1]);
     search(music(u"S/"_s));
     EXPECT_EQ(columnCells(1), (QStringList{u"adam"_s, u"Boris"_s, u"Cyril"_s}));
 

@@ -33,9 +33,9 @@ protected:
         for (const char* folder : {"A", "B", "B/Inner"})
             QDir().mkpath(music(QString::fromLatin1(folder)));
         ListWindowFixture::SetUp();
-        parts::named<QCheckBox>(ConfigF, "AutoFindCH")->setChecked(true);
-        parts::named<QCheckBox>(ConfigF, "SubDirCH")->setChecked(false);
-        parts::named<QCheckBox>(ConfigF, "DelPrevCH")->setChecked(true);
+        parts::find<QCheckBox>(ConfigF, "AutoFindCH")->setChecked(true);
+        parts::find<QCheckBox>(ConfigF, "SubDirCH")->setChecked(false);
+        parts::find<QCheckBox>(ConfigF, "DelPrevCH")->setChecked(true);
     }
 
     // The user clicks a folder's node in the tree.

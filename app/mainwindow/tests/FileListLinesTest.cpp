@@ -88,9 +88,7 @@ protected:
         window->createview();
     }
 
-    void chooseDoubleTag(int item) {
-        parts::named<RadioGroup>(ConfigF, "DTag")->setItemIndex(item);
-    }
+    void chooseDoubleTag(int item) { parts::find<RadioGroup>(ConfigF, "DTag")->setItemIndex(item); }
 
     ProgramFolder folder;
     TF1* window = nullptr;

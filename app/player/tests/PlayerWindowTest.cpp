@@ -357,7 +357,7 @@ TEST_F(PlayerWindowTest, TagInfoShowsArtistAndTitleAsPlainText) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = addMp3(QString::number(n++) + u"/t.mp3"_s, c.tag1, c.tag2);
-        parts::named<RadioGroup>(ConfigF, "DTag")->setItemIndex(c.doubleTag);
+        parts::find<RadioGroup>(ConfigF, "DTag")->setItemIndex(c.doubleTag);
         execute(path);
         EXPECT_EQ(player->TagText(), c.shown);
         EXPECT_EQ(player->TagInfo->textFormat(), Qt::PlainText);
@@ -468,8 +468,8 @@ TEST_F(PlayerWindowTest, TheListPlaysTheSelectedLineByDoubleClickEnterAndMenu) {
 class PlayerWindowOutsideTest : public PlayerWindowTest {
 protected:
     void chooseOutside(const QString& outsidePath) {
-        parts::named<QRadioButton>(ConfigF, "Player2")->setChecked(true);
-        parts::named<QLineEdit>(ConfigF, "WinAmpPath")->setText(outsidePath);
+        parts::find<QRadioButton>(ConfigF, "Player2")->setChecked(true);
+        parts::find<QLineEdit>(ConfigF, "WinAmpPath")->setText(outsidePath);
     }
 };
 
@@ -513,7 +513,7 @@ TEST_F(PlayerWindowOutsideTest, StartsThePlayerHandsItTheFileAndFollowsIt) {
 
     // Back to the internal engine while the window shows: the outside player is closed first.
     outside.clearCalls();
-    parts::named<QRadioButton>(ConfigF, "Player1")->setChecked(true);
+    parts::find<QRadioButton>(ConfigF, "Player1")->setChecked(true);
     engine->commands.clear();
     execute(file);
     EXPECT_EQ(outside.calls(), (QStringList{QStringLiteral("Raise"), QStringLiteral("Quit")}));

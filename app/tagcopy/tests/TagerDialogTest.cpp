@@ -69,15 +69,15 @@ protected:
 
     // Chooses the tag panel's page by a click on its label.
     static void showPage(int page) {
-        QTest::mouseClick(parts::named<QLabel>(TagF, page == 0 ? "ID3V1L" : "ID3V2L"),
+        QTest::mouseClick(parts::find<QLabel>(TagF, page == 0 ? "ID3V1L" : "ID3V2L"),
                           Qt::LeftButton);
         ASSERT_EQ(TagF->page(), page);
     }
 
     static QAction* command(Operation operation) {
-        return parts::named<QAction>(TagF, operation == Copy   ? "Copy1X"
-                                           : operation == Move ? "Remove1X"
-                                                               : "Del1X");
+        return parts::find<QAction>(TagF, operation == Copy   ? "Copy1X"
+                                          : operation == Move ? "Remove1X"
+                                                              : "Del1X");
     }
 
     // Runs the panel's command and `act` on the dialog as soon as it shows modally; false when
@@ -115,7 +115,7 @@ protected:
     // Clears the items of the check list (by their row) as a user does, with Space.
     static void untick(TTagerF* dialog, const QList<int>& rows) {
         for (int row : rows) {
-            auto* items = parts::named<QListWidget>(dialog, "Chlist1");
+            auto* items = parts::find<QListWidget>(dialog, "Chlist1");
             items->setFocus();
             items->setCurrentRow(row);
             QTest::keyClick(items, Qt::Key_Space);
@@ -124,7 +124,7 @@ protected:
     }
 
     static void save(TTagerF* dialog) {
-        QTest::mouseClick(parts::named<QPushButton>(dialog, "SaveBtn"), Qt::LeftButton);
+        QTest::mouseClick(parts::find<QPushButton>(dialog, "SaveBtn"), Qt::LeftButton);
     }
 
     // Copy, move or delete on the selected line(s), every item ticked but `unticked`.
@@ -215,7 +215,7 @@ TEST_F(TagerDialogTest, CopyActsOnAFileWhoseNameIsNotUtf8) {
     QString shown;
     ASSERT_TRUE(run(Copy, [&](TTagerF* dialog) {
         save(dialog);
-        shown = parts::named<QLabel>(dialog, "FileN")->text();
+        shown = parts::find<QLabel>(dialog, "FileN")->text();
     }));
     EXPECT_EQ(shown, u"čierna.mp3"_s);
     EXPECT_EQ(tagfiles::text(readTag2(foreign).Title), u"Pieseň"_s);
@@ -458,7 +458,7 @@ TEST_F(TagerDialogTest, DeleteRemovesTheTagOfThePageShownOnly) {
         const QByteArray audio = audioOf(bytes(path));
         showPage(page);
         ASSERT_TRUE(run(Delete, [](TTagerF* dialog) {
-            EXPECT_FALSE(parts::named<QGroupBox>(dialog, "Gbox1")->isVisible());
+            EXPECT_FALSE(parts::find<QGroupBox>(dialog, "Gbox1")->isVisible());
             save(dialog);
         }));
         expectTag1(path, page == 0 ? std::nullopt : std::optional<Fields>(tag1));
@@ -493,14 +493,14 @@ TEST_F(TagerDialogTest, CaptionsFollowTheOperationAndThePage) {
             const QByteArray before = bytes(F1->listView()->model()->entries()[0]);
             ASSERT_TRUE(run(Operation(operation), [&](TTagerF* dialog) {
                 EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8(verb.title) + what);
-                EXPECT_EQ(parts::named<QLabel>(dialog, "Label2")->text(),
+                EXPECT_EQ(parts::find<QLabel>(dialog, "Label2")->text(),
                           QString::fromUtf8(verb.progress) + what + u", prosím čakajte..."_s);
-                EXPECT_EQ(parts::named<QGroupBox>(dialog, "Gbox1")->isVisible(), operation != 3);
+                EXPECT_EQ(parts::find<QGroupBox>(dialog, "Gbox1")->isVisible(), operation != 3);
                 if (verb.group) {
-                    EXPECT_EQ(parts::named<QGroupBox>(dialog, "Gbox1")->title(),
+                    EXPECT_EQ(parts::find<QGroupBox>(dialog, "Gbox1")->title(),
                               QString::fromUtf8(verb.group));
                 }
-                EXPECT_TRUE(parts::named<QPushButton>(dialog, "SaveBtn")->isEnabled());
+                EXPECT_TRUE(parts::find<QPushButton>(dialog, "SaveBtn")->isEnabled());
                 // Esc leaves without writing.
                 QTest::keyClick(dialog, Qt::Key_Escape);
             }));
@@ -516,8 +516,8 @@ TEST_F(TagerDialogTest, OneLineOfManySelectedIsWrittenAloneWithoutTheAllFilesOpt
     ASSERT_EQ(SelectedLine, 1);
     showPage(0);
     ASSERT_TRUE(run(Copy, [](TTagerF* dialog) {
-        QTest::mouseClick(parts::named<QCheckBox>(dialog, "AllFiles"), Qt::LeftButton);
-        ASSERT_FALSE(parts::named<QCheckBox>(dialog, "AllFiles")->isChecked());
+        QTest::mouseClick(parts::find<QCheckBox>(dialog, "AllFiles"), Qt::LeftButton);
+        ASSERT_FALSE(parts::find<QCheckBox>(dialog, "AllFiles")->isChecked());
         save(dialog);
     }));
     EXPECT_EQ(readTag2Status(paths[0]), tsNoTag);
@@ -531,7 +531,7 @@ TEST_F(TagerDialogTest, AllSelectedLinesAreWrittenAndCancelStopsBetweenFiles) {
     selectLines({0, 1, 2});
     showPage(0);
     runAndSave(Copy);
-    EXPECT_EQ(parts::named<QProgressBar>(TagerF, "pbar")->value(), 100);
+    EXPECT_EQ(parts::find<QProgressBar>(TagerF, "pbar")->value(), 100);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(readTag2Status(paths[i]), i < 3 ? tsOk : tsNoTag) << i;
     for (int line = 0; line < 3; ++line)
@@ -539,10 +539,9 @@ TEST_F(TagerDialogTest, AllSelectedLinesAreWrittenAndCancelStopsBetweenFiles) {
 
     // Cancel pressed while the second file is about to be written.
     platform::setProcessMessagesHook([&] {
-        if (TagerF->isVisible() &&
-            parts::named<QLabel>(TagerF, "FileN")->text() == u"file1.mp3"_s &&
-            parts::named<QPushButton>(TagerF, "BitBtn2")->isEnabled())
-            QTest::mouseClick(parts::named<QPushButton>(TagerF, "BitBtn2"), Qt::LeftButton);
+        if (TagerF->isVisible() && parts::find<QLabel>(TagerF, "FileN")->text() == u"file1.mp3"_s &&
+            parts::find<QPushButton>(TagerF, "BitBtn2")->isEnabled())
+            QTest::mouseClick(parts::find<QPushButton>(TagerF, "BitBtn2"), Qt::LeftButton);
     });
     showPage(1);
     runAndSave(Delete);
@@ -564,7 +563,7 @@ TEST_F(TagerDialogTest, ProgressNeverDividesByZeroWhenEverySelectedFileHasVanish
         ASSERT_TRUE(QFile::remove(path));
     runAndSave(Copy);
     EXPECT_EQ(F1->listView()->model()->lineCount(), 0);
-    EXPECT_EQ(parts::named<QProgressBar>(TagerF, "pbar")->value(), 100);
+    EXPECT_EQ(parts::find<QProgressBar>(TagerF, "pbar")->value(), 100);
     EXPECT_EQ(answerer_->count(), 0);
 }
 
@@ -613,11 +612,11 @@ TEST_F(TagerDialogTest, CommandsFromInsideTheCallBackOfALongRewriteDoNothing) {
         if (!TagWriteGuard::running())
             return;
         ++callbacks;
-        parts::named<QAction>(TagF, "Save1X")->trigger();             // Ctrl+S
-        parts::named<QAction>(TagF, "Del1X")->trigger();              // the panel's delete
-        parts::named<QAction>(TagF, "Copy1X")->trigger();             // the panel's copy
-        TagerF->Execute(Move);                                        // straight into the dialog
-        emit parts::named<QPushButton>(TagerF, "SaveBtn")->clicked(); // a second job of this dialog
+        parts::find<QAction>(TagF, "Save1X")->trigger();             // Ctrl+S
+        parts::find<QAction>(TagF, "Del1X")->trigger();              // the panel's delete
+        parts::find<QAction>(TagF, "Copy1X")->trigger();             // the panel's copy
+        TagerF->Execute(Move);                                       // straight into the dialog
+        emit parts::find<QPushButton>(TagerF, "SaveBtn")->clicked(); // a second job of this dialog
         EXPECT_EQ(QApplication::activeModalWidget(), TagerF);
     });
     runAndSave(Copy);
@@ -636,13 +635,13 @@ TEST_F(TagerDialogTest, FileNamesAreShownAsPlainText) {
     showPage(0);
     QString shown;
     platform::setProcessMessagesHook([&] {
-        if (TagerF->isVisible() && !parts::named<QLabel>(TagerF, "FileN")->text().isEmpty())
-            shown = parts::named<QLabel>(TagerF, "FileN")->text();
+        if (TagerF->isVisible() && !parts::find<QLabel>(TagerF, "FileN")->text().isEmpty())
+            shown = parts::find<QLabel>(TagerF, "FileN")->text();
     });
     runAndSave(Copy);
     platform::setProcessMessagesHook({});
     EXPECT_EQ(shown, name);
-    EXPECT_EQ(parts::named<QLabel>(TagerF, "FileN")->textFormat(), Qt::PlainText);
+    EXPECT_EQ(parts::find<QLabel>(TagerF, "FileN")->textFormat(), Qt::PlainText);
     EXPECT_EQ(readTag2Status(path), tsOk);
 }
 

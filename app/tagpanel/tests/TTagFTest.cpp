@@ -38,7 +38,7 @@ QColor colourOf(QLabel* label) {
 
 // A widget or action of the tag panel by its design name.
 template <typename T> T* part(const char* name) {
-    return parts::named<T>(TagF, name);
+    return parts::find<T>(TagF, name);
 }
 
 void clickBox(int page, TagField field) {

@@ -1,8 +1,8 @@
-#include "testsupport/MainWindowParts.h"
 #include "testsupport/TagWindowFixture.h"
 #include "testsupport/WindowParts.h"
 
 #include "testsupport/ListWindowFixture.h"
+#include "testsupport/MainWindowParts.h"
 
 #include "list/TagWriteGuard.h"
 #include "mainwindow/FileListView.h"
@@ -79,7 +79,7 @@ TEST_F(SaveTag, CtrlSWritesExactlyTheTickedId3v1FieldsOfTheSelectedFile) {
     EXPECT_EQ(bytes(other), otherBefore);
 
     EXPECT_EQ(cell(lineOf(path), "Názov skladby"), "Nový názov, ktorý je dlhší ako");
-    EXPECT_EQ(parts::named<QLineEdit>(TagF, "T1E1")->text(), "Nový názov, ktorý je dlhší ako");
+    EXPECT_EQ(parts::find<QLineEdit>(TagF, "T1E1")->text(), "Nový názov, ktorý je dlhší ako");
     for (const TagField field : TTagF::pageFields(0))
         EXPECT_FALSE(TagF->changeBox(0, field)->isChecked()) << int(field);
     EXPECT_EQ(answerer_->count(), 0);
@@ -101,7 +101,7 @@ TEST_F(SaveTag, TheSaveWritesToAFileWhoseNameIsNotUtf8) {
     EXPECT_TRUE(cell(lineOf(foreign), captionOf(TagField::FileName)).endsWith("/čierna.mp3"));
 
     selectLines({lineOf(foreign)});
-    EXPECT_EQ(parts::named<QLineEdit>(TagF, "FileN")->text(), "čierna.mp3");
+    EXPECT_EQ(parts::find<QLineEdit>(TagF, "FileN")->text(), "čierna.mp3");
     typeInto(0, TagField::Title, "Nový");
     pressSave();
 
@@ -172,7 +172,7 @@ TEST_F(SaveTag, AllSelectedFilesGetTheTickedFieldsAndTheBarCountsThem) {
 
     // The panel shows its file as stored again in the middle of the job (as a re-read of its
     // line does): the files after it still get what the summary showed.
-    platform::setProcessMessagesHook([] { parts::named<QAction>(TagF, "ReFresh1X")->trigger(); });
+    platform::setProcessMessagesHook([] { parts::find<QAction>(TagF, "ReFresh1X")->trigger(); });
     QList<int> bar;
     QString summary;
     whenSaveDialogShows([&](TSaveTagF* dialog) {
@@ -329,7 +329,7 @@ TEST_F(SaveTag, TheSaveWritesTheFileThePanelShowsWhenTheSelectionShrinksToOneLin
         ASSERT_EQ(F1->listView()->selectedCount(), 1);
         EXPECT_EQ(TagF->shownFile(), paths[c.shown]);
         EXPECT_EQ(F1->GetFilename(SelectedLine), paths[c.shown]);
-        EXPECT_EQ(parts::named<QLineEdit>(TagF, "T1E1")->text(),
+        EXPECT_EQ(parts::find<QLineEdit>(TagF, "T1E1")->text(),
                   c.shown == A ? "Pre prvú" : "Druhá");
         pressSave();
 
@@ -474,14 +474,14 @@ TEST_F(SaveTag, NoTagCommandStartsWhileAFileIsBeingRewritten) {
             return;
         acted = true;
         outer = SaveTagF;
-        parts::named<QLineEdit>(TagF, "T2E1")->setText("Vnútorný");
+        parts::find<QLineEdit>(TagF, "T2E1")->setText("Vnútorný");
         QWidget* list = F1->listView()->currentView();
         QTest::keyClick(list, Qt::Key_S, Qt::ControlModifier);
         EXPECT_EQ(SaveTagF, outer);
-        parts::named<QAction>(TagF, "Copy1X")->trigger();
-        parts::named<QAction>(TagF, "Remove1X")->trigger();
-        parts::named<QAction>(TagF, "Del1X")->trigger();
-        parts::named<QAction>(TagF, "Save1X")->trigger();
+        parts::find<QAction>(TagF, "Copy1X")->trigger();
+        parts::find<QAction>(TagF, "Remove1X")->trigger();
+        parts::find<QAction>(TagF, "Del1X")->trigger();
+        parts::find<QAction>(TagF, "Save1X")->trigger();
         EXPECT_EQ(SaveTagF, outer);
     });
     pressSave();
@@ -496,7 +496,7 @@ TEST_F(SaveTag, NoTagCommandStartsWhileAFileIsBeingRewritten) {
     EXPECT_FALSE(TagWriteGuard::running());
 
     // Once the write has ended the commands work again.
-    parts::named<QAction>(TagF, "Copy1X")->trigger();
+    parts::find<QAction>(TagF, "Copy1X")->trigger();
     EXPECT_EQ(tagerRuns, 1);
 }
 
@@ -510,8 +510,8 @@ namespace {
 // its file, so the next save writes that file again.
 TEST_F(SaveTag, SortingAfterTheEditKeepsThePanelOnItsFile) {
     auto* settings = new TConfigF(F1);
-    parts::named<QCheckBox>(settings, "ChSort")->setChecked(true);
-    parts::named<QCheckBox>(settings, "ChEditID3")->setChecked(true);
+    parts::find<QCheckBox>(settings, "ChSort")->setChecked(true);
+    parts::find<QCheckBox>(settings, "ChEditID3")->setChecked(true);
     const Fields a{{TagField::Title, "A"}};
     const Fields b{{TagField::Title, "B"}};
     const QString first = makeFile("a.mp3", &a, nullptr);
@@ -556,7 +556,7 @@ TEST_F(SaveTag, TheSummaryListsEveryTickedFieldAndCancelWritesNothing) {
     const QByteArray before = bytes(a);
     for (const auto& c : cases) {
         parts::action(F1, c.page == 0 ? "ID31" : "ID32")->trigger();
-        parts::named<QAction>(TagF, "CheckX")->trigger();
+        parts::find<QAction>(TagF, "CheckX")->trigger();
         QString summary;
         whenSaveDialogShows([&summary](TSaveTagF* dialog) {
             summary = dialog->Memo1->toPlainText();

@@ -19,7 +19,6 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QTabWidget;
-class QToolButton;
 class QWidget;
 class RadioGroup;
 class TIniOut;
@@ -105,14 +104,14 @@ private:
     QWidget* playerPage_ = nullptr;       // Tab3 "MP3 Prehrávač"
     QWidget* miscPage_ = nullptr;         // TabSheet1 "Rôzne"
 
-    QCheckBox* searchOnFolderChoice_ = nullptr;    // AutoFindCH
-    QCheckBox* searchSubfolders_ = nullptr;        // SubDirCH
-    QCheckBox* searchHiddenFolders_ = nullptr;     // FHideDirCH
-    QCheckBox* listHiddenFiles_ = nullptr;         // FHideFileCH
-    QCheckBox* searchReplacesList_ = nullptr;      // DelPrevCH
-    QCheckBox* raiseAfterSearch_ = nullptr;        // AutoShow
-    RadioGroup* doubleTag_ = nullptr;              // DTag; item 1: a line shows ID3v2 of both tags
-    QLabel* fontSample_ = nullptr;                 // FontP
+    QCheckBox* searchOnFolderChoice_ = nullptr; // AutoFindCH
+    QCheckBox* searchSubfolders_ = nullptr;     // SubDirCH
+    QCheckBox* searchHiddenFolders_ = nullptr;  // FHideDirCH
+    QCheckBox* listHiddenFiles_ = nullptr;      // FHideFileCH
+    QCheckBox* searchReplacesList_ = nullptr;   // DelPrevCH
+    QCheckBox* raiseAfterSearch_ = nullptr;     // AutoShow
+    RadioGroup* doubleTag_ = nullptr; // DTag; item 0: ID3v1 fills the line of a file with both tags
+    QLabel* fontSample_ = nullptr;    // FontP
     ColumnEditorList* columnEditor_ = nullptr;     // TagCfg
     QLabel* columnCaption_ = nullptr;              // Label3
     QComboBox* alignmentBox_ = nullptr;            // AlignBox

@@ -115,6 +115,9 @@ TConfigF::~TConfigF() {
 
 void TConfigF::buildPages() {
     pages_ = named(new QTabWidget, u"PControl"_s);
+    // The tabs stand whole in one row and the dialog grows to them in a larger font; scroll
+    // buttons would let its size hint leave the last tab out of sight.
+    pages_->setUsesScrollButtons(false);
     const ImageList* images = F1 ? &F1->images() : nullptr;
     auto icon = [&](int index) { return images ? images->icon(index) : QIcon(); };
     searchPage_ = buildSearchPage();

@@ -11,23 +11,38 @@
 #include <vector>
 
 namespace desktoplook {
+namespace {
+
+// The windows that exist hear of the change by a posted event: they take it at once, as they
+// would before the user acts.
+void setFont(const QFont& font) {
+    QApplication::setFont(font);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationFontChange);
+}
+
+void setPalette(const QPalette& palette) {
+    QApplication::setPalette(palette);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationPaletteChange);
+}
+
+} // namespace
 
 ApplicationFont::ApplicationFont(int pointSize) : before_(QApplication::font()) {
     QFont font = before_;
     font.setPointSize(pointSize);
-    QApplication::setFont(font);
+    setFont(font);
 }
 
 ApplicationFont::~ApplicationFont() {
-    QApplication::setFont(before_);
+    setFont(before_);
 }
 
 ApplicationPalette::ApplicationPalette(const QPalette& palette) : before_(QApplication::palette()) {
-    QApplication::setPalette(palette);
+    setPalette(palette);
 }
 
 ApplicationPalette::~ApplicationPalette() {
-    QApplication::setPalette(before_);
+    setPalette(before_);
 }
 
 QPalette lightPalette() {

@@ -4,6 +4,7 @@
 #include "config/RadioGroup.h"
 #include "list/ColumnTable.h"
 #include "list/FieldTable.h"
+#include "mainwindow/FileListView.h"
 #include "mainwindow/TF1.h"
 #include "state/MainState.h"
 #include "state/Pictures.h"
@@ -432,8 +433,12 @@ void TConfigF::showSelectedColumn() {
     const QSignalBlocker alignBlocker(alignmentBox_);
     const QSignalBlocker sizeBlocker(widthBox_);
     columnCaption_->setText(columnEditor_->item(row)->text());
-    alignmentBox_->setCurrentIndex(F1->columnStore()->GetCell(ccAlign, row).toInt());
-    widthBox_->setValue(F1->columnStore()->GetCell(ccWidth, row).toInt());
+    const DnArray* pole = F1->columnStore();
+    alignmentBox_->setCurrentIndex(pole->GetCell(ccAlign, row).toInt());
+    // The width the column has in the list, also where the table keeps "the default".
+    widthBox_->setValue(ShownColumnWidth(pole->GetCell(ccKind, row).toInt(),
+                                         pole->GetCell(ccWidth, row),
+                                         F1->listView()->defaultColumnWidths()));
 }
 
 void TConfigF::raiseLevel(int level) {
@@ -452,7 +457,10 @@ void TConfigF::widthChanged() {
     const int row = columnEditor_->currentRow();
     if (row < 0)
         return;
-    F1->columnStore()->SetCell(ccWidth, row, QString::number(widthBox_->value()));
+    DnArray* pole = F1->columnStore();
+    pole->SetCell(ccWidth, row,
+                  StoredColumnWidth(pole->GetCell(ccKind, row).toInt(), widthBox_->value(),
+                                    F1->listView()->defaultColumnWidths()));
     raiseLevel(kLevelOptions);
 }
 

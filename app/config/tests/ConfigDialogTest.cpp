@@ -255,12 +255,12 @@ TEST_F(ConfigDialogTest, OpensOnThePageOfItsCallerWithTheTableInTheEditor) {
                 EXPECT_EQ(c.TagCfg->count(), 14);
                 EXPECT_EQ(c.TagCfg->currentRow(), 0);
                 EXPECT_EQ(c.Label3->text(), TagFieldCaptions[0]);
-                EXPECT_EQ(c.SizeBox->value(), TagFieldWidths[0]);
+                EXPECT_EQ(c.SizeBox->value(), F1->listView()->columnWidth(0));
                 EXPECT_EQ(c.AlignBox->currentIndex(), 0);
                 clickRow(c.TagCfg, 12);
                 EXPECT_EQ(c.Label3->text(), u"Veľkosť");
                 EXPECT_EQ(c.AlignBox->currentText(), u"Doprava");
-                EXPECT_EQ(c.SizeBox->value(), 70);
+                EXPECT_EQ(c.SizeBox->value(), F1->listView()->columnWidth(12));
                 EXPECT_EQ(c.dialog.changeLevel(), 0) << "looking at a row changes nothing";
                 QTest::mouseClick(c.OKBtn, Qt::LeftButton);
             },

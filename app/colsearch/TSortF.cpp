@@ -5,6 +5,7 @@
 #include "mainwindow/TF1.h"
 #include "state/MainState.h"
 
+#include "CaughtException.h"
 #include "iniout/TIniOut.h"
 
 #include <QAbstractItemView>
@@ -157,6 +158,7 @@ TSortF::~TSortF() {
         init->Save();
     } catch (...) {
         // The program is ending; a settings file that cannot be written loses these keys only.
+        warnCaught(Q_FUNC_INFO);
     }
     if (F1)
         F1->Detach(this);

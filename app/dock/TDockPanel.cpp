@@ -1,5 +1,6 @@
 #include "dock/TDockPanel.h"
 
+#include "CaughtException.h"
 #include "iniout/TIniOut.h"
 
 #include <QCloseEvent>
@@ -113,6 +114,7 @@ void TDockPanel::Execute() {
         ResizeDocked(SavedWidth, SavedHeight);
     } catch (...) {
         // The panel stays where and how it is.
+        warnCaught(Q_FUNC_INFO);
     }
     if (isFloating()) {
         resize(SavedWidth, SavedHeight);

@@ -11,6 +11,7 @@
 #include "state/MainState.h"
 #include "state/Pictures.h"
 
+#include "CaughtException.h"
 #include "Ormlet.h"
 #include "PathBytes.h"
 #include "iniout/TIniOut.h"
@@ -419,6 +420,7 @@ void TTagF::UpdateData(const QString& fileName) {
                 setFieldValue(0, field, tag1Text(*Tag1Buf, field));
         }
     } catch (...) {
+        warnCaught(Q_FUNC_INFO);
     }
     TagEditTracking = false;
     try {
@@ -431,6 +433,7 @@ void TTagF::UpdateData(const QString& fileName) {
                 setFieldValue(1, field, tag2Text(*Tag2Buf, field));
         }
     } catch (...) {
+        warnCaught(Q_FUNC_INFO);
     }
     SetBtnID();
     TagEditTracking = true;
@@ -693,6 +696,7 @@ void TTagF::Save1XExecute() {
         if (F1)
             F1->UpdateSearchView();
     } catch (...) {
+        warnCaught(Q_FUNC_INFO);
         UpdateData(TagFileName);
         focusList();
         CheckId3V1(false);

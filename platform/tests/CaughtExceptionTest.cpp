@@ -1,0 +1,46 @@
+#include "CaughtException.h"
+
+#include "WarningCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+
+namespace melvoratest {
+struct DiskFull : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+struct NotAnException {};
+} // namespace melvoratest
+
+namespace {
+
+// What a catch block passing over each kind of thrown thing warns.
+TEST(WarnCaught, NamesThePlaceTheTypeAndTheText) {
+    const struct {
+        const char* name;
+        std::function<void()> fail;
+        const char* warning;
+    } cases[] = {
+        {"a standard exception", [] { throw std::runtime_error("Súbor sa nedá otvoriť."); },
+         "Passed over in void Panel::choose(): std::runtime_error: Súbor sa nedá otvoriť."},
+        {"an exception of our own, by its own type",
+         [] { throw melvoratest::DiskFull("Disk je plný."); },
+         "Passed over in void Panel::choose(): melvoratest::DiskFull: Disk je plný."},
+        {"a number", [] { throw 7; }, "Passed over in void Panel::choose(): int"},
+        {"an object that is no exception", [] { throw melvoratest::NotAnException(); },
+         "Passed over in void Panel::choose(): melvoratest::NotAnException"},
+    };
+    for (const auto& c : cases) {
+        WarningCapture capture;
+        try {
+            c.fail();
+        } catch (...) {
+            warnCaught("void Panel::choose()");
+        }
+        EXPECT_EQ(capture.warnings(), QStringList{QString::fromUtf8(c.warning)}) << c.name;
+    }
+}
+
+} // namespace

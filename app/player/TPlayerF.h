@@ -58,8 +58,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Each control carries its design name as object name: the settings store finds the volume
-    // bar by it, the tests find every part by it.
     void buildDisplays();
     void buildControls();
     void showState(PlayerState state);
@@ -78,6 +76,8 @@ private:
     void keepOnScreen();
 
     PlayerCore* core_ = nullptr;
+    // Each control carries its design name as object name: the settings store finds the volume
+    // bar by it, the tests find every part by it.
     ImageList pictures_;
     QLabel* statePicture_ = nullptr;
     std::array<TDisplay*, 5> positionDigits_{}; // h:mm:ss

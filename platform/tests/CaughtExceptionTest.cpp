@@ -1,5 +1,6 @@
 #include "CaughtException.h"
 
+#include "QtPrinters.h"
 #include "WarningCapture.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,8 @@ TEST(WarnCaught, NamesThePlaceTheTypeAndTheText) {
         } catch (...) {
             warnCaught("void Panel::choose()");
         }
-        EXPECT_EQ(capture.warnings(), QStringList{QString::fromUtf8(c.warning)}) << c.name;
+        ASSERT_EQ(capture.warnings().size(), 1) << c.name;
+        EXPECT_EQ(capture.warnings().front(), QString::fromUtf8(c.warning)) << c.name;
     }
 }
 

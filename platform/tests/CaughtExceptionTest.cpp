@@ -1,19 +1,13 @@
 #include "CaughtException.h"
 
 #include "QtPrinters.h"
+#include "ThrownThings.h"
 #include "WarningCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <stdexcept>
-
-namespace melvoratest {
-struct DiskFull : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-struct NotAnException {};
-} // namespace melvoratest
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "testsupport/ListWindowFixture.h"
+#include "testsupport/WindowParts.h"
 
 #include "config/TConfigF.h"
 #include "filecommands/TPathDlgF.h"
@@ -8,7 +9,6 @@
 #include "mainwindow/TF1.h"
 #include "state/MainState.h"
 #include "tagpanel/TTagF.h"
-#include "testsupport/WindowParts.h"
 
 #include "ProcessMessages.h"
 

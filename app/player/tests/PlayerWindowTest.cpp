@@ -4,6 +4,7 @@
 #include "FakeMediaEngine.h"
 #include "SilentMp3.h"
 #include "player/TPlayerF.h"
+#include "testsupport/WindowParts.h"
 
 #include "config/RadioGroup.h"
 #include "config/TConfigF.h"
@@ -12,7 +13,6 @@
 #include "state/MainState.h"
 #include "testsupport/ListWindowFixture.h"
 #include "testsupport/MainWindowParts.h"
-#include "testsupport/WindowParts.h"
 
 #include "FakeMprisPlayer.h"
 #include "PathBytes.h"

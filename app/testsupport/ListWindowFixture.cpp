@@ -123,9 +123,9 @@ void ListWindowFixture::pinTreeToMusic() {
 }
 
 void ListWindowFixture::searchFolderAloneUnsorted() {
-    ConfigF->SubDirCH->setChecked(false);
-    ConfigF->DelPrevCH->setChecked(true);
-    ConfigF->ChSort->setChecked(false);
+    parts::find<QCheckBox>(ConfigF, "SubDirCH")->setChecked(false);
+    parts::find<QCheckBox>(ConfigF, "DelPrevCH")->setChecked(true);
+    parts::find<QCheckBox>(ConfigF, "ChSort")->setChecked(false);
 }
 
 void ListWindowFixture::search(const QString& folder) {

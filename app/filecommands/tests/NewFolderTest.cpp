@@ -205,7 +205,7 @@ TEST_F(NewFolderTest, ThePanelMakesAFolderAndKeepsItsCurrentFolder) {
 TEST_F(NewFolderTest, HiddenFoldersShowAsTheSearchSettingsSay) {
     ASSERT_TRUE(QDir().mkpath(music(u"dst/.skryty"_s)));
     for (const bool hidden : {true, false, true}) {
-        ConfigF->FHideDirCH->setChecked(hidden);
+        parts::find<QCheckBox>(ConfigF, "FHideDirCH")->setChecked(hidden);
         for (FolderTreeModel* model : {pickerTreeModel(), folderTreeModel()}) {
             model->followHiddenFolderSetting();
             const QModelIndex dst = model->index(music(u"dst"_s));

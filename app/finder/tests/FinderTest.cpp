@@ -101,10 +101,10 @@ protected:
 
 TEST_F(FinderTest, ChoosingAFolderInTheTreeListsItsFilesWithTheirCells) {
     makeAlbum();
-    QTreeView* tree = FolderF->Direct;
+    QTreeView* tree = folderTree();
     ASSERT_TRUE(FolderF->isVisible());
     pinTreeToMusic();
-    const QPersistentModelIndex album = FolderF->DirectModel->index(music(u"Album"_s));
+    const QPersistentModelIndex album = folderTreeModel()->index(music(u"Album"_s));
     ASSERT_TRUE(album.isValid());
     tree->expand(album.parent());
     tree->scrollTo(album);

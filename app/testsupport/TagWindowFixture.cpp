@@ -66,8 +66,8 @@ QString TagWindowFixture::makeFile(const QString& name, const Fields* tag1, cons
 }
 
 void TagWindowFixture::listFiles(const QStringList& paths) {
-    F1->listView()->model()->clearList();
-    F1->listView()->model()->appendEntries(paths);
+    parts::listStore(F1).clearList();
+    parts::listStore(F1).appendEntries(paths);
     F1->LoadLines(0, int(paths.size()) - 1);
 }
 
@@ -140,7 +140,9 @@ void TagWindowFixture::whenSaveDialogShows(std::function<void(TSaveTagF*)> act) 
 
 void TagWindowFixture::clickSaveInDialog() {
     whenSaveDialogShows(
-        [](TSaveTagF* dialog) { QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton); });
+        [](TSaveTagF* dialog) {
+            QTest::mouseClick(parts::child<QPushButton>(dialog, "BitBtn1"), Qt::LeftButton);
+        });
 }
 
 int TagWindowFixture::lineOf(const QString& path) const {

@@ -153,7 +153,7 @@ TEST_F(ListCommandsTest, F4ReadsEveryFileAgainInFilelistOrder) {
     tagfiles::writeTag2(main->listView()->model()->entries()[0], tag);
     press(Qt::Key_F4);
     EXPECT_EQ(titles(), (QStringList{u"Nové"_s, u"Alfa"_s, u"Čaj"_s, u"beta"_s, u"Cena"_s}));
-    EXPECT_FALSE(FinderF->Busy());
+    EXPECT_FALSE(main->listSession().busy());
     expectConsistentList();
 }
 
@@ -189,8 +189,9 @@ TEST_F(ListCommandsTest, EachViewStyleCarriesItsCheckMark) {
 
 TEST_F(ListCommandsTest, HidingAColumnInTheSettingsRebuildsAndReloadsTheList) {
     bool loadShown = false;
-    QObject::connect(FinderF, &TFinderF::busyChanged,
-                     [&](bool busy) { loadShown = loadShown || (busy && FinderF->LoadRunning); });
+    ListSession* list = &main->listSession();
+    QObject::connect(list, &ListSession::busyChanged,
+                     [&](bool busy) { loadShown = loadShown || (busy && list->loadRunning()); });
     QTimer::singleShot(0, ConfigF, [] {
         ConfigF->TagCfg->item(1)->setCheckState(Qt::Unchecked); // "Interpret"
         ConfigF->OKBtn->click();

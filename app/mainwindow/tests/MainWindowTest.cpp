@@ -285,7 +285,7 @@ TEST_F(MainWindowTest, ListFontComesBackFromTheSettingsFile) {
 
 TEST_F(MainWindowTest, EveryViewStyleShowsTheSameLines) {
     TF1* window = folder.start();
-    window->listView()->model()->addLine(
+    parts::listStore(window).addLine(
         {"a", "", "", "", "", "", "", "", "", "", "", "", "", "", "0"}, 1);
     const std::pair<QAction*, FileListView::TViewStyle> styles[] = {
         {parts::action(window, "IconX"), FileListView::vsIcon},

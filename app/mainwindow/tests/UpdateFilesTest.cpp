@@ -10,6 +10,7 @@
 #include "state/MainState.h"
 #include "tagpanel/TTagF.h"
 #include "testsupport/ListWindowFixture.h"
+#include "testsupport/MainWindowParts.h"
 
 #include "ProcessMessages.h"
 
@@ -132,7 +133,7 @@ TEST_F(UpdateFilesTest, EachKindOfLineDoesItsChange) {
         expectConsistentList();
         EXPECT_TRUE(main->statusPanels()->ready());
         EXPECT_FALSE(FinderF->isVisible());
-        EXPECT_FALSE(FinderF->Busy());
+        EXPECT_FALSE(main->listSession().busy());
         // Put back the files a case removed.
         for (int i = 0; i < 5; ++i) {
             if (!QFile::exists(file(i)))
@@ -192,8 +193,9 @@ TEST_F(UpdateFilesTest, EveryLineEndStyleSplitsTheLists) {
 TEST_F(UpdateFilesTest, ProgressRunsToAHundredOnTheUpdatePageAndTheWindowEndsReady) {
     QList<int> percents;
     platform::setProcessMessagesHook([&] {
-        if (FinderF->UpdateMode && FinderF->nbook->currentIndex() == 2)
-            percents << FinderF->UpdateBar->value();
+        if (main->listSession().noticeRunning() &&
+            parts::child<QStackedWidget>(FinderF, "nbook")->currentIndex() == 2)
+            percents << parts::child<QProgressBar>(FinderF, "UpdateBar")->value();
     });
     notify(file(0) + "\r\n" + file(1) + "\r\n" + file(2) + "\r\n", QString());
     platform::setProcessMessagesHook({});

@@ -1,6 +1,7 @@
 #include "testsupport/TagWindowFixture.h"
 
 #include "testsupport/ListWindowFixture.h"
+#include "testsupport/MainWindowParts.h"
 
 #include "list/TagWriteGuard.h"
 #include "mainwindow/FileListView.h"
@@ -174,10 +175,10 @@ TEST_F(SaveTag, AllSelectedFilesGetTheTickedFieldsAndTheBarCountsThem) {
     QList<int> bar;
     QString summary;
     whenSaveDialogShows([&](TSaveTagF* dialog) {
-        summary = dialog->Memo1->toPlainText();
-        QObject::connect(dialog->pbar, &QProgressBar::valueChanged,
+        summary = parts::child<QPlainTextEdit>(dialog, "Memo1")->toPlainText();
+        QObject::connect(parts::child<QProgressBar>(dialog, "pbar"), &QProgressBar::valueChanged,
                          [&](int value) { bar.append(value); });
-        QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(parts::child<QPushButton>(dialog, "BitBtn1"), Qt::LeftButton);
     });
     pressSave();
 
@@ -204,8 +205,8 @@ TEST_F(SaveTag, WithoutTheAllFilesOptionOnlyThePanelsFileIsWritten) {
     selectLines({lineOf(shown), lineOf(also)});
     typeInto(0, TagField::Title, "Iba tento");
     whenSaveDialogShows([](TSaveTagF* dialog) {
-        QTest::mouseClick(dialog->AllFiles, Qt::LeftButton);
-        QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(parts::child<QCheckBox>(dialog, "AllFiles"), Qt::LeftButton);
+        QTest::mouseClick(parts::child<QPushButton>(dialog, "BitBtn1"), Qt::LeftButton);
     });
     pressSave();
     EXPECT_EQ(text(readTag1(shown).Title), "Iba tento");
@@ -228,8 +229,8 @@ TEST_F(SaveTag, AFileWithoutTheTagGetsOneOnlyWithTheCreateOption) {
             typeInto(page, TagField::Title, "Nový");
             whenSaveDialogShows([create](TSaveTagF* dialog) {
                 if (!create)
-                    QTest::mouseClick(dialog->AutoTag, Qt::LeftButton);
-                QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
+                    QTest::mouseClick(parts::child<QCheckBox>(dialog, "AutoTag"), Qt::LeftButton);
+                QTest::mouseClick(parts::child<QPushButton>(dialog, "BitBtn1"), Qt::LeftButton);
             });
             pressSave();
             TTagStatus status = tsOk;
@@ -412,7 +413,7 @@ TEST_F(SaveTag, CancelFinishesTheFileInHandAndWritesNoOther) {
     // The job processes pending messages before each ID3v1 write: Cancel is seen there.
     platform::setProcessMessagesHook([] {
         if (SaveTagF && SaveTagF->isVisible())
-            QTest::mouseClick(SaveTagF->BitBtn2, Qt::LeftButton);
+            QTest::mouseClick(parts::child<QPushButton>(SaveTagF, "BitBtn2"), Qt::LeftButton);
     });
     pressSave();
     platform::setProcessMessagesHook({});
@@ -437,9 +438,9 @@ TEST_F(SaveTag, SelectedFilesThatAllVanishedEndTheJobCleanly) {
         ASSERT_TRUE(QFile::remove(path));
     int finalBar = -1;
     whenSaveDialogShows([&](TSaveTagF* dialog) {
-        QObject::connect(dialog->pbar, &QProgressBar::valueChanged,
+        QObject::connect(parts::child<QProgressBar>(dialog, "pbar"), &QProgressBar::valueChanged,
                          [&](int value) { finalBar = value; });
-        QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(parts::child<QPushButton>(dialog, "BitBtn1"), Qt::LeftButton);
     });
     pressSave();
     EXPECT_EQ(F1->listView()->model()->lineCount(), 1);
@@ -556,8 +557,8 @@ TEST_F(SaveTag, TheSummaryListsEveryTickedFieldAndCancelWritesNothing) {
         TagF->CheckX->trigger();
         QString summary;
         whenSaveDialogShows([&summary](TSaveTagF* dialog) {
-            summary = dialog->Memo1->toPlainText();
-            QTest::mouseClick(dialog->BitBtn2, Qt::LeftButton);
+            summary = parts::child<QPlainTextEdit>(dialog, "Memo1")->toPlainText();
+            QTest::mouseClick(parts::child<QPushButton>(dialog, "BitBtn2"), Qt::LeftButton);
         });
         pressSave();
         EXPECT_EQ(summary, c.summary) << c.page;

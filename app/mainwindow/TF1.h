@@ -237,7 +237,7 @@ private:
     // The records a file's tags are read into; kept for the life of the window.
     std::unique_ptr<TTag1Rec> Tag1Buf = std::make_unique<TTag1Rec>();
     std::unique_ptr<TTag2Rec> Tag2Buf = std::make_unique<TTag2Rec>();
-    // The list (the design's Filelist and the lines of lview) and its operations; it goes
+    // The list (the listed paths and the lines of lview) and its operations; it goes
     // before the views that show it.
     std::unique_ptr<ListSession> session_ = std::make_unique<ListSession>(*Tag1Buf, *Tag2Buf);
 

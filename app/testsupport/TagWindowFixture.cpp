@@ -139,10 +139,9 @@ void TagWindowFixture::whenSaveDialogShows(std::function<void(TSaveTagF*)> act) 
 }
 
 void TagWindowFixture::clickSaveInDialog() {
-    whenSaveDialogShows(
-        [](TSaveTagF* dialog) {
-            QTest::mouseClick(parts::child<QPushButton>(dialog, "BitBtn1"), Qt::LeftButton);
-        });
+    whenSaveDialogShows([](TSaveTagF* dialog) {
+        QTest::mouseClick(parts::child<QPushButton>(dialog, "BitBtn1"), Qt::LeftButton);
+    });
 }
 
 int TagWindowFixture::lineOf(const QString& path) const {

@@ -223,7 +223,8 @@ TEST_F(FinderTest, EscFromTheKeyboardStopsTheScanAndTheLoad) {
     ASSERT_EQ(main->listView()->model()->entries().size(), 80);
     bool pressed = false;
     platform::setProcessMessagesHook([&] {
-        if (!main->listSession().loadRunning() || pressed || main->listView()->model()->lineCount() == 0)
+        if (!main->listSession().loadRunning() || pressed ||
+            main->listView()->model()->lineCount() == 0)
             return;
         pressed = true;
         QApplication::setActiveWindow(main);
@@ -267,7 +268,8 @@ TEST_F(FinderTest, EscDuringTheLoadKeepsTheLinesReadSoFar) {
     makeTree(4, 10);
     int linesAtEsc = -1;
     platform::setProcessMessagesHook([&] {
-        if (main->listSession().loadRunning() && linesAtEsc < 0 && main->listView()->model()->lineCount() > 0) {
+        if (main->listSession().loadRunning() && linesAtEsc < 0 &&
+            main->listView()->model()->lineCount() > 0) {
             linesAtEsc = main->listView()->model()->lineCount();
             QTest::keyClick(FinderF, Qt::Key_Escape);
         }
@@ -310,7 +312,8 @@ TEST_F(FinderTest, ListCommandsAreRefusedWhileALoadRuns) {
     bool pressed = false;
     QList<bool> enabledDuringLoad;
     platform::setProcessMessagesHook([&] {
-        if (!main->listSession().loadRunning() || pressed || main->listView()->model()->lineCount() < 5)
+        if (!main->listSession().loadRunning() || pressed ||
+            main->listView()->model()->lineCount() < 5)
             return;
         pressed = true;
         for (QAction* a : {parts::action(main, "DelListX"), parts::action(main, "ReFreshX"),

@@ -183,12 +183,18 @@ TEST_F(Refresh, IsRefusedWhileAnOperationAJobALoadANoticeOrASearchRuns) {
         {"a file job", [&] { commands->CopyFileNow(music(u"dst"_s)); },
          [&] { return commands->JobRunning() && overwriteQuestion(); },
          [&] { overwriteQuestion()->findChild<QPushButton*>(u"BitBtn5"_s)->click(); }},
-        {"a load", [&] { press(Qt::Key_F4); }, [this] { return main->listSession().loadRunning(); }, {}},
+        {"a load",
+         [&] { press(Qt::Key_F4); },
+         [this] { return main->listSession().loadRunning(); },
+         {}},
         {"a notice",
          [&] { main->UpdateFiles(song + u"\r\n"_s, QString()); },
          [this] { return main->listSession().noticeRunning(); },
          {}},
-        {"a search", [&] { search(music()); }, [this] { return main->listSession().searchRunning(); }, {}},
+        {"a search",
+         [&] { search(music()); },
+         [this] { return main->listSession().searchRunning(); },
+         {}},
     };
     for (const auto& situation : situations) {
         bool refused = false;

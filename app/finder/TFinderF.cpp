@@ -10,7 +10,6 @@
 #include "treescanner/TTreeScanner.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>

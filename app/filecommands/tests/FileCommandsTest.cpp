@@ -5,7 +5,6 @@
 #include "filecommands/FileCommands.h"
 #include "config/TConfigF.h"
 #include "filecommands/TPathDlgF.h"
-#include "finder/TFinderF.h"
 #include "folder/TFolderF.h"
 #include "mainwindow/TF1.h"
 #include "state/MainState.h"

@@ -2,7 +2,6 @@
 // emptying and reloading, the view styles, and the settings dialog's rebuild of the columns.
 #include "config/ColumnEditorList.h"
 #include "config/TConfigF.h"
-#include "finder/TFinderF.h"
 #include "list/DisplayText.h"
 #include "list/FieldTable.h"
 #include "mainwindow/StatusPanels.h"

@@ -4,7 +4,6 @@
 #include "ModuleWindowFixture.h"
 
 #include "filecommands/FileCommands.h"
-#include "finder/TFinderF.h"
 #include "folder/TFolderF.h"
 #include "mainwindow/TF1.h"
 #include "modulemanager/TToolsF.h"

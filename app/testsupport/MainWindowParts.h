@@ -1,9 +1,6 @@
 #pragma once
 
 #include <QList>
-#include <QObject>
-
-#include <gtest/gtest.h>
 
 class FileListModel;
 class QAction;
@@ -24,14 +21,6 @@ QToolBar* toolBar(const TF1* main, const char* name);
 QList<QAction*> actionList(const TF1* main);
 // The place of the module tool bar "ToolBar" in "ToolBar1".
 QAction* moduleToolBarItem(const TF1* main);
-
-// A part of any window by the design name it carries as object name; fails the test when the
-// window has none of that kind.
-template <typename T> T* child(const QObject* window, const char* name) {
-    T* found = window->findChild<T*>(QString::fromUtf8(name));
-    EXPECT_NE(found, nullptr) << "no " << name << " in " << window->objectName().toStdString();
-    return found;
-}
 
 // The list's store, writable, for a test that sets up what no command makes (a line without
 // its file, a cell changed by hand, entries not loaded yet). The program changes it only through

@@ -1,6 +1,7 @@
 #include "testsupport/TagWindowFixture.h"
 #include "testsupport/ListWindowFixture.h"
 #include "testsupport/MainWindowParts.h"
+#include "testsupport/WindowParts.h"
 
 #include "mainwindow/FileListView.h"
 #include "mainwindow/TF1.h"
@@ -95,7 +96,7 @@ void typeText(QWidget* target, const QString& text) {
 
 void TagWindowFixture::typeInto(int page, TagField field, const QString& text) {
     if (TagF->page() != page)
-        page == 0 ? TagF->ID3V1LClick() : TagF->ID3V2LClick();
+        parts::action(F1, page == 0 ? "ID31" : "ID32")->trigger();
     QWidget* edit = TagF->fieldEdit(page, field);
     ASSERT_NE(edit, nullptr) << "page " << page << " field " << int(field);
     edit->setFocus();
@@ -140,7 +141,7 @@ void TagWindowFixture::whenSaveDialogShows(std::function<void(TSaveTagF*)> act) 
 
 void TagWindowFixture::clickSaveInDialog() {
     whenSaveDialogShows([](TSaveTagF* dialog) {
-        QTest::mouseClick(parts::child<QPushButton>(dialog, "BitBtn1"), Qt::LeftButton);
+        QTest::mouseClick(parts::find<QPushButton>(dialog, "BitBtn1"), Qt::LeftButton);
     });
 }
 

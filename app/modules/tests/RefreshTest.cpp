@@ -5,7 +5,6 @@
 #include "testsupport/WindowParts.h"
 
 #include "filecommands/FileCommands.h"
-#include "finder/TFinderF.h"
 #include "folder/TFolderF.h"
 #include "mainwindow/TF1.h"
 #include "modulemanager/TToolsF.h"
@@ -184,12 +183,18 @@ TEST_F(Refresh, IsRefusedWhileAnOperationAJobALoadANoticeOrASearchRuns) {
         {"a file job", [&] { commands->CopyFileNow(music(u"dst"_s)); },
          [&] { return commands->JobRunning() && overwriteQuestion(); },
          [&] { overwriteQuestion()->findChild<QPushButton*>(u"BitBtn5"_s)->click(); }},
-        {"a load", [&] { press(Qt::Key_F4); }, [] { return FinderF->LoadRunning; }, {}},
+        {"a load",
+         [&] { press(Qt::Key_F4); },
+         [this] { return main->listSession().loadRunning(); },
+         {}},
         {"a notice",
          [&] { main->UpdateFiles(song + u"\r\n"_s, QString()); },
-         [] { return FinderF->UpdateMode; },
+         [this] { return main->listSession().noticeRunning(); },
          {}},
-        {"a search", [&] { search(music()); }, [] { return SearchRunning; }, {}},
+        {"a search",
+         [&] { search(music()); },
+         [this] { return main->listSession().searchRunning(); },
+         {}},
     };
     for (const auto& situation : situations) {
         bool refused = false;

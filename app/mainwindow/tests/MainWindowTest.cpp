@@ -243,7 +243,7 @@ TEST_F(MainWindowTest, TheDefaultSizeColumnShowsTheWidestSizesWholeInTheListsFon
         if (pointSize > 0)
             desktop.emplace(pointSize);
         TF1* window = folder.start();
-        window->listView()->model()->appendEntries(paths);
+        parts::listStore(window).appendEntries(paths);
         window->LoadLines(0, int(paths.size()) - 1);
         ASSERT_EQ(window->listView()->model()->lineCount(), 3);
         const int size = window->listView()->model()->columnOf(QStringLiteral("Veľkosť"));
@@ -338,8 +338,8 @@ TEST_F(MainWindowTest, ListFontComesBackFromTheSettingsFile) {
 
 TEST_F(MainWindowTest, EveryViewStyleShowsTheSameLines) {
     TF1* window = folder.start();
-    window->listView()->model()->addLine(
-        {"a", "", "", "", "", "", "", "", "", "", "", "", "", "", "0"}, 1);
+    parts::listStore(window).addLine({"a", "", "", "", "", "", "", "", "", "", "", "", "", "", "0"},
+                                     1);
     const std::pair<QAction*, FileListView::TViewStyle> styles[] = {
         {parts::action(window, "IconX"), FileListView::vsIcon},
         {parts::action(window, "SmallIconX"), FileListView::vsSmallIcon},

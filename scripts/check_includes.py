@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Checks which folder includes which (docs/architecture.md, "Layers"), and that only the list
-store names the list's entries.
+"""Checks which folder includes which (docs/architecture.md, "Layers"), that only the list
+store names the list's entries, and that only the program entry owns the module host.
 
     scripts/check_includes.py [ROOT]        checks the tree (the repository by default)
     scripts/check_includes.py --self-test   plants bad includes in a copy and expects the
@@ -48,37 +48,48 @@ RULES = {
     "modules/pellory": PLATFORM + ["components"],
     "app/list": PLATFORM + ["taglib"],
     # The module host: the module table (a DnArray of the components) and the modules' files.
-    "app/modules": PLATFORM + ["components"],
+    "app/modulehost": PLATFORM + ["components"],
     "app/dock": PLATFORM + ["components"],
     # What the process holds once: the program-wide state, the pictures, the window roles.
     "app/state": PLATFORM,
     # The about box is created for each showing by the main window's command.
     "app/about": PLATFORM,
-    "app/mainwindow": LOWER + ["app/list", "app/modules", "app/dock", "app/state", "app/about"],
-    "app/exports": LOWER + ["app/list", "app/modules", "app/dock", "app/state", "app/mainwindow"]
+    "app/mainwindow": LOWER + ["app/list", "app/modulehost", "app/dock", "app/state", "app/about"],
+    "app/exports": LOWER + ["app/list", "app/modulehost", "app/dock", "app/state", "app/mainwindow"]
     + WINDOWS,
     "app/main.cpp": LOWER
-    + ["app/list", "app/modules", "app/dock", "app/state", "app/mainwindow", "app/exports"]
+    + ["app/list", "app/modulehost", "app/dock", "app/state", "app/mainwindow", "app/exports"]
     + WINDOWS,
 }
 for index, window in enumerate(WINDOWS):
     RULES[window] = (
         LOWER
-        + ["app/list", "app/modules", "app/dock", "app/state", "app/about", "app/mainwindow"]
+        + ["app/list", "app/modulehost", "app/dock", "app/state", "app/about", "app/mainwindow"]
         + WINDOWS[:index]
     )
 # The file commands hand their jobs to the file library.
 RULES["app/filecommands"] = RULES["app/filecommands"] + ["filelib"]
 
-# Folders that must not use Qt at all, and folders that must not use its widgets.
+# Folders that must not use Qt at all, and folders that must not use its widgets: neither their
+# headers nor their classes by name (a declared `class QWidget;`).
 NO_QT = {"platform/core", "platform/moduleinfo", "taglib"}
-NO_WIDGETS = {"app/list", "app/modules"}
+NO_WIDGETS = {"app/list", "app/modulehost"}
 
 # The list's entries (the listed paths) have one owner, the list store of app/list/: the rest of
 # the program reads and changes them through its calls and never names the container (the
 # design's "Filelist", the store's entries()).
 ENTRIES_OWNER = "app/list"
 ENTRIES_NAMES = re.compile(r"\bFilelist\b|\bentries\(\)")
+
+# The program makes one module host and owns it (app/main.cpp); the module manager and the main
+# window's menus only view it. Elsewhere in app/ a ModuleHost object, member or owning pointer
+# is out of place; a reference or plain pointer to the program's is not.
+HOST_OWNER = "app/main.cpp"
+HOST_HOME = "app/modulehost"
+HOST_OWNED = re.compile(r"\bModuleHost\s+[A-Za-z_]\w*\s*[;({=]"
+                        r"|\b(?:new|make_unique|make_shared|unique_ptr|shared_ptr|optional)"
+                        r"\s*<?\s*ModuleHost\b")
+LINE_COMMENT = re.compile(r"//.*$", re.M)
 
 SKIPPED_PARTS = {"tests", "testsupport", "bench", "build", ".git"}
 SOURCE = re.compile(r"\.(cpp|h)$")
@@ -131,6 +142,7 @@ def widgets_headers():
 def check(root):
     offences = []
     widgets = widgets_headers()
+    widget_names = re.compile(r"\b(" + "|".join(sorted(widgets)) + r")\b") if widgets else None
     for relative in sorted(sources(root)):
         folder = folder_of(relative)
         if folder is None:
@@ -143,6 +155,15 @@ def check(root):
                 and ENTRIES_NAMES.search(text)):
             offences.append(f"{relative}: names the list's entries, which only {ENTRIES_OWNER} "
                             "may hold")
+        code = LINE_COMMENT.sub("", text)
+        if (relative.startswith("app/") and relative != HOST_OWNER
+                and not relative.startswith(HOST_HOME + "/") and HOST_OWNED.search(code)):
+            offences.append(f"{relative}: owns a ModuleHost; only {HOST_OWNER} makes the "
+                            "program's one")
+        if folder in NO_WIDGETS and widget_names:
+            named = widget_names.search(INCLUDE.sub("", code))
+            if named:
+                offences.append(f"{relative}: {named.group(1)}: {folder} does without widgets")
         for kind, target in INCLUDE.findall(text):
             if kind == "<":
                 module = target.split("/")[0]
@@ -170,7 +191,11 @@ def self_test(root):
         "app/finder/TFinderF.cpp": '#include "tagcopy/TTagerF.h"\n',
         "app/tagcopy/TTagerF.cpp": '#include "Brackwel.h"\n',
         "app/list/DisplayText.cpp": "#include <QWidget>\n",
-        "app/modules/ModuleHost.cpp": '#include "mainwindow/TF1.h"\n',
+        "app/modulehost/ModuleHost.cpp": '#include "mainwindow/TF1.h"\n',
+        "app/modulehost/ModuleLibrary.cpp": "#include <QDialog>\n",
+        "app/modulehost/ModuleTable.h": "class QWidget;\nvoid planted(QWidget* parent);\n",
+        "app/modulemanager/TToolsF.h": "struct Planted {\n    ModuleHost host_;\n};\n",
+        "app/mainwindow/TF1ModuleMenus.cpp": "auto planted = std::make_unique<ModuleHost>();\n",
         "taglib/Tag1.cpp": '#include "MessageBox.h"\n',
         "platform/core/Bstr.cpp": "#include <QString>\n",
         "app/filecommands/FileCommands.cpp": "// F1->lview->model()->entries()\n",

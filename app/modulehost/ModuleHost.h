@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modules/ModuleInstaller.h"
+#include "modulehost/ModuleInstaller.h"
 
 #include <QMap>
 #include <QString>

@@ -1,4 +1,5 @@
 #include "testsupport/ListWindowFixture.h"
+#include "testsupport/WindowParts.h"
 
 #include "config/TConfigF.h"
 #include "finder/TFinderF.h"
@@ -105,9 +106,9 @@ void ListWindowFixture::pinTreeToMusic() {
 }
 
 void ListWindowFixture::searchFolderAloneUnsorted() {
-    ConfigF->SubDirCH->setChecked(false);
-    ConfigF->DelPrevCH->setChecked(true);
-    ConfigF->ChSort->setChecked(false);
+    parts::find<QCheckBox>(ConfigF, "SubDirCH")->setChecked(false);
+    parts::find<QCheckBox>(ConfigF, "DelPrevCH")->setChecked(true);
+    parts::find<QCheckBox>(ConfigF, "ChSort")->setChecked(false);
 }
 
 void ListWindowFixture::search(const QString& folder) {

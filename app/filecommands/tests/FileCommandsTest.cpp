@@ -11,6 +11,7 @@
 #include "state/MainState.h"
 #include "testsupport/ListWindowFixture.h"
 #include "testsupport/MainWindowParts.h"
+#include "testsupport/WindowParts.h"
 
 #include "Brackwel.h"
 #include "PathBytes.h"
@@ -692,7 +693,7 @@ TEST_F(FileCommandsTest, FilesDroppedFromTheShellJoinTheListAsACopy) {
 
 TEST_F(FileCommandsTest, WithTheSettingADropEmptiesTheListFirstEvenOfFoldersOnly) {
     listSources({u"a.mp3"_s, u"b.mp3"_s});
-    ConfigF->DelPrevCH2->setChecked(true);
+    parts::find<QCheckBox>(ConfigF, "DelPrevCH2")->setChecked(true);
     dropFromShell(urlsOf({src(u"b.mp3"_s)}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return main->listView()->model()->entries().size() == 1; }));
     EXPECT_EQ(listed(), QStringList{src(u"b.mp3"_s)});

@@ -9,6 +9,7 @@
 #include "mainwindow/TF1.h"
 #include "state/MainState.h"
 #include "testsupport/ListWindowFixture.h"
+#include "testsupport/WindowParts.h"
 
 #include "QtPrinters.h"
 
@@ -203,7 +204,7 @@ TEST_F(NewFolderTest, ThePanelMakesAFolderAndKeepsItsCurrentFolder) {
 TEST_F(NewFolderTest, HiddenFoldersShowAsTheSearchSettingsSay) {
     ASSERT_TRUE(QDir().mkpath(music(u"dst/.skryty"_s)));
     for (const bool hidden : {true, false, true}) {
-        ConfigF->FHideDirCH->setChecked(hidden);
+        parts::find<QCheckBox>(ConfigF, "FHideDirCH")->setChecked(hidden);
         for (FolderTreeModel* model : {PathDlgF->PathModel, FolderF->DirectModel}) {
             model->followHiddenFolderSetting();
             const QModelIndex dst = model->index(music(u"dst"_s));

@@ -7,6 +7,7 @@
 #include "state/MainState.h"
 #include "testsupport/ListWindowFixture.h"
 #include "testsupport/MainWindowParts.h"
+#include "testsupport/WindowParts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -32,9 +33,9 @@ protected:
         for (const char* folder : {"A", "B", "B/Inner"})
             QDir().mkpath(music(QString::fromLatin1(folder)));
         ListWindowFixture::SetUp();
-        ConfigF->AutoFindCH->setChecked(true);
-        ConfigF->SubDirCH->setChecked(false);
-        ConfigF->DelPrevCH->setChecked(true);
+        parts::find<QCheckBox>(ConfigF, "AutoFindCH")->setChecked(true);
+        parts::find<QCheckBox>(ConfigF, "SubDirCH")->setChecked(false);
+        parts::find<QCheckBox>(ConfigF, "DelPrevCH")->setChecked(true);
     }
 
     // The user clicks a folder's node in the tree.

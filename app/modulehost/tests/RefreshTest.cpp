@@ -2,6 +2,7 @@
 // again and the module menus rebuilt, without a restart; refused while something that uses
 // them runs.
 #include "ModuleWindowFixture.h"
+#include "testsupport/WindowParts.h"
 
 #include "filecommands/FileCommands.h"
 #include "finder/TFinderF.h"
@@ -109,7 +110,7 @@ TEST_F(Refresh, CtrlRReadsTheFolderTreeAgainAsItWasShown) {
     for (const QString& folder : {u"a/b"_s, u"c/d"_s})
         ASSERT_TRUE(QDir().mkpath(music(folder)));
     // Choosing a folder would search it.
-    ConfigF->AutoFindCH->setChecked(true);
+    parts::find<QCheckBox>(ConfigF, "AutoFindCH")->setChecked(true);
     ASSERT_TRUE(FolderF->SelectFolder(music(u"a/b"_s)));
     FolderF->Direct->expand(FolderF->DirectModel->index(music(u"c"_s)));
     const QPointer<QFileSystemModel> before = FolderF->DirectModel;

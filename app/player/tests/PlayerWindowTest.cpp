@@ -4,6 +4,7 @@
 #include "FakeMediaEngine.h"
 #include "SilentMp3.h"
 #include "player/TPlayerF.h"
+#include "testsupport/WindowParts.h"
 
 #include "config/RadioGroup.h"
 #include "config/TConfigF.h"
@@ -356,7 +357,7 @@ TEST_F(PlayerWindowTest, TagInfoShowsArtistAndTitleAsPlainText) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = addMp3(QString::number(n++) + u"/t.mp3"_s, c.tag1, c.tag2);
-        ConfigF->DTag->setItemIndex(c.doubleTag);
+        parts::find<RadioGroup>(ConfigF, "DTag")->setItemIndex(c.doubleTag);
         execute(path);
         EXPECT_EQ(player->TagText(), c.shown);
         EXPECT_EQ(player->TagInfo->textFormat(), Qt::PlainText);
@@ -467,8 +468,8 @@ TEST_F(PlayerWindowTest, TheListPlaysTheSelectedLineByDoubleClickEnterAndMenu) {
 class PlayerWindowOutsideTest : public PlayerWindowTest {
 protected:
     void chooseOutside(const QString& outsidePath) {
-        ConfigF->Player2->setChecked(true);
-        ConfigF->WinAmpPath->setText(outsidePath);
+        parts::find<QRadioButton>(ConfigF, "Player2")->setChecked(true);
+        parts::find<QLineEdit>(ConfigF, "WinAmpPath")->setText(outsidePath);
     }
 };
 
@@ -512,7 +513,7 @@ TEST_F(PlayerWindowOutsideTest, StartsThePlayerHandsItTheFileAndFollowsIt) {
 
     // Back to the internal engine while the window shows: the outside player is closed first.
     outside.clearCalls();
-    ConfigF->Player1->setChecked(true);
+    parts::find<QRadioButton>(ConfigF, "Player1")->setChecked(true);
     engine->commands.clear();
     execute(file);
     EXPECT_EQ(outside.calls(), (QStringList{QStringLiteral("Raise"), QStringLiteral("Quit")}));

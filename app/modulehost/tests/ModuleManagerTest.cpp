@@ -3,6 +3,7 @@
 #include "ModuleWindowFixture.h"
 #include "testsupport/MainWindowParts.h"
 #include "testsupport/ProgramFolder.h"
+#include "testsupport/WindowParts.h"
 
 #include "mainwindow/TF1.h"
 #include "modulehost/ModuleTable.h"
@@ -32,27 +33,19 @@ using moduletest::rows;
 
 namespace {
 
-// Found among the window's descendants by the design name it carries; a test that names a part
-// the window lacks fails.
-template <typename T> T* part(const QWidget* window, const char* name) {
-    T* found = window->findChild<T*>(QString::fromUtf8(name));
-    EXPECT_NE(found, nullptr) << "no " << name << " in the module manager";
-    return found;
-}
-
 // The manager window's parts as a user's test reaches them.
 struct ManagerWindow {
     explicit ManagerWindow(TToolsF* shown) : window(shown) {}
     void close() { window->close(); }
 
     TToolsF* window;
-    QTreeWidget* fileview = part<QTreeWidget>(window, "fileview");
-    QTreeWidget* modulsview = part<QTreeWidget>(window, "modulsview");
-    QLabel* FileProblem = part<QLabel>(window, "FileProblem");
-    QPushButton* AddBtn = part<QPushButton>(window, "AddBtn");
-    QPushButton* DelBtn = part<QPushButton>(window, "DelBtn");
-    QPushButton* BitBtn3 = part<QPushButton>(window, "BitBtn3");
-    QPushButton* CancelBtn = part<QPushButton>(window, "CancelBtn");
+    QTreeWidget* fileview = parts::find<QTreeWidget>(window, "fileview");
+    QTreeWidget* modulsview = parts::find<QTreeWidget>(window, "modulsview");
+    QLabel* FileProblem = parts::find<QLabel>(window, "FileProblem");
+    QPushButton* AddBtn = parts::find<QPushButton>(window, "AddBtn");
+    QPushButton* DelBtn = parts::find<QPushButton>(window, "DelBtn");
+    QPushButton* BitBtn3 = parts::find<QPushButton>(window, "BitBtn3");
+    QPushButton* CancelBtn = parts::find<QPushButton>(window, "CancelBtn");
 };
 
 class ModuleManager : public ModuleWindowFixture {

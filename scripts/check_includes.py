@@ -3,8 +3,8 @@
 store names the list's entries, and that only the program entry owns the module host.
 
     scripts/check_includes.py [ROOT]        checks the tree (the repository by default)
-    scripts/check_includes.py --self-test   plants bad includes in a copy and expects the
-                                            check to catch each of them
+    scripts/check_includes.py --self-test   plants offences in a copy and expects the check
+                                            to catch each of them
 
 Every source and header outside tests/, testsupport/ and bench/ is read; each quoted include
 is resolved to the folder that holds it, and that folder must be one the including folder may
@@ -54,8 +54,10 @@ RULES = {
     "app/state": PLATFORM,
     # The about box is created for each showing by the main window's command.
     "app/about": PLATFORM,
-    "app/mainwindow": LOWER + ["app/list", "app/modulehost", "app/dock", "app/state", "app/about"],
-    "app/exports": LOWER + ["app/list", "app/modulehost", "app/dock", "app/state", "app/mainwindow"]
+    "app/mainwindow": LOWER
+    + ["app/list", "app/modulehost", "app/dock", "app/state", "app/about"],
+    "app/exports": LOWER
+    + ["app/list", "app/modulehost", "app/dock", "app/state", "app/mainwindow"]
     + WINDOWS,
     "app/main.cpp": LOWER
     + ["app/list", "app/modulehost", "app/dock", "app/state", "app/mainwindow", "app/exports"]
@@ -183,7 +185,7 @@ def check(root):
 
 
 def self_test(root):
-    """Plants one bad include of each kind in a copy of the tree; each must be reported."""
+    """Plants one offence of each kind in a copy of the tree; each must be reported."""
     planted = {
         "app/list/ChangeNotice.cpp": '#include "mainwindow/TF1.h"\n',
         "app/state/MainState.cpp": '#include "mainwindow/TF1.h"\n',

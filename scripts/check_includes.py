@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Checks which folder includes which (docs/architecture.md, "Layers"), that only the list
-store names the list's entries, and that only the program entry owns the module host.
+"""Checks which folder includes which (docs/architecture.md, "Layers"), the walls of the
+list: only the list store names the list's entries, only app/list writes the store, and the
+windows that show the list hold no load of lines; and that only the program entry owns the
+module host.
 
     scripts/check_includes.py [ROOT]        checks the tree (the repository by default)
     scripts/check_includes.py --self-test   plants offences in a copy and expects the check
@@ -82,6 +84,16 @@ NO_WIDGETS = {"app/list", "app/modulehost"}
 # design's "Filelist", the store's entries()).
 ENTRIES_OWNER = "app/list"
 ENTRIES_NAMES = re.compile(r"\bFilelist\b|\bentries\(\)")
+# The list session (app/list) is the store's one writer: elsewhere the store is only ever named
+# const (the compiler then refuses every writing call), as a scope or as a header's name.
+WRITABLE_STORE = re.compile(r"(?<!const )(?<!class )\bFileListModel\b(?!::|\.h\b)")
+# Loading lines is the session's: the windows that show the list and start its loads neither
+# read files into lines nor load a line of their own.
+NO_LOAD_LOOP = {"app/finder", "app/filecommands", "app/mainwindow"}
+LOAD_NAMES = re.compile(r"\bLineReader\b|\bSizeLookahead\b|\bloadLine\s*\(")
+# Whether a load appends is an argument of the load, not a flag for the program.
+DROP_FLAG = re.compile(r"\bDropAppend\b")
+COMMENT = re.compile(r"//[^\n]*")
 
 # The program makes one module host and owns it (app/main.cpp); the module manager and the main
 # window's menus only view it. Elsewhere in app/ a ModuleHost object, member or owning pointer
@@ -91,7 +103,6 @@ HOST_HOME = "app/modulehost"
 HOST_OWNED = re.compile(r"\bModuleHost\s+[A-Za-z_]\w*\s*[;({=]"
                         r"|\b(?:new|make_unique|make_shared|unique_ptr|shared_ptr|optional)"
                         r"\s*<?\s*ModuleHost\b")
-LINE_COMMENT = re.compile(r"//.*$", re.M)
 
 SKIPPED_PARTS = {"tests", "testsupport", "bench", "build", ".git"}
 SOURCE = re.compile(r"\.(cpp|h)$")
@@ -157,7 +168,15 @@ def check(root):
                 and ENTRIES_NAMES.search(text)):
             offences.append(f"{relative}: names the list's entries, which only {ENTRIES_OWNER} "
                             "may hold")
-        code = LINE_COMMENT.sub("", text)
+        code = COMMENT.sub("", text)
+        if (relative.startswith("app/") and not relative.startswith(ENTRIES_OWNER + "/")
+                and WRITABLE_STORE.search(code)):
+            offences.append(f"{relative}: names the list's store other than const; only "
+                            f"{ENTRIES_OWNER} writes it")
+        if folder in NO_LOAD_LOOP and LOAD_NAMES.search(code):
+            offences.append(f"{relative}: reads lines itself; loads are the list session's")
+        if DROP_FLAG.search(code):
+            offences.append(f"{relative}: a drop's append is an argument of the load, not a flag")
         if (relative.startswith("app/") and relative != HOST_OWNER
                 and not relative.startswith(HOST_HOME + "/") and HOST_OWNED.search(code)):
             offences.append(f"{relative}: owns a ModuleHost; only {HOST_OWNER} makes the "
@@ -201,7 +220,11 @@ def self_test(root):
         "taglib/Tag1.cpp": '#include "MessageBox.h"\n',
         "platform/core/Bstr.cpp": "#include <QString>\n",
         "app/filecommands/FileCommands.cpp": "// F1->lview->model()->entries()\n",
-        "app/finder/TFinderF.cpp": "// F1->Filelist\n",
+        "app/tagsave/TSaveTagF.cpp": "// F1->Filelist\n",
+        "app/colsearch/TSortF.cpp": "FileListModel* store = nullptr;\n",
+        "app/mainwindow/TF1ListCommands.cpp": '#include "list/LineReader.h"\n',
+        "app/filecommands/FileJobLists.cpp": "void load(ListSession& s) { s.loadLine(0); }\n",
+        "app/filecommands/DroppedFiles.cpp": "bool DropAppend = true;\n",
     }
     with tempfile.TemporaryDirectory() as scratch:
         for top in ["platform", "taglib", "components", "app", "filelib", "modules"]:

@@ -8,6 +8,7 @@
 #include "state/MainState.h"
 
 #include "Application.h"
+#include "CaughtException.h"
 #include "MessageBox.h"
 #include "ModuleInfo.h"
 #include "Registry.h"
@@ -243,6 +244,7 @@ void TToolsF::listModuleFiles() {
             addFile(it.key(), it.value());
     } catch (...) {
         // The list keeps what it has so far.
+        warnCaught(Q_FUNC_INFO);
     }
 }
 
@@ -297,6 +299,7 @@ void TToolsF::keepLastFolder(const QString& folder) const {
         if (registry.openKey(kLastFolderKey, true))
             registry.writeString(QString(), folder);
     } catch (const RegistryError&) {
+        warnCaught(Q_FUNC_INFO);
     }
 }
 
@@ -357,6 +360,7 @@ void TToolsF::reloadAndClose() {
     try {
         main_->moduleTable()->LoadTable();
     } catch (const DnArrayIoError&) {
+        warnCaught(Q_FUNC_INFO);
     }
     reject();
 }

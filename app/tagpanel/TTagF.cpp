@@ -11,6 +11,7 @@
 #include "state/MainState.h"
 #include "state/Pictures.h"
 
+#include "CaughtException.h"
 #include "Ormlet.h"
 #include "PathBytes.h"
 #include "iniout/TIniOut.h"
@@ -426,6 +427,7 @@ void TTagF::UpdateData(const QString& fileName) {
                 setFieldValue(0, field, tag1Text(*storedTag1_, field));
         }
     } catch (...) {
+        warnCaught(Q_FUNC_INFO);
     }
     tracksEdits_ = false;
     try {
@@ -438,6 +440,7 @@ void TTagF::UpdateData(const QString& fileName) {
                 setFieldValue(1, field, tag2Text(*storedTag2_, field));
         }
     } catch (...) {
+        warnCaught(Q_FUNC_INFO);
     }
     showState();
     tracksEdits_ = true;
@@ -671,6 +674,7 @@ void TTagF::save() {
         if (F1)
             F1->UpdateSearchView();
     } catch (...) {
+        warnCaught(Q_FUNC_INFO);
         UpdateData(fileName_);
         focusList();
         tickPage(0, false);

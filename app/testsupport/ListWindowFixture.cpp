@@ -2,6 +2,7 @@
 #include "testsupport/WindowParts.h"
 
 #include "config/TConfigF.h"
+#include "filecommands/TPathDlgF.h"
 #include "finder/TFinderF.h"
 #include "folder/TFolderF.h"
 #include "mainwindow/FileListView.h"
@@ -28,6 +29,22 @@ void clickListLine(TF1* window, int line, Qt::KeyboardModifiers modifiers) {
     view->scrollTo(index);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers,
                       view->visualRect(index).center());
+}
+
+QTreeView* folderTree() {
+    return parts::find<QTreeView>(FolderF, "Direct");
+}
+
+FolderTreeModel* folderTreeModel() {
+    return parts::find<FolderTreeModel>(FolderF, "DirectModel");
+}
+
+QTreeView* pickerTree() {
+    return parts::find<QTreeView>(PathDlgF, "Path");
+}
+
+FolderTreeModel* pickerTreeModel() {
+    return parts::find<FolderTreeModel>(PathDlgF, "PathModel");
 }
 
 void ListWindowFixture::SetUp() {
@@ -102,7 +119,7 @@ void ListWindowFixture::press(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 void ListWindowFixture::pinTreeToMusic() {
-    FolderF->Direct->setRootIndex(FolderF->DirectModel->index(music()));
+    folderTree()->setRootIndex(folderTreeModel()->index(music()));
 }
 
 void ListWindowFixture::searchFolderAloneUnsorted() {

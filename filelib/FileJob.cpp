@@ -2,6 +2,7 @@
 
 #include "Paths.h"
 #include "RenameNoReplace.h"
+#include "UniqueFd.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -89,7 +90,7 @@ void FileJob::SetProces() {
 }
 
 bool FileJob::keepPair(size_t i) {
-    UniqueFd source(::open(Sources[i].c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    sys::UniqueFd source(::open(Sources[i].c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     struct stat st {};
     if (!source || ::fstat(source.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
@@ -292,7 +293,7 @@ FileJob::Step FileJob::moveByRename(size_t i, bool& replace, bool& otherFileSyst
 FileJob::Step FileJob::copyThrough(size_t i, bool replace) {
     const std::string& source = Sources[i];
     const std::string& target = Destinations[i];
-    UniqueFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    sys::UniqueFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     struct stat st {};
     if (!in || ::fstat(in.get(), &st) != 0)
         return fail(i, reasonOf(errno));
@@ -400,7 +401,7 @@ FileJob::Step FileJob::settleBatch() {
     // file after the syncfs would only make the disk flush its cache once per file.
     struct Folder {
         std::string path;
-        UniqueFd fd;
+        sys::UniqueFd fd;
         size_t firstPair;
         bool fileByFile;
     };
@@ -415,7 +416,7 @@ FileJob::Step FileJob::settleBatch() {
             folderOf.push_back(size_t(known - folders.begin()));
             continue;
         }
-        UniqueFd fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        sys::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         struct stat st {};
         struct statfs fs {};
         if (!fd || ::fstat(fd.get(), &st) != 0 || ::fstatfs(fd.get(), &fs) != 0 ||
@@ -431,7 +432,7 @@ FileJob::Step FileJob::settleBatch() {
     }
     for (size_t k = 0; k < batch.size(); ++k) {
         const std::string& target = Destinations[batch[k].pair];
-        UniqueFd file(::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY));
+        sys::UniqueFd file(::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY));
         struct stat st {};
         if (!file || ::fstat(file.get(), &st) != 0 || sys::idOf(st) != batch[k].target) {
             dropTargets();

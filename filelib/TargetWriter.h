@@ -2,7 +2,7 @@
 
 #include "ChunkCopy.h"
 #include "FileId.h"
-#include "FileSystem.h"
+#include "UniqueFd.h"
 
 #include <sys/types.h>
 
@@ -62,8 +62,8 @@ private:
     // temporary file, which moves to another free name.
     int probeNoReplace();
 
-    UniqueFd folder_;
-    UniqueFd file_;
+    sys::UniqueFd folder_;
+    sys::UniqueFd file_;
     std::string tempName_;
     std::string targetName_;
     sys::FileId id_;

@@ -1,4 +1,5 @@
 #include "Tag1.h"
+#include "FileSizeLimit.h"
 #include "TestFiles.h"
 #include "UnprivilegedChild.h"
 

@@ -359,7 +359,8 @@ FileJob::Step FileJob::copyThrough(size_t i, bool replace) {
         if (n == 0)
             break;
     }
-    if (const int error = out->finish(st.st_mode & 0777, sync_))
+    // A moved file keeps its extended attributes and ACL, as with mv; a copy, as with cp, not.
+    if (const int error = out->finish(st.st_mode & 0777, sync_, Mode == foMove ? in.get() : -1))
         return fail(i, reasonOf(error));
 
     const Placing placing =

@@ -1,5 +1,6 @@
 #include "TargetWriter.h"
 
+#include "ExtendedAttributes.h"
 #include "Paths.h"
 #include "RenameNoReplace.h"
 #include "TempFile.h"
@@ -80,7 +81,10 @@ int64_t TargetWriter::copyBlock(int source, sys::ChunkCopy& copy) {
     return n;
 }
 
-int TargetWriter::finish(mode_t mode, const Sync& sync) {
+int TargetWriter::finish(mode_t mode, const Sync& sync, int attributesOf) {
+    // Before the mode, which may take away the write permission user attributes need.
+    if (attributesOf >= 0)
+        sys::copyExtendedAttributes(attributesOf, file_.get());
     struct stat st {};
     if (::fchmod(file_.get(), mode) != 0 || ::fstat(file_.get(), &st) != 0)
         return errno;

@@ -164,6 +164,20 @@ std::string aclReadableBy(uid_t housemate) {
     return value;
 }
 
+std::map<std::string, std::string> extendedAttributes(const std::string& path) {
+    std::map<std::string, std::string> attributes;
+    std::string names(65536, '\0');
+    const ssize_t size = ::llistxattr(path.c_str(), names.data(), names.size());
+    for (size_t at = 0; size > 0 && at < size_t(size); at = names.find('\0', at) + 1) {
+        const std::string name = names.c_str() + at;
+        std::string value(65536, '\0');
+        const ssize_t n = ::lgetxattr(path.c_str(), name.c_str(), value.data(), value.size());
+        value.resize(n < 0 ? 0 : size_t(n));
+        attributes[name] = value;
+    }
+    return attributes;
+}
+
 bool keepsAttributes(const std::string& folder, std::string* why) {
     const std::string probe = folder + (folder.ends_with("/") ? "" : "/") + ".attributes-probe";
     const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0640);

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,9 @@ private:
 // The value of system.posix_acl_access (or _default) that gives the owner read and write, the
 // group and one more user read, and others nothing: mode 0640 with a housemate who may listen.
 std::string aclReadableBy(uid_t housemate);
+
+// Every extended attribute of a file (the ACL included), by name; symbolic links not followed.
+std::map<std::string, std::string> extendedAttributes(const std::string& path);
 
 // Whether the file system of a folder keeps user extended attributes and POSIX ACLs, tried on
 // a file made and removed there; when not, why.

@@ -4,11 +4,13 @@
 #include "FakeHost.h"
 #include "RenameStandIns.h"
 #include "Scratch.h"
+#include "ScratchMount.h"
 
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -16,7 +18,9 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 
 using brackwel::FileJob;
@@ -836,6 +840,46 @@ TEST(FileJob, AMoveSyncsABatchBeforeItErasesItsSources) {
     EXPECT_EQ(sourcesLeft(), 0);
     ASSERT_EQ(run.host.notices.size(), 1u);
     EXPECT_EQ(run.host.notices[0].files, sources);
+}
+
+// A move to another file system keeps what file managers keep beside a song (its tags, a
+// comment, a rating) and an ACL that lets a housemate listen, as mv does: to a free name and
+// over a file there.
+TEST(FileJob, AMoveToAnotherFileSystemKeepsExtendedAttributesAndAcl) {
+    Scratch here;
+    AttributeFolder from(here.folder("from"));
+    if (!from.ready())
+        GTEST_SKIP() << from.why();
+    ScratchMount other(here.folder("other"), ScratchMount::Kind::Ext4, 32 << 20);
+    if (!other.mounted())
+        GTEST_SKIP() << "no other file system that keeps attributes: " << other.why();
+    const std::string acl = aclReadableBy(4321);
+    for (const bool over : {false, true}) {
+        SCOPED_TRACE(over ? "over a file" : "to a free name");
+        const std::string source = from.dir() + "song.mp3";
+        const std::string target = other.dir() + "song.mp3";
+        { std::ofstream(source, std::ios::binary) << patterned(300000); }
+        for (const auto& [name, value] :
+             std::map<std::string, std::string>{{"user.xdg.tags", "svadba,leto"},
+                                                {"user.xdg.comment", "Prvý tanec"},
+                                                {"user.baloo.rating", "8"},
+                                                {"system.posix_acl_access", acl}})
+            ASSERT_EQ(::setxattr(source.c_str(), name.c_str(), value.data(), value.size(), 0), 0);
+        ASSERT_EQ(::chmod(source.c_str(), 0640), 0);
+        const auto before = extendedAttributes(source);
+        if (over) {
+            std::ofstream(target, std::ios::binary) << "old";
+        }
+
+        JobRun run(foMove, {source}, {target}, [&](JobRun& r) { r.host.overwriteAnswers = {1}; });
+        EXPECT_EQ(run.end, End::Completed);
+        EXPECT_EQ(run.host.asked.size(), over ? 1u : 0u);
+        EXPECT_FALSE(exists(source));
+        EXPECT_EQ(contentOf(target), patterned(300000));
+        EXPECT_EQ(extendedAttributes(target), before);
+        EXPECT_EQ(modeOf(target), 0640);
+        ::unlink(target.c_str());
+    }
 }
 
 TEST(FileJob, AFailedBatchSyncKeepsTheBatchSourcesAndRemovesItsTargets) {

@@ -1,19 +1,24 @@
 // A rewrite through a temporary file beside the file: two processes saving in one folder at
-// once, a temporary file left over by an earlier run.
+// once, a temporary file left over by an earlier run, what the file carries besides its bytes.
 #include "FileRewriter.h"
+#include "ScratchMount.h"
 #include "Tag2Reader.h"
 #include "Tag2Writer.h"
 #include "TestFiles.h"
+#include "UnprivilegedChild.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <iostream>
+#include <map>
 #include <string>
 
 using namespace ormlet;
@@ -139,5 +144,84 @@ TEST(Rewrite, LeftoverOfTheFixedNameGoesOnlyOnceStale) {
             EXPECT_EQ(readBytes(victim), text("precious"));
             ::unlink(fixed.c_str());
         }
+    }
+}
+
+// What file managers keep beside a song (its tags, a comment, a rating) and an ACL that lets a
+// housemate listen survive a save and a delete of the tag, as with cp -a; so do a read-only
+// song's attributes, which its owner may not write (the tests run as root, so that song's
+// saves run as an unprivileged owner). A song without an ACL, in a folder whose default ACL
+// would give a new file one, stays without.
+TEST(Rewrite, ExtendedAttributesAndAclSurvive) {
+    ScratchDir scratch;
+    AttributeFolder folder(scratch.path());
+    if (!folder.ready())
+        GTEST_SKIP() << folder.why();
+    const std::string acl = aclReadableBy(4321);
+    const std::string shared = folder.dir() + "shared";
+    ASSERT_EQ(::mkdir(shared.c_str(), 0755), 0);
+    const std::string path = shared + "/song.mp3";
+    const Bytes song = concat({tag23(textFrame("TIT2", "Old")), audioBytes(5000)});
+    enum Acl { kNone, kOwn, kFolders };
+    const struct {
+        const char* name;
+        mode_t mode;
+        Acl acl;
+        bool byOwner;
+    } cases[] = {
+        {"its own ACL", 0640, kOwn, false},
+        {"no ACL, in a folder that gives new files one", 0640, kFolders, false},
+        {"read-only, saved by its owner", 0444, kNone, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string why;
+        if (c.byOwner && !unprivileged::available(&why)) {
+            std::cout << "skipped \"" << c.name << "\": " << why << "\n";
+            continue;
+        }
+        writeBytes(path, song);
+        for (const auto& [name, value] :
+             std::map<std::string, std::string>{{"user.xdg.tags", "svadba,leto"},
+                                                {"user.xdg.comment", "Prvý tanec"},
+                                                {"user.baloo.rating", "8"},
+                                                {"user.empty", ""}})
+            ASSERT_EQ(::setxattr(path.c_str(), name.c_str(), value.data(), value.size(), 0), 0);
+        if (c.acl != kNone) {
+            const char* name =
+                c.acl == kOwn ? "system.posix_acl_access" : "system.posix_acl_default";
+            ASSERT_EQ(::setxattr(c.acl == kOwn ? path.c_str() : shared.c_str(), name, acl.data(),
+                                 acl.size(), 0),
+                      0);
+        }
+        ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+        if (c.byOwner) {
+            // The way in open to all (where the scratch folder's file system has modes at all).
+            ::chmod(scratch.path().c_str(), 0755);
+            unprivileged::giveToChild(shared);
+            unprivileged::giveToChild(path);
+        }
+        const auto before = extendedAttributes(path);
+        ASSERT_EQ(before.count("system.posix_acl_access"), c.acl == kOwn ? 1u : 0u);
+
+        const auto saves = [&] {
+            TTag2Rec tag{};
+            setSlot(tag, kTitle, "New");
+            for (const bool del : {false, true}) {
+                SCOPED_TRACE(del ? "DelTAG2" : "SetTAG2");
+                ASSERT_EQ(del ? delTag2(path.c_str()) : setTag2(path.c_str(), tag), tsOk);
+                EXPECT_EQ(extendedAttributes(path), before);
+                struct stat st {};
+                ASSERT_EQ(::stat(path.c_str(), &st), 0);
+                EXPECT_EQ(st.st_mode & 07777, c.mode);
+            }
+        };
+        if (c.byOwner)
+            EXPECT_TRUE(unprivileged::runAsChild(saves));
+        else
+            saves();
+        EXPECT_EQ(readBytes(path), audioBytes(5000));
+        ::removexattr(shared.c_str(), "system.posix_acl_default");
+        ::unlink(path.c_str());
     }
 }

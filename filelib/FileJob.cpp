@@ -465,11 +465,12 @@ FileJob::Step FileJob::startSync() {
             files.push_back({std::move(file), pending.pair});
     }
 
-    // The sync runs beside the copy of the next batch; its sources go once it has ended.
+    // The sync runs beside the copy of the next batch (on a thread where one can be had, else
+    // when it is collected); its sources go once it has ended.
     syncing_.emplace();
     syncing_->batch = std::move(batch);
     syncing_->outcome =
-        std::async(std::launch::async,
+        std::async(std::launch::async | std::launch::deferred,
                    [this, folders = std::move(folders), files = std::move(files)]() -> Outcome {
                        for (const Folder& folder : folders)
                            if (folder.syncsFileSystem && syncFileSystem(folder.fd.get()) != 0)

@@ -61,8 +61,9 @@ TTagStatus FileRewriter::rewrite(const TagFile& source, const uint8_t* head, siz
         return tsWriteFailed;
     if (!mayReplace(path_, source))
         return tsOpenFailed;
+    // O_PATH: a folder the caller may write but not list still takes the temporary file.
     const sys::UniqueFd folder(
-        ::open(paths::folderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        ::open(paths::folderOf(path_).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     std::string tempName;
     sys::UniqueFd target(
         folder ? sys::createTemporary(folder.get(), kTempPrefix, kTempSuffix, tempName) : -1);

@@ -135,7 +135,7 @@ bool ScratchMount::makeImage(uint64_t size, std::vector<std::string> mkfs) {
     const std::string tool = mkfs[0];
     mkfs.push_back(image_);
     if (!run(mkfs)) {
-        why_ = "cannot make a file system with " + tool;
+        why_ = "cannot make a file system with " + tool + " (is it installed?)";
         return false;
     }
     return true;
@@ -178,6 +178,10 @@ std::map<std::string, std::string> extendedAttributes(const std::string& path) {
     return attributes;
 }
 
+namespace {
+
+// Whether the file system of a folder keeps user extended attributes and POSIX ACLs, tried on
+// a file made and removed there; when not, why.
 bool keepsAttributes(const std::string& folder, std::string* why) {
     const std::string probe = folder + (folder.ends_with("/") ? "" : "/") + ".attributes-probe";
     const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0640);
@@ -195,6 +199,8 @@ bool keepsAttributes(const std::string& folder, std::string* why) {
                (user ? "POSIX ACLs" : "user extended attributes");
     return user && acls;
 }
+
+} // namespace
 
 AttributeFolder::AttributeFolder(const std::string& base) {
     const std::string folder = base.ends_with("/") ? base : base + "/";

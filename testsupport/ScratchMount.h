@@ -50,10 +50,6 @@ std::string aclReadableBy(uid_t housemate);
 // Every extended attribute of a file (the ACL included), by name; symbolic links not followed.
 std::map<std::string, std::string> extendedAttributes(const std::string& path);
 
-// Whether the file system of a folder keeps user extended attributes and POSIX ACLs, tried on
-// a file made and removed there; when not, why.
-bool keepsAttributes(const std::string& folder, std::string* why);
-
 // A folder whose file system keeps user extended attributes and POSIX ACLs: base itself when
 // its file system does, else an ext4 image mounted in it. ready() is false, with why(), where
 // neither can be had.

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Checks which folder includes which (docs/architecture.md, "Layers"), and that only the list
-store names the list's entries.
+"""Checks which folder includes which (docs/architecture.md, "Layers"), and the walls of the
+list: only the list store names the list's entries, only app/list writes the store, and the
+windows that show the list hold no load of lines.
 
     scripts/check_includes.py [ROOT]        checks the tree (the repository by default)
     scripts/check_includes.py --self-test   plants bad includes in a copy and expects the
@@ -79,6 +80,16 @@ NO_WIDGETS = {"app/list", "app/modules"}
 # design's "Filelist", the store's entries()).
 ENTRIES_OWNER = "app/list"
 ENTRIES_NAMES = re.compile(r"\bFilelist\b|\bentries\(\)")
+# The list session (app/list) is the store's one writer: elsewhere the store is only ever named
+# const (the compiler then refuses every writing call), as a scope or as a header's name.
+WRITABLE_STORE = re.compile(r"(?<!const )(?<!class )\bFileListModel\b(?!::|\.h\b)")
+# Loading lines is the session's: the windows that show the list and start its loads neither
+# read files into lines nor load a line of their own.
+NO_LOAD_LOOP = {"app/finder", "app/filecommands", "app/mainwindow"}
+LOAD_NAMES = re.compile(r"\bLineReader\b|\bSizeLookahead\b|\bloadLine\s*\(")
+# Whether a load appends is an argument of the load, not a flag for the program.
+DROP_FLAG = re.compile(r"\bDropAppend\b")
+COMMENT = re.compile(r"//[^\n]*")
 
 SKIPPED_PARTS = {"tests", "testsupport", "bench", "build", ".git"}
 SOURCE = re.compile(r"\.(cpp|h)$")
@@ -143,6 +154,15 @@ def check(root):
                 and ENTRIES_NAMES.search(text)):
             offences.append(f"{relative}: names the list's entries, which only {ENTRIES_OWNER} "
                             "may hold")
+        code = COMMENT.sub("", text)
+        if (relative.startswith("app/") and not relative.startswith(ENTRIES_OWNER + "/")
+                and WRITABLE_STORE.search(code)):
+            offences.append(f"{relative}: names the list's store other than const; only "
+                            f"{ENTRIES_OWNER} writes it")
+        if folder in NO_LOAD_LOOP and LOAD_NAMES.search(code):
+            offences.append(f"{relative}: reads lines itself; loads are the list session's")
+        if DROP_FLAG.search(code):
+            offences.append(f"{relative}: a drop's append is an argument of the load, not a flag")
         for kind, target in INCLUDE.findall(text):
             if kind == "<":
                 module = target.split("/")[0]
@@ -174,7 +194,11 @@ def self_test(root):
         "taglib/Tag1.cpp": '#include "MessageBox.h"\n',
         "platform/core/Bstr.cpp": "#include <QString>\n",
         "app/filecommands/FileCommands.cpp": "// F1->lview->model()->entries()\n",
-        "app/finder/TFinderF.cpp": "// F1->Filelist\n",
+        "app/tagsave/TSaveTagF.cpp": "// F1->Filelist\n",
+        "app/colsearch/TSortF.cpp": "FileListModel* store = nullptr;\n",
+        "app/mainwindow/TF1ListCommands.cpp": '#include "list/LineReader.h"\n',
+        "app/filecommands/FileJobLists.cpp": "void load(ListSession& s) { s.loadLine(0); }\n",
+        "app/filecommands/DroppedFiles.cpp": "bool DropAppend = true;\n",
     }
     with tempfile.TemporaryDirectory() as scratch:
         for top in ["platform", "taglib", "components", "app", "filelib", "modules"]:

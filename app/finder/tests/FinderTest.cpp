@@ -11,6 +11,7 @@
 #include "state/MainState.h"
 #include "testsupport/ListWindowFixture.h"
 #include "testsupport/MainWindowParts.h"
+#include "testsupport/WindowParts.h"
 
 #include "ProcessMessages.h"
 #include "dnarray/DnArray.h"
@@ -19,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -52,9 +54,9 @@ protected:
     void SetUp() override {
         ListWindowFixture::SetUp();
         searchFolderAloneUnsorted();
-        ConfigF->AutoFindCH->setChecked(true);
-        ConfigF->FHideDirCH->setChecked(false);
-        ConfigF->FHideFileCH->setChecked(false);
+        parts::find<QCheckBox>(ConfigF, "AutoFindCH")->setChecked(true);
+        parts::find<QCheckBox>(ConfigF, "FHideDirCH")->setChecked(false);
+        parts::find<QCheckBox>(ConfigF, "FHideFileCH")->setChecked(false);
     }
 
     // A folder tree with nested, hidden and upper-case names, tagged and untagged files.
@@ -80,7 +82,7 @@ protected:
 
     // Many small folders, so that a search lasts a while.
     void makeTree(int folders, int filesPerFolder) {
-        ConfigF->SubDirCH->setChecked(true);
+        parts::find<QCheckBox>(ConfigF, "SubDirCH")->setChecked(true);
         for (int f = 0; f < folders; ++f) {
             for (int i = 0; i < filesPerFolder; ++i)
                 addMp3(QStringLiteral("Tree/F%1/%2.mp3").arg(f, 3, 10, QLatin1Char('0')).arg(i),
@@ -89,20 +91,20 @@ protected:
     }
 
     void expectIdle() {
-        EXPECT_FALSE(FinderF->Busy());
+        EXPECT_FALSE(main->listSession().busy());
         EXPECT_FALSE(FinderF->isVisible());
-        EXPECT_FALSE(SearchRunning);
-        EXPECT_FALSE(FinderF->LoadRunning);
+        EXPECT_FALSE(main->listSession().searchRunning());
+        EXPECT_FALSE(main->listSession().loadRunning());
         EXPECT_TRUE(main->statusPanels()->ready());
     }
 };
 
 TEST_F(FinderTest, ChoosingAFolderInTheTreeListsItsFilesWithTheirCells) {
     makeAlbum();
-    QTreeView* tree = FolderF->Direct;
+    QTreeView* tree = folderTree();
     ASSERT_TRUE(FolderF->isVisible());
     pinTreeToMusic();
-    const QPersistentModelIndex album = FolderF->DirectModel->index(music(u"Album"_s));
+    const QPersistentModelIndex album = folderTreeModel()->index(music(u"Album"_s));
     ASSERT_TRUE(album.isValid());
     tree->expand(album.parent());
     tree->scrollTo(album);
@@ -145,9 +147,9 @@ TEST_F(FinderTest, RecursionAndHiddenOptionsOfTheSettingsTakeEffect) {
          {u"Album/.skryta/e.mp3"_s, u"Album/.skryty.mp3"_s, u"Album/Sub/d.mp3"_s}},
     };
     for (const Case& c : cases) {
-        ConfigF->SubDirCH->setChecked(c.recursive);
-        ConfigF->FHideDirCH->setChecked(c.hiddenFolders);
-        ConfigF->FHideFileCH->setChecked(c.hiddenFiles);
+        parts::find<QCheckBox>(ConfigF, "SubDirCH")->setChecked(c.recursive);
+        parts::find<QCheckBox>(ConfigF, "FHideDirCH")->setChecked(c.hiddenFolders);
+        parts::find<QCheckBox>(ConfigF, "FHideFileCH")->setChecked(c.hiddenFiles);
         search(music(u"Album/"_s));
         QStringList expected = flat + c.more;
         expected.sort();
@@ -158,7 +160,7 @@ TEST_F(FinderTest, RecursionAndHiddenOptionsOfTheSettingsTakeEffect) {
 
 TEST_F(FinderTest, WithoutDeletingPreviousResultsASecondSearchAppendsDuplicates) {
     makeAlbum();
-    ConfigF->DelPrevCH->setChecked(false);
+    parts::find<QCheckBox>(ConfigF, "DelPrevCH")->setChecked(false);
     search(music(u"Album/"_s));
     search(music(u"Album/"_s));
     EXPECT_EQ(main->listView()->model()->entries().size(), 6);
@@ -168,11 +170,11 @@ TEST_F(FinderTest, WithoutDeletingPreviousResultsASecondSearchAppendsDuplicates)
 
 TEST_F(FinderTest, AFolderWithoutFilesEndsReadyAndStillSorts) {
     addMp3(u"Empty/readme.txt"_s);
-    ConfigF->ChSort->setChecked(true);
+    parts::find<QCheckBox>(ConfigF, "ChSort")->setChecked(true);
     SortColumn = 3;
     search(music(u"Empty/"_s));
     EXPECT_EQ(main->listView()->model()->lineCount(), 0);
-    EXPECT_EQ(SortColumn, columnOf(ConfigF->AutoSortColumn)); // the automatic sort ran
+    EXPECT_EQ(SortColumn, columnOf(ConfigF->autoSortColumn())); // the automatic sort ran
     expectIdle();
 }
 
@@ -182,7 +184,7 @@ TEST_F(FinderTest, EscDuringTheScanStopsItAndListsWhatWasFound) {
     for (bool refusedLoadFirst : {false, true}) {
         int folders = 0;
         platform::setProcessMessagesHook([&] {
-            if (!FinderF->scan->SearchInProgress() || ++folders != 5)
+            if (!main->listSession().scanning() || ++folders != 5)
                 return;
             if (refusedLoadFirst)
                 FinderF->LoadDataMP3(0, 0);
@@ -207,7 +209,7 @@ TEST_F(FinderTest, EscFromTheKeyboardStopsTheScanAndTheLoad) {
     int folders = 0;
     bool activeWhenShown = false;
     platform::setProcessMessagesHook([&] {
-        if (!FinderF->scan->SearchInProgress() || ++folders != 5)
+        if (!main->listSession().scanning() || ++folders != 5)
             return;
         activeWhenShown = FinderF->isActiveWindow();
         QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
@@ -223,7 +225,8 @@ TEST_F(FinderTest, EscFromTheKeyboardStopsTheScanAndTheLoad) {
     ASSERT_EQ(main->listView()->model()->entries().size(), 80);
     bool pressed = false;
     platform::setProcessMessagesHook([&] {
-        if (!FinderF->ListInUpdate || pressed || main->listView()->model()->lineCount() == 0)
+        if (!main->listSession().loadRunning() || pressed ||
+            main->listView()->model()->lineCount() == 0)
             return;
         pressed = true;
         QApplication::setActiveWindow(main);
@@ -245,7 +248,7 @@ TEST_F(FinderTest, AFileGoneOrReplacedByAFolderAfterTheScanGetsNoLine) {
     makeAlbum();
     bool changed = false;
     platform::setProcessMessagesHook([&] {
-        if (FinderF->LoadRunning && !changed) {
+        if (main->listSession().loadRunning() && !changed) {
             changed = true;
             QFile::remove(music(u"Album/c.mp3"_s));
             QFile::remove(music(u"Album/B.MP3"_s));
@@ -267,7 +270,8 @@ TEST_F(FinderTest, EscDuringTheLoadKeepsTheLinesReadSoFar) {
     makeTree(4, 10);
     int linesAtEsc = -1;
     platform::setProcessMessagesHook([&] {
-        if (FinderF->LoadRunning && linesAtEsc < 0 && main->listView()->model()->lineCount() > 0) {
+        if (main->listSession().loadRunning() && linesAtEsc < 0 &&
+            main->listView()->model()->lineCount() > 0) {
             linesAtEsc = main->listView()->model()->lineCount();
             QTest::keyClick(FinderF, Qt::Key_Escape);
         }
@@ -282,14 +286,14 @@ TEST_F(FinderTest, EscDuringTheLoadKeepsTheLinesReadSoFar) {
 
 TEST_F(FinderTest, F3DuringASearchStartsNoSecondOne) {
     makeTree(10, 3);
-    ConfigF->DelPrevCH->setChecked(false);
+    parts::find<QCheckBox>(ConfigF, "DelPrevCH")->setChecked(false);
     bool pressedInScan = false;
     bool pressedInLoad = false;
     platform::setProcessMessagesHook([&] {
-        if (FinderF->scan->SearchInProgress() && !pressedInScan) {
+        if (main->listSession().scanning() && !pressedInScan) {
             pressedInScan = true;
             press(Qt::Key_F3);
-        } else if (FinderF->LoadRunning && !pressedInLoad) {
+        } else if (main->listSession().loadRunning() && !pressedInLoad) {
             pressedInLoad = true;
             press(Qt::Key_F3);
             main->FindXExecute(); // reached some other way than the key
@@ -310,7 +314,8 @@ TEST_F(FinderTest, ListCommandsAreRefusedWhileALoadRuns) {
     bool pressed = false;
     QList<bool> enabledDuringLoad;
     platform::setProcessMessagesHook([&] {
-        if (!FinderF->LoadRunning || pressed || main->listView()->model()->lineCount() < 5)
+        if (!main->listSession().loadRunning() || pressed ||
+            main->listView()->model()->lineCount() < 5)
             return;
         pressed = true;
         for (QAction* a : {parts::action(main, "DelListX"), parts::action(main, "ReFreshX"),
@@ -339,11 +344,11 @@ TEST_F(FinderTest, ALoadStopsCleanlyWhenTheListBecameShorter) {
     ASSERT_EQ(main->listView()->model()->entries().size(), 20);
     // Something outside the refused commands removes lines while the reload runs.
     platform::setProcessMessagesHook([&] {
-        if (FinderF->LoadRunning && main->listView()->model()->lineCount() > 0 &&
+        if (main->listSession().loadRunning() && main->listView()->model()->lineCount() > 0 &&
             main->listView()->model()->entries().size() == 20) {
             main->DeleteLine(0);
             while (main->listView()->model()->entryCount() > 10)
-                main->listView()->model()->removeEntry(main->listView()->model()->entryCount() - 1);
+                parts::listStore(main).removeEntry(main->listView()->model()->entryCount() - 1);
         }
     });
     main->ReFreshXExecute();
@@ -359,11 +364,11 @@ TEST_F(FinderTest, AnEmptyLoadRequestDoesNotEndTheLoadThatRuns) {
     int maxProgress = 0;
     bool asked = false;
     platform::setProcessMessagesHook([&] {
-        maxProgress = std::max(maxProgress, FinderF->pBar->value());
-        if (FinderF->LoadRunning && !asked) {
+        maxProgress = std::max(maxProgress, parts::find<QProgressBar>(FinderF, "pBar")->value());
+        if (main->listSession().loadRunning() && !asked) {
             asked = true;
             FinderF->LoadDataMP3(5, 3);
-            EXPECT_TRUE(FinderF->LoadRunning);
+            EXPECT_TRUE(main->listSession().loadRunning());
             EXPECT_FALSE(main->statusPanels()->ready());
         }
     });
@@ -371,22 +376,24 @@ TEST_F(FinderTest, AnEmptyLoadRequestDoesNotEndTheLoadThatRuns) {
     platform::setProcessMessagesHook({});
     EXPECT_EQ(main->listView()->model()->lineCount(), 20);
     EXPECT_LT(maxProgress, 100); // the bar never shows 100 and ends at 0
-    EXPECT_EQ(FinderF->pBar->value(), 0);
+    EXPECT_EQ(parts::find<QProgressBar>(FinderF, "pBar")->value(), 0);
     expectIdle();
 }
 
 TEST_F(FinderTest, AnUpdateDisplayDuringALoadLeavesNoLoadRunning) {
     makeTree(2, 10);
     bool shown = false;
+    bool escPressed = false;
     platform::setProcessMessagesHook([&] {
-        if (FinderF->LoadRunning && !shown) {
-            shown = true;
-            FinderF->StartUpdate();
+        if (main->listSession().noticeRunning() && !escPressed) {
+            escPressed = true;
             QTest::keyClick(FinderF, Qt::Key_Escape); // refused while the update shows
-            EXPECT_TRUE(FinderF->UpdateMode);
-            FinderF->UpdateProgress(main->listView()->model()->entries()[0], 50);
-            FinderF->StopUpdate();
-            EXPECT_TRUE(FinderF->LoadRunning);
+            EXPECT_TRUE(main->listSession().noticeRunning());
+        } else if (main->listSession().loadRunning() && !shown) {
+            shown = true;
+            // A notice arrives while the load runs, with its update display.
+            main->UpdateFiles(main->listView()->model()->entries()[0] + u"\r\n"_s, QString());
+            EXPECT_TRUE(main->listSession().loadRunning());
         }
     });
     search(music(u"Tree/"_s));
@@ -395,7 +402,7 @@ TEST_F(FinderTest, AnUpdateDisplayDuringALoadLeavesNoLoadRunning) {
     EXPECT_EQ(main->listView()->model()->lineCount(), 20);
     expectIdle();
     // A later search is not refused.
-    ConfigF->DelPrevCH->setChecked(false);
+    parts::find<QCheckBox>(ConfigF, "DelPrevCH")->setChecked(false);
     search(music(u"Tree/"_s));
     EXPECT_EQ(main->listView()->model()->lineCount(), 40);
 }
@@ -405,7 +412,7 @@ TEST_F(FinderTest, ClosingTheMainWindowDuringASearchStopsItThenCloses) {
     int folders = 0;
     bool refusedAtOnce = false;
     platform::setProcessMessagesHook([&] {
-        if (FinderF->scan->SearchInProgress() && ++folders == 5) {
+        if (main->listSession().scanning() && ++folders == 5) {
             refusedAtOnce = !main->close();
             EXPECT_TRUE(main->isVisible());
         }
@@ -427,8 +434,8 @@ TEST_F(FinderTest, TheAutomaticSortUsesTheChosenColumnUnlessItIsHidden) {
     addMp3(u"S/1.mp3"_s, tag1(u"Prvá"_s, u"Cyril"_s));
     addMp3(u"S/2.mp3"_s, tag1(u"Druhá"_s, u"adam"_s));
     addMp3(u"S/3.mp3"_s, tag1(u"Tretia"_s, u"Boris"_s));
-    ConfigF->ChSort->setChecked(true);
-    ConfigF->AutoSortColumn = TagFieldCaptions[1];
+    parts::find<QCheckBox>(ConfigF, "ChSort")->setChecked(true);
+    parts::find<QComboBox>(ConfigF, "Sort")->setCurrentText(TagFieldCaptions[1]);
     search(music(u"S/"_s));
     EXPECT_EQ(columnCells(1), (QStringList{u"adam"_s, u"Boris"_s, u"Cyril"_s}));
 

@@ -2,7 +2,6 @@
 // emptying and reloading, the view styles, and the settings dialog's rebuild of the columns.
 #include "config/ColumnEditorList.h"
 #include "config/TConfigF.h"
-#include "finder/TFinderF.h"
 #include "list/DisplayText.h"
 #include "list/FieldTable.h"
 #include "mainwindow/StatusPanels.h"
@@ -11,6 +10,7 @@
 #include "tagpanel/TTagF.h"
 #include "testsupport/ListWindowFixture.h"
 #include "testsupport/MainWindowParts.h"
+#include "testsupport/WindowParts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -33,7 +33,7 @@ protected:
     void SetUp() override {
         ListWindowFixture::SetUp();
         searchFolderAloneUnsorted();
-        ConfigF->ChEditID3->setChecked(false);
+        parts::find<QCheckBox>(ConfigF, "ChEditID3")->setChecked(false);
         // title, artist, track, bytes of audio: each column kind orders them differently.
         struct File {
             const char* name;
@@ -132,14 +132,14 @@ TEST_F(ListCommandsTest, EmptyingReloadingOrReplacingTheListLeavesThePanelEmpty)
         search(music(u"L/"_s));
         clickLine(0);
         ASSERT_EQ(TagF->shownFile(), main->GetFilename(0));
-        ASSERT_FALSE(TagF->T2E1->text().isEmpty());
+        ASSERT_FALSE(parts::find<QLineEdit>(TagF, "T2E1")->text().isEmpty());
         press(key); // F3: a search of the same folder, which replaces the list
         EXPECT_TRUE(TagF->shownFile().isEmpty());
-        EXPECT_TRUE(TagF->T2E1->text().isEmpty());
-        EXPECT_TRUE(TagF->FileN->text().isEmpty());
-        EXPECT_FALSE(TagF->nbook->isEnabled());
-        TagF->ReFresh1X->trigger();
-        EXPECT_TRUE(TagF->T2E1->text().isEmpty());
+        EXPECT_TRUE(parts::find<QLineEdit>(TagF, "T2E1")->text().isEmpty());
+        EXPECT_TRUE(parts::find<QLineEdit>(TagF, "FileN")->text().isEmpty());
+        EXPECT_FALSE(parts::find<QStackedWidget>(TagF, "nbook")->isEnabled());
+        parts::find<QAction>(TagF, "ReFresh1X")->trigger();
+        EXPECT_TRUE(parts::find<QLineEdit>(TagF, "T2E1")->text().isEmpty());
         EXPECT_EQ(SelectedLine, -1);
     }
 }
@@ -153,7 +153,7 @@ TEST_F(ListCommandsTest, F4ReadsEveryFileAgainInFilelistOrder) {
     tagfiles::writeTag2(main->listView()->model()->entries()[0], tag);
     press(Qt::Key_F4);
     EXPECT_EQ(titles(), (QStringList{u"Nové"_s, u"Alfa"_s, u"Čaj"_s, u"beta"_s, u"Cena"_s}));
-    EXPECT_FALSE(FinderF->Busy());
+    EXPECT_FALSE(main->listSession().busy());
     expectConsistentList();
 }
 
@@ -165,7 +165,9 @@ TEST_F(ListCommandsTest, SpaceMovesToTheTagPanelsFirstEditWhileThePanelShows) {
         page->trigger();
         view->setFocus();
         QTest::keyClick(view, Qt::Key_Space);
-        QLineEdit* first = page == parts::action(main, "ID31") ? TagF->T1E1 : TagF->T2E1;
+        QLineEdit* first = page == parts::action(main, "ID31")
+                               ? parts::find<QLineEdit>(TagF, "T1E1")
+                               : parts::find<QLineEdit>(TagF, "T2E1");
         // The window's focus widget: offscreen, another window may be the active one.
         EXPECT_EQ(first->window()->focusWidget(), first) << page->objectName().toStdString();
     }
@@ -189,11 +191,14 @@ TEST_F(ListCommandsTest, EachViewStyleCarriesItsCheckMark) {
 
 TEST_F(ListCommandsTest, HidingAColumnInTheSettingsRebuildsAndReloadsTheList) {
     bool loadShown = false;
-    QObject::connect(FinderF, &TFinderF::busyChanged,
-                     [&](bool busy) { loadShown = loadShown || (busy && FinderF->LoadRunning); });
+    ListSession* list = &main->listSession();
+    QObject::connect(list, &ListSession::busyChanged,
+                     [&](bool busy) { loadShown = loadShown || (busy && list->loadRunning()); });
     QTimer::singleShot(0, ConfigF, [] {
-        ConfigF->TagCfg->item(1)->setCheckState(Qt::Unchecked); // "Interpret"
-        ConfigF->OKBtn->click();
+        parts::find<QListWidget>(ConfigF, "TagCfg")
+            ->item(1)
+            ->setCheckState(Qt::Unchecked); // "Interpret"
+        parts::find<QPushButton>(ConfigF, "OKBtn")->click();
     });
     press(Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(columnOf(TagFieldCaptions[1]), -1);

@@ -35,8 +35,8 @@ QList<QAction*> ModuleWindowFixture::buttons() const {
 }
 
 void ModuleWindowFixture::listAndSelect(const QStringList& paths, const QList<int>& selected) {
-    main->listView()->model()->clearList();
-    main->listView()->model()->appendEntries(paths);
+    parts::listStore(main).clearList();
+    parts::listStore(main).appendEntries(paths);
     main->LoadLines(0, int(paths.size()) - 1);
     main->listView()->clearSelection();
     for (int line : selected)

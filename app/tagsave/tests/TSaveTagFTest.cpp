@@ -1,6 +1,8 @@
 #include "testsupport/TagWindowFixture.h"
+#include "testsupport/WindowParts.h"
 
 #include "testsupport/ListWindowFixture.h"
+#include "testsupport/MainWindowParts.h"
 
 #include "list/TagWriteGuard.h"
 #include "mainwindow/FileListView.h"
@@ -79,7 +81,7 @@ TEST_F(SaveTag, CtrlSWritesExactlyTheTickedId3v1FieldsOfTheSelectedFile) {
     EXPECT_EQ(bytes(other), otherBefore);
 
     EXPECT_EQ(cell(lineOf(path), "Názov skladby"), "Nový názov, ktorý je dlhší ako");
-    EXPECT_EQ(TagF->T1E1->text(), "Nový názov, ktorý je dlhší ako");
+    EXPECT_EQ(parts::find<QLineEdit>(TagF, "T1E1")->text(), "Nový názov, ktorý je dlhší ako");
     for (const TagField field : TTagF::pageFields(0))
         EXPECT_FALSE(TagF->changeBox(0, field)->isChecked()) << int(field);
     EXPECT_EQ(answerer_->count(), 0);
@@ -101,7 +103,7 @@ TEST_F(SaveTag, TheSaveWritesToAFileWhoseNameIsNotUtf8) {
     EXPECT_TRUE(cell(lineOf(foreign), captionOf(TagField::FileName)).endsWith("/čierna.mp3"));
 
     selectLines({lineOf(foreign)});
-    EXPECT_EQ(TagF->FileN->text(), "čierna.mp3");
+    EXPECT_EQ(parts::find<QLineEdit>(TagF, "FileN")->text(), "čierna.mp3");
     typeInto(0, TagField::Title, "Nový");
     pressSave();
 
@@ -172,14 +174,14 @@ TEST_F(SaveTag, AllSelectedFilesGetTheTickedFieldsAndTheBarCountsThem) {
 
     // The panel shows its file as stored again in the middle of the job (as a re-read of its
     // line does): the files after it still get what the summary showed.
-    platform::setProcessMessagesHook([] { TagF->ReFresh1X->trigger(); });
+    platform::setProcessMessagesHook([] { parts::find<QAction>(TagF, "ReFresh1X")->trigger(); });
     QList<int> bar;
     QString summary;
     whenSaveDialogShows([&](TSaveTagF* dialog) {
-        summary = dialog->Memo1->toPlainText();
-        QObject::connect(dialog->pbar, &QProgressBar::valueChanged,
+        summary = parts::find<QPlainTextEdit>(dialog, "Memo1")->toPlainText();
+        QObject::connect(parts::find<QProgressBar>(dialog, "pbar"), &QProgressBar::valueChanged,
                          [&](int value) { bar.append(value); });
-        QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(parts::find<QPushButton>(dialog, "BitBtn1"), Qt::LeftButton);
     });
     pressSave();
 
@@ -206,8 +208,8 @@ TEST_F(SaveTag, WithoutTheAllFilesOptionOnlyThePanelsFileIsWritten) {
     selectLines({lineOf(shown), lineOf(also)});
     typeInto(0, TagField::Title, "Iba tento");
     whenSaveDialogShows([](TSaveTagF* dialog) {
-        QTest::mouseClick(dialog->AllFiles, Qt::LeftButton);
-        QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(parts::find<QCheckBox>(dialog, "AllFiles"), Qt::LeftButton);
+        QTest::mouseClick(parts::find<QPushButton>(dialog, "BitBtn1"), Qt::LeftButton);
     });
     pressSave();
     EXPECT_EQ(text(readTag1(shown).Title), "Iba tento");
@@ -230,8 +232,8 @@ TEST_F(SaveTag, AFileWithoutTheTagGetsOneOnlyWithTheCreateOption) {
             typeInto(page, TagField::Title, "Nový");
             whenSaveDialogShows([create](TSaveTagF* dialog) {
                 if (!create)
-                    QTest::mouseClick(dialog->AutoTag, Qt::LeftButton);
-                QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
+                    QTest::mouseClick(parts::find<QCheckBox>(dialog, "AutoTag"), Qt::LeftButton);
+                QTest::mouseClick(parts::find<QPushButton>(dialog, "BitBtn1"), Qt::LeftButton);
             });
             pressSave();
             TTagStatus status = tsOk;
@@ -329,7 +331,8 @@ TEST_F(SaveTag, TheSaveWritesTheFileThePanelShowsWhenTheSelectionShrinksToOneLin
         ASSERT_EQ(F1->listView()->selectedCount(), 1);
         EXPECT_EQ(TagF->shownFile(), paths[c.shown]);
         EXPECT_EQ(F1->GetFilename(SelectedLine), paths[c.shown]);
-        EXPECT_EQ(TagF->T1E1->text(), c.shown == A ? "Pre prvú" : "Druhá");
+        EXPECT_EQ(parts::find<QLineEdit>(TagF, "T1E1")->text(),
+                  c.shown == A ? "Pre prvú" : "Druhá");
         pressSave();
 
         EXPECT_EQ(text(readTag1(paths[A]).Title), c.titleA);
@@ -425,7 +428,7 @@ TEST_F(SaveTag, CancelFinishesTheFileInHandAndWritesNoOther) {
     // The job processes pending messages before each ID3v1 write: Cancel is seen there.
     platform::setProcessMessagesHook([] {
         if (SaveTagF && SaveTagF->isVisible())
-            QTest::mouseClick(SaveTagF->BitBtn2, Qt::LeftButton);
+            QTest::mouseClick(parts::find<QPushButton>(SaveTagF, "BitBtn2"), Qt::LeftButton);
     });
     pressSave();
     platform::setProcessMessagesHook({});
@@ -450,9 +453,9 @@ TEST_F(SaveTag, SelectedFilesThatAllVanishedEndTheJobCleanly) {
         ASSERT_TRUE(QFile::remove(path));
     int finalBar = -1;
     whenSaveDialogShows([&](TSaveTagF* dialog) {
-        QObject::connect(dialog->pbar, &QProgressBar::valueChanged,
+        QObject::connect(parts::find<QProgressBar>(dialog, "pbar"), &QProgressBar::valueChanged,
                          [&](int value) { finalBar = value; });
-        QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(parts::find<QPushButton>(dialog, "BitBtn1"), Qt::LeftButton);
     });
     pressSave();
     EXPECT_EQ(F1->listView()->model()->lineCount(), 1);
@@ -472,7 +475,7 @@ TEST_F(SaveTag, NoTagCommandStartsWhileAFileIsBeingRewritten) {
     listFiles({path});
     selectLines({0});
     int tagerRuns = 0;
-    TagF->RunTager = [&](int) { ++tagerRuns; };
+    TagF->setTagCopyDialog([&](int) { ++tagerRuns; });
     typeInto(1, TagField::Title, "Vonkajší");
 
     int calls = 0;
@@ -484,14 +487,14 @@ TEST_F(SaveTag, NoTagCommandStartsWhileAFileIsBeingRewritten) {
             return;
         acted = true;
         outer = SaveTagF;
-        TagF->T2E1->setText("Vnútorný");
+        parts::find<QLineEdit>(TagF, "T2E1")->setText("Vnútorný");
         QWidget* list = F1->listView()->currentView();
         QTest::keyClick(list, Qt::Key_S, Qt::ControlModifier);
         EXPECT_EQ(SaveTagF, outer);
-        TagF->Copy1X->trigger();
-        TagF->Remove1X->trigger();
-        TagF->Del1X->trigger();
-        TagF->Save1X->trigger();
+        parts::find<QAction>(TagF, "Copy1X")->trigger();
+        parts::find<QAction>(TagF, "Remove1X")->trigger();
+        parts::find<QAction>(TagF, "Del1X")->trigger();
+        parts::find<QAction>(TagF, "Save1X")->trigger();
         EXPECT_EQ(SaveTagF, outer);
     });
     pressSave();
@@ -506,7 +509,7 @@ TEST_F(SaveTag, NoTagCommandStartsWhileAFileIsBeingRewritten) {
     EXPECT_FALSE(TagWriteGuard::running());
 
     // Once the write has ended the commands work again.
-    TagF->Copy1X->trigger();
+    parts::find<QAction>(TagF, "Copy1X")->trigger();
     EXPECT_EQ(tagerRuns, 1);
 }
 
@@ -520,8 +523,8 @@ namespace {
 // its file, so the next save writes that file again.
 TEST_F(SaveTag, SortingAfterTheEditKeepsThePanelOnItsFile) {
     auto* settings = new TConfigF(F1);
-    settings->ChSort->setChecked(true);
-    settings->ChEditID3->setChecked(true);
+    parts::find<QCheckBox>(settings, "ChSort")->setChecked(true);
+    parts::find<QCheckBox>(settings, "ChEditID3")->setChecked(true);
     const Fields a{{TagField::Title, "A"}};
     const Fields b{{TagField::Title, "B"}};
     const QString first = makeFile("a.mp3", &a, nullptr);
@@ -565,12 +568,12 @@ TEST_F(SaveTag, TheSummaryListsEveryTickedFieldAndCancelWritesNothing) {
     selectLines({0, 1});
     const QByteArray before = bytes(a);
     for (const auto& c : cases) {
-        c.page == 0 ? TagF->ID3V1LClick() : TagF->ID3V2LClick();
-        TagF->CheckX->trigger();
+        parts::action(F1, c.page == 0 ? "ID31" : "ID32")->trigger();
+        parts::find<QAction>(TagF, "CheckX")->trigger();
         QString summary;
         whenSaveDialogShows([&summary](TSaveTagF* dialog) {
-            summary = dialog->Memo1->toPlainText();
-            QTest::mouseClick(dialog->BitBtn2, Qt::LeftButton);
+            summary = parts::find<QPlainTextEdit>(dialog, "Memo1")->toPlainText();
+            QTest::mouseClick(parts::find<QPushButton>(dialog, "BitBtn2"), Qt::LeftButton);
         });
         pressSave();
         EXPECT_EQ(summary, c.summary) << c.page;

@@ -162,16 +162,16 @@ TEST(Rewrite, ExtendedAttributesAndAclSurvive) {
     ASSERT_EQ(::mkdir(shared.c_str(), 0755), 0);
     const std::string path = shared + "/song.mp3";
     const Bytes song = concat({tag23(textFrame("TIT2", "Old")), audioBytes(5000)});
-    enum Acl { kNone, kOwn, kFolders };
+    enum Acl { kNoAcl, kOwnAcl, kFoldersAcl };
     const struct {
         const char* name;
         mode_t mode;
         Acl acl;
         bool byOwner;
     } cases[] = {
-        {"its own ACL", 0640, kOwn, false},
-        {"no ACL, in a folder that gives new files one", 0640, kFolders, false},
-        {"read-only, saved by its owner", 0444, kNone, true},
+        {"its own ACL", 0640, kOwnAcl, false},
+        {"no ACL, in a folder that gives new files one", 0640, kFoldersAcl, false},
+        {"read-only, saved by its owner", 0444, kNoAcl, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,10 +187,10 @@ TEST(Rewrite, ExtendedAttributesAndAclSurvive) {
                                                 {"user.baloo.rating", "8"},
                                                 {"user.empty", ""}})
             ASSERT_EQ(::setxattr(path.c_str(), name.c_str(), value.data(), value.size(), 0), 0);
-        if (c.acl != kNone) {
+        if (c.acl != kNoAcl) {
             const char* name =
-                c.acl == kOwn ? "system.posix_acl_access" : "system.posix_acl_default";
-            ASSERT_EQ(::setxattr(c.acl == kOwn ? path.c_str() : shared.c_str(), name, acl.data(),
+                c.acl == kOwnAcl ? "system.posix_acl_access" : "system.posix_acl_default";
+            ASSERT_EQ(::setxattr(c.acl == kOwnAcl ? path.c_str() : shared.c_str(), name, acl.data(),
                                  acl.size(), 0),
                       0);
         }
@@ -202,7 +202,7 @@ TEST(Rewrite, ExtendedAttributesAndAclSurvive) {
             unprivileged::giveToChild(path);
         }
         const auto before = extendedAttributes(path);
-        ASSERT_EQ(before.count("system.posix_acl_access"), c.acl == kOwn ? 1u : 0u);
+        ASSERT_EQ(before.count("system.posix_acl_access"), c.acl == kOwnAcl ? 1u : 0u);
 
         const auto saves = [&] {
             TTag2Rec tag{};

@@ -306,7 +306,8 @@ void TF1::buildActions() {
         {ReportX, FileListView::vsReport},
     };
     for (const auto& [action, style] : styleActions) {
-        connect(action, &QAction::triggered, this, [this, style] {
+        // Copied into the lambda: clang before 16 cannot capture a structured binding.
+        connect(action, &QAction::triggered, this, [this, style = style] {
             lview->setViewStyle(style);
             SetViewStyle();
         });

@@ -18,6 +18,7 @@
 #include <utility>
 
 class DnArray;
+class ModuleHost;
 class QAction;
 class QColor;
 class QMenu;
@@ -134,6 +135,9 @@ public:
     void UpdateSearchView();
 
     // --- Module menus and tool bar (TF1ModuleMenus.cpp) ---
+    // The program's module host, which runs the operations of the menus and buttons; the
+    // program owns it and sets it once the main window exists.
+    void SetModuleHost(ModuleHost* host) { moduleHost_ = host; }
     // The module manager registers itself when it is created.
     void SetModuleManager(ModuleManager* manager) { moduleManager_ = manager; }
     void Detach(ModuleManager* manager);
@@ -145,7 +149,8 @@ public:
     QStringList SelectedPaths() const;
     // The same as a list text, each path followed by CR LF.
     QString SelFiles() const;
-    // A module button or menu item: runs its row's operation over the selected lines.
+    // A module button or menu item: runs its row's operation over the selected lines, with the
+    // module manager's window as its parent; a failure is shown in a box.
     void ClickToolBtn(QAction* sender);
     void ClickToolMenu(QAction* sender);
     // Shows the module manager, then rebuilds the module menus and buttons.
@@ -316,6 +321,7 @@ private:
     PlayerWindow* player_ = nullptr;
     FileJobs* fileJobs_ = nullptr;
     ModuleManager* moduleManager_ = nullptr;
+    ModuleHost* moduleHost_ = nullptr; // the program's, not the window's
 };
 
 // Commands that change the list (empty it, reload, rebuild the columns, take dropped files, the

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QWidget;
+
 // What the main window asks of the windows created after it. Each of them implements its role
 // and registers with the main window when it is created (TF1::SetSearchWindow, ...), and takes
 // itself away when it is destroyed; without it (tests of a window alone) the main window does
@@ -108,17 +110,18 @@ protected:
     ~FileJobs() = default;
 };
 
-// The module manager: installs the modules, runs their operations and shows the manager window.
+// The module manager window over the program's module host (modulehost/ModuleHost.h), which
+// runs the operations.
 class ModuleManager {
 public:
     // Shows the manager window modally; returns when it is closed.
     virtual void Execute() = 0;
-    // Installs every module of the module table and of the "Moduls" folder again.
+    // Installs every module of the module table and of the "Moduls" folder again, and saves the
+    // table.
     virtual void UpdateAll() = 0;
-    // Runs the operation of a module table row over a file list (each path followed by CR LF).
-    virtual void RunModul(int row, const QString& files) = 0;
-    // A module operation runs now.
-    virtual bool Running() const = 0;
+    // The window a module operation is given as its parent: the manager's own, hidden while the
+    // operation runs.
+    virtual QWidget* OperationParent() = 0;
 
 protected:
     ~ModuleManager() = default;

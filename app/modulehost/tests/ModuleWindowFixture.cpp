@@ -19,7 +19,13 @@ QString ModuleWindowFixture::moduleFile(const QString& variant) const {
 void ModuleWindowFixture::startManager(const QStringList& variants) {
     for (const QString& variant : variants)
         moduletest::place(moduletest::builtModule(variant), moduleFile(variant));
-    new TToolsF(main);
+    createManager();
+}
+
+void ModuleWindowFixture::createManager() {
+    host = std::make_unique<ModuleHost>(*main->moduleTable());
+    main->SetModuleHost(host.get());
+    new TToolsF(main, *host);
 }
 
 QList<QAction*> ModuleWindowFixture::menuItems() const {

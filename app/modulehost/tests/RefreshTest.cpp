@@ -7,7 +7,6 @@
 #include "filecommands/FileCommands.h"
 #include "folder/TFolderF.h"
 #include "mainwindow/TF1.h"
-#include "modulemanager/TToolsF.h"
 #include "state/MainState.h"
 #include "testsupport/MainWindowParts.h"
 #include "testsupport/MenuLook.h"
@@ -178,7 +177,7 @@ TEST_F(Refresh, IsRefusedWhileAnOperationAJobALoadANoticeOrASearchRuns) {
     } situations[] = {
         {"a module operation",
          [&] { menuItems().at(0)->trigger(); },
-         [] { return ToolsF->Running(); },
+         [&] { return host->Running(); },
          {}},
         {"a file job", [&] { commands->CopyFileNow(music(u"dst"_s)); },
          [&] { return commands->JobRunning() && overwriteQuestion(); },

@@ -10,6 +10,7 @@
 #include "testsupport/WindowParts.h"
 
 #include "ProcessMessages.h"
+#include "QtPrinters.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -21,6 +22,7 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -158,22 +160,36 @@ TEST_F(TreeAndList, AFolderClickedDuringALoadIsListedWhenTheLoadEnds) {
 // Another program takes folders away: the tree does not move to a neighbour, which would
 // search a folder nobody chose.
 TEST_F(TreeAndList, AFolderTakenAwayIsLetGoOfAndNoNeighbourIsSearched) {
+    QDir().mkpath(music(u"D/Inner"_s));
     clickFolder(music(u"C"_s));
-    expectAllName(u"C"_s);
     const QPersistentModelIndex top = folderTree()->rootIndex();
     QSignalSpy searches(parts::action(main, "FindX"), &QAction::triggered);
 
     // A folder beside it goes: the tree stays on it.
     ASSERT_TRUE(QDir(music(u"B"_s)).removeRecursively());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return folderTreeModel()->rowCount(top) == 3; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return folderTreeModel()->rowCount(top) == 4; }));
     expectAllName(u"C"_s);
-
-    ASSERT_TRUE(QDir(music(u"C"_s)).removeRecursively());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return folderTreeModel()->rowCount(top) == 2; }));
-    EXPECT_EQ(highlighted(), QString());
-    EXPECT_EQ(FolderF->SelectedFolder(), QString());
-    EXPECT_EQ(CurrentDir, music(u"C/"_s));
     EXPECT_EQ(searches.count(), 0);
+
+    const struct {
+        QString listed;
+        QString removed;
+    } cases[] = {{u"C"_s, u"C"_s}, {u"D/Inner"_s, u"D"_s}};
+    const QTemporaryDir away;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.listed.toStdString() + " listed, " + c.removed.toStdString() + " removed");
+        clickFolder(music(c.listed));
+        ASSERT_EQ(CurrentDir, music(c.listed + u"/"_s));
+        searches.clear();
+        const int rows = folderTreeModel()->rowCount(top);
+        // Moved out whole: the tree hears of the folder going, not of its subfolders first.
+        ASSERT_TRUE(QDir().rename(music(c.removed), away.filePath(c.removed)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return folderTreeModel()->rowCount(top) == rows - 1; }));
+        EXPECT_EQ(highlighted(), QString());
+        EXPECT_EQ(FolderF->SelectedFolder(), QString());
+        EXPECT_EQ(CurrentDir, music(c.listed + u"/"_s));
+        EXPECT_EQ(searches.count(), 0);
+    }
 }
 
 // A click, a key, typing a name and a drag of the pressed button each list the folder they
@@ -181,25 +197,23 @@ TEST_F(TreeAndList, AFolderTakenAwayIsLetGoOfAndNoNeighbourIsSearched) {
 TEST_F(TreeAndList, EveryWayTheUserMovesTheTreeListsTheFolderItEndsOn) {
     struct Case {
         const char* name;
-        std::function<void(TreeAndList&)> act;
+        std::function<void()> act;
         QString folder;
     };
-    const auto key = [](Qt::Key k) {
-        return [k](TreeAndList&) { QTest::keyClick(folderTree(), k); };
-    };
+    const auto key = [](Qt::Key k) { return [k] { QTest::keyClick(folderTree(), k); }; };
     const Case cases[] = {
-        {"click", [](TreeAndList& t) { t.clickFolder(t.music(u"B"_s)); }, u"B"_s},
+        {"click", [this] { clickFolder(music(u"B"_s)); }, u"B"_s},
         {"down key", key(Qt::Key_Down), u"B"_s},
         {"end key", key(Qt::Key_End), u"D"_s},
         {"typing a name", key(Qt::Key_C), u"C"_s},
         {"drag from A over B to C",
-         [](TreeAndList& t) {
+         [this] {
              QWindow* window = folderTree()->window()->windowHandle();
-             t.showFolder(t.music(u"C"_s));
-             QTest::mousePress(window, Qt::LeftButton, {}, folderPoint(t.music(u"A"_s)));
+             showFolder(music(u"C"_s));
+             QTest::mousePress(window, Qt::LeftButton, {}, folderPoint(music(u"A"_s)));
              for (const char* over : {"B", "C"})
-                 QTest::mouseMove(window, folderPoint(t.music(QString::fromLatin1(over))));
-             QTest::mouseRelease(window, Qt::LeftButton, {}, folderPoint(t.music(u"C"_s)));
+                 QTest::mouseMove(window, folderPoint(music(QString::fromLatin1(over))));
+             QTest::mouseRelease(window, Qt::LeftButton, {}, folderPoint(music(u"C"_s)));
          },
          u"C"_s},
     };
@@ -209,7 +223,7 @@ TEST_F(TreeAndList, EveryWayTheUserMovesTheTreeListsTheFolderItEndsOn) {
         expectAllName(u"A"_s);
         folderTree()->setFocus();
         QSignalSpy searches(parts::action(main, "FindX"), &QAction::triggered);
-        c.act(*this);
+        c.act();
         expectAllName(c.folder);
         EXPECT_EQ(searches.count(), 1);
     }

@@ -128,7 +128,7 @@ TEST_F(Refresh, CtrlRReadsTheFolderTreeAgainAsItWasShown) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
     // The user's next choice reaches the main window as before.
-    folderTree()->setCurrentIndex(folderTreeModel()->index(music(u"c/d"_s)));
+    clickFolder(music(u"c/d"_s));
     EXPECT_EQ(CurrentDir, music(u"c/d/"_s));
 
     // A selected folder that is gone leaves nothing selected, and the current folder stays.

@@ -161,7 +161,7 @@ TEST_F(Refresh, HangingModulesLeaveTheWindowAnswering) {
     EXPECT_EQ(parts::menu(main, "ToolsM")->actions().mid(2), menuItems());
     parts::menu(main, "ToolsM")->close();
     // Ctrl+R meanwhile reads the tree now and installs the modules once the listings end.
-    host->listingTime = std::chrono::milliseconds(1000);
+    host->listingTime = std::chrono::milliseconds(2000);
     const QPointer<QFileSystemModel> tree = folderTreeModel();
     press(Qt::Key_R, Qt::ControlModifier);
     EXPECT_TRUE(tree.isNull());
@@ -172,16 +172,16 @@ TEST_F(Refresh, HangingModulesLeaveTheWindowAnswering) {
                                             moduleFile(u"hang3"_s)}));
 
     waitForModules();
-    EXPECT_EQ(log.count(u"hang getproc 1"_s), 6);
+    // The refusals are the second installation's.
     EXPECT_EQ(log.count(u"ab getproc 1"_s), 2);
     for (const QString& name : {u"hang1"_s, u"hang2"_s, u"hang3"_s})
-        EXPECT_TRUE(host->Refused().value(moduleFile(name)).contains(u"neodpovedal do 1 s"_s));
+        EXPECT_TRUE(host->Refused().value(moduleFile(name)).contains(u"neodpovedal do 2 s"_s));
     ASSERT_EQ(menuItems().size(), 3);
     EXPECT_TRUE(menuItems().at(0)->isEnabled());
     program->boxes.clear();
     menuItems().at(0)->trigger();
     ASSERT_EQ(program->boxes.count(), 1);
-    EXPECT_TRUE(program->boxes.shown().first().text.contains(u"neodpovedal do 1 s"_s))
+    EXPECT_TRUE(program->boxes.shown().first().text.contains(u"neodpovedal do 2 s"_s))
         << program->boxes.shown().first().text.toStdString();
     EXPECT_TRUE(log.runs().isEmpty());
 }

@@ -149,10 +149,12 @@ TEST_F(Refresh, HangingModulesLeaveTheWindowAnswering) {
     EXPECT_TRUE(menuItems().at(1)->isEnabled());
     EXPECT_TRUE(buttons().at(2)->isEnabled());
 
-    // The user's keys, a menu and a timer, while the listings hang.
-    bool fired = false;
-    QTimer::singleShot(0, main, [&fired] { fired = true; });
-    EXPECT_TRUE(QTest::qWaitFor([&fired] { return fired; }, 10000));
+    // A timer, the user's keys and a menu work while the modules hang: their children are still
+    // there (a listing on this thread would have ended them before anything else ran).
+    int childrenSeen = -1;
+    QTimer::singleShot(0, main, [&childrenSeen] { childrenSeen = moduletest::listingChildren(); });
+    EXPECT_TRUE(QTest::qWaitFor([&childrenSeen] { return childrenSeen >= 0; }, 10000));
+    EXPECT_EQ(childrenSeen, 3);
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main));
     press(Qt::Key_L, Qt::ControlModifier);
@@ -160,6 +162,7 @@ TEST_F(Refresh, HangingModulesLeaveTheWindowAnswering) {
     openToolsMenu();
     EXPECT_EQ(parts::menu(main, "ToolsM")->actions().mid(2), menuItems());
     parts::menu(main, "ToolsM")->close();
+    EXPECT_EQ(moduletest::listingChildren(), 3);
     // Ctrl+R meanwhile reads the tree now and installs the modules once the listings end.
     host->listingTime = std::chrono::milliseconds(2000);
     const QPointer<QFileSystemModel> tree = folderTreeModel();

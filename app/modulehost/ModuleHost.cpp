@@ -55,35 +55,28 @@ void ModuleHost::startNext() {
     }
     for (const QString& path : paths)
         refused_.remove(path);
+    const moduleinstaller::Plans planned = moduleinstaller::PlanPaths(paths);
     Installation installation;
-    QList<QByteArray> files;
-    QList<qsizetype> planOf; // the plan of each file
-    for (const QString& path : paths) {
-        installation.plans.append(moduleinstaller::PlanPath(path));
-        if (installation.plans.last().action == moduleinstaller::Plan::List) {
-            files.append(installation.plans.last().file);
-            planOf.append(installation.plans.size() - 1);
-        }
-    }
+    installation.plans = planned.plans;
     installation.done.resize(installation.plans.size());
     current_ = std::move(installation);
     const unsigned generation = ++generation_;
-    if (!files.isEmpty()) {
+    if (!planned.files.isEmpty()) {
         stopFd_ = ::eventfd(0, EFD_CLOEXEC);
-        worker_ =
-            std::thread([this, files, planOf, generation, time = listingTime, stop = stopFd_] {
-                moduleinstaller::ListSideBySide(
-                    files, time,
-                    [&](qsizetype n, moduleinstaller::Listing listing) {
-                        QMetaObject::invokeMethod(
-                            this,
-                            [this, generation, plan = planOf[n], listing = std::move(listing)] {
-                                this->listed(generation, plan, listing);
-                            },
-                            Qt::QueuedConnection);
-                    },
-                    stop);
-            });
+        worker_ = std::thread([this, files = planned.files, planOf = planned.planOf, generation,
+                               time = listingTime, stop = stopFd_] {
+            moduleinstaller::ListSideBySide(
+                files, time,
+                [&](qsizetype n, moduleinstaller::Listing listing) {
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this, generation, plan = planOf[n], listing = std::move(listing)] {
+                            this->listed(generation, plan, listing);
+                        },
+                        Qt::QueuedConnection);
+                },
+                stop);
+        });
     }
     // What needs no listing is carried out now.
     bool applied = false;

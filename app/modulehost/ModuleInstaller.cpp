@@ -458,6 +458,18 @@ Plan PlanPath(const QString& path) {
     return {path, Plan::List, {}, file};
 }
 
+Plans PlanPaths(const QStringList& paths) {
+    Plans planned;
+    for (const QString& path : paths) {
+        planned.plans.append(PlanPath(path));
+        if (planned.plans.last().action == Plan::List) {
+            planned.files.append(planned.plans.last().file);
+            planned.planOf.append(planned.plans.size() - 1);
+        }
+    }
+    return planned;
+}
+
 QStringList Apply(ModuleTable& table, const Plan& plan, const Listing& listing,
                   QMap<QString, QString>& refused, const std::function<bool(int row)>& staysLast) {
     switch (plan.action) {
@@ -480,22 +492,14 @@ QStringList Apply(ModuleTable& table, const Plan& plan, const Listing& listing,
 
 QMap<QString, QString> Install(ModuleTable& table, const QStringList& paths,
                                std::chrono::milliseconds timeLimit) {
-    QList<Plan> plans;
-    QList<QByteArray> files;
-    QList<qsizetype> listed; // the plan of each file
-    for (const QString& path : paths) {
-        plans.append(PlanPath(path));
-        if (plans.last().action == Plan::List) {
-            files.append(plans.last().file);
-            listed.append(plans.size() - 1);
-        }
-    }
-    QList<Listing> listings(plans.size());
-    ListSideBySide(files, timeLimit,
-                   [&](qsizetype n, Listing listing) { listings[listed[n]] = std::move(listing); });
+    const Plans planned = PlanPaths(paths);
+    QList<Listing> listings(planned.plans.size());
+    ListSideBySide(planned.files, timeLimit, [&](qsizetype n, Listing listing) {
+        listings[planned.planOf[n]] = std::move(listing);
+    });
     QMap<QString, QString> refused;
-    for (qsizetype n = 0; n < plans.size(); ++n)
-        Apply(table, plans[n], listings[n], refused);
+    for (qsizetype n = 0; n < planned.plans.size(); ++n)
+        Apply(table, planned.plans[n], listings[n], refused);
     return refused;
 }
 

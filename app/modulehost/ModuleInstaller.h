@@ -60,6 +60,13 @@ struct Plan {
     QByteArray file; // List: the name ModuleLibrary::Check gave
 };
 Plan PlanPath(const QString& path);
+// The plans of many paths, and the files of those that list, with the plan of each.
+struct Plans {
+    QList<Plan> plans;
+    QList<QByteArray> files;
+    QList<qsizetype> planOf;
+};
+Plans PlanPaths(const QStringList& paths);
 // Carries out one path's plan on the table; listing is the module's for a List plan. A refusal
 // is added to refused. New rows go before the first row staysLast names (ModuleTable::install);
 // gives their ProcNames.

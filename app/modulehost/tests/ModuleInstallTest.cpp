@@ -646,7 +646,6 @@ TEST_F(ModuleRun, AnInstallationAskedForWhileOneIsPendingRunsAfterIt) {
     installAll();
     const QString hang = moduleFile(QStringLiteral("hang.mdm"));
     place(builtModule(QStringLiteral("hang")), hang);
-    host.listingTime = std::chrono::milliseconds(2000);
     log.clear();
     host.InstallAll(dir());
     EXPECT_EQ(host.Run(0, QStringLiteral("/x.mp3\r\n"), nullptr).kind, ModuleHost::Outcome::NotRun);
@@ -656,7 +655,7 @@ TEST_F(ModuleRun, AnInstallationAskedForWhileOneIsPendingRunsAfterIt) {
     EXPECT_EQ(log.count(QStringLiteral("hang getproc 1")), 2);
     EXPECT_EQ(log.count(QStringLiteral("ab getproc 1")), 2);
     EXPECT_TRUE(log.runs().isEmpty());
-    EXPECT_TRUE(host.Refused().value(hang).contains(QStringLiteral("neodpovedal do 2 s")));
+    EXPECT_TRUE(host.Refused().value(hang).contains(QStringLiteral("neodpovedal do 5 s")));
     EXPECT_EQ(host.Run(0, QStringLiteral("/x.mp3\r\n"), nullptr).kind, ModuleHost::Outcome::Ran);
 }
 

@@ -315,32 +315,31 @@ TEST_F(FileCommandsTest, ACopyOrMoveOntoTheFilesOwnFolderSaysTheyAreThere) {
     const struct {
         const char* what;
         QStringList names;
-        std::function<void()> command;
+        const char* command;
+        bool typed; // the folder typed in the picker, else picked in its tree
+        QString folder;
         QString text;
         QString caption;
     } cases[] = {
         {"copy, the folder picked in the tree",
          {u"a.mp3"_s},
-         [&] {
-             const auto picker = pickFolder(music(u"src"_s));
-             parts::action(main, "CopyFLX")->trigger();
-         },
+         "CopyFLX",
+         false,
+         music(u"src"_s),
          one.arg(music(u"src/"_s)),
          u"Kopírovať súbory"_s},
         {"move, the folder picked in the tree",
          {u"a.mp3"_s, u"b.mp3"_s},
-         [&] {
-             const auto picker = pickFolder(music(u"src"_s));
-             parts::action(main, "RemoveFLX")->trigger();
-         },
+         "RemoveFLX",
+         false,
+         music(u"src"_s),
          both.arg(music(u"src/"_s)),
          u"Presunúť súbory"_s},
         {"move, a link to the folder typed",
          {u"a.mp3"_s, u"b.mp3"_s},
-         [&] {
-             WhenShown picker(isPicker, [&](QWidget*) { typeIntoPicker(link, Qt::Key_Return); });
-             parts::action(main, "RemoveFLX")->trigger();
-         },
+         "RemoveFLX",
+         true,
+         link,
          both.arg(link + u"/"_s),
          u"Presunúť súbory"_s},
     };
@@ -351,7 +350,11 @@ TEST_F(FileCommandsTest, ACopyOrMoveOntoTheFilesOwnFolderSaysTheyAreThere) {
         for (const QString& name : c.names)
             files << src(name);
         selectFiles(files);
-        c.command();
+        const auto picker =
+            c.typed ? std::make_unique<WhenShown>(
+                          isPicker, [&](QWidget*) { typeIntoPicker(c.folder, Qt::Key_Return); })
+                    : pickFolder(c.folder);
+        parts::action(main, c.command)->trigger();
         ASSERT_EQ(program->boxes.count(), 1);
         EXPECT_EQ(program->boxes.shown()[0].text, c.text);
         EXPECT_EQ(program->boxes.shown()[0].caption, c.caption);

@@ -1,39 +1,23 @@
 // The player window as the user drives it: the buttons, the poll that makes the pictures follow
 // the engine, the digits, the progress and volume bars, both engines, its settings, and the
 // main window's play command from the list.
-#include "FakeMediaEngine.h"
+#include "PlayerWindowFixture.h"
+
 #include "SilentMp3.h"
-#include "player/TPlayerF.h"
-#include "testsupport/WindowParts.h"
 
 #include "config/RadioGroup.h"
-#include "config/TConfigF.h"
-#include "mainwindow/TF1.h"
 #include "player/PlayerPictures.h"
 #include "state/MainState.h"
-#include "testsupport/ListWindowFixture.h"
 #include "testsupport/MainWindowParts.h"
 
 #include "FakeMprisPlayer.h"
 #include "PathBytes.h"
 #include "atwinamp/TATWinAmpDriver.h"
-#include "display/TDisplay.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QFile>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
-#include <QRadioButton>
-#include <QScrollBar>
-#include <QSlider>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QTextDocument>
-#include <QTimer>
-#include <QToolButton>
-#include <QTreeView>
 #include <QUrl>
 
 #include <filesystem>
@@ -57,110 +41,6 @@ tagfiles::Tag2 tag2(const QString& artist, const QString& title) {
     tag.title = title;
     return tag;
 }
-
-// The player's action with that design name ("PlayX").
-QAction* action(const TPlayerF* player, const char* name) {
-    return parts::find<QAction>(player, name);
-}
-
-// The five digits whose names begin so ("D" the position, "DS" the length), as they show.
-std::string digits(const TPlayerF* player, const char* row) {
-    std::string shown;
-    for (int i = 1; i <= 5; ++i)
-        shown += parts::find<TDisplay>(player, (row + std::to_string(i)).c_str())->Digit();
-    return shown;
-}
-
-QTimer* pollTimer(const TPlayerF* player) {
-    return parts::find<QTimer>(player, "Timer1");
-}
-
-// One tick of the poll timer, as the event loop delivers it.
-void tickOnce(const TPlayerF* player) {
-    EXPECT_TRUE(QMetaObject::invokeMethod(pollTimer(player), "timeout"));
-}
-
-QScrollBar* progressBar(const TPlayerF* player) {
-    return parts::find<QScrollBar>(player, "Progress");
-}
-
-QSlider* volumeBar(const TPlayerF* player) {
-    return parts::find<QSlider>(player, "VolBar");
-}
-
-// A click on the player's button of an action.
-void clickButton(TPlayerF* player, const char* name) {
-    const QAction* wanted = action(player, name);
-    for (QToolButton* button :
-         parts::find<QWidget>(player, "ToolBar1")->findChildren<QToolButton*>()) {
-        if (button->defaultAction() == wanted) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return;
-        }
-    }
-    ADD_FAILURE() << "no button for " << name;
-}
-
-class PlayerWindowTest : public ListWindowFixture {
-protected:
-    void SetUp() override {
-        ListWindowFixture::SetUp();
-        searchFolderAloneUnsorted();
-        file = addMp3(u"skladba.mp3"_s);
-        newPlayer();
-    }
-
-    // A player window of its own over a fake engine, as the program entry creates it.
-    void newPlayer() {
-        delete player;
-        engine = new FakeMediaEngine;
-        engine->lengthMs = 2990;
-        player = new TPlayerF(main, engine);
-    }
-
-    // Plays a file as the main window does; the real 100 ms timer is then held so that the
-    // test makes every poll itself.
-    void execute(const QString& path) {
-        player->Execute(path);
-        holdTimer();
-    }
-    void holdTimer() {
-        ASSERT_TRUE(pollTimer(player)->isActive());
-        EXPECT_EQ(pollTimer(player)->interval(), 100);
-        pollTimer(player)->stop();
-    }
-    void tick() { tickOnce(player); }
-    // The fake engine has been given a file.
-    bool opened() const {
-        return std::any_of(engine->commands.begin(), engine->commands.end(),
-                           [](const std::string& c) { return c.starts_with("open"); });
-    }
-    void click(const char* action) { clickButton(player, action); }
-
-    // The pictures of play, pause, stop and the state picture, as "1/2/4 1".
-    std::string pictures() const {
-        return std::to_string(TPlayerF::ImageIndex(action(player, "PlayX"))) + "/" +
-               std::to_string(TPlayerF::ImageIndex(action(player, "PauseX"))) + "/" +
-               std::to_string(TPlayerF::ImageIndex(action(player, "StopX"))) + " " +
-               std::to_string(TPlayerF::ImageIndex(parts::find<QLabel>(player, "img1")));
-    }
-
-    // "Melvora.ini" with its line ends made plain.
-    QByteArray settingsText() const {
-        QFile ini(program->path(u"Melvora.ini"_s));
-        return ini.open(QIODevice::ReadOnly) ? ini.readAll().replace('\r', "") : QByteArray();
-    }
-
-    void clickLine(int line, Qt::KeyboardModifiers modifiers = {}) {
-        QTreeView* view = main->listView()->reportView();
-        const QRect place = view->visualRect(main->listView()->model()->index(line, 0));
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, place.center());
-    }
-
-    QString file;
-    FakeMediaEngine* engine = nullptr;
-    TPlayerF* player = nullptr;
-};
 
 } // namespace
 
@@ -470,8 +350,7 @@ TEST_F(PlayerWindowTest, TheListPlaysTheSelectedLineByDoubleClickEnterAndMenu) {
         const std::string how = c.how;
         QTreeView* view = main->listView()->reportView();
         if (how == "double click") {
-            const QRect place = view->visualRect(main->listView()->model()->index(c.line, 0));
-            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, place.center());
+            QTest::mouseDClick(listViewport(), Qt::LeftButton, {}, lineCentre(c.line));
         } else if (how == "Enter") {
             QTest::keyClick(view, Qt::Key_Return);
         } else {
@@ -492,15 +371,6 @@ TEST_F(PlayerWindowTest, TheListPlaysTheSelectedLineByDoubleClickEnterAndMenu) {
     pollTimer(player)->stop();
     EXPECT_EQ(player->playFile(), main->GetFilename(0));
 }
-
-// The outside player, through the fake player program on a session bus of the test's own.
-class PlayerWindowOutsideTest : public PlayerWindowTest {
-protected:
-    void chooseOutside(const QString& outsidePath) {
-        parts::find<QRadioButton>(ConfigF, "Player2")->setChecked(true);
-        parts::find<QLineEdit>(ConfigF, "WinAmpPath")->setText(outsidePath);
-    }
-};
 
 TEST_F(PlayerWindowOutsideTest, StartsThePlayerHandsItTheFileAndFollowsIt) {
     // A program file whose name holds a blank: one file, not a command line.

@@ -471,8 +471,9 @@ protected:
 TEST_F(PlayerWindowPlaybackTest, PlaysASilentTrackToItsEnd) {
     searchFolderAloneUnsorted();
     const QString track = music(u"ticho.mp3"_s);
-    // Long enough that a loaded machine still pauses it well before its end.
-    ASSERT_TRUE(writeSilentMp3(track, 30000));
+    // Long enough that a loaded machine still pauses it well before its end: the keys below
+    // take it to its end.
+    ASSERT_TRUE(writeSilentMp3(track, 120000));
     search(music());
     ASSERT_EQ(main->listView()->model()->lineCount(), 1);
     auto* player = new TPlayerF(main);
@@ -484,16 +485,21 @@ TEST_F(PlayerWindowPlaybackTest, PlaysASilentTrackToItsEnd) {
     auto position = [&] { return digits(player, "D"); };
     auto state = [&] { return TPlayerF::ImageIndex(parts::find<QLabel>(player, "img1")); };
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return position() == "00001"; }, 10000))
-        << "the position does not advance";
+    const MediaEngine* engine = parts::find<MediaEngine>(player, "Wplayer");
+    // A second at least: a poll held up on a loaded machine may pass over the first.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return position() != "00000"; }, 10000))
+        << "the position does not advance; the engine is at " << engine->position() << " ms";
     EXPECT_EQ(state(), 1);
     QScrollBar* bar = progressBar(player);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() > 0; }, 10000))
-        << "the length arrived, the bar moves";
+    // The back end tells the length through messages that a loaded machine may hand on many
+    // seconds late; the position is asked for directly.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() > 0; }, 30000))
+        << "the length arrived, the bar moves; the engine gives " << engine->length() << " ms at "
+        << engine->position() << " ms, playing " << engine->playing() << ", the poll runs "
+        << pollTimer(player)->isActive();
 
     clickButton(player, "PauseX");
     EXPECT_EQ(state(), 3);
-    const MediaEngine* engine = parts::find<MediaEngine>(player, "Wplayer");
     QTest::qWait(300);
     const qint64 held = engine->position();
     QTest::qWait(500);
@@ -502,7 +508,7 @@ TEST_F(PlayerWindowPlaybackTest, PlaysASilentTrackToItsEnd) {
 
     clickButton(player, "PauseX");
     EXPECT_EQ(state(), 1);
-    // The bar's keys: to its end, then one step back, into the track's last 0.3 s.
+    // The bar's keys: to its end, then one step back, into the track's last 1.2 s.
     bar->setFocus();
     QTest::keyClick(bar, Qt::Key_End);
     QTest::keyClick(bar, Qt::Key_Left);
@@ -510,5 +516,5 @@ TEST_F(PlayerWindowPlaybackTest, PlaysASilentTrackToItsEnd) {
     EXPECT_EQ(position(), "00000");
     EXPECT_EQ(bar->value(), 0);
     const std::string length = digits(player, "DS");
-    EXPECT_TRUE(length == "00029" || length == "00030") << length;
+    EXPECT_TRUE(length == "00159" || length == "00200") << length;
 }

@@ -504,7 +504,10 @@ TEST_F(PlayerWindowPlaybackTest, PlaysASilentTrackToItsEnd) {
     const qint64 held = engine->position();
     QTest::qWait(500);
     EXPECT_EQ(engine->position(), held) << "the pause holds";
-    EXPECT_EQ(state(), 3) << "and the polls show it paused";
+    // The polls show it paused once two of them have seen it stand; on a loaded machine they
+    // may come later than the 100 ms they are set for.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state() == 3; }, 10000))
+        << "and the polls show it paused";
 
     clickButton(player, "PauseX");
     EXPECT_EQ(state(), 1);

@@ -45,19 +45,33 @@ void PlayerCore::prepareEngine(const QString& program) {
         if (outsideRuns()) {
             outside_.Stop();
             outside_.ClearPlaylist();
-        } else if (platform::isFile(program)) {
-            outside_.RunWinAmp();
-            outside_.setWinAmpMode(TATWinAmpDriver::wamMinimize);
-            outside_.Stop();
-            outside_.ClearPlaylist();
+        } else {
+            startOutside();
         }
     }
+}
+
+void PlayerCore::startOutside() {
+    if (!platform::isFile(outside_.WinAmpPath()))
+        return;
+    if (outside_.RunWinAmp() && !outside_.HasSessionBus()) {
+        // Every play would fail alike: one box says why.
+        if (!busMissingReported_) {
+            busMissingReported_ = true;
+            emit sessionBusMissing();
+        }
+        return;
+    }
+    busMissingReported_ = false;
+    outside_.setWinAmpMode(TATWinAmpDriver::wamMinimize);
+    outside_.Stop();
+    outside_.ClearPlaylist();
 }
 
 void PlayerCore::start(const QString& fileName) {
     playFile_ = fileName;
     if (platform::pathExists(fileName))
-        play();
+        playNow();
     else
         stop();
 }
@@ -70,6 +84,13 @@ void PlayerCore::setState(PlayerState state) {
 }
 
 void PlayerCore::play() {
+    // The player program may have ended since it was started (killed, quit from its window).
+    if (engine_ == Engine::Outside && !outsideRuns())
+        startOutside();
+    playNow();
+}
+
+void PlayerCore::playNow() {
     if (MP3Play())
         setState(PlayerState::Playing);
 }
@@ -208,10 +229,15 @@ void PlayerCore::applyVolume() {
 }
 
 void PlayerCore::closeEngine() {
-    if (engine_ == Engine::Outside && outsideRuns()) {
-        outside_.setWinAmpMode(TATWinAmpDriver::wamNormal);
-        platform::processMessages();
+    if (engine_ == Engine::Outside) {
+        if (outsideRuns()) {
+            outside_.setWinAmpMode(TATWinAmpDriver::wamNormal);
+            platform::processMessages();
+        }
+        // Also ends a program started here that never reached the bus.
         outside_.CloseWinAmp();
+        // The next showing of the window says it again.
+        busMissingReported_ = false;
     } else if (engine_ == Engine::Internal) {
         internal_.close();
         internalOpened_ = false;

@@ -42,13 +42,15 @@ public:
     // running outside player (the one started before, or one running from program) is stopped
     // and its play list emptied; one that does not run is started from program when that file
     // exists and, once it is on the bus (a bounded wait, TATWinAmpDriver::RunWinAmp), stopped
-    // and emptied, so that the play that follows reaches it.
+    // and emptied, so that the play that follows reaches it. Without a session bus nothing is
+    // started and sessionBusMissing is emitted.
     void prepareEngine(const QString& program);
     // Plays the file, or stops when it does not exist.
     void start(const QString& fileName);
 
     // The play, pause and stop actions: command the engine, then show the new state. Pause
-    // shows the paused state, or the playing state when it was paused.
+    // shows the paused state, or the playing state when it was paused. Play starts the outside
+    // player's program again when it no longer runs, as prepareEngine does.
     void play();
     void pause();
     void stop();
@@ -72,9 +74,16 @@ signals:
     // The percentage played, for the progress bar.
     void progressShown(int percent);
     void engineError(const QString& text);
+    // The outside player cannot be used: there is no session bus. Emitted once for the failures
+    // in a row until the engine is closed (the window closes) or a start finds the bus.
+    void sessionBusMissing();
 
 private:
     void setState(PlayerState state);
+    // Starts the outside player's program when that file exists, then stops it and empties its
+    // play list.
+    void startOutside();
+    void playNow();
     // False when it stopped instead (the outside player's file is gone).
     bool MP3Play();
     void MP3pause();
@@ -94,4 +103,5 @@ private:
     int64_t lastPosition_ = 0;
     std::optional<int> shownLength_;
     int volumePosition_ = 30000;
+    bool busMissingReported_ = false;
 };

@@ -13,6 +13,7 @@
 
 #include "Application.h"
 #include "CaughtException.h"
+#include "MessageBox.h"
 #include "Ormlet.h"
 #include "PathBytes.h"
 #include "atwinamp/TATWinAmpDriver.h"
@@ -206,6 +207,8 @@ TPlayerF::TPlayerF(QWidget* parent, MediaEngine* engine)
     connect(core_, &PlayerCore::lengthShown, this, &TPlayerF::showLength);
     // After the engine's own signal has returned: the error box runs a message loop.
     connect(core_, &PlayerCore::engineError, this, &TPlayerF::reportEngineError,
+            Qt::QueuedConnection);
+    connect(core_, &PlayerCore::sessionBusMissing, this, &TPlayerF::reportNoSessionBus,
             Qt::QueuedConnection);
     new ProgressBinding(*progressBar_, *core_, this);
 
@@ -433,6 +436,15 @@ void TPlayerF::reportEngineError(const QString& text) {
     } catch (...) {
         Application::reportCurrentException();
     }
+}
+
+void TPlayerF::reportNoSessionBus() {
+    platform::messageBox(
+        QStringLiteral("Vonkajší prehrávač sa nedá použiť.\r\rProgram ho ovláda cez zbernicu "
+                       "relácie pracovného prostredia (D-Bus), ktorá tu nie je dostupná, napríklad "
+                       "po prihlásení cez ssh alebo v kontajneri. Spustite program v pracovnom "
+                       "prostredí alebo v nastaveniach zvoľte interný prehrávač."),
+        QStringLiteral("Prehrávač"), platform::MB_OK | platform::MB_ICONERROR, this);
 }
 
 void TPlayerF::keepOnScreen() {

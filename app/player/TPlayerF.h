@@ -69,6 +69,8 @@ private:
     void applyVolume();
     // Reports an engine failure through the program-wide error box.
     void reportEngineError(const QString& text);
+    // Says why the outside player cannot be used without a session bus.
+    void reportNoSessionBus();
     // The engine and the outside program the settings dialog chooses.
     PlayerCore::Engine chosenEngine() const;
     QString outsideProgram() const;

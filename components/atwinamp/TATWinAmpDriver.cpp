@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <csignal>
 
 namespace {
 
@@ -259,15 +260,27 @@ void TATWinAmpDriver::AddToPlaylist(const QString& fileName) {
 }
 
 int TATWinAmpDriver::CloseWinAmp() {
-    if (playerName().isEmpty())
-        return 1;
-    if (rootFlag(QStringLiteral("CanQuit")))
+    const bool runs = !playerName().isEmpty();
+    if (runs && rootFlag(QStringLiteral("CanQuit")))
         command(QStringLiteral("Quit"), {}, true);
-    return 0;
+    // Nobody could reach or close it otherwise: it would outlive the program.
+    if (startedRuns() && !(runs && qint64(busPid_) == startedPid_))
+        endStarted();
+    return runs ? 0 : 1;
+}
+
+void TATWinAmpDriver::endStarted() {
+    ::kill(pid_t(startedPid_), SIGTERM);
+    startedPid_ = 0;
+    startedStamp_.clear();
 }
 
 bool TATWinAmpDriver::IsRunning() {
     return !playerName().isEmpty();
+}
+
+bool TATWinAmpDriver::HasSessionBus() const {
+    return QDBusConnection::sessionBus().isConnected();
 }
 
 void TATWinAmpDriver::SetVolume(double level) {
@@ -289,7 +302,8 @@ void TATWinAmpDriver::waitForPlayer() {
 }
 
 bool TATWinAmpDriver::RunWinAmp() {
-    if (winAmpPath_.isEmpty())
+    // Without a bus the player could be neither driven nor closed.
+    if (winAmpPath_.isEmpty() || !HasSessionBus())
         return true;
     // The program started before may be on its way up, or out after a quit.
     waitForPlayer();

@@ -64,16 +64,20 @@ public:
     void ClearPlaylist();
     // Opens the file in the player (OpenUri with its file URI).
     void AddToPlaylist(const QString& fileName);
-    // Asks the player to quit (when it says it can): 0; 1 when it does not run.
+    // Asks the player to quit (when it says it can): 0; 1 when it does not run. A program
+    // RunWinAmp started that is not the player on the bus (it never got there, or there is no
+    // bus) is ended as well; no other process is.
     int CloseWinAmp();
     bool IsRunning();
+    // Whether this process reaches a session bus: without one no player can be driven.
+    bool HasSessionBus() const;
     // The player's own volume, 0 to 1 (clamped).
     void SetVolume(double level);
     // Starts WinAmpPath, one program file taken as it stands (no arguments, no shell, no search
     // of the program path; a relative path is taken from the current folder), unless the
     // program started before still runs or the player is already on the bus; then waits up to
     // kStartWait for the player's bus name, repainting but holding the user's input back. True
-    // when the start failed, false otherwise.
+    // when the start failed (without a session bus it starts nothing), false otherwise.
     bool RunWinAmp();
 
 private:
@@ -81,6 +85,8 @@ private:
     QString playerName();
     bool isOurs(uint pid) const;
     bool startedRuns() const;
+    // Ends the process RunWinAmp started.
+    void endStarted();
     // Until the player is on the bus or the process started has ended, kStartWait at most.
     void waitForPlayer();
     QDBusMessage call(const QString& service, const QString& path, const QString& interface,

@@ -1,4 +1,5 @@
 #include "FakeMediaEngine.h"
+#include "MpvHome.h"
 #include "SilentMp3.h"
 #include "player/PlayerCore.h"
 
@@ -18,13 +19,9 @@
 
 #include <functional>
 
-// The outside engine against a real player: mpv with its MPRIS plug-in (Debian's mpv and
-// mpv-mpris, installed by scripts/setup.sh), started by the driver as a user's player is, with
-// no arguments. Its configuration in a scratch home keeps it idle without a window and sends
-// its sound to no device. The test runs on a session bus of its own (dbus-run-session).
+// The outside engine against a real player: mpv with its MPRIS plug-in, started by the driver
+// as a user's player is. The test runs on a session bus of its own (dbus-run-session).
 namespace {
-
-const QString kMpv = QStringLiteral("/usr/bin/mpv");
 
 // Waits up to a few seconds until the condition holds, the events running meanwhile.
 bool waitUntil(const std::function<bool()>& condition) {
@@ -41,18 +38,8 @@ bool waitUntil(const std::function<bool()>& condition) {
 class OutsidePlayerMpvTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(QFile::exists(kMpv)) << "mpv is missing: scripts/setup.sh installs it";
-        ASSERT_TRUE(QFile::exists(QStringLiteral("/etc/mpv/scripts/mpris.so")))
-            << "mpv-mpris is missing: scripts/setup.sh installs it";
-        const QString config = home.filePath(QStringLiteral(".config"));
-        ASSERT_TRUE(QDir().mkpath(config + QStringLiteral("/mpv")));
-        QFile conf(config + QStringLiteral("/mpv/mpv.conf"));
-        ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
-        conf.write("idle=yes\nforce-window=no\nvo=null\nao=null\nterminal=no\n");
-        conf.close();
-        qputenv("HOME", QFile::encodeName(home.path()));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
-        qunsetenv("MPV_HOME");
+        ASSERT_EQ(MpvHome::missing(), QString());
+        ASSERT_TRUE(home.install());
         file = home.filePath(QStringLiteral("ticho #1.mp3"));
         ASSERT_TRUE(writeSilentMp3(file, 60000));
         core.chooseEngine(PlayerCore::Engine::Outside, false);
@@ -63,7 +50,7 @@ protected:
             fakempris::endPlayers();
     }
 
-    QTemporaryDir home;
+    MpvHome home;
     QString file;
     FakeMediaEngine engine;
     TATWinAmpDriver outside;
@@ -73,7 +60,7 @@ protected:
 } // namespace
 
 TEST_F(OutsidePlayerMpvTest, PlaysPausesStopsAndSetsTheVolume) {
-    core.prepareEngine(kMpv);
+    core.prepareEngine(MpvHome::program());
     ASSERT_EQ(fakempris::playerNames().size(), 1) << "on the bus once the start returns";
     ASSERT_TRUE(outside.IsRunning());
 
@@ -120,7 +107,7 @@ TEST_F(OutsidePlayerMpvTest, PlaysPausesStopsAndSetsTheVolume) {
     // A second play uses the running player and starts no other.
     const auto pid =
         QDBusConnection::sessionBus().interface()->servicePid(fakempris::playerNames().value(0));
-    core.prepareEngine(kMpv);
+    core.prepareEngine(MpvHome::program());
     core.start(file);
     EXPECT_TRUE(waitUntil([&] { return outside.GetPosition() > 300; }));
     ASSERT_EQ(fakempris::playerNames().size(), 1);

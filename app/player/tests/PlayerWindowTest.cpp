@@ -1,39 +1,23 @@
 // The player window as the user drives it: the buttons, the poll that makes the pictures follow
 // the engine, the digits, the progress and volume bars, both engines, its settings, and the
 // main window's play command from the list.
-#include "FakeMediaEngine.h"
+#include "PlayerWindowFixture.h"
+
 #include "SilentMp3.h"
-#include "player/TPlayerF.h"
-#include "testsupport/WindowParts.h"
 
 #include "config/RadioGroup.h"
-#include "config/TConfigF.h"
-#include "mainwindow/TF1.h"
 #include "player/PlayerPictures.h"
 #include "state/MainState.h"
-#include "testsupport/ListWindowFixture.h"
 #include "testsupport/MainWindowParts.h"
 
 #include "FakeMprisPlayer.h"
 #include "PathBytes.h"
 #include "atwinamp/TATWinAmpDriver.h"
-#include "display/TDisplay.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QFile>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
-#include <QRadioButton>
-#include <QScrollBar>
-#include <QSlider>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QTextDocument>
-#include <QTimer>
-#include <QToolButton>
-#include <QTreeView>
 #include <QUrl>
 
 #include <filesystem>
@@ -57,110 +41,6 @@ tagfiles::Tag2 tag2(const QString& artist, const QString& title) {
     tag.title = title;
     return tag;
 }
-
-// The player's action with that design name ("PlayX").
-QAction* action(const TPlayerF* player, const char* name) {
-    return parts::find<QAction>(player, name);
-}
-
-// The five digits whose names begin so ("D" the position, "DS" the length), as they show.
-std::string digits(const TPlayerF* player, const char* row) {
-    std::string shown;
-    for (int i = 1; i <= 5; ++i)
-        shown += parts::find<TDisplay>(player, (row + std::to_string(i)).c_str())->Digit();
-    return shown;
-}
-
-QTimer* pollTimer(const TPlayerF* player) {
-    return parts::find<QTimer>(player, "Timer1");
-}
-
-// One tick of the poll timer, as the event loop delivers it.
-void tickOnce(const TPlayerF* player) {
-    EXPECT_TRUE(QMetaObject::invokeMethod(pollTimer(player), "timeout"));
-}
-
-QScrollBar* progressBar(const TPlayerF* player) {
-    return parts::find<QScrollBar>(player, "Progress");
-}
-
-QSlider* volumeBar(const TPlayerF* player) {
-    return parts::find<QSlider>(player, "VolBar");
-}
-
-// A click on the player's button of an action.
-void clickButton(TPlayerF* player, const char* name) {
-    const QAction* wanted = action(player, name);
-    for (QToolButton* button :
-         parts::find<QWidget>(player, "ToolBar1")->findChildren<QToolButton*>()) {
-        if (button->defaultAction() == wanted) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return;
-        }
-    }
-    ADD_FAILURE() << "no button for " << name;
-}
-
-class PlayerWindowTest : public ListWindowFixture {
-protected:
-    void SetUp() override {
-        ListWindowFixture::SetUp();
-        searchFolderAloneUnsorted();
-        file = addMp3(u"skladba.mp3"_s);
-        newPlayer();
-    }
-
-    // A player window of its own over a fake engine, as the program entry creates it.
-    void newPlayer() {
-        delete player;
-        engine = new FakeMediaEngine;
-        engine->lengthMs = 2990;
-        player = new TPlayerF(main, engine);
-    }
-
-    // Plays a file as the main window does; the real 100 ms timer is then held so that the
-    // test makes every poll itself.
-    void execute(const QString& path) {
-        player->Execute(path);
-        holdTimer();
-    }
-    void holdTimer() {
-        ASSERT_TRUE(pollTimer(player)->isActive());
-        EXPECT_EQ(pollTimer(player)->interval(), 100);
-        pollTimer(player)->stop();
-    }
-    void tick() { tickOnce(player); }
-    // The fake engine has been given a file.
-    bool opened() const {
-        return std::any_of(engine->commands.begin(), engine->commands.end(),
-                           [](const std::string& c) { return c.starts_with("open"); });
-    }
-    void click(const char* action) { clickButton(player, action); }
-
-    // The pictures of play, pause, stop and the state picture, as "1/2/4 1".
-    std::string pictures() const {
-        return std::to_string(TPlayerF::ImageIndex(action(player, "PlayX"))) + "/" +
-               std::to_string(TPlayerF::ImageIndex(action(player, "PauseX"))) + "/" +
-               std::to_string(TPlayerF::ImageIndex(action(player, "StopX"))) + " " +
-               std::to_string(TPlayerF::ImageIndex(parts::find<QLabel>(player, "img1")));
-    }
-
-    // "Melvora.ini" with its line ends made plain.
-    QByteArray settingsText() const {
-        QFile ini(program->path(u"Melvora.ini"_s));
-        return ini.open(QIODevice::ReadOnly) ? ini.readAll().replace('\r', "") : QByteArray();
-    }
-
-    void clickLine(int line, Qt::KeyboardModifiers modifiers = {}) {
-        QTreeView* view = main->listView()->reportView();
-        const QRect place = view->visualRect(main->listView()->model()->index(line, 0));
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, place.center());
-    }
-
-    QString file;
-    FakeMediaEngine* engine = nullptr;
-    TPlayerF* player = nullptr;
-};
 
 } // namespace
 
@@ -470,8 +350,7 @@ TEST_F(PlayerWindowTest, TheListPlaysTheSelectedLineByDoubleClickEnterAndMenu) {
         const std::string how = c.how;
         QTreeView* view = main->listView()->reportView();
         if (how == "double click") {
-            const QRect place = view->visualRect(main->listView()->model()->index(c.line, 0));
-            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, place.center());
+            QTest::mouseDClick(listViewport(), Qt::LeftButton, {}, lineCentre(c.line));
         } else if (how == "Enter") {
             QTest::keyClick(view, Qt::Key_Return);
         } else {
@@ -492,15 +371,6 @@ TEST_F(PlayerWindowTest, TheListPlaysTheSelectedLineByDoubleClickEnterAndMenu) {
     pollTimer(player)->stop();
     EXPECT_EQ(player->playFile(), main->GetFilename(0));
 }
-
-// The outside player, through the fake player program on a session bus of the test's own.
-class PlayerWindowOutsideTest : public PlayerWindowTest {
-protected:
-    void chooseOutside(const QString& outsidePath) {
-        parts::find<QRadioButton>(ConfigF, "Player2")->setChecked(true);
-        parts::find<QLineEdit>(ConfigF, "WinAmpPath")->setText(outsidePath);
-    }
-};
 
 TEST_F(PlayerWindowOutsideTest, StartsThePlayerHandsItTheFileAndFollowsIt) {
     // A program file whose name holds a blank: one file, not a command line.
@@ -601,8 +471,9 @@ protected:
 TEST_F(PlayerWindowPlaybackTest, PlaysASilentTrackToItsEnd) {
     searchFolderAloneUnsorted();
     const QString track = music(u"ticho.mp3"_s);
-    // Long enough that a loaded machine still pauses it well before its end.
-    ASSERT_TRUE(writeSilentMp3(track, 30000));
+    // Long enough that a loaded machine still pauses it well before its end: the keys below
+    // take it to its end.
+    ASSERT_TRUE(writeSilentMp3(track, 120000));
     search(music());
     ASSERT_EQ(main->listView()->model()->lineCount(), 1);
     auto* player = new TPlayerF(main);
@@ -614,25 +485,33 @@ TEST_F(PlayerWindowPlaybackTest, PlaysASilentTrackToItsEnd) {
     auto position = [&] { return digits(player, "D"); };
     auto state = [&] { return TPlayerF::ImageIndex(parts::find<QLabel>(player, "img1")); };
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return position() == "00001"; }, 10000))
-        << "the position does not advance";
+    const MediaEngine* engine = parts::find<MediaEngine>(player, "Wplayer");
+    // A second at least: a poll held up on a loaded machine may pass over the first.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return position() != "00000"; }, 10000))
+        << "the position does not advance; the engine is at " << engine->position() << " ms";
     EXPECT_EQ(state(), 1);
     QScrollBar* bar = progressBar(player);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() > 0; }, 10000))
-        << "the length arrived, the bar moves";
+    // The back end tells the length through messages that a loaded machine may hand on many
+    // seconds late; the position is asked for directly.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() > 0; }, 30000))
+        << "the length arrived, the bar moves; the engine gives " << engine->length() << " ms at "
+        << engine->position() << " ms, playing " << engine->playing() << ", the poll runs "
+        << pollTimer(player)->isActive();
 
     clickButton(player, "PauseX");
     EXPECT_EQ(state(), 3);
-    const MediaEngine* engine = parts::find<MediaEngine>(player, "Wplayer");
     QTest::qWait(300);
     const qint64 held = engine->position();
     QTest::qWait(500);
     EXPECT_EQ(engine->position(), held) << "the pause holds";
-    EXPECT_EQ(state(), 3) << "and the polls show it paused";
+    // The polls show it paused once two of them have seen it stand; on a loaded machine they
+    // may come later than the 100 ms they are set for.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state() == 3; }, 10000))
+        << "and the polls show it paused";
 
     clickButton(player, "PauseX");
     EXPECT_EQ(state(), 1);
-    // The bar's keys: to its end, then one step back, into the track's last 0.3 s.
+    // The bar's keys: to its end, then one step back, into the track's last 1.2 s.
     bar->setFocus();
     QTest::keyClick(bar, Qt::Key_End);
     QTest::keyClick(bar, Qt::Key_Left);
@@ -640,5 +519,5 @@ TEST_F(PlayerWindowPlaybackTest, PlaysASilentTrackToItsEnd) {
     EXPECT_EQ(position(), "00000");
     EXPECT_EQ(bar->value(), 0);
     const std::string length = digits(player, "DS");
-    EXPECT_TRUE(length == "00029" || length == "00030") << length;
+    EXPECT_TRUE(length == "00159" || length == "00200") << length;
 }

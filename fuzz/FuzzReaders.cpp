@@ -1,7 +1,7 @@
 // One fuzz input through every reader of outside bytes: the ID3v1 block, the ID3v2 walk and
 // the writer that keeps its frames, the MPEG header search and the module file reader. Besides
-// crashes it stops at a broken promise: a save of the record as read must read back the same,
-// and a refused save must leave every byte.
+// crashes it stops at a broken promise: a save of the record as read must keep every frame of
+// the old tag and read back the same, and a refused save must leave every byte.
 #include "ModuleInfo.h"
 #include "MpegInfo.h"
 #include "Tag1.h"
@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -64,6 +65,104 @@ bool sameSlots(const TTag2Rec& a, const TTag2Rec& b) {
     return true;
 }
 
+// The frames of a tag as a plain reader sees them, apart from the library's own walk: each
+// reading the header allows (unsynchronisation undone or not, an extended header skipped or
+// not, sizes plain or synchsafe), walked while a frame header with a printable ID fits. A frame
+// is its ID, flags and body; its size field may change on a save.
+struct FrameList {
+    std::vector<std::string> frames;
+    bool exact = false; // ends at the tag's end or in zero bytes up to it
+};
+
+FrameList walkFrames(const std::vector<uint8_t>& bytes, size_t from, bool synchsafe) {
+    FrameList list;
+    const auto printable = [](uint8_t c) { return c >= 0x20 && c < 0x7F; };
+    size_t at = from;
+    while (bytes.size() - at >= 10) {
+        const uint8_t* h = bytes.data() + at;
+        if (!std::all_of(h, h + 3, printable) || !(printable(h[3]) || h[3] == 0))
+            break;
+        if (synchsafe && ((h[4] | h[5] | h[6] | h[7]) & 0x80))
+            break;
+        const int shift = synchsafe ? 7 : 8;
+        uint64_t size = 0;
+        for (int i = 4; i < 8; ++i)
+            size = size << shift | h[i];
+        if (size > bytes.size() - at - 10)
+            break;
+        std::string frame(h, h + 4);
+        frame.append(h + 8, h + 10 + size);
+        list.frames.push_back(std::move(frame));
+        at += 10 + size;
+    }
+    list.exact =
+        std::all_of(bytes.begin() + long(at), bytes.end(), [](uint8_t b) { return b == 0; });
+    return list;
+}
+
+// Every reading of the tag at the start of file; none without an ID3v2.3 header.
+std::vector<FrameList> readingsOf(const std::vector<uint8_t>& file) {
+    if (file.size() < 10 || std::memcmp(file.data(), "ID3\x03", 4) != 0)
+        return {};
+    uint64_t size = 0;
+    for (int i = 6; i < 10; ++i)
+        size = size << 7 | (file[i] & 0x7F);
+    if (size + 10 > file.size())
+        return {};
+    const std::vector<uint8_t> raw(file.begin(), file.begin() + long(size + 10));
+    std::vector<std::vector<uint8_t>> tags = {raw};
+    if (raw[5] & 0x80) {
+        std::vector<uint8_t> undone;
+        for (size_t i = 0; i < raw.size(); ++i) {
+            undone.push_back(raw[i]);
+            if (i >= 10 && raw[i] == 0xFF && i + 1 < raw.size() && raw[i + 1] == 0)
+                ++i;
+        }
+        tags.push_back(undone);
+    }
+    std::vector<FrameList> readings;
+    for (const auto& tag : tags) {
+        std::vector<size_t> starts = {10};
+        if ((raw[5] & 0x40) && tag.size() >= 14) {
+            const size_t extended =
+                size_t(tag[10]) << 24 | size_t(tag[11]) << 16 | size_t(tag[12]) << 8 | tag[13];
+            if (extended <= tag.size() - 14)
+                starts.push_back(14 + extended);
+        }
+        for (const size_t start : starts)
+            for (const bool synchsafe : {false, true})
+                readings.push_back(walkFrames(tag, start, synchsafe));
+    }
+    return readings;
+}
+
+bool keptIn(std::vector<std::string> frames, std::vector<std::string> after) {
+    std::sort(frames.begin(), frames.end());
+    std::sort(after.begin(), after.end());
+    return std::includes(after.begin(), after.end(), frames.begin(), frames.end());
+}
+
+// Whether the saved file keeps the frames of the old tag: every frame of some reading that
+// ends exactly, or where none does, of some reading that finds the most frames.
+bool keepsTheFrames(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after) {
+    const std::vector<FrameList> readings = readingsOf(before);
+    if (readings.empty())
+        return true;
+    const std::vector<FrameList> saved = readingsOf(after);
+    if (saved.empty())
+        return false;
+    const std::vector<std::string>& kept = saved.front().frames;
+    const bool anyExact = std::any_of(readings.begin(), readings.end(),
+                                      [](const FrameList& list) { return list.exact; });
+    size_t most = 0;
+    for (const FrameList& list : readings)
+        most = std::max(most, list.frames.size());
+    return std::any_of(readings.begin(), readings.end(), [&](const FrameList& list) {
+        const bool reference = anyExact ? list.exact : list.frames.size() == most;
+        return reference && keptIn(list.frames, kept);
+    });
+}
+
 void fail(const char* what) {
     std::fprintf(stderr, "broken promise: %s\n", what);
     std::abort();
@@ -98,6 +197,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (saved != tsOk)
         fail("a readable file could not be saved");
+    if (!keepsTheFrames(std::vector<uint8_t>(data, data + size), readFile(path)))
+        fail("a save lost or changed a frame of the old tag");
     TTag2Rec again{};
     if (getTag2(path.c_str(), again) != tsOk || !sameSlots(tag, again))
         fail("a save of the record as read reads back differently");

@@ -40,6 +40,20 @@ Bytes expectedTag(const std::vector<Bytes>& frames, const Bytes& kept = {}) {
     return tag23(concat({twelve, kept}), 4);
 }
 
+// Frames of a tag as they stand, padding left out.
+std::vector<Bytes> framesOf(const Bytes& tag) {
+    std::vector<Bytes> frames;
+    for (size_t at = 10; at + 10 <= tag.size() && tag[at] != 0;) {
+        const size_t size = size_t(tag[at + 4]) << 24 | size_t(tag[at + 5]) << 16 |
+                            size_t(tag[at + 6]) << 8 | tag[at + 7];
+        if (at + 10 + size > tag.size())
+            break;
+        frames.emplace_back(tag.begin() + long(at), tag.begin() + long(at + 10 + size));
+        at += 10 + size;
+    }
+    return frames;
+}
+
 Bytes utf16Frame(const std::string& id, const std::u16string& value) {
     return frame(id, concat({{1}, utf16le(value)}));
 }
@@ -679,20 +693,6 @@ TEST_F(Tag2Write, UnchangedSlotKeepsEveryFrameBehindIt) {
     EXPECT_NE(std::search(now.begin(), now.end(), english.begin(), english.end()), now.end());
 }
 
-// Frames of a tag as they stand, padding left out.
-std::vector<Bytes> framesOf(const Bytes& tag) {
-    std::vector<Bytes> frames;
-    for (size_t at = 10; at + 10 <= tag.size() && tag[at] != 0;) {
-        const size_t size = size_t(tag[at + 4]) << 24 | size_t(tag[at + 5]) << 16 |
-                            size_t(tag[at + 6]) << 8 | tag[at + 7];
-        if (at + 10 + size > tag.size())
-            break;
-        frames.emplace_back(tag.begin() + long(at), tag.begin() + long(at + 10 + size));
-        at += 10 + size;
-    }
-    return frames;
-}
-
 // Header flags other writers set wrongly: an extended-header flag with no extended header, and
 // an unsynchronisation flag over frames whose sizes count the bytes as they stand (0xFF 0xE0
 // and more in a picture prove the tag was never unsynchronised). The reading that walks to the
@@ -780,4 +780,179 @@ TEST_F(Tag2Write, CompressedOrEncryptedTextFrameIsKeptUnlessEdited) {
         concat({expectedTag({textFrame("TIT2", "Title"), encrypted, textFrame("TPE1", "Other")},
                             described),
                 rest}));
+}
+
+// Some taggers write frame IDs with a space or lower-case letters ("TST ", "TSA ", "TcMP"):
+// they are frames like any other, kept byte for byte, and every frame after them is read and
+// kept too.
+TEST_F(Tag2Write, FramesWithOddIdsAreKeptWithEveryFrameAfterThem) {
+    const Bytes sortTitle = textFrame("TST ", "Title, The");
+    const Bytes sortAlbum = textFrame("TSA ", "Album, An");
+    const Bytes compilation = textFrame("TcMP", "1");
+    const Bytes title = textFrame("TIT2", "The Title");
+    const Bytes artist = textFrame("TPE1", "Artist");
+    const Bytes album = textFrame("TALB", "An Album");
+    const Bytes track = textFrame("TRCK", "3/12");
+    const Bytes year = textFrame("TYER", "2008");
+    const Bytes genre = textFrame("TCON", "Pop");
+    const Bytes composer = textFrame("TCOM", "Composer");
+    const Bytes comment = frame("COMM", concat({{0}, text("eng"), {0}, text("Nice")}));
+    const Bytes rest = audioBytes(2000);
+    writeBytes(path, concat({tag23(concat({title, sortTitle, artist, sortAlbum, compilation, album,
+                                           track, year, genre, comment, composer}),
+                                   300),
+                             rest}));
+    ASSERT_EQ(getTag2(path.c_str(), tag), tsOk);
+    const std::map<int, std::string> read = {
+        {kTitle, "The Title"}, {kArtist, "Artist"}, {kAlbum, "An Album"}, {kTrack, "3/12"},
+        {kYear, "2008"},       {kGenre, "Pop"},     {kComment, "Nice"},   {kComposer, "Composer"}};
+    for (const auto& [slot, value] : read)
+        EXPECT_EQ(slotText(tag, slot), value) << slot;
+
+    const Bytes odd = concat({sortTitle, sortAlbum, compilation});
+    ASSERT_EQ(setTag2(path.c_str(), tag), tsOk);
+    Bytes saved = readBytes(path);
+    EXPECT_EQ(
+        framesOf(Bytes(saved.begin(), saved.begin() + tag.TagSize)),
+        framesOf(expectedTag({title, artist, album, track, year, genre, comment, composer}, odd)));
+    EXPECT_EQ(Bytes(saved.begin() + tag.TagSize, saved.end()), rest);
+
+    setSlot(tag, kTitle, "Changed");
+    ASSERT_EQ(setTag2(path.c_str(), tag), tsOk);
+    saved = readBytes(path);
+    EXPECT_EQ(framesOf(Bytes(saved.begin(), saved.begin() + tag.TagSize)),
+              framesOf(expectedTag({textFrame("TIT2", "Changed"), artist, album, track, year, genre,
+                                    comment, composer},
+                                   odd)));
+}
+
+// A walk ends cleanly only at the tag's end or at padding: a zero byte or junk with a frame
+// after it (a stray byte, a size one short) is no end, nor is a last frame cut short. Other
+// readers stop there and would drop what follows; the tag still reads as far as it goes, but
+// no writer rebuilds it.
+TEST_F(Tag2Write, WalkStoppingBeforeAFrameIsRefused) {
+    const Bytes title = textFrame("TIT2", "Title");
+    const Bytes artist = textFrame("TPE1", "Artist");
+    Bytes shortTitle = title;
+    --shortTitle[7];
+    Bytes nulLeftOut = frame("TIT2", {0, 'T', 'i', 't', 'l', 'e', 0});
+    --nulLeftOut[7];
+    Bytes artistTooLong = artist;
+    artistTooLong[7] += 5;
+    struct Case {
+        const char* name;
+        Bytes frames;
+        size_t padding;
+    } cases[] = {
+        {"a zero byte between two frames", concat({title, {0}, artist}), 0},
+        {"a zero byte, a frame, then padding", concat({title, {0}, artist}), 100},
+        {"junk between two frames", concat({title, text("junk"), artist}), 0},
+        {"a size one byte short", concat({shortTitle, artist}), 20},
+        {"a text's closing NUL left out of its size", concat({nulLeftOut, artist}), 20},
+        {"the last frame running past the tag's end", concat({title, artistTooLong}), 0},
+        {"a frame header cut by the tag's end", concat({title, text("TPE1"), {0, 0}}), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes original = concat({tag23(c.frames, c.padding), audioBytes(900)});
+        writeBytes(path, original);
+        TTag2Rec read{};
+        ASSERT_EQ(getTag2(path.c_str(), read), tsOk);
+        EXPECT_EQ(slotText(read, kTitle).substr(0, 4), "Titl");
+        EXPECT_EQ(setTag2(path.c_str(), read), tsBadTag);
+        setSlot(read, kAlbum, "Album");
+        EXPECT_EQ(setTag2(path.c_str(), read), tsBadTag);
+        EXPECT_EQ(readBytes(path), original);
+        EXPECT_FALSE(exists(temp));
+    }
+}
+
+// Some writers store a version 2.3 tag's frame sizes in version 2.4's synchsafe form. Read
+// plainly, a frame of 128 bytes or more swallows the frames after it and ends inside a later
+// one or in the padding. Where the synchsafe reading walks the tag and finds more frames, it is
+// taken, and a save writes every frame back with its plain size, its body byte for byte. A tag
+// that neither reading walks is refused.
+TEST_F(Tag2Write, SynchsafeFrameSizesAreReadAndWrittenBackPlain) {
+    const Bytes title = textFrame("TIT2", "Title");
+    const Bytes artist = textFrame("TPE1", "Artist");
+    const Bytes picture =
+        frame("APIC", concat({{0}, text("image/png"), {0, 3, 0}, Bytes(200, 0x42)}));
+    const Bytes album = textFrame("TALB", "Album");
+    const Bytes comment = frame("COMM", concat({{0}, text("eng"), {0}, text("Note")}));
+    const Bytes lyrics =
+        frame("USLT", concat({{0}, text("eng"), {0}, text(std::string(150, 'l'))}));
+    const Bytes frames =
+        concat({title, artist, synchsafeSized(picture), album, comment, synchsafeSized(lyrics)});
+    const Bytes plainLarge = frame("PRIV", Bytes(200, 0x11)); // 0xC8: no synchsafe number
+    struct Case {
+        const char* name;
+        Bytes tag;
+        bool refused;
+    } cases[] = {
+        {"no padding: the plain reading lands inside a frame", tag23(frames), false},
+        {"padding: the plain reading ends in it", tag23(frames, 400), false},
+        {"sizes of both kinds", tag23(concat({frames, plainLarge, title})), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes original = concat({c.tag, audioBytes(600)});
+        writeBytes(path, original);
+        TTag2Rec read{};
+        ASSERT_EQ(getTag2(path.c_str(), read), tsOk);
+        EXPECT_EQ(slotText(read, kArtist), "Artist");
+        if (c.refused) {
+            EXPECT_EQ(setTag2(path.c_str(), read), tsBadTag);
+            EXPECT_EQ(readBytes(path), original);
+            continue;
+        }
+        EXPECT_EQ(slotText(read, kAlbum), "Album");
+        EXPECT_EQ(slotText(read, kComment), "Note");
+        ASSERT_EQ(setTag2(path.c_str(), read), tsOk);
+        const Bytes saved = readBytes(path);
+        EXPECT_EQ(
+            framesOf(Bytes(saved.begin(), saved.begin() + read.TagSize)),
+            framesOf(expectedTag({title, artist, album, comment}, concat({picture, lyrics}))));
+        EXPECT_EQ(Bytes(saved.begin() + read.TagSize, saved.end()), audioBytes(600));
+    }
+}
+
+// A tag with the unsynchronisation flag set over frames whose sizes count the bytes as they
+// stand, and junk after the frames. Undone, a private frame's 0xFF 0x00 pairs shrink and its
+// size runs into the next frame, which is then no end of the walk: the frames are taken as
+// they stand, and the private frame keeps its bytes.
+TEST_F(Tag2Write, WrongUnsynchronisationFlagWithJunkKeepsTheFramesAsTheyStand) {
+    const Bytes title = textFrame("TIT2", "Title");
+    const Bytes priv = frame("PRIV", concat({text("owner"), {0, 0xFF, 0x00, 0xFF, 0x00, 0x12}}));
+    const Bytes artist = textFrame("TPE1", "Artist");
+    const Bytes comment = frame("COMM", concat({{0}, text("eng"), {0}, text("Note")}));
+    const Bytes original = concat(
+        {tag23(concat({title, priv, artist, comment, text("MP3ext V3.3.19(ansi)")}), 30, 0x80),
+         audioBytes(700)});
+    writeBytes(path, original);
+    ASSERT_EQ(getTag2(path.c_str(), tag), tsOk);
+    EXPECT_EQ(slotText(tag, kArtist), "Artist");
+    EXPECT_EQ(slotText(tag, kComment), "Note");
+    ASSERT_EQ(setTag2(path.c_str(), tag), tsOk);
+    const Bytes saved = readBytes(path);
+    EXPECT_EQ(framesOf(Bytes(saved.begin(), saved.begin() + tag.TagSize)),
+              framesOf(expectedTag({title, artist, comment}, priv)));
+    EXPECT_EQ(Bytes(saved.begin() + tag.TagSize, saved.end()), audioBytes(700));
+}
+
+// Unsynchronisation never leaves 0xFF before 0xE0 or more: a tag holding such a pair was
+// never unsynchronised, whatever its flag says, and is walked as it stands even where the
+// undone reading walks too (here it ends one byte into the padding).
+TEST_F(Tag2Write, TagHoldingFFE0IsWalkedAsItStandsFirst) {
+    const Bytes title = textFrame("TIT2", "Title");
+    const Bytes object =
+        frame("GEOB", concat({{0}, text("a/b"), {0}, text("f"), {0}, text("d"), {0, 0xFF, 0xE2}}));
+    const Bytes priv = frame("PRIV", concat({text("owner"), {0, 0xFF, 0x00, 'x'}}));
+    const Bytes original =
+        concat({tag23(concat({title, object, priv}), 10, 0x80), audioBytes(500)});
+    writeBytes(path, original);
+    ASSERT_EQ(getTag2(path.c_str(), tag), tsOk);
+    ASSERT_EQ(setTag2(path.c_str(), tag), tsOk);
+    const Bytes saved = readBytes(path);
+    EXPECT_EQ(framesOf(Bytes(saved.begin(), saved.begin() + tag.TagSize)),
+              framesOf(expectedTag({title}, concat({object, priv}))));
 }

@@ -72,6 +72,7 @@ bool sameSlots(const TTag2Rec& a, const TTag2Rec& b) {
 struct FrameList {
     std::vector<std::string> frames;
     bool exact = false; // ends at the tag's end or in zero bytes up to it
+    size_t end = 0;     // where the frames end
 };
 
 FrameList walkFrames(const std::vector<uint8_t>& bytes, size_t from, bool synchsafe) {
@@ -88,13 +89,19 @@ FrameList walkFrames(const std::vector<uint8_t>& bytes, size_t from, bool synchs
         uint64_t size = 0;
         for (int i = 4; i < 8; ++i)
             size = size << shift | h[i];
-        if (size > bytes.size() - at - 10)
+        // With plain sizes, a frame of a standard ID that runs past the tag is read up to the
+        // tag's end, as mutagen reads it.
+        const bool standard = std::all_of(
+            h, h + 4, [](uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
+        if (size > bytes.size() - at - 10 && (synchsafe || !standard))
             break;
+        size = std::min<uint64_t>(size, bytes.size() - at - 10);
         std::string frame(h, h + 4);
         frame.append(h + 8, h + 10 + size);
         list.frames.push_back(std::move(frame));
         at += 10 + size;
     }
+    list.end = at;
     list.exact =
         std::all_of(bytes.begin() + long(at), bytes.end(), [](uint8_t b) { return b == 0; });
     return list;
@@ -110,18 +117,21 @@ std::vector<FrameList> readingsOf(const std::vector<uint8_t>& file) {
     if (size + 10 > file.size())
         return {};
     const std::vector<uint8_t> raw(file.begin(), file.begin() + long(size + 10));
-    std::vector<std::vector<uint8_t>> tags = {raw};
-    if (raw[5] & 0x80) {
-        std::vector<uint8_t> undone;
-        for (size_t i = 0; i < raw.size(); ++i) {
-            undone.push_back(raw[i]);
-            if (i >= 10 && raw[i] == 0xFF && i + 1 < raw.size() && raw[i + 1] == 0)
-                ++i;
-        }
-        tags.push_back(undone);
+    // The undone tag, and where each of its bytes stood in the raw one.
+    std::vector<uint8_t> undone;
+    std::vector<size_t> rawAt;
+    for (size_t i = 0; (raw[5] & 0x80) && i < raw.size(); ++i) {
+        undone.push_back(raw[i]);
+        rawAt.push_back(i);
+        if (i >= 10 && raw[i] == 0xFF && i + 1 < raw.size() && raw[i + 1] == 0)
+            ++i;
     }
+    rawAt.push_back(raw.size());
     std::vector<FrameList> readings;
-    for (const auto& tag : tags) {
+    for (const bool undo : {false, true}) {
+        if (undo && undone.empty())
+            continue;
+        const std::vector<uint8_t>& tag = undo ? undone : raw;
         std::vector<size_t> starts = {10};
         if ((raw[5] & 0x40) && tag.size() >= 14) {
             const size_t extended =
@@ -130,8 +140,16 @@ std::vector<FrameList> readingsOf(const std::vector<uint8_t>& file) {
                 starts.push_back(14 + extended);
         }
         for (const size_t start : starts)
-            for (const bool synchsafe : {false, true})
-                readings.push_back(walkFrames(tag, start, synchsafe));
+            for (const bool synchsafe : {false, true}) {
+                FrameList list = walkFrames(tag, start, synchsafe);
+                // Unsynchronised frames never hold 0xFF followed by 0xE0 or more.
+                const size_t rawEnd = undo ? rawAt[list.end] : list.end;
+                bool possible = true;
+                for (size_t i = 10; undo && possible && i + 1 < rawEnd; ++i)
+                    possible = !(raw[i] == 0xFF && raw[i + 1] >= 0xE0);
+                if (possible)
+                    readings.push_back(std::move(list));
+            }
     }
     return readings;
 }
@@ -143,7 +161,8 @@ bool keptIn(std::vector<std::string> frames, std::vector<std::string> after) {
 }
 
 // Whether the saved file keeps the frames of the old tag: every frame of some reading that
-// ends exactly, or where none does, of some reading that finds the most frames.
+// ends exactly, or where none does, of some reading that finds the most frames. A reading that
+// stops early keeps too little to judge.
 bool keepsTheFrames(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after) {
     const std::vector<FrameList> readings = readingsOf(before);
     if (readings.empty())

@@ -60,17 +60,15 @@ const uint8_t* firstNonZero(const uint8_t* p, const uint8_t* end) {
 
 enum class SizeForm { Plain, Synchsafe };
 
-enum class WalkEnd {
-    Exact,   // at the tag's end, or at zero bytes up to it
-    Padded,  // at junk with no frame after it
-    Unclean, // anywhere else: a frame would be lost
-};
-
 struct Walk {
     size_t end = 0; // where the frames end
     size_t count = 0;
-    WalkEnd how = WalkEnd::Unclean;
-    bool clean() const { return how != WalkEnd::Unclean; }
+    // Ended at the tag's end or at padding: zero bytes or junk with no frame after them.
+    bool clean = false;
+    // Ended at the tag's end or at zero bytes up to it.
+    bool exact = false;
+    // Stopped at a standard frame that runs past the tag's end.
+    bool cut = false;
 };
 
 class FrameWalk {
@@ -92,11 +90,10 @@ public:
         }
         result.end = pos;
         const uint8_t* rest = firstNonZero(bytes_ + pos, bytes_ + size_);
-        if (rest == bytes_ + size_)
-            result.how = WalkEnd::Exact;
-        else if (!isFrameIdPrefix(bytes_ + pos, std::min<size_t>(size_ - pos, 4)) &&
-                 !frameAfter(size_t(rest - bytes_)))
-            result.how = WalkEnd::Padded;
+        result.exact = rest == bytes_ + size_;
+        result.cut =
+            !result.exact && isFrameIdPrefix(bytes_ + pos, std::min<size_t>(size_ - pos, 4));
+        result.clean = result.exact || (!result.cut && !frameAfter(size_t(rest - bytes_)));
         return result;
     }
 
@@ -303,30 +300,30 @@ void Tag2Bytes::locateFrames() {
         readings.push_back({bytes + kTag2HeaderSize, size - kTag2HeaderSize});
     }
 
-    // In each form of the sizes, the first reading that ends exactly, else the first that
-    // ends at junk. Synchsafe sizes are taken when only they walk cleanly, or when they find
-    // more frames: read plainly, a frame of 128 bytes or more swallows the frames after it.
+    // Plain sizes: the first reading in that order that walks cleanly. Synchsafe sizes: the
+    // first that walks exactly, taken when no plain reading walks or when it finds more
+    // frames: read plainly, a frame of 128 bytes or more swallows the frames after it. Junk
+    // after synchsafe frames is most likely the rest of a misread one. No reading is taken
+    // after one that was cut off by the tag's end: that one sized the frames as they stand,
+    // and a later one, which sizes them wrongly, can end in the rest of a frame as if in
+    // padding.
     struct Taken {
         const Reading* reading = nullptr;
         Walk walk;
     };
-    const auto best = [&](SizeForm form) {
-        Taken exact;
-        Taken padded;
+    const auto first = [&](SizeForm form) {
         for (const Reading& reading : readings) {
             const Walk walk =
                 FrameWalk(reading.bytes, reading.size, form).walk([](size_t, size_t) {});
-            if (walk.how == WalkEnd::Exact) {
-                exact = {&reading, walk};
+            if (form == SizeForm::Plain ? walk.clean : walk.exact)
+                return Taken{&reading, walk};
+            if (walk.cut)
                 break;
-            }
-            if (walk.how == WalkEnd::Padded && !padded.reading)
-                padded = {&reading, walk};
         }
-        return exact.reading ? exact : padded;
+        return Taken{};
     };
-    const Taken plain = best(SizeForm::Plain);
-    const Taken synchsafe = best(SizeForm::Synchsafe);
+    const Taken plain = first(SizeForm::Plain);
+    const Taken synchsafe = first(SizeForm::Synchsafe);
     clean_ = plain.reading || synchsafe.reading;
     if (synchsafe.reading && (!plain.reading || synchsafe.walk.count > plain.walk.count)) {
         const Reading& reading = *synchsafe.reading;
@@ -341,6 +338,7 @@ void Tag2Bytes::locateFrames() {
         framesSize_ = resized_.size();
         return;
     }
+    // With no clean reading, the frames before the first reading's stop, for the slots.
     const Reading& reading = plain.reading ? *plain.reading : readings.front();
     frames_ = reading.bytes;
     framesSize_ = plain.reading ? plain.walk.end

@@ -696,8 +696,8 @@ TEST_F(Tag2Write, UnchangedSlotKeepsEveryFrameBehindIt) {
 // Header flags other writers set wrongly: an extended-header flag with no extended header, and
 // an unsynchronisation flag over frames whose sizes count the bytes as they stand (0xFF 0xE0
 // and more in a picture prove the tag was never unsynchronised). The reading that walks to the
-// tag's end is taken; a save keeps every frame, and one that cannot be walked either way is
-// refused.
+// tag's end is taken; a save keeps every frame. A tag that cannot be walked either way, or
+// whose reading as the flags say is cut off by the tag's end, is refused.
 TEST_F(Tag2Write, HeaderFlagsThatLieAreReadTheWayTheFramesWalk) {
     const Bytes artist = textFrame("TPE1", "Artist");
     const Bytes picture = frame(
@@ -716,6 +716,10 @@ TEST_F(Tag2Write, HeaderFlagsThatLieAreReadTheWayTheFramesWalk) {
             wavyUnsynced.insert(wavyUnsynced.begin() + long(i + 1), 0x00);
     Bytes brokenPicture = picture;
     brokenPicture[7] += 200;
+    // Its size two bytes short: undone, the last frame runs past the end; as they stand, the
+    // frames end exactly, the private frame with a 0x00 in it.
+    Bytes wavyCut = tag23(concat({artist, track, comment, wavyUnsynced}), 0, 0x80);
+    wavyCut[9] -= 2;
 
     struct Case {
         const char* name;
@@ -730,6 +734,7 @@ TEST_F(Tag2Write, HeaderFlagsThatLieAreReadTheWayTheFramesWalk) {
          wavy},
         {"both flags, neither true", tag23(frames, 0, 0xC0), picture},
         {"no reading walks", tag23(concat({artist, brokenPicture, track, comment}), 20, 0xC0), {}},
+        {"really unsynchronised, cut short", wavyCut, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -871,7 +876,7 @@ TEST_F(Tag2Write, WalkStoppingBeforeAFrameIsRefused) {
 // plainly, a frame of 128 bytes or more swallows the frames after it and ends inside a later
 // one or in the padding. Where the synchsafe reading walks the tag and finds more frames, it is
 // taken, and a save writes every frame back with its plain size, its body byte for byte. A tag
-// that neither reading walks is refused.
+// that neither reading walks to its end or its zero padding is refused.
 TEST_F(Tag2Write, SynchsafeFrameSizesAreReadAndWrittenBackPlain) {
     const Bytes title = textFrame("TIT2", "Title");
     const Bytes artist = textFrame("TPE1", "Artist");
@@ -884,6 +889,9 @@ TEST_F(Tag2Write, SynchsafeFrameSizesAreReadAndWrittenBackPlain) {
     const Bytes frames =
         concat({title, artist, synchsafeSized(picture), album, comment, synchsafeSized(lyrics)});
     const Bytes plainLarge = frame("PRIV", Bytes(200, 0x11)); // 0xC8: no synchsafe number
+    // Read synchsafe, a large frame one byte too long for the tag leaves its own end as junk.
+    Bytes pastTheEnd = frame("APIC", concat({{0}, text("image/png"), {0, 3, 0}, Bytes(300, 0x62)}));
+    ++pastTheEnd[7];
     struct Case {
         const char* name;
         Bytes tag;
@@ -892,6 +900,8 @@ TEST_F(Tag2Write, SynchsafeFrameSizesAreReadAndWrittenBackPlain) {
         {"no padding: the plain reading lands inside a frame", tag23(frames), false},
         {"padding: the plain reading ends in it", tag23(frames, 400), false},
         {"sizes of both kinds", tag23(concat({frames, plainLarge, title})), true},
+        {"a large frame running past the tag's end", tag23(concat({title, artist, pastTheEnd})),
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -940,19 +950,35 @@ TEST_F(Tag2Write, WrongUnsynchronisationFlagWithJunkKeepsTheFramesAsTheyStand) {
 }
 
 // Unsynchronisation never leaves 0xFF before 0xE0 or more: a tag holding such a pair was
-// never unsynchronised, whatever its flag says, and is walked as it stands even where the
-// undone reading walks too (here it ends one byte into the padding).
+// never unsynchronised, whatever its flag says, and is walked as it stands first. That reading
+// is taken where it walks cleanly, even where the undone one walks too: one byte into the
+// padding, or over junk that the raw reading leaves as padding.
 TEST_F(Tag2Write, TagHoldingFFE0IsWalkedAsItStandsFirst) {
     const Bytes title = textFrame("TIT2", "Title");
     const Bytes object =
         frame("GEOB", concat({{0}, text("a/b"), {0}, text("f"), {0}, text("d"), {0, 0xFF, 0xE2}}));
     const Bytes priv = frame("PRIV", concat({text("owner"), {0, 0xFF, 0x00, 'x'}}));
-    const Bytes original =
-        concat({tag23(concat({title, object, priv}), 10, 0x80), audioBytes(500)});
-    writeBytes(path, original);
-    ASSERT_EQ(getTag2(path.c_str(), tag), tsOk);
-    ASSERT_EQ(setTag2(path.c_str(), tag), tsOk);
-    const Bytes saved = readBytes(path);
-    EXPECT_EQ(framesOf(Bytes(saved.begin(), saved.begin() + tag.TagSize)),
-              framesOf(expectedTag({title}, concat({object, priv}))));
+    Bytes pairs = text("owner");
+    for (int i = 0; i < 6; ++i)
+        pairs.insert(pairs.end(), {0xFF, 0x00});
+    const Bytes manyPairs = frame("PRIV", pairs);
+    struct Case {
+        const char* name;
+        Bytes last;
+        Bytes junk;
+    } cases[] = {
+        {"padding after", priv, {}},
+        {"junk, then padding", manyPairs, text("junk!")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(path, concat({tag23(concat({title, object, c.last, c.junk}), 10, 0x80),
+                                 audioBytes(500)}));
+        TTag2Rec read{};
+        ASSERT_EQ(getTag2(path.c_str(), read), tsOk);
+        ASSERT_EQ(setTag2(path.c_str(), read), tsOk);
+        const Bytes saved = readBytes(path);
+        EXPECT_EQ(framesOf(Bytes(saved.begin(), saved.begin() + read.TagSize)),
+                  framesOf(expectedTag({title}, concat({object, c.last}))));
+    }
 }

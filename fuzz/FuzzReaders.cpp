@@ -142,13 +142,12 @@ std::vector<FrameList> readingsOf(const std::vector<uint8_t>& file) {
         for (const size_t start : starts)
             for (const bool synchsafe : {false, true}) {
                 FrameList list = walkFrames(tag, start, synchsafe);
-                // Unsynchronised frames never hold 0xFF followed by 0xE0 or more.
+                // Unsynchronised frames never hold 0xFF followed by 0xE0 or more: undone
+                // frames that do were never unsynchronised, or are damaged.
                 const size_t rawEnd = undo ? rawAt[list.end] : list.end;
-                bool possible = true;
-                for (size_t i = 10; undo && possible && i + 1 < rawEnd; ++i)
-                    possible = !(raw[i] == 0xFF && raw[i + 1] >= 0xE0);
-                if (possible)
-                    readings.push_back(std::move(list));
+                for (size_t i = 10; undo && list.exact && i + 1 < rawEnd; ++i)
+                    list.exact = !(raw[i] == 0xFF && raw[i + 1] >= 0xE0);
+                readings.push_back(std::move(list));
             }
     }
     return readings;

@@ -160,8 +160,8 @@ bool keptIn(std::vector<std::string> frames, std::vector<std::string> after) {
 }
 
 // Whether the saved file keeps the frames of the old tag: every frame of some reading that
-// ends exactly, or where none does, of some reading that finds the most frames. A reading that
-// stops early keeps too little to judge.
+// ends exactly, or where none does, of some reading that finds the most frames with a body. A
+// reading that stops early keeps too little to judge.
 bool keepsTheFrames(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after) {
     const std::vector<FrameList> readings = readingsOf(before);
     if (readings.empty())
@@ -170,13 +170,17 @@ bool keepsTheFrames(const std::vector<uint8_t>& before, const std::vector<uint8_
     if (saved.empty())
         return false;
     const std::vector<std::string>& kept = saved.front().frames;
+    const auto withBody = [](const FrameList& list) {
+        return std::count_if(list.frames.begin(), list.frames.end(),
+                             [](const std::string& frame) { return frame.size() > 6; });
+    };
     const bool anyExact = std::any_of(readings.begin(), readings.end(),
                                       [](const FrameList& list) { return list.exact; });
-    size_t most = 0;
+    long most = 0;
     for (const FrameList& list : readings)
-        most = std::max(most, list.frames.size());
+        most = std::max(most, withBody(list));
     return std::any_of(readings.begin(), readings.end(), [&](const FrameList& list) {
-        const bool reference = anyExact ? list.exact : list.frames.size() == most;
+        const bool reference = anyExact ? list.exact : withBody(list) == most;
         return reference && keptIn(list.frames, kept);
     });
 }

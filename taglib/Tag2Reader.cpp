@@ -238,6 +238,15 @@ TTagStatus Tag2Bytes::load(const TagFile& file) {
     return tsOk;
 }
 
+void Tag2Bytes::load(const std::vector<uint8_t>& tag) {
+    length_ = tag.size();
+    heap_.reset();
+    if (tag.size() > fixed_.size())
+        heap_ = std::make_unique_for_overwrite<uint8_t[]>(tag.size());
+    std::copy(tag.begin(), tag.end(), heap_ ? heap_.get() : fixed_.data());
+    locateFrames();
+}
+
 void Tag2Bytes::locateFrames() {
     const uint8_t* raw = data();
     const size_t end = size_t(length_);

@@ -42,6 +42,8 @@ public:
     // one whose announced length runs past the end of the file, or tsOpenFailed when the read
     // fails.
     TTagStatus load(const TagFile& file);
+    // A whole ID3v2.3 tag in memory, header included.
+    void load(const std::vector<uint8_t>& tag);
 
     uint64_t tagLength() const { return length_; }
     // The frames of the reading taken, one after another with plain sizes, padding and junk

@@ -926,6 +926,24 @@ TEST_F(Tag2Write, SynchsafeFrameSizesAreReadAndWrittenBackPlain) {
     }
 }
 
+// A save keeps a large frame that, read synchsafe, would end on a frame inside it, and drops
+// the junk after the frames that keeps that reading from walking exactly now: the saved tag
+// would read differently, and the next save would change it again. It is refused.
+TEST_F(Tag2Write, TagThatWouldReadBackOtherwiseIsRefused) {
+    Bytes body = concat({{0}, text("image/png"), {0, 3, 0}, Bytes(200, 'B')});
+    ASSERT_EQ(body.size(), 213u); // 341 = 0x155, read synchsafe: 213
+    body = concat({body, frame("TALB", {0, 'x'})});
+    body.resize(341, 0);
+    const Bytes original = concat(
+        {tag23(concat({textFrame("TIT2", "Title"), frame("APIC", body), text("lyrics la")}), 20),
+         audioBytes(400)});
+    writeBytes(path, original);
+    ASSERT_EQ(getTag2(path.c_str(), tag), tsOk);
+    EXPECT_EQ(slotText(tag, kTitle), "Title");
+    EXPECT_EQ(setTag2(path.c_str(), tag), tsBadTag);
+    EXPECT_EQ(readBytes(path), original);
+}
+
 // A tag with the unsynchronisation flag set over frames whose sizes count the bytes as they
 // stand, and junk after the frames. Undone, a private frame's 0xFF 0x00 pairs shrink and its
 // size runs into the next frame, which is then no end of the walk: the frames are taken as

@@ -102,6 +102,16 @@ protected:
     std::string path = dir.file("song.mp3");
     std::string temp = dir.file("MELVTMP.$$$");
     TTag2Rec tag{};
+
+    // The frames of the tag a save wrote from the record, and the file's bytes after it.
+    std::vector<Bytes> savedFrames(const TTag2Rec& saved) const {
+        const Bytes bytes = readBytes(path);
+        return framesOf(Bytes(bytes.begin(), bytes.begin() + saved.TagSize));
+    }
+    Bytes afterSavedTag(const TTag2Rec& saved) const {
+        const Bytes bytes = readBytes(path);
+        return Bytes(bytes.begin() + saved.TagSize, bytes.end());
+    }
 };
 
 } // namespace
@@ -751,10 +761,8 @@ TEST_F(Tag2Write, HeaderFlagsThatLieAreReadTheWayTheFramesWalk) {
         EXPECT_EQ(slotText(read, kTrack), "7");
         EXPECT_EQ(slotText(read, kComment), "note");
         ASSERT_EQ(setTag2(path.c_str(), read), tsOk);
-        const Bytes saved = readBytes(path);
-        const Bytes written(saved.begin(), saved.begin() + read.TagSize);
-        EXPECT_EQ(framesOf(written), framesOf(expectedTag({artist, track, comment}, c.other)));
-        EXPECT_EQ(Bytes(saved.begin() + read.TagSize, saved.end()), audioBytes(700));
+        EXPECT_EQ(savedFrames(read), framesOf(expectedTag({artist, track, comment}, c.other)));
+        EXPECT_EQ(afterSavedTag(read), audioBytes(700));
     }
 }
 
@@ -816,19 +824,16 @@ TEST_F(Tag2Write, FramesWithOddIdsAreKeptWithEveryFrameAfterThem) {
 
     const Bytes odd = concat({sortTitle, sortAlbum, compilation});
     ASSERT_EQ(setTag2(path.c_str(), tag), tsOk);
-    Bytes saved = readBytes(path);
     EXPECT_EQ(
-        framesOf(Bytes(saved.begin(), saved.begin() + tag.TagSize)),
+        savedFrames(tag),
         framesOf(expectedTag({title, artist, album, track, year, genre, comment, composer}, odd)));
-    EXPECT_EQ(Bytes(saved.begin() + tag.TagSize, saved.end()), rest);
+    EXPECT_EQ(afterSavedTag(tag), rest);
 
     setSlot(tag, kTitle, "Changed");
     ASSERT_EQ(setTag2(path.c_str(), tag), tsOk);
-    saved = readBytes(path);
-    EXPECT_EQ(framesOf(Bytes(saved.begin(), saved.begin() + tag.TagSize)),
-              framesOf(expectedTag({textFrame("TIT2", "Changed"), artist, album, track, year, genre,
-                                    comment, composer},
-                                   odd)));
+    EXPECT_EQ(savedFrames(tag), framesOf(expectedTag({textFrame("TIT2", "Changed"), artist, album,
+                                                      track, year, genre, comment, composer},
+                                                     odd)));
 }
 
 // A walk ends cleanly only at the tag's end or at padding: a zero byte or junk with a frame
@@ -918,11 +923,9 @@ TEST_F(Tag2Write, SynchsafeFrameSizesAreReadAndWrittenBackPlain) {
         EXPECT_EQ(slotText(read, kAlbum), "Album");
         EXPECT_EQ(slotText(read, kComment), "Note");
         ASSERT_EQ(setTag2(path.c_str(), read), tsOk);
-        const Bytes saved = readBytes(path);
-        EXPECT_EQ(
-            framesOf(Bytes(saved.begin(), saved.begin() + read.TagSize)),
-            framesOf(expectedTag({title, artist, album, comment}, concat({picture, lyrics}))));
-        EXPECT_EQ(Bytes(saved.begin() + read.TagSize, saved.end()), audioBytes(600));
+        EXPECT_EQ(savedFrames(read), framesOf(expectedTag({title, artist, album, comment},
+                                                          concat({picture, lyrics}))));
+        EXPECT_EQ(afterSavedTag(read), audioBytes(600));
     }
 }
 
@@ -961,10 +964,8 @@ TEST_F(Tag2Write, WrongUnsynchronisationFlagWithJunkKeepsTheFramesAsTheyStand) {
     EXPECT_EQ(slotText(tag, kArtist), "Artist");
     EXPECT_EQ(slotText(tag, kComment), "Note");
     ASSERT_EQ(setTag2(path.c_str(), tag), tsOk);
-    const Bytes saved = readBytes(path);
-    EXPECT_EQ(framesOf(Bytes(saved.begin(), saved.begin() + tag.TagSize)),
-              framesOf(expectedTag({title, artist, comment}, priv)));
-    EXPECT_EQ(Bytes(saved.begin() + tag.TagSize, saved.end()), audioBytes(700));
+    EXPECT_EQ(savedFrames(tag), framesOf(expectedTag({title, artist, comment}, priv)));
+    EXPECT_EQ(afterSavedTag(tag), audioBytes(700));
 }
 
 // Unsynchronisation never leaves 0xFF before 0xE0 or more: a tag holding such a pair was
@@ -995,8 +996,6 @@ TEST_F(Tag2Write, TagHoldingFFE0IsWalkedAsItStandsFirst) {
         TTag2Rec read{};
         ASSERT_EQ(getTag2(path.c_str(), read), tsOk);
         ASSERT_EQ(setTag2(path.c_str(), read), tsOk);
-        const Bytes saved = readBytes(path);
-        EXPECT_EQ(framesOf(Bytes(saved.begin(), saved.begin() + read.TagSize)),
-                  framesOf(expectedTag({title}, concat({object, c.last}))));
+        EXPECT_EQ(savedFrames(read), framesOf(expectedTag({title}, concat({object, c.last}))));
     }
 }

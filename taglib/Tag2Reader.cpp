@@ -61,8 +61,8 @@ const uint8_t* firstNonZero(const uint8_t* p, const uint8_t* end) {
 enum class SizeForm { Plain, Synchsafe };
 
 struct Walk {
-    size_t end = 0; // where the frames end
-    size_t count = 0;
+    size_t end = 0;   // where the frames end
+    size_t count = 0; // frames with a body
     // Ended at the tag's end or at padding: zero bytes or junk with no frame after them.
     bool clean = false;
     // Ended at the tag's end or at zero bytes up to it.
@@ -85,7 +85,7 @@ public:
             if (frame == 0)
                 break;
             visit(pos, frame);
-            ++result.count;
+            result.count += frame > kFrameHeaderSize;
             pos += frame;
         }
         result.end = pos;
@@ -309,13 +309,13 @@ void Tag2Bytes::locateFrames() {
         readings.push_back({bytes + kTag2HeaderSize, size - kTag2HeaderSize});
     }
 
-    // Plain sizes: the first reading in that order that walks cleanly. Synchsafe sizes: the
-    // first that walks exactly, taken when no plain reading walks or when it finds more
-    // frames: read plainly, a frame of 128 bytes or more swallows the frames after it. Junk
-    // after synchsafe frames is most likely the rest of a misread one. No reading is taken
-    // after one that was cut off by the tag's end: that one sized the frames as they stand,
-    // and a later one, which sizes them wrongly, can end in the rest of a frame as if in
-    // padding.
+    // In each form of the sizes, the first reading in that order that walks cleanly; none
+    // after one that was cut off by the tag's end, since that one sized the frames as they
+    // stand, and a later one, which sizes them wrongly, can end in the rest of a frame as if
+    // in padding. Plain sizes are taken unless the synchsafe reading finds more frames: read
+    // plainly, a frame of 128 bytes or more swallows the frames after it and ends inside a
+    // later one. Then the synchsafe reading is taken where it walks exactly; where it ends at
+    // junk, that could be the rest of a frame it misread, and neither reading is taken.
     struct Taken {
         const Reading* reading = nullptr;
         Walk walk;
@@ -324,7 +324,7 @@ void Tag2Bytes::locateFrames() {
         for (const Reading& reading : readings) {
             const Walk walk =
                 FrameWalk(reading.bytes, reading.size, form).walk([](size_t, size_t) {});
-            if (form == SizeForm::Plain ? walk.clean : walk.exact)
+            if (walk.clean)
                 return Taken{&reading, walk};
             if (walk.cut)
                 break;
@@ -333,8 +333,10 @@ void Tag2Bytes::locateFrames() {
     };
     const Taken plain = first(SizeForm::Plain);
     const Taken synchsafe = first(SizeForm::Synchsafe);
-    clean_ = plain.reading || synchsafe.reading;
-    if (synchsafe.reading && (!plain.reading || synchsafe.walk.count > plain.walk.count)) {
+    const bool moreFrames =
+        synchsafe.reading && (!plain.reading || synchsafe.walk.count > plain.walk.count);
+    clean_ = moreFrames ? synchsafe.walk.exact : plain.reading != nullptr;
+    if (moreFrames && clean_) {
         const Reading& reading = *synchsafe.reading;
         const FrameWalk walk(reading.bytes, reading.size, SizeForm::Synchsafe);
         resized_.assign(reading.bytes, reading.bytes + synchsafe.walk.end);
@@ -348,12 +350,12 @@ void Tag2Bytes::locateFrames() {
         return;
     }
     // With no clean reading, the frames before the first reading's stop, for the slots.
-    const Reading& reading = plain.reading ? *plain.reading : readings.front();
+    const Reading& reading = clean_ ? *plain.reading : readings.front();
     frames_ = reading.bytes;
-    framesSize_ = plain.reading ? plain.walk.end
-                                : FrameWalk(reading.bytes, reading.size, SizeForm::Plain)
-                                      .walk([](size_t, size_t) {})
-                                      .end;
+    framesSize_ = clean_ ? plain.walk.end
+                         : FrameWalk(reading.bytes, reading.size, SizeForm::Plain)
+                               .walk([](size_t, size_t) {})
+                               .end;
 }
 
 void parseTag2(const uint8_t* frames, size_t size, TTag2Rec& tag, Tag2Layout* layout) {

@@ -880,8 +880,9 @@ TEST_F(Tag2Write, WalkStoppingBeforeAFrameIsRefused) {
 // Some writers store a version 2.3 tag's frame sizes in version 2.4's synchsafe form. Read
 // plainly, a frame of 128 bytes or more swallows the frames after it and ends inside a later
 // one or in the padding. Where the synchsafe reading walks the tag and finds more frames, it is
-// taken, and a save writes every frame back with its plain size, its body byte for byte. A tag
-// that neither reading walks to its end or its zero padding is refused.
+// taken, and a save writes every frame back with its plain size, its body byte for byte. Where
+// it ends at junk, that could be the rest of a frame it misread: the tag is refused, as is one
+// that neither reading walks.
 TEST_F(Tag2Write, SynchsafeFrameSizesAreReadAndWrittenBackPlain) {
     const Bytes title = textFrame("TIT2", "Title");
     const Bytes artist = textFrame("TPE1", "Artist");
@@ -907,6 +908,7 @@ TEST_F(Tag2Write, SynchsafeFrameSizesAreReadAndWrittenBackPlain) {
         {"sizes of both kinds", tag23(concat({frames, plainLarge, title})), true},
         {"a large frame running past the tag's end", tag23(concat({title, artist, pastTheEnd})),
          true},
+        {"junk after the frames", tag23(concat({frames, text("MP3ext V3.3.19(ansi)")}), 20), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -929,20 +931,24 @@ TEST_F(Tag2Write, SynchsafeFrameSizesAreReadAndWrittenBackPlain) {
     }
 }
 
-// A save keeps a large frame that, read synchsafe, would end on a frame inside it, and drops
-// the junk after the frames that keeps that reading from walking exactly now: the saved tag
-// would read differently, and the next save would change it again. It is refused.
+// Read synchsafe, a large frame ends on a frame inside it, and that reading then stops at junk
+// that holds a frame only synchsafe sizes let fit: the plain reading is taken. A save keeps the
+// large frame and drops the junk, after which the synchsafe reading would walk exactly and find
+// more frames: the saved tag would read differently, and the next save change it again. It is
+// refused.
 TEST_F(Tag2Write, TagThatWouldReadBackOtherwiseIsRefused) {
     Bytes body = concat({{0}, text("image/png"), {0, 3, 0}, Bytes(200, 'B')});
     ASSERT_EQ(body.size(), 213u); // 341 = 0x155, read synchsafe: 213
     body = concat({body, frame("TALB", {0, 'x'})});
     body.resize(341, 0);
+    Bytes junk = concat({text("abcd"), {0, 0, 1, 0x7F, 0, 0}}); // 383, read synchsafe: 255
+    junk.resize(300, 0);
     const Bytes original = concat(
-        {tag23(concat({textFrame("TIT2", "Title"), frame("APIC", body), text("lyrics la")}), 20),
-         audioBytes(400)});
+        {tag23(concat({textFrame("TIT2", "Title"), frame("APIC", body), junk})), audioBytes(400)});
     writeBytes(path, original);
     ASSERT_EQ(getTag2(path.c_str(), tag), tsOk);
     EXPECT_EQ(slotText(tag, kTitle), "Title");
+    EXPECT_EQ(slotText(tag, kAlbum), "");
     EXPECT_EQ(setTag2(path.c_str(), tag), tsBadTag);
     EXPECT_EQ(readBytes(path), original);
 }

@@ -115,9 +115,10 @@ int main(int argc, char** argv) {
     new TConfigF(main);
     main->show();
     QCoreApplication::processEvents();
-    ConfigF->SubDirCH->setChecked(true);
-    ConfigF->DelPrevCH->setChecked(true);
-    ConfigF->ChSort->setChecked(true); // the usual setting: sorted by artist after the load
+    auto option = [](const char* name) { return ConfigF->findChild<QCheckBox*>(name); };
+    option("SubDirCH")->setChecked(true);
+    option("DelPrevCH")->setChecked(true);
+    option("ChSort")->setChecked(true); // the usual setting: sorted by artist after the load
     CurrentDir = QString::fromStdString(root.string()) + QLatin1Char('/');
 
     // In turns within each round, so that a change in the machine's load between the parts

@@ -95,82 +95,79 @@ TAboutF::TAboutF(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
     setWindowTitle(QStringLiteral("O programe Melvora"));
     setFixedSize(405, 237);
 
-    Panel1 = new BevelPanel(QColor(192, 192, 192), this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(rect());
+    // Each part carries its design name as object name: the tests find them by it.
+    auto* panel = new BevelPanel(QColor(192, 192, 192), this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setGeometry(rect());
 
-    Image1 = new QLabel(Panel1);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(logo());
+    auto* image = new QLabel(panel);
+    image->setObjectName(QStringLiteral("Image1"));
+    image->setPixmap(logo());
 
-    Label1 = plainLabel(QStringLiteral("Melvora"), Panel1);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    QFont title = Label1->font();
+    QLabel* name = plainLabel(QStringLiteral("Melvora"), panel);
+    name->setObjectName(QStringLiteral("Label1"));
+    QFont title = name->font();
     title.setPointSize(16);
     title.setBold(true);
-    Label1->setFont(title);
+    name->setFont(title);
 
     auto* heading = new QVBoxLayout;
     heading->setSpacing(2);
-    heading->addWidget(Label1);
+    heading->addWidget(name);
     heading->addWidget(
-        plainLabel(QStringLiteral("Katalóg skladieb MP3 a editor ID3 tagov"), Panel1));
+        plainLabel(QStringLiteral("Katalóg skladieb MP3 a editor ID3 tagov"), panel));
     heading->addWidget(
-        plainLabel(QStringLiteral("Verzia ") + QStringLiteral(MELVORA_VERSION), Panel1));
-    heading->addWidget(
-        plainLabel(QStringLiteral("© Tím Melvora. Všetky práva vyhradené."), Panel1));
+        plainLabel(QStringLiteral("Verzia ") + QStringLiteral(MELVORA_VERSION), panel));
+    heading->addWidget(plainLabel(QStringLiteral("© Tím Melvora. Všetky práva vyhradené."), panel));
 
-    Label2 = new LinkLabel(kWebPage, Panel1);
-    Label3 = new LinkLabel(kInfoMail, Panel1);
-    Label13 = new LinkLabel(kProgramMail, Panel1);
-    Label14 = new LinkLabel(kGraphicsMail, Panel1);
     auto* links = new QGridLayout;
     links->setHorizontalSpacing(12);
     links->setVerticalSpacing(3);
     const struct {
         const char* name;
-        LinkLabel* label;
         QString caption;
-        void (TAboutF::*click)();
+        QString text;
+        QUrl target;
     } rows[] = {
-        {"Label2", Label2, QStringLiteral("Webová stránka:"), &TAboutF::Label2Click},
-        {"Label3", Label3, QStringLiteral("Informácie:"), &TAboutF::Label3Click},
-        {"Label13", Label13, QStringLiteral("Program:"), &TAboutF::Label13Click},
-        {"Label14", Label14, QStringLiteral("Grafika:"), &TAboutF::Label14Click},
+        {"Label2", QStringLiteral("Webová stránka:"), kWebPage, QUrl(kWebPage)},
+        {"Label3", QStringLiteral("Informácie:"), kInfoMail, mailTo(kInfoMail)},
+        {"Label13", QStringLiteral("Program:"), kProgramMail, mailTo(kProgramMail)},
+        {"Label14", QStringLiteral("Grafika:"), kGraphicsMail, mailTo(kGraphicsMail)},
     };
     int row = 0;
     for (const auto& r : rows) {
-        r.label->setObjectName(QLatin1String(r.name));
-        connect(r.label, &LinkLabel::clicked, this, r.click);
-        links->addWidget(plainLabel(r.caption, Panel1), row, 0);
-        links->addWidget(r.label, row++, 1, Qt::AlignLeft);
+        auto* link = new LinkLabel(r.text, panel);
+        link->setObjectName(QLatin1String(r.name));
+        connect(link, &LinkLabel::clicked, this, [target = r.target] { openLink(target); });
+        links->addWidget(plainLabel(r.caption, panel), row, 0);
+        links->addWidget(link, row++, 1, Qt::AlignLeft);
     }
     links->setColumnStretch(1, 1);
 
     // Like a speed button, the OK button never takes the focus: the keys stay with the box.
-    SpeedButton1 = new QPushButton(QStringLiteral("OK"), Panel1);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setFocusPolicy(Qt::NoFocus);
-    SpeedButton1->setAutoDefault(false);
-    SpeedButton1->setFixedWidth(75);
-    connect(SpeedButton1, &QPushButton::clicked, this, &TAboutF::SpeedButton1Click);
+    auto* ok = new QPushButton(QStringLiteral("OK"), panel);
+    ok->setObjectName(QStringLiteral("SpeedButton1"));
+    ok->setFocusPolicy(Qt::NoFocus);
+    ok->setAutoDefault(false);
+    ok->setFixedWidth(75);
+    connect(ok, &QPushButton::clicked, this, &QWidget::close);
 
     auto* top = new QHBoxLayout;
     top->setSpacing(14);
-    top->addWidget(Image1, 0, Qt::AlignTop);
+    top->addWidget(image, 0, Qt::AlignTop);
     top->addLayout(heading, 1);
 
-    auto* rule = new QFrame(Panel1);
+    auto* rule = new QFrame(panel);
     rule->setFrameShape(QFrame::HLine);
     rule->setFrameShadow(QFrame::Sunken);
 
-    auto* layout = new QVBoxLayout(Panel1);
+    auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(14, 12, 14, 10);
     layout->addLayout(top);
     layout->addWidget(rule);
     layout->addLayout(links);
     layout->addStretch(1);
-    layout->addWidget(SpeedButton1, 0, Qt::AlignRight);
+    layout->addWidget(ok, 0, Qt::AlignRight);
 
     // Centred on the screen the user works on.
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -185,39 +182,12 @@ TAboutF::~TAboutF() {
         AboutF = nullptr;
 }
 
-void TAboutF::SpeedButton1Click() {
-    close();
-}
-
-void TAboutF::FormKeyPress(char key) {
-    if (key == 27 || key == 13)
-        close();
-}
-
-void TAboutF::Label2Click() {
-    openLink(QUrl(kWebPage));
-}
-
-void TAboutF::Label3Click() {
-    openLink(mailTo(kInfoMail));
-}
-
-void TAboutF::Label13Click() {
-    openLink(mailTo(kProgramMail));
-}
-
-void TAboutF::Label14Click() {
-    openLink(mailTo(kGraphicsMail));
-}
-
 void TAboutF::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Escape:
-        FormKeyPress(27);
-        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        FormKeyPress(13);
+        close();
         return;
     default:
         QDialog::keyPressEvent(event);

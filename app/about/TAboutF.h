@@ -4,10 +4,6 @@
 
 #include <functional>
 
-class BevelPanel;
-class LinkLabel;
-class QLabel;
-class QPushButton;
 class QUrl;
 
 // The about box: a borderless box centred on the screen with the program's name, version and
@@ -26,24 +22,8 @@ public:
     explicit TAboutF(QWidget* parent = nullptr);
     ~TAboutF() override;
 
-    BevelPanel* Panel1 = nullptr;
-    QLabel* Image1 = nullptr;
-    QLabel* Label1 = nullptr;
-    LinkLabel* Label2 = nullptr;
-    LinkLabel* Label3 = nullptr;
-    LinkLabel* Label13 = nullptr;
-    LinkLabel* Label14 = nullptr;
-    QPushButton* SpeedButton1 = nullptr;
-
-    void SpeedButton1Click();
-    // Esc (27) and Enter (13) close the box.
-    void FormKeyPress(char key);
-    void Label2Click();
-    void Label3Click();
-    void Label13Click();
-    void Label14Click();
-
 protected:
+    // Esc and Enter close the box.
     void keyPressEvent(QKeyEvent* event) override;
 };
 

@@ -5,6 +5,7 @@
 #include "mainwindow/TF1.h"
 #include "state/MainState.h"
 
+#include "CaughtException.h"
 #include "iniout/TIniOut.h"
 
 #include <QAbstractItemView>
@@ -40,123 +41,128 @@ TSortF::TSortF(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTo
     setWindowTitle(QStringLiteral("SortF"));
     resize(298, 295);
 
-    nbook = new QStackedWidget(this);
-    nbook->setObjectName(QStringLiteral("nbook"));
-    nbook->setFixedHeight(65);
+    pages_ = new QStackedWidget(this);
+    pages_->setObjectName(QStringLiteral("nbook"));
+    pages_->setFixedHeight(65);
 
     auto* textPage = new QWidget;
     textPage->setObjectName(QStringLiteral("Text"));
-    Label1 = new QLabel(QStringLiteral("Hľadaný text:"), textPage);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Edit1 = new QLineEdit(textPage);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Filter = new QCheckBox(QStringLiteral("Filter"), textPage);
-    Filter->setObjectName(QStringLiteral("Filter"));
+    auto* textLabel = new QLabel(QStringLiteral("Hľadaný text:"), textPage);
+    textLabel->setObjectName(QStringLiteral("Label1"));
+    textBox_ = new QLineEdit(textPage);
+    textBox_->setObjectName(QStringLiteral("Edit1"));
+    skipEmptyCells_ = new QCheckBox(QStringLiteral("Filter"), textPage);
+    skipEmptyCells_->setObjectName(QStringLiteral("Filter"));
     auto* textLayout = new QVBoxLayout(textPage);
     textLayout->setContentsMargins(2, 2, 2, 2);
-    textLayout->addWidget(Label1);
-    textLayout->addWidget(Edit1);
-    textLayout->addWidget(Filter);
-    nbook->addWidget(textPage);
+    textLayout->addWidget(textLabel);
+    textLayout->addWidget(textBox_);
+    textLayout->addWidget(skipEmptyCells_);
+    pages_->addWidget(textPage);
 
     auto* numberPage = new QWidget;
     numberPage->setObjectName(QStringLiteral("Veľkosť"));
-    Label3 = new QLabel(QStringLiteral("Hodnota:"), numberPage);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Edit2 = new QLineEdit(numberPage);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    Panel3 = new QWidget(numberPage);
-    Panel3->setObjectName(QStringLiteral("Panel3"));
-    Panel3->setFixedWidth(64);
-    Label4 = new QLabel(QStringLiteral("Operátor:"), Panel3);
-    Label4->setObjectName(QStringLiteral("Label4"));
-    oper = new QComboBox(Panel3);
-    oper->setObjectName(QStringLiteral("oper"));
-    oper->addItems({QStringLiteral(">"), QStringLiteral("<"), QStringLiteral("=")});
-    auto* operLayout = new QVBoxLayout(Panel3);
+    auto* valueLabel = new QLabel(QStringLiteral("Hodnota:"), numberPage);
+    valueLabel->setObjectName(QStringLiteral("Label3"));
+    valueBox_ = new QLineEdit(numberPage);
+    valueBox_->setObjectName(QStringLiteral("Edit2"));
+    auto* operatorPanel = new QWidget(numberPage);
+    operatorPanel->setObjectName(QStringLiteral("Panel3"));
+    operatorPanel->setFixedWidth(64);
+    auto* operatorLabel = new QLabel(QStringLiteral("Operátor:"), operatorPanel);
+    operatorLabel->setObjectName(QStringLiteral("Label4"));
+    operatorBox_ = new QComboBox(operatorPanel);
+    operatorBox_->setObjectName(QStringLiteral("oper"));
+    operatorBox_->addItems({QStringLiteral(">"), QStringLiteral("<"), QStringLiteral("=")});
+    auto* operLayout = new QVBoxLayout(operatorPanel);
     operLayout->setContentsMargins(0, 0, 0, 0);
-    operLayout->addWidget(Label4);
-    operLayout->addWidget(oper);
+    operLayout->addWidget(operatorLabel);
+    operLayout->addWidget(operatorBox_);
     auto* valueLayout = new QVBoxLayout;
-    valueLayout->addWidget(Label3);
-    valueLayout->addWidget(Edit2);
+    valueLayout->addWidget(valueLabel);
+    valueLayout->addWidget(valueBox_);
     auto* numberLayout = new QHBoxLayout(numberPage);
     numberLayout->setContentsMargins(2, 2, 2, 2);
     numberLayout->addLayout(valueLayout, 1);
-    numberLayout->addWidget(Panel3);
-    nbook->addWidget(numberPage);
+    numberLayout->addWidget(operatorPanel);
+    pages_->addWidget(numberPage);
 
-    auto* Bevel1 = new QFrame(this);
-    Bevel1->setObjectName(QStringLiteral("Bevel1"));
-    Bevel1->setFrameShape(QFrame::HLine);
-    Bevel1->setFrameShadow(QFrame::Sunken);
-    Label2 = new QLabel(QStringLiteral("&Výsledok hľadania:"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    lbox = new QListWidget(this);
-    lbox->setObjectName(QStringLiteral("lbox"));
-    lbox->setSelectionMode(QAbstractItemView::SingleSelection);
-    lbox->installEventFilter(this);
-    Label2->setBuddy(lbox);
+    auto* rule = new QFrame(this);
+    rule->setObjectName(QStringLiteral("Bevel1"));
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFrameShadow(QFrame::Sunken);
+    auto* resultsLabel = new QLabel(QStringLiteral("&Výsledok hľadania:"), this);
+    resultsLabel->setObjectName(QStringLiteral("Label2"));
+    results_ = new QListWidget(this);
+    results_->setObjectName(QStringLiteral("lbox"));
+    results_->setSelectionMode(QAbstractItemView::SingleSelection);
+    results_->installEventFilter(this);
+    resultsLabel->setBuddy(results_);
 
-    auto* Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(33);
-    Label5 = new QLabel(QStringLiteral("Počet:"), Panel1);
-    Label5->setObjectName(QStringLiteral("Label5"));
-    Label5->setTextFormat(Qt::PlainText);
-    BitBtn1 = new QPushButton(QStringLiteral("Zrušiť"), Panel1);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    auto* panelLayout = new QHBoxLayout(Panel1);
+    auto* bottom = new QWidget(this);
+    bottom->setObjectName(QStringLiteral("Panel1"));
+    bottom->setFixedHeight(33);
+    countLabel_ = new QLabel(QStringLiteral("Počet:"), bottom);
+    countLabel_->setObjectName(QStringLiteral("Label5"));
+    countLabel_->setTextFormat(Qt::PlainText);
+    auto* cancelButton = new QPushButton(QStringLiteral("Zrušiť"), bottom);
+    cancelButton->setObjectName(QStringLiteral("BitBtn1"));
+    cancelButton->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    auto* panelLayout = new QHBoxLayout(bottom);
     panelLayout->setContentsMargins(2, 2, 2, 2);
-    panelLayout->addWidget(Label5, 1);
-    panelLayout->addWidget(BitBtn1);
+    panelLayout->addWidget(countLabel_, 1);
+    panelLayout->addWidget(cancelButton);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(5, 5, 5, 5);
-    layout->addWidget(nbook);
-    layout->addWidget(Bevel1);
-    layout->addWidget(Label2);
-    layout->addWidget(lbox, 1);
-    layout->addWidget(Panel1);
+    layout->addWidget(pages_);
+    layout->addWidget(rule);
+    layout->addWidget(resultsLabel);
+    layout->addWidget(results_, 1);
+    layout->addWidget(bottom);
 
-    connect(Edit1, &QLineEdit::textChanged, this, &TSortF::Edit1Change);
-    connect(Edit2, &QLineEdit::textChanged, this, &TSortF::Edit1Change);
-    connect(oper, &QComboBox::currentIndexChanged, this, &TSortF::Edit1Change);
-    connect(Filter, &QCheckBox::toggled, this, &TSortF::Edit1Change);
+    connect(textBox_, &QLineEdit::textChanged, this, &TSortF::listMatches);
+    connect(valueBox_, &QLineEdit::textChanged, this, &TSortF::listMatches);
+    connect(operatorBox_, &QComboBox::currentIndexChanged, this, &TSortF::listMatches);
+    connect(skipEmptyCells_, &QCheckBox::toggled, this, &TSortF::listMatches);
     // The arrow keys move the result as a click does.
-    connect(lbox, &QListWidget::currentRowChanged, this, &TSortF::lboxClick);
-    connect(lbox, &QListWidget::itemClicked, this, &TSortF::lboxClick);
-    connect(lbox, &QListWidget::itemDoubleClicked, this, &TSortF::lboxDblClick);
-    connect(BitBtn1, &QPushButton::clicked, this, &TSortF::BitBtn1Click);
+    connect(results_, &QListWidget::currentRowChanged, this, &TSortF::showResultLine);
+    connect(results_, &QListWidget::itemClicked, this, &TSortF::showResultLine);
+    connect(results_, &QListWidget::itemDoubleClicked, this, [this] {
+        showResultLine();
+        if (F1 && F1->listView()->model()->lineCount() > 0)
+            playResult();
+    });
+    connect(cancelButton, &QPushButton::clicked, this, &QWidget::close);
 
     if (F1) {
         F1->SetColumnSearch(this);
         // The columns may be rebuilt under an open window (the settings dialog).
         connect(F1->listView()->model(), &FileListModel::columnsRebuilt, this, [this] {
-            if (SearchShown)
+            if (open_)
                 findSearchColumn();
         });
     }
 
-    init = new TIniOut(this);
-    init->setObjectName(QStringLiteral("init"));
-    init->setItems({
+    settings_ = new TIniOut(this);
+    settings_->setObjectName(QStringLiteral("init"));
+    settings_->setItems({
         QStringLiteral("SortF;Left;100;FilterView;Left;1;0"),
         QStringLiteral("SortF;Top;100;FilterView;Top;1;0"),
         QStringLiteral("SortF;Width;300;FilterView;Width;1;0"),
         QStringLiteral("SortF;Height;300;FilterView;Height;1;0"),
         QStringLiteral("Filter;Checked;True;FilterView;ExtFilter;1;0"),
     });
-    init->setFileName(ProgramDir + QStringLiteral("Melvora.ini"));
-    init->Load();
+    settings_->setFileName(ProgramDir + QStringLiteral("Melvora.ini"));
+    settings_->Load();
 }
 
 TSortF::~TSortF() {
     try {
-        init->Save();
+        settings_->Save();
     } catch (...) {
         // The program is ending; a settings file that cannot be written loses these keys only.
+        warnCaught(Q_FUNC_INFO);
     }
     if (F1)
         F1->Detach(this);
@@ -171,26 +177,26 @@ void TSortF::Execute(int Column) {
     if (model->lineCount() == 0 || Column < 0 || Column >= model->columnTotal() - 1)
         return;
     {
-        const QSignalBlocker block1(Edit1);
-        const QSignalBlocker block2(Edit2);
-        Edit1->clear();
-        Edit2->clear();
+        const QSignalBlocker block1(textBox_);
+        const QSignalBlocker block2(valueBox_);
+        textBox_->clear();
+        valueBox_->clear();
     }
-    SearchCaption = model->column(Column).caption;
-    setWindowTitle(QStringLiteral("Vyhľadávanie - ") + SearchCaption);
-    SearchMode = SearchCaption == kSizeCaption ? 1 : SearchCaption == kYearCaption ? 2 : 0;
-    SearchColumn = Column;
-    SearchShown = true;
-    ReadList();
+    caption_ = model->column(Column).caption;
+    setWindowTitle(QStringLiteral("Vyhľadávanie - ") + caption_);
+    mode_ = caption_ == kSizeCaption ? 1 : caption_ == kYearCaption ? 2 : 0;
+    column_ = Column;
+    open_ = true;
+    listMatches();
     show();
     raise();
     activateWindow();
-    if (SearchMode == 0) {
-        nbook->setCurrentIndex(0);
-        Edit1->setFocus();
+    if (mode_ == 0) {
+        pages_->setCurrentIndex(0);
+        textBox_->setFocus();
     } else {
-        nbook->setCurrentIndex(1);
-        Edit2->setFocus();
+        pages_->setCurrentIndex(1);
+        valueBox_->setFocus();
     }
 }
 
@@ -199,23 +205,18 @@ void TSortF::Update() {
         close();
         return;
     }
-    if (SearchShown)
-        ReadList();
-}
-
-void TSortF::Edit1Change() {
-    ReadList();
+    if (open_)
+        listMatches();
 }
 
 bool TSortF::findSearchColumn() {
     const FileListModel* model = F1->listView()->model();
     const int columns = model->columnTotal() - 1;
-    if (SearchColumn >= 0 && SearchColumn < columns &&
-        model->column(SearchColumn).caption == SearchCaption)
+    if (column_ >= 0 && column_ < columns && model->column(column_).caption == caption_)
         return true;
-    const int column = model->columnOf(SearchCaption);
+    const int column = model->columnOf(caption_);
     if (column >= 0) {
-        SearchColumn = column;
+        column_ = column;
         return true;
     }
     close();
@@ -223,22 +224,22 @@ bool TSortF::findSearchColumn() {
 }
 
 void TSortF::rewriteValueBox(qint64 value) {
-    RefreshAllowed = false;
-    Edit2->setText(FormatSizeValue(value));
-    Edit2->end(false);
-    RefreshAllowed = true;
+    refreshAllowed_ = false;
+    valueBox_->setText(FormatSizeValue(value));
+    valueBox_->end(false);
+    refreshAllowed_ = true;
 }
 
 bool TSortF::cellMatches(const QString& cell) {
-    if (SearchMode == 0) {
-        if (Filter->isChecked() && cell.isEmpty())
+    if (mode_ == 0) {
+        if (skipEmptyCells_->isChecked() && cell.isEmpty())
             return false;
-        return TextMatches(cell, Edit1->text());
+        return TextMatches(cell, textBox_->text());
     }
     // The value is read again for each line: the size box may have been rewritten meanwhile.
-    const QString value = Edit2->text();
-    const bool match = CompareNum(value, cell, oper->currentIndex());
-    if (SearchMode == 1 && !value.isEmpty()) {
+    const QString value = valueBox_->text();
+    const bool match = CompareNum(value, cell, operatorBox_->currentIndex());
+    if (mode_ == 1 && !value.isEmpty()) {
         const std::optional<qint64> a = DisplayNumberOf(value);
         const std::optional<qint64> b = DisplayNumberOf(cell);
         if (a && b && *b != 0)
@@ -247,43 +248,44 @@ bool TSortF::cellMatches(const QString& cell) {
     return match;
 }
 
-void TSortF::ReadList() {
-    if (!RefreshAllowed || !F1 || !findSearchColumn())
+void TSortF::listMatches() {
+    if (!refreshAllowed_ || !F1 || !findSearchColumn())
         return;
     F1->SetReady(false);
     const FileListModel* model = F1->listView()->model();
     QStringList cells;
-    nbox.clear();
+    resultFiles_.clear();
     for (int line = 0; line < model->lineCount(); ++line) {
-        const QString cell = model->cellText(line, SearchColumn);
+        const QString cell = model->cellText(line, column_);
         if (!cellMatches(cell))
             continue;
         cells.append(cell);
-        nbox.append(F1->GetFilename(line));
+        resultFiles_.append(F1->GetFilename(line));
     }
     {
         // A refill is no click on a result.
-        const QSignalBlocker block(lbox);
-        lbox->clear();
-        lbox->addItems(cells);
+        const QSignalBlocker block(results_);
+        results_->clear();
+        results_->addItems(cells);
     }
-    Label5->setText(QStringLiteral("Počet: ") + QString::number(cells.size()));
+    countLabel_->setText(QStringLiteral("Počet: ") + QString::number(cells.size()));
     F1->SetReady(true);
 }
 
-void TSortF::lboxClick() {
+void TSortF::showResultLine() {
     if (!F1)
         return;
     F1->SetReady(false);
     FileListView* list = F1->listView();
-    const int result = lbox->currentRow();
-    const bool chosen = result >= 0 && result < nbox.size() && lbox->item(result)->isSelected();
+    const int result = results_->currentRow();
+    const bool chosen =
+        result >= 0 && result < resultFiles_.size() && results_->item(result)->isSelected();
     if (!chosen || list->model()->lineCount() == 0) {
         F1->SetReady(true);
         return;
     }
     list->clearSelection();
-    const int line = F1->GetFilePos(nbox[result]);
+    const int line = F1->GetFilePos(resultFiles_[result]);
     if (line >= 0) {
         list->setSelected(line, true);
         const QModelIndex index = list->model()->index(line, 0);
@@ -299,50 +301,40 @@ void TSortF::lboxClick() {
     F1->SetReady(true);
 }
 
-void TSortF::lboxDblClick() {
-    lboxClick();
-    if (!F1 || F1->listView()->model()->lineCount() == 0)
-        return;
+void TSortF::playResult() {
     F1->action(QStringLiteral("PlayX"))->trigger();
     activateWindow();
-}
-
-void TSortF::lboxKeyPress(int key) {
-    if ((key != Qt::Key_Return && key != Qt::Key_Enter) || !F1)
-        return;
-    F1->action(QStringLiteral("PlayX"))->trigger();
-    activateWindow();
-}
-
-void TSortF::BitBtn1Click() {
-    close();
 }
 
 void TSortF::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
-    RefreshAllowed = true;
-    oper->setCurrentIndex(0);
-    ReadList();
+    refreshAllowed_ = true;
+    operatorBox_->setCurrentIndex(0);
+    listMatches();
 }
 
 void TSortF::closeEvent(QCloseEvent* event) {
-    SearchShown = false;
+    open_ = false;
     QWidget::closeEvent(event);
 }
 
 void TSortF::keyPressEvent(QKeyEvent* event) {
     // Esc presses the cancel button wherever the focus is in the window.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        BitBtn1Click();
+        close();
         return;
     }
     QWidget::keyPressEvent(event);
 }
 
 bool TSortF::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == lbox && event->type() == QEvent::KeyPress)
-        lboxKeyPress(static_cast<QKeyEvent*>(event)->key());
+    // Enter on a result plays it; the arrow keys have chosen it already.
+    if (watched == results_ && event->type() == QEvent::KeyPress && F1) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            playResult();
+    }
     return QWidget::eventFilter(watched, event);
 }

@@ -10,7 +10,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QPushButton;
 class QStackedWidget;
 class TIniOut;
 
@@ -28,36 +27,10 @@ public:
     void Execute(int Column) override;
     // Follows a change of the main list: closes on an empty list, else refreshes the results.
     void Update() override;
-    // Computes the results.
-    void ReadList();
-
-    QStackedWidget* nbook = nullptr;
-    QLabel* Label1 = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    QCheckBox* Filter = nullptr;
-    QLabel* Label3 = nullptr;
-    QLineEdit* Edit2 = nullptr;
-    QWidget* Panel3 = nullptr;
-    QLabel* Label4 = nullptr;
-    QComboBox* oper = nullptr;
-    QLabel* Label2 = nullptr;
-    QListWidget* lbox = nullptr;
-    QLabel* Label5 = nullptr;
-    QPushButton* BitBtn1 = nullptr;
-    // For each result, at the same position, the full path of its file.
-    QStringList nbox;
-    TIniOut* init = nullptr;
-
-    void Edit1Change();
-    void lboxClick();
-    void lboxDblClick();
-    void lboxKeyPress(int key);
-    void BitBtn1Click();
-
     // The column searched, its caption and the mode (0 text, 1 size, 2 year).
-    int searchColumn() const { return SearchColumn; }
-    QString searchCaption() const { return SearchCaption; }
-    int searchMode() const { return SearchMode; }
+    int searchColumn() const { return column_; }
+    QString searchCaption() const { return caption_; }
+    int searchMode() const { return mode_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -66,17 +39,39 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Lists the cells of the searched column that match, with their files.
+    void listMatches();
     // Finds the searched column again by its caption after the columns were rebuilt; closes
     // the window and gives false when no column has that caption any more.
     bool findSearchColumn();
     bool cellMatches(const QString& cell);
     void rewriteValueBox(qint64 value);
+    // Selects the chosen result's line in the list and brings it into view.
+    void showResultLine();
+    // Plays the chosen result's file and comes back to the front.
+    void playResult();
 
-    int SearchColumn = 0;
-    QString SearchCaption;
-    int SearchMode = 0;
-    bool RefreshAllowed = false;
-    bool SearchShown = false;
+    // Each part carries its design name as object name: the settings store finds the filter
+    // option by it, the tests find every part by it.
+    QStackedWidget* pages_ = nullptr; // the text page and the number page
+    QLineEdit* textBox_ = nullptr;
+    QCheckBox* skipEmptyCells_ = nullptr;
+    QLineEdit* valueBox_ = nullptr;
+    QComboBox* operatorBox_ = nullptr;
+    QListWidget* results_ = nullptr;
+    QLabel* countLabel_ = nullptr;
+    // For each result, at the same position, the full path of its file.
+    QStringList resultFiles_;
+    TIniOut* settings_ = nullptr; // section [FilterView] of "Melvora.ini"
+
+    int column_ = 0;
+    QString caption_;
+    int mode_ = 0;
+    // The results follow their inputs only while set: from the first showing on, but for the
+    // instant of a rewrite of the value box.
+    bool refreshAllowed_ = false;
+    // Opened and not closed since.
+    bool open_ = false;
 };
 
 // The one window, created by the program entry; set while it exists.

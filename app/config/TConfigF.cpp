@@ -27,6 +27,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStringList>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QTabWidget>
@@ -37,8 +38,11 @@
 
 using namespace Qt::StringLiterals;
 
-// The Winamp program has no Windows default here: the user chooses it (empty until then).
-const QStringList TConfigF::ItemLines = {
+namespace {
+
+// The eleven settings kept in "Melvora.ini", by the controls' object names. The Winamp program
+// has no Windows default here: the user chooses it (empty until then).
+const QStringList kSettingsItems = {
     u"DTag;ItemIndex;0;Searcher;DoubleTag;1;0"_s,
     u"SubDirCH;Checked;True;Searcher;FindSubDir;1;0"_s,
     u"FHideDirCH;Checked;True;Searcher;FindHideDir;1;0"_s,
@@ -51,8 +55,6 @@ const QStringList TConfigF::ItemLines = {
     u"ChEditID3;Checked;False;Window;SortID3Edit;1;0"_s,
     u"DelPrevCH2;Checked;False;Searcher;DelPrevIfDragDrop;1;0"_s,
 };
-
-namespace {
 
 constexpr int kLevelOptions = 1;
 constexpr int kLevelColumns = 2;
@@ -99,7 +101,7 @@ TConfigF::TConfigF(QWidget* parent) : QDialog(parent) {
     setLiveSettings(this);
     if (F1)
         F1->SetSettingsDialog(this);
-    FormCreate();
+    loadSettings();
 }
 
 TConfigF::~TConfigF() {
@@ -112,193 +114,200 @@ TConfigF::~TConfigF() {
 }
 
 void TConfigF::buildPages() {
-    PControl = named(new QTabWidget, u"PControl"_s);
+    pages_ = named(new QTabWidget, u"PControl"_s);
     const ImageList* images = F1 ? &F1->images() : nullptr;
     auto icon = [&](int index) { return images ? images->icon(index) : QIcon(); };
-    Tab1 = buildSearchPage();
-    Tab2 = buildListPage();
-    Tab3 = buildPlayerPage();
-    TabSheet1 = buildMiscPage();
-    PControl->addTab(Tab1, icon(pictures::SearchPage), u"Prehľadávač"_s);
-    PControl->addTab(Tab2, icon(pictures::ListPage), u"List MP3"_s);
-    PControl->addTab(Tab3, icon(pictures::PlayerPage), u"MP3 Prehrávač"_s);
-    PControl->addTab(TabSheet1, icon(pictures::MiscPage), u"Rôzne"_s);
+    searchPage_ = buildSearchPage();
+    listPage_ = buildListPage();
+    playerPage_ = buildPlayerPage();
+    miscPage_ = buildMiscPage();
+    pages_->addTab(searchPage_, icon(pictures::SearchPage), u"Prehľadávač"_s);
+    pages_->addTab(listPage_, icon(pictures::ListPage), u"List MP3"_s);
+    pages_->addTab(playerPage_, icon(pictures::PlayerPage), u"MP3 Prehrávač"_s);
+    pages_->addTab(miscPage_, icon(pictures::MiscPage), u"Rôzne"_s);
 
-    OKBtn = named(new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), u"&OK"_s),
-                  u"OKBtn"_s);
-    OKBtn->setDefault(true);
-    CancelBtn =
+    okButton_ = named(new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), u"&OK"_s),
+                      u"OKBtn"_s);
+    okButton_->setDefault(true);
+    cancelButton_ =
         named(new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), u"&Zrušiť"_s),
               u"CancelBtn"_s);
-    connect(OKBtn, &QPushButton::clicked, this, &TConfigF::OKBtnClick);
-    connect(CancelBtn, &QPushButton::clicked, this, &TConfigF::CancelBtnClick);
+    connect(okButton_, &QPushButton::clicked, this, &TConfigF::saveAndClose);
+    connect(cancelButton_, &QPushButton::clicked, this, &TConfigF::restoreAndClose);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
+    buttons->addWidget(okButton_);
+    buttons->addWidget(cancelButton_);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(PControl);
+    layout->addWidget(pages_);
     layout->addLayout(buttons);
     // A dialog frame that sizes itself to its contents.
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    FontDlg = named(new QFontDialog(this), u"FontDlg"_s);
-    FontDlg->setOption(QFontDialog::DontUseNativeDialog);
-    OD1 = named(new QFileDialog(this), u"OD1"_s);
-    OD1->setOption(QFileDialog::DontUseNativeDialog);
-    OD1->setFileMode(QFileDialog::ExistingFile);
-    OD1->setAcceptMode(QFileDialog::AcceptOpen);
-    Init = named(new TIniOut(this), u"Init"_s);
-    Init->setItems(ItemLines);
+    fontDialog_ = named(new QFontDialog(this), u"FontDlg"_s);
+    fontDialog_->setOption(QFontDialog::DontUseNativeDialog);
+    playerFileDialog_ = named(new QFileDialog(this), u"OD1"_s);
+    playerFileDialog_->setOption(QFileDialog::DontUseNativeDialog);
+    playerFileDialog_->setFileMode(QFileDialog::ExistingFile);
+    playerFileDialog_->setAcceptMode(QFileDialog::AcceptOpen);
+    settingsStore_ = named(new TIniOut(this), u"Init"_s);
+    settingsStore_->setItems(kSettingsItems);
 }
 
 QWidget* TConfigF::buildSearchPage() {
     auto* group = new QGroupBox(u"Prehľadávanie"_s);
-    AutoFindCH = checkBox(u"AutoFindCH"_s, u"Automaticky prehľadávať označený priečinok"_s, true);
-    SubDirCH = checkBox(u"SubDirCH"_s, u"Prehľadávať podpriečinky"_s, true);
-    FHideDirCH = checkBox(u"FHideDirCH"_s, u"Prehľadávať skryté priečinky"_s, true);
-    FHideFileCH = checkBox(u"FHideFileCH"_s, u"Vyhľadávať skryté súbory"_s, true);
-    DelPrevCH = checkBox(u"DelPrevCH"_s, u"Zmazať predchádzajúci výsledok hľadania"_s, true);
-    AutoShow = checkBox(u"AutoShow"_s, u"Po skončení hľadania prepnúť okno do popredia"_s, true);
+    searchOnFolderChoice_ =
+        checkBox(u"AutoFindCH"_s, u"Automaticky prehľadávať označený priečinok"_s, true);
+    searchSubfolders_ = checkBox(u"SubDirCH"_s, u"Prehľadávať podpriečinky"_s, true);
+    searchHiddenFolders_ = checkBox(u"FHideDirCH"_s, u"Prehľadávať skryté priečinky"_s, true);
+    listHiddenFiles_ = checkBox(u"FHideFileCH"_s, u"Vyhľadávať skryté súbory"_s, true);
+    searchReplacesList_ =
+        checkBox(u"DelPrevCH"_s, u"Zmazať predchádzajúci výsledok hľadania"_s, true);
+    raiseAfterSearch_ =
+        checkBox(u"AutoShow"_s, u"Po skončení hľadania prepnúť okno do popredia"_s, true);
+    const auto searchOptions = {searchOnFolderChoice_, searchSubfolders_, searchHiddenFolders_,
+                                listHiddenFiles_, searchReplacesList_};
     auto* options = new QVBoxLayout(group);
-    for (QCheckBox* box : {AutoFindCH, SubDirCH, FHideDirCH, FHideFileCH, DelPrevCH, AutoShow})
+    for (QCheckBox* box : searchOptions)
         options->addWidget(box);
-    for (QCheckBox* box : {AutoFindCH, SubDirCH, FHideDirCH, FHideFileCH, DelPrevCH})
-        connect(box, &QCheckBox::clicked, this, &TConfigF::AutoFindCHClick);
-    DTag = named(new RadioGroup(u"Dvojitý TAG"_s, {u"Načítať TAG1"_s, u"Načítať TAG2"_s}, 2),
-                 u"DTag"_s);
-    DTag->setItemIndex(0);
-    return pageOf(u"Tab1"_s, {group, DTag});
+    options->addWidget(raiseAfterSearch_);
+    for (QCheckBox* box : searchOptions)
+        connect(box, &QCheckBox::clicked, this, &TConfigF::optionClicked);
+    doubleTag_ = named(new RadioGroup(u"Dvojitý TAG"_s, {u"Načítať TAG1"_s, u"Načítať TAG2"_s}, 2),
+                       u"DTag"_s);
+    doubleTag_->setItemIndex(0);
+    return pageOf(u"Tab1"_s, {group, doubleTag_});
 }
 
 QWidget* TConfigF::buildListPage() {
     auto* page = named(new QWidget, u"Tab2"_s);
 
     auto* fontGroup = new QGroupBox(u"Písmo"_s);
-    FontP = named(new QLabel(u"AaBbCc äľščťžýáíéň"_s), u"FontP"_s);
-    FontP->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    FontP->setAlignment(Qt::AlignCenter);
-    FontP->setMinimumHeight(40);
-    SpeedButton5 = flatButton(u"SpeedButton5"_s, u"&Zmeniť"_s);
-    connect(SpeedButton5, &QToolButton::clicked, this, &TConfigF::SpeedButton5Click);
+    fontSample_ = named(new QLabel(u"AaBbCc äľščťžýáíéň"_s), u"FontP"_s);
+    fontSample_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    fontSample_->setAlignment(Qt::AlignCenter);
+    fontSample_->setMinimumHeight(40);
+    QToolButton* changeFont = flatButton(u"SpeedButton5"_s, u"&Zmeniť"_s);
+    connect(changeFont, &QToolButton::clicked, this, &TConfigF::chooseFont);
     auto* fontRow = new QHBoxLayout(fontGroup);
-    fontRow->addWidget(FontP, 1);
-    fontRow->addWidget(SpeedButton5);
+    fontRow->addWidget(fontSample_, 1);
+    fontRow->addWidget(changeFont);
 
     auto* tagGroup = new QGroupBox(u"Zobrazovanie ID3 tag"_s);
-    TagCfg = named(new ColumnEditorList, u"TagCfg"_s);
-    connect(TagCfg, &QListWidget::currentRowChanged, this, [this] { TagCfgClick(); });
-    connect(TagCfg, &QListWidget::itemChanged, this,
-            [this](QListWidgetItem* item) { TagCfgClickCheck(TagCfg->row(item)); });
-    connect(TagCfg, &ColumnEditorList::dragMovedOver, this, &TConfigF::TagCfgDragOver);
-    SpeedButton1 = named(new QToolButton, u"SpeedButton1"_s);
-    SpeedButton1->setArrowType(Qt::UpArrow);
-    SpeedButton1->setAutoRaise(true);
-    SpeedButton2 = named(new QToolButton, u"SpeedButton2"_s);
-    SpeedButton2->setArrowType(Qt::DownArrow);
-    SpeedButton2->setAutoRaise(true);
-    connect(SpeedButton1, &QToolButton::clicked, this, &TConfigF::SpeedButton1Click);
-    connect(SpeedButton2, &QToolButton::clicked, this, &TConfigF::SpeedButton2Click);
-    Label3 = named(new QLabel(u"TAG"_s), u"Label3"_s);
-    QFont bold = Label3->font();
+    columnEditor_ = named(new ColumnEditorList, u"TagCfg"_s);
+    connect(columnEditor_, &QListWidget::currentRowChanged, this, [this] { showSelectedColumn(); });
+    connect(columnEditor_, &QListWidget::itemChanged, this,
+            [this](QListWidgetItem* item) { columnVisibilityToggled(columnEditor_->row(item)); });
+    connect(columnEditor_, &ColumnEditorList::dragMovedOver, this, &TConfigF::rowDraggedOver);
+    auto* rowUp = named(new QToolButton, u"SpeedButton1"_s);
+    rowUp->setArrowType(Qt::UpArrow);
+    rowUp->setAutoRaise(true);
+    auto* rowDown = named(new QToolButton, u"SpeedButton2"_s);
+    rowDown->setArrowType(Qt::DownArrow);
+    rowDown->setAutoRaise(true);
+    connect(rowUp, &QToolButton::clicked, this, &TConfigF::moveColumnUp);
+    connect(rowDown, &QToolButton::clicked, this, &TConfigF::moveColumnDown);
+    columnCaption_ = named(new QLabel(u"TAG"_s), u"Label3"_s);
+    QFont bold = columnCaption_->font();
     bold.setBold(true);
-    Label3->setFont(bold);
-    Label1 = named(new QLabel(u"Zarovnať:"_s), u"Label1"_s);
-    AlignBox = named(new QComboBox, u"AlignBox"_s);
-    AlignBox->addItems({u"Doľava"_s, u"Centrovať"_s, u"Doprava"_s});
-    Label1->setBuddy(AlignBox);
-    connect(AlignBox, &QComboBox::currentIndexChanged, this, [this] { AlignBoxChange(); });
-    Label2 = named(new QLabel(u"Šírka stĺpca:"_s), u"Label2"_s);
-    SizeBox = named(new QSpinBox, u"SizeBox"_s);
+    columnCaption_->setFont(bold);
+    auto* alignLabel = named(new QLabel(u"Zarovnať:"_s), u"Label1"_s);
+    alignmentBox_ = named(new QComboBox, u"AlignBox"_s);
+    alignmentBox_->addItems({u"Doľava"_s, u"Centrovať"_s, u"Doprava"_s});
+    alignLabel->setBuddy(alignmentBox_);
+    connect(alignmentBox_, &QComboBox::currentIndexChanged, this, [this] { alignmentChosen(); });
+    auto* widthLabel = named(new QLabel(u"Šírka stĺpca:"_s), u"Label2"_s);
+    widthBox_ = named(new QSpinBox, u"SizeBox"_s);
     // No limits here: the check at the next start repairs widths out of range.
-    SizeBox->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-    Label2->setBuddy(SizeBox);
-    connect(SizeBox, &QSpinBox::valueChanged, this, [this] { SizeBoxChange(); });
+    widthBox_->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    widthLabel->setBuddy(widthBox_);
+    connect(widthBox_, &QSpinBox::valueChanged, this, [this] { widthChanged(); });
 
     auto* arrows = new QVBoxLayout;
     arrows->addStretch();
-    arrows->addWidget(SpeedButton1);
-    arrows->addWidget(SpeedButton2);
+    arrows->addWidget(rowUp);
+    arrows->addWidget(rowDown);
     arrows->addStretch();
     auto* details = new QVBoxLayout;
-    details->addWidget(Label3);
-    details->addWidget(Label1);
-    details->addWidget(AlignBox);
-    details->addWidget(Label2);
-    details->addWidget(SizeBox);
+    details->addWidget(columnCaption_);
+    details->addWidget(alignLabel);
+    details->addWidget(alignmentBox_);
+    details->addWidget(widthLabel);
+    details->addWidget(widthBox_);
     details->addStretch();
     auto* tagRow = new QHBoxLayout(tagGroup);
-    tagRow->addWidget(TagCfg, 1);
+    tagRow->addWidget(columnEditor_, 1);
     tagRow->addLayout(arrows);
     tagRow->addLayout(details);
 
     // The switch sits on the group's frame, over the blanks that open its title.
-    SortGroup = named(new QGroupBox(u"     Automaticky triediť"_s), u"SortGroup"_s);
-    ChSort = checkBox(u"ChSort"_s, QString(), true);
-    ChSort->setParent(SortGroup);
-    ChSort->setAccessibleName(u"Automaticky triediť"_s);
-    SortGroup->installEventFilter(this);
-    Label6 = named(new QLabel(u"&Automaticky triediť podľa:"_s), u"Label6"_s);
-    Sort = named(new QComboBox, u"Sort"_s);
-    Label6->setBuddy(Sort);
-    connect(Sort, &QComboBox::currentIndexChanged, this, [this] { SortChange(); });
-    ChEditID3 = checkBox(u"ChEditID3"_s, u"&Triediť po zmene ID3 Tag"_s, false);
-    auto* sortLayout = new QGridLayout(SortGroup);
-    sortLayout->addWidget(Label6, 0, 0);
-    sortLayout->addWidget(Sort, 0, 1);
-    sortLayout->addWidget(ChEditID3, 1, 0, 1, 2);
+    sortGroup_ = named(new QGroupBox(u"     Automaticky triediť"_s), u"SortGroup"_s);
+    autoSort_ = checkBox(u"ChSort"_s, QString(), true);
+    autoSort_->setParent(sortGroup_);
+    autoSort_->setAccessibleName(u"Automaticky triediť"_s);
+    sortGroup_->installEventFilter(this);
+    auto* sortLabel = named(new QLabel(u"&Automaticky triediť podľa:"_s), u"Label6"_s);
+    sortColumnBox_ = named(new QComboBox, u"Sort"_s);
+    sortLabel->setBuddy(sortColumnBox_);
+    connect(sortColumnBox_, &QComboBox::currentIndexChanged, this, [this] { sortColumnChosen(); });
+    sortAfterTagEdit_ = checkBox(u"ChEditID3"_s, u"&Triediť po zmene ID3 Tag"_s, false);
+    auto* sortLayout = new QGridLayout(sortGroup_);
+    sortLayout->addWidget(sortLabel, 0, 0);
+    sortLayout->addWidget(sortColumnBox_, 0, 1);
+    sortLayout->addWidget(sortAfterTagEdit_, 1, 0, 1, 2);
 
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(fontGroup);
     layout->addWidget(tagGroup, 1);
-    layout->addWidget(SortGroup);
+    layout->addWidget(sortGroup_);
     return page;
 }
 
 QWidget* TConfigF::buildPlayerPage() {
     auto* group = new QGroupBox(u"Prehrávače"_s);
-    Player1 = named(new QRadioButton(u"&Interný prehrávač"_s), u"Player1"_s);
-    Player2 = named(new QRadioButton(u"&WINAMP"_s), u"Player2"_s);
-    Label4 = named(new QLabel(u"&Názov súboru:"_s), u"Label4"_s);
-    WinAmpPath = named(new QLineEdit, u"WinAmpPath"_s);
-    Label4->setBuddy(WinAmpPath);
-    SpeedButton3 = flatButton(u"SpeedButton3"_s, u"&Prechádzať..."_s);
-    connect(SpeedButton3, &QToolButton::clicked, this, &TConfigF::SpeedButton3Click);
+    internalPlayerButton_ = named(new QRadioButton(u"&Interný prehrávač"_s), u"Player1"_s);
+    outsidePlayerButton_ = named(new QRadioButton(u"&WINAMP"_s), u"Player2"_s);
+    auto* pathLabel = named(new QLabel(u"&Názov súboru:"_s), u"Label4"_s);
+    outsidePlayerPath_ = named(new QLineEdit, u"WinAmpPath"_s);
+    pathLabel->setBuddy(outsidePlayerPath_);
+    QToolButton* browse = flatButton(u"SpeedButton3"_s, u"&Prechádzať..."_s);
+    connect(browse, &QToolButton::clicked, this, &TConfigF::browseForOutsidePlayer);
     auto* grid = new QGridLayout(group);
-    grid->addWidget(Player1, 0, 0, 1, 2);
-    grid->addWidget(Player2, 1, 0, 1, 2);
-    grid->addWidget(Label4, 2, 0, 1, 2);
-    grid->addWidget(WinAmpPath, 3, 0);
-    grid->addWidget(SpeedButton3, 3, 1);
+    grid->addWidget(internalPlayerButton_, 0, 0, 1, 2);
+    grid->addWidget(outsidePlayerButton_, 1, 0, 1, 2);
+    grid->addWidget(pathLabel, 2, 0, 1, 2);
+    grid->addWidget(outsidePlayerPath_, 3, 0);
+    grid->addWidget(browse, 3, 1);
     return pageOf(u"Tab3"_s, {group});
 }
 
 QWidget* TConfigF::buildMiscPage() {
     auto* group = new QGroupBox(u"Drag&&Drop"_s);
-    DelPrevCH2 = checkBox(u"DelPrevCH2"_s, u"Zmazať predchádzajúci výsledok hľadania"_s, false);
-    connect(DelPrevCH2, &QCheckBox::clicked, this, &TConfigF::AutoFindCHClick);
+    dropReplacesList_ =
+        checkBox(u"DelPrevCH2"_s, u"Zmazať predchádzajúci výsledok hľadania"_s, false);
+    connect(dropReplacesList_, &QCheckBox::clicked, this, &TConfigF::optionClicked);
     auto* options = new QVBoxLayout(group);
-    options->addWidget(DelPrevCH2);
+    options->addWidget(dropReplacesList_);
     return pageOf(u"TabSheet1"_s, {group});
 }
 
-void TConfigF::FormCreate() {
-    Init->setFileName(ProgramDir + u"Melvora.ini"_s);
-    Init->Load();
-    const int player = Init->ReadInteger(u"Players"_s, u"Player"_s, 1);
-    Player1->setChecked(player == 1);
-    Player2->setChecked(player == 2);
-    AutoSortColumn = Init->ReadString(u"Window"_s, u"AutoSort"_s, TagFieldCaptions[1]);
-    LoadConfig();
-    ShowSort();
+void TConfigF::loadSettings() {
+    settingsStore_->setFileName(ProgramDir + u"Melvora.ini"_s);
+    settingsStore_->Load();
+    const int player = settingsStore_->ReadInteger(u"Players"_s, u"Player"_s, 1);
+    internalPlayerButton_->setChecked(player == 1);
+    outsidePlayerButton_->setChecked(player == 2);
+    autoSortColumn_ = settingsStore_->ReadString(u"Window"_s, u"AutoSort"_s, TagFieldCaptions[1]);
+    fillColumnEditor();
+    fillSortBox();
 }
 
 int TConfigF::RunOnPage(int page) {
     if (page == 1)
-        PControl->setCurrentWidget(Tab1);
+        pages_->setCurrentWidget(searchPage_);
     else if (page == 2)
-        PControl->setCurrentWidget(Tab2);
+        pages_->setCurrentWidget(listPage_);
     return Execute();
 }
 
@@ -306,55 +315,55 @@ bool TConfigF::option(LiveOption option) const {
     const QCheckBox* box = nullptr;
     switch (option) {
     case LiveOption::AutoFind:
-        box = AutoFindCH;
+        box = searchOnFolderChoice_;
         break;
     case LiveOption::SubFolders:
-        box = SubDirCH;
+        box = searchSubfolders_;
         break;
     case LiveOption::HiddenFolders:
-        box = FHideDirCH;
+        box = searchHiddenFolders_;
         break;
     case LiveOption::HiddenFiles:
-        box = FHideFileCH;
+        box = listHiddenFiles_;
         break;
     case LiveOption::DeletePrevious:
-        box = DelPrevCH;
+        box = searchReplacesList_;
         break;
     case LiveOption::AutoShow:
-        box = AutoShow;
+        box = raiseAfterSearch_;
         break;
     case LiveOption::AutoSort:
-        box = ChSort;
+        box = autoSort_;
         break;
     case LiveOption::SortAfterEdit:
-        box = ChEditID3;
+        box = sortAfterTagEdit_;
         break;
     case LiveOption::SecondTag:
-        return DTag->ItemIndex() == 1;
+        return doubleTag_->ItemIndex() == 1;
     case LiveOption::DropDeletesPrevious:
-        box = DelPrevCH2;
+        box = dropReplacesList_;
         break;
     }
     return box && box->isChecked();
 }
 
 LivePlayer TConfigF::player() const {
-    if (Player1->isChecked())
+    if (internalPlayerButton_->isChecked())
         return LivePlayer::Internal;
-    return Player2->isChecked() ? LivePlayer::Outside : LivePlayer::None;
+    return outsidePlayerButton_->isChecked() ? LivePlayer::Outside : LivePlayer::None;
 }
 
 QString TConfigF::outsidePlayer() const {
-    return WinAmpPath->text();
+    return outsidePlayerPath_->text();
 }
 
 int TConfigF::Execute() {
-    ChangeLevel = 0;
-    FontP->setFont(F1->listView()->font());
-    ChosenFont = FontP->font();
+    changeLevel_ = 0;
+    fontSample_->setFont(F1->listView()->font());
+    chosenFont_ = fontSample_->font();
     snapshot_ = F1->ColumnTable();
     exec();
-    return ChangeLevel;
+    return changeLevel_;
 }
 
 void TConfigF::showEvent(QShowEvent* event) {
@@ -364,23 +373,23 @@ void TConfigF::showEvent(QShowEvent* event) {
     // Centred on the screen, as the main window may be anywhere.
     if (QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
-    FormShow();
+    refillEditor();
 }
 
-void TConfigF::FormShow() {
-    LoadConfig();
+void TConfigF::refillEditor() {
+    fillColumnEditor();
     // The sort box lists what the editor shows checked, also after a Cancel.
-    ShowSort();
+    fillSortBox();
     {
-        const QSignalBlocker blocker(TagCfg);
-        TagCfg->setCurrentRow(TagCfg->count() > 0 ? 0 : -1);
+        const QSignalBlocker blocker(columnEditor_);
+        columnEditor_->setCurrentRow(columnEditor_->count() > 0 ? 0 : -1);
     }
-    TagCfgClick();
+    showSelectedColumn();
 }
 
-void TConfigF::LoadConfig() {
-    const QSignalBlocker blocker(TagCfg);
-    TagCfg->clear();
+void TConfigF::fillColumnEditor() {
+    const QSignalBlocker blocker(columnEditor_);
+    columnEditor_->clear();
     DnArray* pole = F1->columnStore();
     for (quint32 line = 0; line < pole->Lines(); ++line) {
         const int kind = pole->GetCell(ccKind, line).toInt();
@@ -390,185 +399,188 @@ void TConfigF::LoadConfig() {
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable |
                        Qt::ItemIsDragEnabled);
         item->setCheckState(pole->GetCell(ccVisible, line) == u"1" ? Qt::Checked : Qt::Unchecked);
-        TagCfg->addItem(item);
+        columnEditor_->addItem(item);
     }
     // Every row in view at once, as the rows are few.
-    if (TagCfg->count() > 0)
-        TagCfg->setMinimumHeight(TagCfg->sizeHintForRow(0) * TagCfg->count() +
-                                 2 * TagCfg->frameWidth());
+    if (columnEditor_->count() > 0)
+        columnEditor_->setMinimumHeight(columnEditor_->sizeHintForRow(0) * columnEditor_->count() +
+                                        2 * columnEditor_->frameWidth());
 }
 
-void TConfigF::ShowSort() {
-    const QSignalBlocker blocker(Sort);
-    Sort->clear();
+void TConfigF::fillSortBox() {
+    const QSignalBlocker blocker(sortColumnBox_);
+    sortColumnBox_->clear();
     int chosen = -1;
-    for (int row = 0; row < TagCfg->count(); ++row) {
-        const QListWidgetItem* item = TagCfg->item(row);
+    for (int row = 0; row < columnEditor_->count(); ++row) {
+        const QListWidgetItem* item = columnEditor_->item(row);
         if (item->checkState() != Qt::Checked)
             continue;
-        if (chosen < 0 && item->text() == AutoSortColumn)
-            chosen = Sort->count();
-        Sort->addItem(item->text());
+        if (chosen < 0 && item->text() == autoSortColumn_)
+            chosen = sortColumnBox_->count();
+        sortColumnBox_->addItem(item->text());
     }
-    Sort->setCurrentIndex(chosen);
+    sortColumnBox_->setCurrentIndex(chosen);
 }
 
-void TConfigF::TagCfgClick() {
-    const int row = TagCfg->currentRow();
+void TConfigF::showSelectedColumn() {
+    const int row = columnEditor_->currentRow();
     if (row < 0)
         return;
-    const QSignalBlocker alignBlocker(AlignBox);
-    const QSignalBlocker sizeBlocker(SizeBox);
-    Label3->setText(TagCfg->item(row)->text());
-    AlignBox->setCurrentIndex(F1->columnStore()->GetCell(ccAlign, row).toInt());
-    SizeBox->setValue(F1->columnStore()->GetCell(ccWidth, row).toInt());
+    const QSignalBlocker alignBlocker(alignmentBox_);
+    const QSignalBlocker sizeBlocker(widthBox_);
+    columnCaption_->setText(columnEditor_->item(row)->text());
+    alignmentBox_->setCurrentIndex(F1->columnStore()->GetCell(ccAlign, row).toInt());
+    widthBox_->setValue(F1->columnStore()->GetCell(ccWidth, row).toInt());
 }
 
 void TConfigF::raiseLevel(int level) {
-    ChangeLevel = std::max(ChangeLevel, level);
+    changeLevel_ = std::max(changeLevel_, level);
 }
 
-void TConfigF::AlignBoxChange() {
-    const int row = TagCfg->currentRow();
-    if (row < 0 || AlignBox->currentIndex() < 0)
+void TConfigF::alignmentChosen() {
+    const int row = columnEditor_->currentRow();
+    if (row < 0 || alignmentBox_->currentIndex() < 0)
         return;
-    F1->columnStore()->SetCell(ccAlign, row, QString::number(AlignBox->currentIndex()));
+    F1->columnStore()->SetCell(ccAlign, row, QString::number(alignmentBox_->currentIndex()));
     raiseLevel(kLevelOptions);
 }
 
-void TConfigF::SizeBoxChange() {
-    const int row = TagCfg->currentRow();
+void TConfigF::widthChanged() {
+    const int row = columnEditor_->currentRow();
     if (row < 0)
         return;
-    F1->columnStore()->SetCell(ccWidth, row, QString::number(SizeBox->value()));
+    F1->columnStore()->SetCell(ccWidth, row, QString::number(widthBox_->value()));
     raiseLevel(kLevelOptions);
 }
 
-void TConfigF::TagCfgClickCheck(int row) {
+void TConfigF::columnVisibilityToggled(int row) {
     if (row < 0)
         return;
-    const bool checked = TagCfg->item(row)->checkState() == Qt::Checked;
+    const bool checked = columnEditor_->item(row)->checkState() == Qt::Checked;
     F1->columnStore()->SetCell(ccVisible, row, checked ? u"1"_s : u"0"_s);
-    ChangeLevel = kLevelColumns;
-    ShowSort();
+    changeLevel_ = kLevelColumns;
+    fillSortBox();
 }
 
 void TConfigF::moveSelectedRow(int row) {
-    const int from = TagCfg->currentRow();
+    const int from = columnEditor_->currentRow();
     {
-        const QSignalBlocker blocker(TagCfg);
-        QListWidgetItem* item = TagCfg->takeItem(from);
-        TagCfg->insertItem(row, item);
-        TagCfg->setCurrentRow(row);
+        const QSignalBlocker blocker(columnEditor_);
+        QListWidgetItem* item = columnEditor_->takeItem(from);
+        columnEditor_->insertItem(row, item);
+        columnEditor_->setCurrentRow(row);
     }
     F1->columnStore()->MoveLine(from, row);
-    TagCfgClick();
+    showSelectedColumn();
 }
 
-void TConfigF::SpeedButton1Click() {
-    const int row = TagCfg->currentRow();
+void TConfigF::moveColumnUp() {
+    const int row = columnEditor_->currentRow();
     if (row <= 0)
         return;
     moveSelectedRow(row - 1);
-    ChangeLevel = kLevelColumns;
+    changeLevel_ = kLevelColumns;
 }
 
-void TConfigF::SpeedButton2Click() {
-    const int row = TagCfg->currentRow();
-    if (row < 0 || row >= TagCfg->count() - 1)
+void TConfigF::moveColumnDown() {
+    const int row = columnEditor_->currentRow();
+    if (row < 0 || row >= columnEditor_->count() - 1)
         return;
     moveSelectedRow(row + 1);
-    ChangeLevel = kLevelColumns;
+    changeLevel_ = kLevelColumns;
 }
 
-void TConfigF::TagCfgDragOver(int row) {
-    if (row >= 0 && TagCfg->currentRow() >= 0 && row != TagCfg->currentRow())
+void TConfigF::rowDraggedOver(int row) {
+    if (row >= 0 && columnEditor_->currentRow() >= 0 && row != columnEditor_->currentRow())
         moveSelectedRow(row);
-    ChangeLevel = kLevelColumns;
+    changeLevel_ = kLevelColumns;
 }
 
-void TConfigF::AutoFindCHClick() {
+void TConfigF::optionClicked() {
     raiseLevel(kLevelOptions);
 }
 
-void TConfigF::SortChange() {
-    if (Sort->currentIndex() >= 0)
-        AutoSortColumn = Sort->currentText();
+void TConfigF::sortColumnChosen() {
+    if (sortColumnBox_->currentIndex() >= 0)
+        autoSortColumn_ = sortColumnBox_->currentText();
 }
 
-void TConfigF::SpeedButton5Click() {
-    FontDlg->setCurrentFont(FontP->font());
-    if (FontDlg->exec() != QDialog::Accepted)
+void TConfigF::chooseFont() {
+    fontDialog_->setCurrentFont(fontSample_->font());
+    if (fontDialog_->exec() != QDialog::Accepted)
         return;
-    ChosenFont = FontDlg->selectedFont();
-    FontP->setFont(ChosenFont);
+    chosenFont_ = fontDialog_->selectedFont();
+    fontSample_->setFont(chosenFont_);
 }
 
-void TConfigF::SpeedButton3Click() {
+void TConfigF::browseForOutsidePlayer() {
     // Any file may be the player: on this system it need not be named like the Windows one.
-    OD1->setNameFilters({u"Winamp (Winamp.exe winamp.exe winamp)"_s, u"Všetky súbory EXE (*.exe)"_s,
-                         u"Všetky súbory (*)"_s});
-    OD1->selectNameFilter(u"Všetky súbory (*)"_s);
-    OD1->setWindowTitle(u"WINAMP"_s);
-    const QString current = WinAmpPath->text();
+    playerFileDialog_->setNameFilters({u"Winamp (Winamp.exe winamp.exe winamp)"_s,
+                                       u"Všetky súbory EXE (*.exe)"_s, u"Všetky súbory (*)"_s});
+    playerFileDialog_->selectNameFilter(u"Všetky súbory (*)"_s);
+    playerFileDialog_->setWindowTitle(u"WINAMP"_s);
+    const QString current = outsidePlayerPath_->text();
     if (current.isEmpty()) {
-        OD1->setDirectory(QDir::homePath());
+        playerFileDialog_->setDirectory(QDir::homePath());
     } else {
-        OD1->setDirectory(QFileInfo(current).absolutePath());
-        OD1->selectFile(current);
+        playerFileDialog_->setDirectory(QFileInfo(current).absolutePath());
+        playerFileDialog_->selectFile(current);
     }
-    if (OD1->exec() != QDialog::Accepted || OD1->selectedFiles().isEmpty())
+    if (playerFileDialog_->exec() != QDialog::Accepted ||
+        playerFileDialog_->selectedFiles().isEmpty())
         return;
-    WinAmpPath->setText(OD1->selectedFiles().constFirst());
+    outsidePlayerPath_->setText(playerFileDialog_->selectedFiles().constFirst());
 }
 
-void TConfigF::OKBtnClick() {
+void TConfigF::saveAndClose() {
     // Neither button checked (the file held another value, and no player was chosen): the
     // file keeps what it holds.
-    if (Player1->isChecked() || Player2->isChecked())
-        Init->WriteInteger(u"Players"_s, u"Player"_s, Player1->isChecked() ? 1 : 2);
-    Init->WriteString(u"Window"_s, u"AutoSort"_s, AutoSortColumn);
-    Init->Save();
-    F1->listView()->setFont(ChosenFont);
+    if (internalPlayerButton_->isChecked() || outsidePlayerButton_->isChecked())
+        settingsStore_->WriteInteger(u"Players"_s, u"Player"_s,
+                                     internalPlayerButton_->isChecked() ? 1 : 2);
+    settingsStore_->WriteString(u"Window"_s, u"AutoSort"_s, autoSortColumn_);
+    settingsStore_->Save();
+    F1->listView()->setFont(chosenFont_);
     accept();
 }
 
-void TConfigF::CancelBtnClick() {
-    Init->Load();
+void TConfigF::restoreAndClose() {
+    settingsStore_->Load();
     // The table as this opening found it: the file may lag behind columns applied by an
     // earlier OK, which the list still shows.
     F1->SetColumnTable(snapshot_);
     F1->LoadConfig();
-    ChangeLevel = 0;
+    changeLevel_ = 0;
     reject();
 }
 
 void TConfigF::keyPressEvent(QKeyEvent* event) {
     // Esc cancels; the close box (reject) only closes.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        CancelBtnClick();
+        restoreAndClose();
         return;
     }
     QDialog::keyPressEvent(event);
 }
 
 bool TConfigF::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == SortGroup && (event->type() == QEvent::Resize || event->type() == QEvent::Show ||
-                                 event->type() == QEvent::LayoutRequest))
+    if (watched == sortGroup_ &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Show ||
+         event->type() == QEvent::LayoutRequest))
         placeSortSwitch();
     return QDialog::eventFilter(watched, event);
 }
 
 void TConfigF::placeSortSwitch() {
     QStyleOptionGroupBox option;
-    option.initFrom(SortGroup);
-    option.text = SortGroup->title();
+    option.initFrom(sortGroup_);
+    option.text = sortGroup_->title();
     option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
-    option.textAlignment = SortGroup->alignment();
-    const QRect label = SortGroup->style()->subControlRect(QStyle::CC_GroupBox, &option,
-                                                           QStyle::SC_GroupBoxLabel, SortGroup);
-    const QSize size = ChSort->sizeHint();
-    ChSort->setGeometry(label.left(), label.center().y() - size.height() / 2 + 1, size.width(),
-                        size.height());
-    ChSort->raise();
+    option.textAlignment = sortGroup_->alignment();
+    const QRect label = sortGroup_->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                            QStyle::SC_GroupBoxLabel, sortGroup_);
+    const QSize size = autoSort_->sizeHint();
+    autoSort_->setGeometry(label.left(), label.center().y() - size.height() / 2 + 1, size.width(),
+                           size.height());
+    autoSort_->raise();
 }

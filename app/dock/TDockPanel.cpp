@@ -1,5 +1,6 @@
 #include "dock/TDockPanel.h"
 
+#include "CaughtException.h"
 #include "iniout/TIniOut.h"
 
 #include <QCloseEvent>
@@ -92,12 +93,12 @@ void TDockPanel::FitFloatingInto(const QSize& room) {
 }
 
 void TDockPanel::RestorePlace() {
-    ReDock = true;
-    SavedHeight = height();
-    SavedWidth = width();
-    DockNo = init->ReadInteger(section_, kDockKey, defaultDock_);
-    DockPanel = AreaOfDock(DockNo) != Qt::NoDockWidgetArea ? DockNo : 0;
-    DockInto(DockPanel);
+    redockWhenShown_ = true;
+    savedHeight_ = height();
+    savedWidth_ = width();
+    const int stored = init->ReadInteger(section_, kDockKey, defaultDock_);
+    returnDock_ = AreaOfDock(stored) != Qt::NoDockWidgetArea ? stored : 0;
+    DockInto(returnDock_);
     // Shown by the main window's switch when the main window is first shown.
     hide();
 }
@@ -105,17 +106,18 @@ void TDockPanel::RestorePlace() {
 void TDockPanel::Execute() {
     show();
     try {
-        if (ReDock) {
-            DockInto(DockPanel);
+        if (redockWhenShown_) {
+            DockInto(returnDock_);
             show();
-            ReDock = false;
+            redockWhenShown_ = false;
         }
-        ResizeDocked(SavedWidth, SavedHeight);
+        ResizeDocked(savedWidth_, savedHeight_);
     } catch (...) {
         // The panel stays where and how it is.
+        warnCaught(Q_FUNC_INFO);
     }
     if (isFloating()) {
-        resize(SavedWidth, SavedHeight);
+        resize(savedWidth_, savedHeight_);
         const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
         if (screen)
             FitFloatingInto(screen->availableGeometry().size());
@@ -130,10 +132,10 @@ void TDockPanel::ClosePanel() {
 
 void TDockPanel::closeEvent(QCloseEvent* event) {
     closing_ = true;
-    SavedWidth = width();
-    SavedHeight = height();
-    DockPanel = DockNumber();
-    ReDock = true;
+    savedWidth_ = width();
+    savedHeight_ = height();
+    returnDock_ = DockNumber();
+    redockWhenShown_ = true;
     emit panelClosed();
     closing_ = false;
     QDockWidget::closeEvent(event);
@@ -141,11 +143,11 @@ void TDockPanel::closeEvent(QCloseEvent* event) {
 
 void TDockPanel::Savedata() {
     // An open panel keeps the place it is in now; a closed one the place it was closed in.
-    if (!ReDock && isVisible())
-        DockPanel = DockNumber();
-    ReDock = true;
-    DockNo = AreaOfDock(DockPanel) != Qt::NoDockWidgetArea ? DockPanel : 0;
-    init->WriteInteger(section_, kDockKey, DockNo);
+    if (!redockWhenShown_ && isVisible())
+        returnDock_ = DockNumber();
+    redockWhenShown_ = true;
+    const int stored = AreaOfDock(returnDock_) != Qt::NoDockWidgetArea ? returnDock_ : 0;
+    init->WriteInteger(section_, kDockKey, stored);
     init->Save();
 }
 

@@ -47,19 +47,6 @@ public:
     // main window runs it when it closes.
     virtual void Savedata();
 
-    // The panel's settings store; its items are the panel's own.
-    TIniOut* init = nullptr;
-
-    // --- State of the life cycle ---
-    // The dock number the panel sat in when it was created or last closed.
-    int DockPanel = 0;
-    // The dock number as stored.
-    int DockNo = 0;
-    // Closed (or never shown): docked into DockPanel when next shown.
-    bool ReDock = true;
-    int SavedWidth = 0;
-    int SavedHeight = 0;
-
 signals:
     // The panel was closed, by its close box or by the program: the main window clears its
     // switch.
@@ -74,10 +61,18 @@ protected:
     // The close query: the size and place are remembered for the next Execute.
     void closeEvent(QCloseEvent* event) override;
 
+    // The panel's settings store; its items are the panel's own.
+    TIniOut* init = nullptr;
     QMainWindow* mainWindow_;
 
 private:
     QString section_;
     int defaultDock_;
     bool closing_ = false;
+    // The dock number the panel sat in when it was created or last closed.
+    int returnDock_ = 0;
+    // Closed (or never shown): docked into returnDock_ when next shown.
+    bool redockWhenShown_ = true;
+    int savedWidth_ = 0;
+    int savedHeight_ = 0;
 };

@@ -31,85 +31,87 @@ TPathDlgF::TPathDlgF(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Otvoriť"));
     setModal(true);
 
-    ShowPath = new QLineEdit(this);
-    ShowPath->setObjectName(QStringLiteral("ShowPath"));
-    ShowPath->setReadOnly(true);
+    shownFolder_ = new QLineEdit(this);
+    shownFolder_->setObjectName(QStringLiteral("ShowPath"));
+    shownFolder_->setReadOnly(true);
 
-    PathModel = newFolderTreeModel(this);
-    PathModel->setObjectName(QStringLiteral("PathModel"));
+    treeModel_ = newFolderTreeModel(this);
+    treeModel_->setObjectName(QStringLiteral("PathModel"));
 
-    Path = new QTreeView(this);
-    Path->setObjectName(QStringLiteral("Path"));
-    Path->setModel(PathModel);
-    for (int column = 1; column < PathModel->columnCount(); ++column)
-        Path->hideColumn(column);
-    Path->setHeaderHidden(true);
-    Path->setRootIsDecorated(true);
-    Path->setSelectionMode(QAbstractItemView::SingleSelection);
-    Path->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Path->setDragEnabled(false);
+    tree_ = new QTreeView(this);
+    tree_->setObjectName(QStringLiteral("Path"));
+    tree_->setModel(treeModel_);
+    for (int column = 1; column < treeModel_->columnCount(); ++column)
+        tree_->hideColumn(column);
+    tree_->setHeaderHidden(true);
+    tree_->setRootIsDecorated(true);
+    tree_->setSelectionMode(QAbstractItemView::SingleSelection);
+    tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree_->setDragEnabled(false);
     // The selection stays visible while the buttons have the focus.
-    QPalette palette = Path->palette();
+    QPalette palette = tree_->palette();
     for (auto role : {QPalette::Highlight, QPalette::HighlightedText})
         palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
-    Path->setPalette(palette);
-    connect(Path->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &TPathDlgF::PathChange);
-    keepCurrentFolderInView(Path, PathModel);
+    tree_->setPalette(palette);
+    connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TPathDlgF::showChosenFolder);
+    keepCurrentFolderInView(tree_, treeModel_);
     // The folder just made keeps the choice through its renaming, and through the model's
     // reading of its parent again a moment later (which takes its row away and back).
-    connect(PathModel, &QFileSystemModel::fileRenamed, this,
+    connect(treeModel_, &QFileSystemModel::fileRenamed, this,
             [this](const QString& folder, const QString&, const QString& name) {
                 renamed_ = QDir(folder).filePath(name);
                 renamedUntil_.setRemainingTime(kRenamedHold);
                 selectFolder(renamed_);
                 // The node may be the current one already, under its new name.
-                PathChange();
+                showChosenFolder();
             });
     const auto holdRenamed = [this] {
         if (!renamed_.isEmpty() && !renamedUntil_.hasExpired() &&
             SelectedFolder() != renamed_ + QLatin1Char('/'))
             selectFolder(renamed_);
     };
-    connect(PathModel, &QAbstractItemModel::rowsInserted, this, holdRenamed);
-    connect(PathModel, &QAbstractItemModel::rowsRemoved, this, holdRenamed);
-    connect(PathModel, &QAbstractItemModel::layoutChanged, this, holdRenamed);
-    connect(Path, &QAbstractItemView::pressed, this, [this] { renamed_.clear(); });
+    connect(treeModel_, &QAbstractItemModel::rowsInserted, this, holdRenamed);
+    connect(treeModel_, &QAbstractItemModel::rowsRemoved, this, holdRenamed);
+    connect(treeModel_, &QAbstractItemModel::layoutChanged, this, holdRenamed);
+    connect(tree_, &QAbstractItemView::pressed, this, [this] { renamed_.clear(); });
 
-    PathMenu = new QMenu(this);
-    PathMenu->setObjectName(QStringLiteral("PathMenu"));
-    QAction* newFolder = PathMenu->addAction(FolderTreeModel::kNewFolderName);
+    // The tree's menu: "Nový priečinok", a new folder under the one clicked, made the choice.
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("PathMenu"));
+    QAction* newFolder = menu->addAction(FolderTreeModel::kNewFolderName);
     newFolder->setObjectName(QStringLiteral("NewFolderItem"));
-    Path->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Path, &QWidget::customContextMenuRequested, this, [this, newFolder](const QPoint& at) {
-        QModelIndex node = Path->indexAt(at);
-        if (!node.isValid())
-            node = Path->currentIndex();
-        newFolder->setEnabled(node.isValid());
-        menuNode_ = node;
-        PathMenu->popup(Path->viewport()->mapToGlobal(at));
-    });
+    tree_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tree_, &QWidget::customContextMenuRequested, this,
+            [this, menu, newFolder](const QPoint& at) {
+                QModelIndex node = tree_->indexAt(at);
+                if (!node.isValid())
+                    node = tree_->currentIndex();
+                newFolder->setEnabled(node.isValid());
+                menuNode_ = node;
+                menu->popup(tree_->viewport()->mapToGlobal(at));
+            });
     connect(newFolder, &QAction::triggered, this,
-            [this] { makeNewFolderInTree(Path, menuNode_, true); });
+            [this] { makeNewFolderInTree(tree_, menuNode_, true); });
 
-    Okbtn = new QPushButton(QStringLiteral("&OK"), this);
-    Okbtn->setObjectName(QStringLiteral("Okbtn"));
-    Okbtn->setDefault(true);
-    connect(Okbtn, &QPushButton::clicked, this, &TPathDlgF::OkbtnClick);
-    CancelBtn = new QPushButton(QStringLiteral("&Zrušiť"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    okButton_ = new QPushButton(QStringLiteral("&OK"), this);
+    okButton_->setObjectName(QStringLiteral("Okbtn"));
+    okButton_->setDefault(true);
+    connect(okButton_, &QPushButton::clicked, this, &TPathDlgF::acceptWithOk);
+    auto* cancelButton = new QPushButton(QStringLiteral("&Zrušiť"), this);
+    cancelButton->setObjectName(QStringLiteral("CancelBtn"));
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(Okbtn);
-    buttons->addWidget(CancelBtn);
+    buttons->addWidget(okButton_);
+    buttons->addWidget(cancelButton);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(ShowPath);
-    layout->addWidget(Path, 1);
+    layout->addWidget(shownFolder_);
+    layout->addWidget(tree_, 1);
     layout->addLayout(buttons);
     resize(320, 380);
-    PathChange();
+    showChosenFolder();
 }
 
 TPathDlgF::~TPathDlgF() {
@@ -120,9 +122,9 @@ TPathDlgF::~TPathDlgF() {
 bool TPathDlgF::Execute(QString& folder) {
     okPressed_ = false;
     renamed_.clear();
-    PathModel->followHiddenFolderSetting();
+    treeModel_->followHiddenFolderSetting();
     selectFolder(folder);
-    Path->setFocus();
+    tree_->setFocus();
     if (const QScreen* screen =
             parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -132,25 +134,25 @@ bool TPathDlgF::Execute(QString& folder) {
 }
 
 QString TPathDlgF::SelectedFolder() const {
-    const QModelIndex current = Path->currentIndex();
-    const QString path = current.isValid() ? PathModel->filePath(current) : QString();
+    const QModelIndex current = tree_->currentIndex();
+    const QString path = current.isValid() ? treeModel_->filePath(current) : QString();
     if (path.isEmpty())
         return {};
     return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
 }
 
-void TPathDlgF::PathChange() {
+void TPathDlgF::showChosenFolder() {
     const QString folder = SelectedFolder();
-    ShowPath->setText(ShortenPath(kShownPathLength, folder));
+    shownFolder_->setText(ShortenPath(kShownPathLength, folder));
     // Without a folder there is nothing to pick.
-    Okbtn->setEnabled(!folder.isEmpty());
+    okButton_->setEnabled(!folder.isEmpty());
 }
 
 void TPathDlgF::keyPressEvent(QKeyEvent* event) {
     // Enter and Esc in the name of a new folder end its editing, not the dialog.
     const int key = event->key();
     const QWidget* focus = focusWidget();
-    if (focus && Path->viewport()->isAncestorOf(focus) &&
+    if (focus && tree_->viewport()->isAncestorOf(focus) &&
         (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)) {
         event->accept();
         return;
@@ -158,7 +160,7 @@ void TPathDlgF::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void TPathDlgF::OkbtnClick() {
+void TPathDlgF::acceptWithOk() {
     okPressed_ = true;
     accept();
 }
@@ -168,11 +170,11 @@ void TPathDlgF::selectFolder(const QString& folder) {
     const QFileInfo info(folder);
     if (!info.isDir())
         return;
-    const QModelIndex index = PathModel->index(info.absoluteFilePath());
+    const QModelIndex index = treeModel_->index(info.absoluteFilePath());
     if (!index.isValid())
         return;
     for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
-        Path->expand(parent);
-    Path->setCurrentIndex(index);
-    Path->scrollTo(index);
+        tree_->expand(parent);
+    tree_->setCurrentIndex(index);
+    tree_->scrollTo(index);
 }

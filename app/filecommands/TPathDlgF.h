@@ -6,7 +6,6 @@
 #include <QPersistentModelIndex>
 
 class QKeyEvent;
-class QMenu;
 class QLineEdit;
 class QPushButton;
 class QTreeView;
@@ -28,25 +27,20 @@ public:
     // The selected folder ending in "/"; empty when none is selected.
     QString SelectedFolder() const;
 
-    // --- Components ---
-    QLineEdit* ShowPath = nullptr;
-    QTreeView* Path = nullptr;
-    FolderTreeModel* PathModel = nullptr;
-    // The tree's menu: "Nový priečinok", a new folder under the one clicked, made the choice.
-    QMenu* PathMenu = nullptr;
-    QPushButton* Okbtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
-
-    // --- Handlers ---
-    void PathChange();
-    void OkbtnClick();
-
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Shows the chosen folder above the tree; OK only while there is one.
+    void showChosenFolder();
+    void acceptWithOk();
     void selectFolder(const QString& folder);
 
+    // Each part carries its design name as object name: the tests find them by it.
+    QLineEdit* shownFolder_ = nullptr;
+    QTreeView* tree_ = nullptr;
+    FolderTreeModel* treeModel_ = nullptr;
+    QPushButton* okButton_ = nullptr;
     bool okPressed_ = false;
     QPersistentModelIndex menuNode_;
     // A folder just renamed in place stays the choice for a moment (kRenamedHold).

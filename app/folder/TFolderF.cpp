@@ -5,6 +5,7 @@
 #include "mainwindow/TF1.h"
 #include "state/MainState.h"
 
+#include "CaughtException.h"
 #include "ProcessMessages.h"
 #include "iniout/TIniOut.h"
 #include "menuxp/MenuXpStyle.h"
@@ -43,23 +44,23 @@ TFolderF::TFolderF(QMainWindow* mainWindow)
         F1->SetFolderPanel(this, this);
     resize(167, 250);
 
-    Direct = new QTreeView(this);
-    Direct->setObjectName(QStringLiteral("Direct"));
+    tree_ = new QTreeView(this);
+    tree_->setObjectName(QStringLiteral("Direct"));
     attachNewModel();
-    Direct->setHeaderHidden(true);
-    Direct->setSelectionMode(QAbstractItemView::SingleSelection);
-    Direct->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Direct->setContextMenuPolicy(Qt::CustomContextMenu);
-    Direct->setAcceptDrops(true);
-    Direct->viewport()->setAcceptDrops(true);
-    Direct->viewport()->installEventFilter(this);
-    Direct->installEventFilter(this);
-    QPalette palette = Direct->palette();
+    tree_->setHeaderHidden(true);
+    tree_->setSelectionMode(QAbstractItemView::SingleSelection);
+    tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree_->setContextMenuPolicy(Qt::CustomContextMenu);
+    tree_->setAcceptDrops(true);
+    tree_->viewport()->setAcceptDrops(true);
+    tree_->viewport()->installEventFilter(this);
+    tree_->installEventFilter(this);
+    QPalette palette = tree_->palette();
     for (auto role : {QPalette::Highlight, QPalette::HighlightedText})
         palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
-    Direct->setPalette(palette);
-    setWidget(Direct);
-    setFocusProxy(Direct);
+    tree_->setPalette(palette);
+    setWidget(tree_);
+    setFocusProxy(tree_);
 
     init->setItems({
         QStringLiteral("FolderF;Width;180;Folder;Width;1;0"),
@@ -68,50 +69,16 @@ TFolderF::TFolderF(QMainWindow* mainWindow)
         QStringLiteral("FolderF;Left;0;Folder;Left;1;0"),
     });
 
-    PMenu = new QMenu(this);
-    PMenu->setObjectName(QStringLiteral("PMenu"));
-    QAction* search = PMenu->addAction(QStringLiteral("Vyhľadať súbory MP3\tF3"));
-    search->setObjectName(QStringLiteral("VyhadasboryMP31"));
-    connect(search, &QAction::triggered, this, &TFolderF::VyhadasboryMP31Click);
-    NewFolderItem = PMenu->addAction(FolderTreeModel::kNewFolderName);
-    NewFolderItem->setObjectName(QStringLiteral("NewFolderItem"));
-    // The panel's current folder stays: choosing the new one would search it.
-    connect(NewFolderItem, &QAction::triggered, this,
-            [this] { makeNewFolderInTree(Direct, MenuNode, false); });
-    PMenu->addSeparator();
-    if (F1) {
-        search->setIcon(F1->action(QStringLiteral("FindX"))->icon());
-        PMenu->addAction(F1->action(QStringLiteral("ConfigX")));
-    }
-    connect(Direct, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        DirectModel->followHiddenFolderSetting();
-        MenuNode = Direct->indexAt(at);
-        if (!MenuNode.isValid())
-            MenuNode = Direct->currentIndex();
-        NewFolderItem->setEnabled(MenuNode.isValid());
-        PMenu->popup(Direct->viewport()->mapToGlobal(at));
-    });
+    buildTreeMenu();
 
-    DragTimer = new QTimer(this);
-    DragTimer->setObjectName(QStringLiteral("DragTimer"));
-    DragTimer->setInterval(800);
-    DragTimer->setSingleShot(true);
-    connect(DragTimer, &QTimer::timeout, this, &TFolderF::DragTimerTimer);
+    unfoldTimer_ = new QTimer(this);
+    unfoldTimer_->setObjectName(QStringLiteral("DragTimer"));
+    unfoldTimer_->setInterval(800);
+    unfoldTimer_->setSingleShot(true);
+    connect(unfoldTimer_, &QTimer::timeout, this, &TFolderF::unfoldDropNode);
 
-    Pmenu1 = new QMenu(this);
-    Pmenu1->setObjectName(QStringLiteral("Pmenu1"));
-    if (F1) {
-        Pmenu1->addAction(QStringLiteral("&Kopírovať"), F1->action(QStringLiteral("CopyNowX")),
-                          &QAction::trigger);
-        Pmenu1->addAction(QStringLiteral("&Presunúť"), F1->action(QStringLiteral("RemoveNowX")),
-                          &QAction::trigger);
-    }
-    Pmenu1->addSeparator();
-    Pmenu1->addAction(QStringLiteral("&Zrušiť"));
-    // The drop menu has the main window's flat look (the tree's own menu keeps the desktop's).
-    MenuXpStyle::apply(Pmenu1);
-
-    FormCreate();
+    buildDropMenu();
+    restoreFolderAndPlace();
 }
 
 TFolderF::~TFolderF() {
@@ -119,11 +86,52 @@ TFolderF::~TFolderF() {
         FolderF = nullptr;
 }
 
-void TFolderF::FormCreate() {
+void TFolderF::buildTreeMenu() {
+    treeMenu_ = new QMenu(this);
+    treeMenu_->setObjectName(QStringLiteral("PMenu"));
+    QAction* search = treeMenu_->addAction(QStringLiteral("Vyhľadať súbory MP3\tF3"));
+    search->setObjectName(QStringLiteral("VyhadasboryMP31"));
+    connect(search, &QAction::triggered, this, &TFolderF::searchMp3Files);
+    newFolderItem_ = treeMenu_->addAction(FolderTreeModel::kNewFolderName);
+    newFolderItem_->setObjectName(QStringLiteral("NewFolderItem"));
+    // The panel's current folder stays: choosing the new one would search it.
+    connect(newFolderItem_, &QAction::triggered, this,
+            [this] { makeNewFolderInTree(tree_, menuNode_, false); });
+    treeMenu_->addSeparator();
+    if (F1) {
+        search->setIcon(F1->action(QStringLiteral("FindX"))->icon());
+        treeMenu_->addAction(F1->action(QStringLiteral("ConfigX")));
+    }
+    connect(tree_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        treeModel_->followHiddenFolderSetting();
+        menuNode_ = tree_->indexAt(at);
+        if (!menuNode_.isValid())
+            menuNode_ = tree_->currentIndex();
+        newFolderItem_->setEnabled(menuNode_.isValid());
+        treeMenu_->popup(tree_->viewport()->mapToGlobal(at));
+    });
+}
+
+void TFolderF::buildDropMenu() {
+    dropMenu_ = new QMenu(this);
+    dropMenu_->setObjectName(QStringLiteral("Pmenu1"));
+    if (F1) {
+        dropMenu_->addAction(QStringLiteral("&Kopírovať"), F1->action(QStringLiteral("CopyNowX")),
+                             &QAction::trigger);
+        dropMenu_->addAction(QStringLiteral("&Presunúť"), F1->action(QStringLiteral("RemoveNowX")),
+                             &QAction::trigger);
+    }
+    dropMenu_->addSeparator();
+    dropMenu_->addAction(QStringLiteral("&Zrušiť"));
+    // The drop menu has the main window's flat look (the tree's own menu keeps the desktop's).
+    MenuXpStyle::apply(dropMenu_);
+}
+
+void TFolderF::restoreFolderAndPlace() {
     init->setFileName(ProgramDir + QStringLiteral("Melvora.ini"));
     init->Load();
-    LastFolder = init->ReadString(kSection, QStringLiteral("Directory"), QDir::homePath());
-    if (QFileInfo(LastFolder).isDir() && SelectFolder(LastFolder)) {
+    storedFolder_ = init->ReadString(kSection, QStringLiteral("Directory"), QDir::homePath());
+    if (QFileInfo(storedFolder_).isDir() && SelectFolder(storedFolder_)) {
         CurrentDir = SelectedFolder();
         if (F1)
             F1->statusPanels()->setPanelText(5, CurrentDir);
@@ -132,10 +140,10 @@ void TFolderF::FormCreate() {
 }
 
 QString TFolderF::SelectedFolder() const {
-    const QModelIndex current = Direct->currentIndex();
+    const QModelIndex current = tree_->currentIndex();
     if (!current.isValid())
         return {};
-    const QString path = DirectModel->filePath(current);
+    const QString path = treeModel_->filePath(current);
     return path.isEmpty() ? QString() : withSlash(path);
 }
 
@@ -143,58 +151,58 @@ bool TFolderF::SelectFolder(const QString& folder) {
     const QFileInfo info(folder);
     if (!info.isDir())
         return false;
-    const QModelIndex index = DirectModel->index(info.absoluteFilePath());
+    const QModelIndex index = treeModel_->index(info.absoluteFilePath());
     if (!index.isValid())
         return false;
-    IgnoreChange = true;
+    selectingItself_ = true;
     for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
-        Direct->expand(parent);
-    Direct->setCurrentIndex(index);
-    Direct->scrollTo(index);
-    IgnoreChange = false;
+        tree_->expand(parent);
+    tree_->setCurrentIndex(index);
+    tree_->scrollTo(index);
+    selectingItself_ = false;
     return true;
 }
 
 void TFolderF::attachNewModel() {
-    FolderTreeModel* old = DirectModel;
+    FolderTreeModel* old = treeModel_;
     // The view makes a selection model for each model and leaves the old one to its owner.
-    QItemSelectionModel* oldSelection = Direct->selectionModel();
-    DirectModel = newFolderTreeModel(this);
-    DirectModel->setObjectName(QStringLiteral("DirectModel"));
-    Direct->setModel(DirectModel);
-    keepCurrentFolderInView(Direct, DirectModel);
-    for (int column = 1; column < DirectModel->columnCount(); ++column)
-        Direct->hideColumn(column);
-    connect(Direct->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &TFolderF::DirectChange);
+    QItemSelectionModel* oldSelection = tree_->selectionModel();
+    treeModel_ = newFolderTreeModel(this);
+    treeModel_->setObjectName(QStringLiteral("DirectModel"));
+    tree_->setModel(treeModel_);
+    keepCurrentFolderInView(tree_, treeModel_);
+    for (int column = 1; column < treeModel_->columnCount(); ++column)
+        tree_->hideColumn(column);
+    connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TFolderF::chooseSelectedFolder);
     delete oldSelection;
     delete old;
 }
 
 void TFolderF::ReRead() {
     const QString selected = SelectedFolder();
-    const QModelIndex top = Direct->rootIndex();
-    const QString topFolder = top.isValid() ? DirectModel->filePath(top) : QString();
+    const QModelIndex top = tree_->rootIndex();
+    const QString topFolder = top.isValid() ? treeModel_->filePath(top) : QString();
     // The unfolded folders, each after its parent.
     QStringList unfolded;
     const std::function<void(const QModelIndex&)> collect = [&](const QModelIndex& parent) {
-        for (int row = 0; row < DirectModel->rowCount(parent); ++row) {
-            const QModelIndex child = DirectModel->index(row, 0, parent);
-            if (Direct->isExpanded(child)) {
-                unfolded.append(DirectModel->filePath(child));
+        for (int row = 0; row < treeModel_->rowCount(parent); ++row) {
+            const QModelIndex child = treeModel_->index(row, 0, parent);
+            if (tree_->isExpanded(child)) {
+                unfolded.append(treeModel_->filePath(child));
                 collect(child);
             }
         }
     };
     collect(top);
 
-    DropNode = QPersistentModelIndex();
+    dropNode_ = QPersistentModelIndex();
     attachNewModel();
     if (!topFolder.isEmpty())
-        Direct->setRootIndex(DirectModel->index(topFolder));
+        tree_->setRootIndex(treeModel_->index(topFolder));
     for (const QString& folder : unfolded) {
-        if (const QModelIndex node = DirectModel->index(folder); node.isValid())
-            Direct->expand(node);
+        if (const QModelIndex node = treeModel_->index(folder); node.isValid())
+            tree_->expand(node);
     }
     // A selected folder that is gone leaves nothing selected; the current folder stays.
     if (!selected.isEmpty())
@@ -202,32 +210,33 @@ void TFolderF::ReRead() {
 }
 
 QString TFolderF::DropFolder() const {
-    if (!DropNode.isValid())
+    if (!dropNode_.isValid())
         return {};
-    return DirectModel->filePath(DropNode);
+    return treeModel_->filePath(dropNode_);
 }
 
-void TFolderF::DirectChange() {
+void TFolderF::chooseSelectedFolder() {
     // Selections the program makes itself are not the user's choice of folder.
-    if (IgnoreChange)
+    if (selectingItself_)
         return;
     try {
         const QString folder = SelectedFolder();
         if (F1 && !folder.isEmpty())
             F1->SetDir(folder);
     } catch (...) {
+        warnCaught(Q_FUNC_INFO);
     }
 }
 
 void TFolderF::Savedata() {
     const QString selected = SelectedFolder();
     if (!selected.isEmpty())
-        LastFolder = selected;
-    init->WriteString(kSection, QStringLiteral("Directory"), LastFolder);
+        storedFolder_ = selected;
+    init->WriteString(kSection, QStringLiteral("Directory"), storedFolder_);
     TDockPanel::Savedata();
 }
 
-void TFolderF::VyhadasboryMP31Click() {
+void TFolderF::searchMp3Files() {
     if (F1)
         F1->action(QStringLiteral("FindX"))->trigger();
 }
@@ -256,9 +265,9 @@ bool isListDrag(const QMimeData* data, QObject* source) {
 
 bool TFolderF::eventFilter(QObject* watched, QEvent* event) {
     // The search settings may have changed while the tree was out of use.
-    if (watched == Direct && event->type() == QEvent::FocusIn)
-        DirectModel->followHiddenFolderSetting();
-    if (watched != Direct->viewport())
+    if (watched == tree_ && event->type() == QEvent::FocusIn)
+        treeModel_->followHiddenFolderSetting();
+    if (watched != tree_->viewport())
         return TDockPanel::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -271,22 +280,22 @@ bool TFolderF::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::DragMove: {
         auto* move = static_cast<QDragMoveEvent*>(event);
         move->acceptProposedAction();
-        DirectDragOver(move->position().toPoint());
+        dragMovedTo(move->position().toPoint());
         return true;
     }
     case QEvent::DragLeave:
-        DragTimer->stop();
+        unfoldTimer_->stop();
         return true;
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
         if (isListDrag(drop->mimeData(), drop->source())) {
             drop->acceptProposedAction();
-            DirectDragDrop(drop->position().toPoint(),
-                           Direct->viewport()->mapToGlobal(drop->position().toPoint()));
+            linesDroppedAt(drop->position().toPoint(),
+                           tree_->viewport()->mapToGlobal(drop->position().toPoint()));
         } else {
             drop->ignore();
         }
-        DragTimer->stop();
+        unfoldTimer_->stop();
         return true;
     }
     default:
@@ -294,38 +303,41 @@ bool TFolderF::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
-void TFolderF::DirectDragOver(const QPoint& at) {
+void TFolderF::dragMovedTo(const QPoint& at) {
     try {
-        const QModelIndex node = Direct->indexAt(at);
+        const QModelIndex node = tree_->indexAt(at);
         platform::processMessages();
-        if (QPersistentModelIndex(node) != DropNode) {
-            DragTimer->stop();
-            DragTimer->start();
-            DropNode = node;
+        if (QPersistentModelIndex(node) != dropNode_) {
+            unfoldTimer_->stop();
+            unfoldTimer_->start();
+            dropNode_ = node;
         }
     } catch (...) {
+        warnCaught(Q_FUNC_INFO);
     }
 }
 
-void TFolderF::DragTimerTimer() {
+void TFolderF::unfoldDropNode() {
     try {
-        if (DropNode.isValid() && !Direct->isExpanded(DropNode))
-            Direct->expand(DropNode);
-        Direct->viewport()->update();
+        if (dropNode_.isValid() && !tree_->isExpanded(dropNode_))
+            tree_->expand(dropNode_);
+        tree_->viewport()->update();
         platform::processMessages();
     } catch (...) {
+        warnCaught(Q_FUNC_INFO);
     }
-    DragTimer->stop();
+    unfoldTimer_->stop();
 }
 
-void TFolderF::DirectDragDrop(const QPoint& at, const QPoint& globalAt) {
+void TFolderF::linesDroppedAt(const QPoint& at, const QPoint& globalAt) {
     try {
-        const QModelIndex node = Direct->indexAt(at);
+        const QModelIndex node = tree_->indexAt(at);
         platform::processMessages();
-        DropNode = node;
+        dropNode_ = node;
         const QString folder = DropFolder();
         if (!folder.isEmpty() && QFileInfo(folder).isDir())
-            Pmenu1->popup(globalAt);
+            dropMenu_->popup(globalAt);
     } catch (...) {
+        warnCaught(Q_FUNC_INFO);
     }
 }

@@ -38,40 +38,42 @@ public:
     // without a final "/"; empty when none.
     QString DropFolder() const;
 
-    // --- Components ---
-    QTreeView* Direct = nullptr;
-    FolderTreeModel* DirectModel = nullptr;
-    QMenu* PMenu = nullptr;
-    // "Nový priečinok" of PMenu: a new folder under the folder the menu was opened on.
-    QAction* NewFolderItem = nullptr;
-    QTimer* DragTimer = nullptr;
-    QMenu* Pmenu1 = nullptr;
-
-    // --- State ---
-    QString LastFolder;
-    QPersistentModelIndex DropNode;
-    // The node the tree's menu was last opened on.
-    QPersistentModelIndex MenuNode;
-
-    // --- Handlers ---
-    void FormCreate();
-    void DirectChange();
-    void DragTimerTimer();
-    void VyhadasboryMP31Click();
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildTreeMenu();
+    void buildDropMenu();
+    // Selects the stored folder and makes it the current one; puts the panel in its place.
+    void restoreFolderAndPlace();
     // A new model for the tree, its folders read from the disk as they are shown.
     void attachNewModel();
+    // The user chose a folder in the tree: it becomes the main window's current folder.
+    void chooseSelectedFolder();
+    void searchMp3Files();
     // A drag moves over the tree: restarts the unfolding timer when the node changed.
-    void DirectDragOver(const QPoint& at);
+    void dragMovedTo(const QPoint& at);
+    void unfoldDropNode();
     // Lines of the file list were dropped at at (viewport coordinates).
-    void DirectDragDrop(const QPoint& at, const QPoint& globalAt);
+    void linesDroppedAt(const QPoint& at, const QPoint& globalAt);
 
+    // Each part carries its design name as object name: the tests find them by it.
+    QTreeView* tree_ = nullptr;
+    FolderTreeModel* treeModel_ = nullptr;
+    QMenu* treeMenu_ = nullptr;
+    // "Nový priečinok" of the tree's menu: a new folder under the folder the menu was opened on.
+    QAction* newFolderItem_ = nullptr;
+    QTimer* unfoldTimer_ = nullptr;
+    QMenu* dropMenu_ = nullptr;
+
+    // The folder last read from or written to the settings.
+    QString storedFolder_;
+    // The node a drag last moved over.
+    QPersistentModelIndex dropNode_;
+    // The node the tree's menu was last opened on.
+    QPersistentModelIndex menuNode_;
     // True while the program itself changes the tree's selection.
-    bool IgnoreChange = false;
+    bool selectingItself_ = false;
 };
 
 // The folder panel, set when it is created.

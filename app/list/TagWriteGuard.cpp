@@ -1,5 +1,7 @@
 #include "list/TagWriteGuard.h"
 
+#include "CaughtException.h"
+
 #include <utility>
 #include <vector>
 
@@ -25,6 +27,8 @@ TagWriteGuard::~TagWriteGuard() {
         try {
             work();
         } catch (...) {
+            // The other works still run.
+            warnCaught(Q_FUNC_INFO);
         }
     }
 }

@@ -13,6 +13,7 @@
 #include "state/Pictures.h"
 
 #include "Application.h"
+#include "CaughtException.h"
 #include "Cp1250.h"
 #include "MessageBox.h"
 #include "Ormlet.h"
@@ -478,11 +479,13 @@ void TF1::FormCreate() {
     try {
         pole->LoadTable();
     } catch (const DnArrayIoError&) {
+        warnCaught(Q_FUNC_INFO);
     }
     Moduls->setFileName(ProgramDir + QStringLiteral("Moduls.dat"));
     try {
         Moduls->LoadTable();
     } catch (const DnArrayIoError&) {
+        warnCaught(Q_FUNC_INFO);
     }
 
     step([this] { LoadConfig(); });
@@ -542,6 +545,7 @@ void TF1::ExitXExecute() {
     try {
         close();
     } catch (...) {
+        warnCaught(Q_FUNC_INFO);
         QCoreApplication::quit();
     }
 }
@@ -666,6 +670,7 @@ bool TF1::LoadTag(int index, qint64 knownSize) {
         lview->model()->addLine(std::move(line->cells), index, line->tagState);
         return true;
     } catch (...) {
+        warnCaught(Q_FUNC_INFO);
         return false;
     }
 }
@@ -691,6 +696,7 @@ void TF1::UpdateLine(int line) {
         model->setCells(line, read->cells);
         model->setImageIndex(line, read->tagState);
     } catch (...) {
+        warnCaught(Q_FUNC_INFO);
     }
 }
 
@@ -791,6 +797,7 @@ void TF1::refreshTagPanel(const QString& shown, const QString& path) {
     try {
         view->UpdateData(path);
     } catch (...) {
+        warnCaught(Q_FUNC_INFO);
     }
 }
 
@@ -833,6 +840,7 @@ void TF1::lviewSelectItem(bool selected) {
         try {
             view->UpdateData(GetFilename(SelectedLine));
         } catch (...) {
+            warnCaught(Q_FUNC_INFO);
         }
         SetReady(true);
     }
@@ -906,6 +914,7 @@ void TF1::SearchView(int column) {
         if (columnSearch_)
             columnSearch_->Execute(column);
     } catch (...) {
+        warnCaught(Q_FUNC_INFO);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "mainwindow/LiveSettings.h"
 #include "state/MainState.h"
 
+#include "CaughtException.h"
 #include "PathBytes.h"
 #include "ProcessMessages.h"
 
@@ -183,6 +184,7 @@ void TF1::ApplyNotice(const QList<ChangeNotice::Entry>& entries) {
         }
     } catch (...) {
         // The rest of the notice is dropped; the window still ends ready.
+        warnCaught(Q_FUNC_INFO);
     }
     if (searchWindow_)
         searchWindow_->StopUpdate();

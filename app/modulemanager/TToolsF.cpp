@@ -7,6 +7,7 @@
 #include "state/MainState.h"
 
 #include "Application.h"
+#include "CaughtException.h"
 #include "MessageBox.h"
 #include "ModuleInfo.h"
 #include "Registry.h"
@@ -254,6 +255,7 @@ void TToolsF::LoadToolFile() {
             addFile(it.key(), it.value());
     } catch (...) {
         // The list keeps what it has so far.
+        warnCaught(Q_FUNC_INFO);
     }
 }
 
@@ -308,6 +310,7 @@ void TToolsF::keepLastFolder(const QString& folder) const {
         if (registry.openKey(kLastFolderKey, true))
             registry.writeString(QString(), folder);
     } catch (const RegistryError&) {
+        warnCaught(Q_FUNC_INFO);
     }
 }
 
@@ -368,6 +371,7 @@ void TToolsF::CancelBtnClick() {
     try {
         main_->moduleTable()->LoadTable();
     } catch (const DnArrayIoError&) {
+        warnCaught(Q_FUNC_INFO);
     }
     reject();
 }

@@ -4,6 +4,7 @@
 #include "modules/ModuleTable.h"
 
 #include "Bstr.h"
+#include "CaughtException.h"
 #include "Records.h"
 
 #include <QScopedValueRollback>
@@ -46,6 +47,8 @@ ModuleHost::Outcome ModuleHost::Run(int row, const QString& files, void* parentW
         bstr::Owned list(files.toStdU16String());
         operation(parentWindow, list.get());
     } catch (...) {
+        // The user is told the operation failed; what the module threw shows as a warning.
+        warnCaught(Q_FUNC_INFO);
         return {Outcome::Failed, {}};
     }
     return {Outcome::Ran, {}};

@@ -12,6 +12,7 @@
 #include "state/MainState.h"
 
 #include "Application.h"
+#include "CaughtException.h"
 #include "Ormlet.h"
 #include "PathBytes.h"
 #include "atwinamp/TATWinAmpDriver.h"
@@ -24,8 +25,6 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
-#include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
@@ -152,14 +151,12 @@ TDisplay* digit(QWidget* parent, const TimeRow& row, int index) {
     return display;
 }
 
-QFrame* timeRow(QWidget* parent, const TimeRow& row, std::array<TDisplay*, 5>& digits,
-                QLabel*& colon1, QLabel*& colon2) {
+void timeRow(QWidget* parent, const TimeRow& row, std::array<TDisplay*, 5>& digits) {
     QFrame* panel = blackPanel(parent, row.panel, row.place);
-    colon1 = colon(panel, row, 0);
-    colon2 = colon(panel, row, 1);
+    colon(panel, row, 0);
+    colon(panel, row, 1);
     for (int i = 0; i < int(digits.size()); ++i)
         digits[size_t(i)] = digit(panel, row, i);
-    return panel;
 }
 
 void showDigits(const std::array<TDisplay*, 5>& displays, int seconds) {
@@ -173,8 +170,7 @@ void showDigits(const std::array<TDisplay*, 5>& displays, int seconds) {
 TPlayerF::TPlayerF(QWidget* parent, MediaEngine* engine)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      Wplayer(engine ? engine : new QtMediaEngine), APlayer(new TATWinAmpDriver(this)),
-      Tag1Buf(std::make_unique<TTag1Rec>()), Tag2Buf(std::make_unique<TTag2Rec>()) {
+      tag1Record_(std::make_unique<TTag1Rec>()), tag2Record_(std::make_unique<TTag2Rec>()) {
     PlayerF = this;
     setObjectName(QStringLiteral("PlayerF"));
     setWindowTitle(QStringLiteral("Prehrávač"));
@@ -187,50 +183,52 @@ TPlayerF::TPlayerF(QWidget* parent, MediaEngine* engine)
     bold.setBold(true);
     setFont(bold);
 
-    Wplayer->setParent(this);
-    Wplayer->setObjectName(QStringLiteral("Wplayer"));
-    APlayer->setObjectName(QStringLiteral("APlayer"));
-    core_ = new PlayerCore(*Wplayer, *APlayer, this);
+    MediaEngine* internal = engine ? engine : new QtMediaEngine;
+    internal->setParent(this);
+    internal->setObjectName(QStringLiteral("Wplayer"));
+    auto* outside = new TATWinAmpDriver(this);
+    outside->setObjectName(QStringLiteral("APlayer"));
+    core_ = new PlayerCore(*internal, *outside, this);
     for (const QIcon& picture : playerpictures::images())
-        img.add(picture);
+        pictures_.add(picture);
 
     buildDisplays();
     buildControls();
     showState(PlayerState::Stopped);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(100);
-    connect(Timer1, &QTimer::timeout, this, &TPlayerF::Timer1Timer);
+    pollTimer_ = new QTimer(this);
+    pollTimer_->setObjectName(QStringLiteral("Timer1"));
+    pollTimer_->setInterval(100);
+    connect(pollTimer_, &QTimer::timeout, core_, &PlayerCore::poll);
 
     connect(core_, &PlayerCore::stateChanged, this, &TPlayerF::showState);
-    connect(core_, &PlayerCore::positionShown, this, &TPlayerF::ShowTime);
-    connect(core_, &PlayerCore::lengthShown, this, &TPlayerF::ShowDS);
+    connect(core_, &PlayerCore::positionShown, this, &TPlayerF::showPosition);
+    connect(core_, &PlayerCore::lengthShown, this, &TPlayerF::showLength);
     // After the engine's own signal has returned: the error box runs a message loop.
     connect(core_, &PlayerCore::engineError, this, &TPlayerF::reportEngineError,
             Qt::QueuedConnection);
-    new ProgressBinding(*Progress, *core_, this);
+    new ProgressBinding(*progressBar_, *core_, this);
 
-    init = new TIniOut(this);
-    init->setObjectName(QStringLiteral("init"));
-    init->setItems({
+    settings_ = new TIniOut(this);
+    settings_->setObjectName(QStringLiteral("init"));
+    settings_->setItems({
         QStringLiteral("VolBar;Position;30000;Player;Volume;1;0"),
         QStringLiteral("PlayerF;Left;100;Player;Left;1;0"),
         QStringLiteral("PlayerF;Top;100;Player;Top;1;0"),
     });
-    init->setFileName(ProgramDir + QStringLiteral("Melvora.ini"));
-    init->Load();
+    settings_->setFileName(ProgramDir + QStringLiteral("Melvora.ini"));
+    settings_->Load();
     // The volume is the engine's own, so taking the loaded position now changes nothing
     // audible; every play applies it again.
-    VolBarChange();
-    connect(VolBar, &QSlider::valueChanged, this, &TPlayerF::VolBarChange);
+    applyVolume();
+    connect(volumeBar_, &QSlider::valueChanged, this, &TPlayerF::applyVolume);
 
     if (F1)
         F1->SetPlayer(this);
 }
 
 TPlayerF::~TPlayerF() {
-    Timer1->stop();
+    pollTimer_->stop();
     if (F1)
         F1->Detach(this);
     if (PlayerF == this)
@@ -238,77 +236,77 @@ TPlayerF::~TPlayerF() {
 }
 
 void TPlayerF::buildDisplays() {
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(kPanel1);
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Panel1->setAutoFillBackground(true);
-    Panel1->setPalette(blackPalette(Qt::black));
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setGeometry(kPanel1);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setAutoFillBackground(true);
+    panel->setPalette(blackPalette(Qt::black));
 
-    img1 = new QLabel(Panel1);
-    img1->setObjectName(QStringLiteral("img1"));
-    img1->setGeometry(QRect(kStatePicture, QSize(16, 16)));
+    statePicture_ = new QLabel(panel);
+    statePicture_->setObjectName(QStringLiteral("img1"));
+    statePicture_->setGeometry(QRect(kStatePicture, QSize(16, 16)));
 
-    Panel2 = timeRow(Panel1, kPositionRow, D, Label1, Label2);
-    Panel3 = timeRow(Panel1, kLengthRow, DS, Label3, Label4);
+    timeRow(panel, kPositionRow, positionDigits_);
+    timeRow(panel, kLengthRow, lengthDigits_);
 
-    TagInfo = new QLabel(Panel1);
-    TagInfo->setObjectName(QStringLiteral("TagInfo"));
-    TagInfo->setGeometry(kTagInfo);
-    TagInfo->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    TagInfo->setTextFormat(Qt::PlainText);
-    TagInfo->setAutoFillBackground(true);
-    TagInfo->setPalette(blackPalette(colourOf(kLime)));
-    TagInfo->setIndent(3);
+    caption_ = new QLabel(panel);
+    caption_->setObjectName(QStringLiteral("TagInfo"));
+    caption_->setGeometry(kTagInfo);
+    caption_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    caption_->setTextFormat(Qt::PlainText);
+    caption_->setAutoFillBackground(true);
+    caption_->setPalette(blackPalette(colourOf(kLime)));
+    caption_->setIndent(3);
     QFont arial(QStringLiteral("Arial"));
     arial.setPixelSize(11);
-    TagInfo->setFont(arial);
+    caption_->setFont(arial);
 }
 
 void TPlayerF::buildControls() {
     const QPalette desktop = desktopPalette();
 
-    VolBar = new QSlider(Qt::Vertical, this);
-    VolBar->setObjectName(QStringLiteral("VolBar"));
-    VolBar->setGeometry(kVolBar);
-    VolBar->setPalette(desktop);
-    VolBar->setRange(0, 65535);
-    VolBar->setSingleStep(1000);
-    VolBar->setPageStep(6554);
-    VolBar->setTickPosition(QSlider::NoTicks);
+    volumeBar_ = new QSlider(Qt::Vertical, this);
+    volumeBar_->setObjectName(QStringLiteral("VolBar"));
+    volumeBar_->setGeometry(kVolBar);
+    volumeBar_->setPalette(desktop);
+    volumeBar_->setRange(0, 65535);
+    volumeBar_->setSingleStep(1000);
+    volumeBar_->setPageStep(6554);
+    volumeBar_->setTickPosition(QSlider::NoTicks);
     // Position 0 at the top; the up key and the wheel turned away move the bar up.
-    VolBar->setInvertedAppearance(true);
-    VolBar->setInvertedControls(true);
-    VolBar->setValue(65535);
+    volumeBar_->setInvertedAppearance(true);
+    volumeBar_->setInvertedControls(true);
+    volumeBar_->setValue(65535);
 
     // Flat buttons of 23 x 22 on a panel of the desktop's colour: the dark pictures need a
     // light ground.
-    BTNPanel = new QWidget(this);
-    BTNPanel->setObjectName(QStringLiteral("BTNPanel"));
-    BTNPanel->setGeometry(kButtons);
-    BTNPanel->setPalette(desktop);
-    BTNPanel->setAutoFillBackground(true);
-    ToolBar1 = new QWidget(BTNPanel);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setGeometry(0, 0, kButtons.width(), kButtons.height());
+    auto* buttonPanel = new QWidget(this);
+    buttonPanel->setObjectName(QStringLiteral("BTNPanel"));
+    buttonPanel->setGeometry(kButtons);
+    buttonPanel->setPalette(desktop);
+    buttonPanel->setAutoFillBackground(true);
+    auto* buttons = new QWidget(buttonPanel);
+    buttons->setObjectName(QStringLiteral("ToolBar1"));
+    buttons->setGeometry(0, 0, kButtons.width(), kButtons.height());
 
     const struct {
         QAction** action;
         const char* name;
         const char* hint;
-        void (TPlayerF::*handler)();
+        void (PlayerCore::*command)();
     } actions[] = {
-        {&PlayX, "PlayX", "Prehrať", &TPlayerF::PlayXExecute},
-        {&PauseX, "PauseX", "Pozastaviť", &TPlayerF::PauseXExecute},
-        {&StopX, "StopX", "Zastaviť", &TPlayerF::StopXExecute},
+        {&playAction_, "PlayX", "Prehrať", &PlayerCore::play},
+        {&pauseAction_, "PauseX", "Pozastaviť", &PlayerCore::pause},
+        {&stopAction_, "StopX", "Zastaviť", &PlayerCore::stop},
     };
     int x = 1;
     for (const auto& a : actions) {
         auto* action = new QAction(QLatin1String(a.name), this);
         action->setObjectName(QLatin1String(a.name));
         action->setToolTip(QString::fromUtf8(a.hint));
-        connect(action, &QAction::triggered, this, a.handler);
-        auto* button = new QToolButton(ToolBar1);
+        connect(action, &QAction::triggered, core_, a.command);
+        auto* button = new QToolButton(buttons);
         button->setDefaultAction(action);
         button->setAutoRaise(true);
         button->setIconSize(QSize(16, 16));
@@ -318,13 +316,13 @@ void TPlayerF::buildControls() {
         *a.action = action;
     }
 
-    Progress = new QScrollBar(Qt::Horizontal, this);
-    Progress->setObjectName(QStringLiteral("Progress"));
-    Progress->setGeometry(kProgress);
-    Progress->setPalette(desktop);
-    Progress->setRange(0, 100);
-    Progress->setPageStep(10);
-    Progress->setSingleStep(1);
+    progressBar_ = new QScrollBar(Qt::Horizontal, this);
+    progressBar_->setObjectName(QStringLiteral("Progress"));
+    progressBar_->setGeometry(kProgress);
+    progressBar_->setPalette(desktop);
+    progressBar_->setRange(0, 100);
+    progressBar_->setPageStep(10);
+    progressBar_->setSingleStep(1);
 }
 
 int TPlayerF::ImageIndex(const QObject* shown) {
@@ -334,13 +332,14 @@ int TPlayerF::ImageIndex(const QObject* shown) {
 void TPlayerF::showState(PlayerState state) {
     const StatePictures pictures = picturesOf(state);
     const std::pair<QAction*, int> buttons[] = {
-        {PlayX, pictures.play}, {PauseX, pictures.pause}, {StopX, pictures.stop}};
+        {playAction_, pictures.play}, {pauseAction_, pictures.pause}, {stopAction_, pictures.stop}};
     for (const auto& [action, index] : buttons) {
-        action->setIcon(img.icon(index));
+        action->setIcon(pictures_.icon(index));
         action->setProperty(kImageIndex, index);
     }
-    img1->setPixmap(img.icon(pictures.state).pixmap(QSize(16, 16), devicePixelRatioF()));
-    img1->setProperty(kImageIndex, pictures.state);
+    statePicture_->setPixmap(
+        pictures_.icon(pictures.state).pixmap(QSize(16, 16), devicePixelRatioF()));
+    statePicture_->setProperty(kImageIndex, pictures.state);
 }
 
 PlayerCore::Engine TPlayerF::chosenEngine() const {
@@ -362,7 +361,7 @@ QString TPlayerF::outsideProgram() const {
 }
 
 void TPlayerF::Execute(const QString& FileName) {
-    ShowText(FileName);
+    showCaptionOf(FileName);
     // A change of engine in the settings takes effect here; a hidden window has already
     // closed its engine.
     core_->chooseEngine(chosenEngine(), isVisible());
@@ -376,77 +375,61 @@ void TPlayerF::Execute(const QString& FileName) {
         F1->activateWindow();
     }
     core_->start(FileName);
-    Timer1->start();
+    pollTimer_->start();
 }
 
-void TPlayerF::ShowText(const QString& FileName) {
-    const QByteArray path = platform::encodePath(FileName);
+void TPlayerF::showCaptionOf(const QString& fileName) {
+    const QByteArray path = platform::encodePath(fileName);
     QString text;
     bool found = false;
     if (setting(LiveOption::SecondTag)) {
-        TTag2Rec* tag = Tag2Buf.get();
+        TTag2Rec* tag = tag2Record_.get();
         if (GetTAG2(path.constData(), &tag) == tsOk) {
-            text = (tag2Text(*Tag2Buf, TagField::Artist) + QStringLiteral(" - ") +
-                    tag2Text(*Tag2Buf, TagField::Title))
+            text = (tag2Text(*tag2Record_, TagField::Artist) + QStringLiteral(" - ") +
+                    tag2Text(*tag2Record_, TagField::Title))
                        .left(255);
             found = true;
         }
     }
     if (!found) {
-        TTag1Rec* tag = Tag1Buf.get();
+        TTag1Rec* tag = tag1Record_.get();
         if (GetTAG1(path.constData(), &tag) == tsOk) {
-            text = tag1Text(*Tag1Buf, TagField::Artist) + QStringLiteral(" - ") +
-                   tag1Text(*Tag1Buf, TagField::Title);
+            text = tag1Text(*tag1Record_, TagField::Artist) + QStringLiteral(" - ") +
+                   tag1Text(*tag1Record_, TagField::Title);
             found = true;
         }
     }
     if (!found)
-        text = platform::shownPath(QFileInfo(FileName).fileName());
+        text = platform::shownPath(QFileInfo(fileName).fileName());
 
-    tagText_ = text;
+    captionText_ = text;
     // One line in the panel, shortened with "…" where it is too long; the hint shows it whole.
     QString line = text;
     for (QChar& c : line) {
         if (c.unicode() < 0x20)
             c = QLatin1Char(' ');
     }
-    TagInfo->setText(TagInfo->fontMetrics().elidedText(
-        line, Qt::ElideRight, TagInfo->contentsRect().width() - 2 * TagInfo->indent()));
-    TagInfo->setToolTip(plainToolTip(text));
+    caption_->setText(caption_->fontMetrics().elidedText(
+        line, Qt::ElideRight, caption_->contentsRect().width() - 2 * caption_->indent()));
+    caption_->setToolTip(plainToolTip(text));
 }
 
-void TPlayerF::ShowTime(int Seconds) {
-    showDigits(D, Seconds);
+void TPlayerF::showPosition(int seconds) {
+    showDigits(positionDigits_, seconds);
 }
 
-void TPlayerF::ShowDS(int Seconds) {
-    showDigits(DS, Seconds);
+void TPlayerF::showLength(int seconds) {
+    showDigits(lengthDigits_, seconds);
 }
 
-void TPlayerF::PlayXExecute() {
-    core_->play();
-}
-
-void TPlayerF::PauseXExecute() {
-    core_->pause();
-}
-
-void TPlayerF::StopXExecute() {
-    core_->stop();
-}
-
-void TPlayerF::Timer1Timer() {
-    core_->poll();
-}
-
-void TPlayerF::VolBarChange() {
-    core_->setVolumePosition(VolBar->value());
+void TPlayerF::applyVolume() {
+    core_->setVolumePosition(volumeBar_->value());
 }
 
 void TPlayerF::reportEngineError(const QString& text) {
     try {
         throw MediaEngineError(
-            (platform::shownPath(PlayFile()) + QStringLiteral(": ") + text).toStdString());
+            (platform::shownPath(playFile()) + QStringLiteral(": ") + text).toStdString());
     } catch (...) {
         Application::reportCurrentException();
     }
@@ -473,22 +456,25 @@ void TPlayerF::Activate() {
 
 void TPlayerF::SaveData() {
     try {
-        init->Save();
+        settings_->Save();
     } catch (...) {
+        warnCaught(Q_FUNC_INFO);
     }
-    Timer1->stop();
+    pollTimer_->stop();
     try {
         core_->closeEngine();
     } catch (...) {
+        warnCaught(Q_FUNC_INFO);
     }
 }
 
 void TPlayerF::closeEvent(QCloseEvent* event) {
     try {
-        init->Save();
-        Timer1->stop();
+        settings_->Save();
+        pollTimer_->stop();
         core_->closeEngine();
     } catch (...) {
+        warnCaught(Q_FUNC_INFO);
         event->ignore();
         return;
     }

@@ -13,12 +13,10 @@
 
 class MediaEngine;
 class QAction;
-class QFrame;
 class QLabel;
 class QScrollBar;
 class QSlider;
 class QTimer;
-class TATWinAmpDriver;
 class TDisplay;
 class TIniOut;
 
@@ -45,50 +43,14 @@ public:
     void SaveData() override;
     void Activate() override;
 
-    // --- Components (objectNames as the settings store knows them) ---
-    QFrame* Panel1 = nullptr;
-    QLabel* img1 = nullptr; // the state picture
-    QFrame* Panel2 = nullptr;
-    std::array<TDisplay*, 5> D{}; // D1 to D5: the position, h:mm:ss
-    QFrame* Panel3 = nullptr;
-    std::array<TDisplay*, 5> DS{}; // DS1 to DS5: the track length
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* TagInfo = nullptr;
-    QSlider* VolBar = nullptr; // 0 at the top: full volume
-    QWidget* BTNPanel = nullptr;
-    QWidget* ToolBar1 = nullptr; // the play, pause and stop buttons
-    QAction* PlayX = nullptr;
-    QAction* PauseX = nullptr;
-    QAction* StopX = nullptr;
-    QScrollBar* Progress = nullptr;
-    QTimer* Timer1 = nullptr;
-    MediaEngine* Wplayer = nullptr;
-    TATWinAmpDriver* APlayer = nullptr;
-    TIniOut* init = nullptr;
-    ImageList img;
-
     // The engine in use: none before the first Execute.
-    PlayerCore::Engine PlayerEngine() const { return core_->engine(); }
+    PlayerCore::Engine engineInUse() const { return core_->engine(); }
     // The file being played.
-    QString PlayFile() const { return core_->playFile(); }
-    // The full text of TagInfo (the panel may show it shortened); also its hint.
-    QString TagText() const { return tagText_; }
+    QString playFile() const { return core_->playFile(); }
+    // The full text of the caption "TagInfo" (the panel may show it shortened); also its hint.
+    QString captionText() const { return captionText_; }
     // The picture index an action or the state picture shows.
     static int ImageIndex(const QObject* shown);
-
-    // --- Handlers ---
-    void PlayXExecute();
-    void PauseXExecute();
-    void StopXExecute();
-    void Timer1Timer();
-    void VolBarChange();
-    void ShowText(const QString& FileName);
-    // A time in seconds on the five position digits, and on the five length digits.
-    void ShowTime(int Seconds);
-    void ShowDS(int Seconds);
 
 protected:
     // The user closes the window: the settings are saved and the engine closed first; when
@@ -99,7 +61,12 @@ private:
     void buildDisplays();
     void buildControls();
     void showState(PlayerState state);
-    void setPicture(QObject* shown, int index);
+    // The caption: the file's artist and title, or its name.
+    void showCaptionOf(const QString& fileName);
+    // A time in seconds on the five position digits, and on the five length digits.
+    void showPosition(int seconds);
+    void showLength(int seconds);
+    void applyVolume();
     // Reports an engine failure through the program-wide error box.
     void reportEngineError(const QString& text);
     // The engine and the outside program the settings dialog chooses.
@@ -107,13 +74,26 @@ private:
     QString outsideProgram() const;
     // Brings back onto a screen a place saved on a screen that is gone.
     void keepOnScreen();
-    void stopPlayer();
 
     PlayerCore* core_ = nullptr;
-    QString tagText_;
+    // Each control carries its design name as object name: the settings store finds the volume
+    // bar by it, the tests find every part by it.
+    ImageList pictures_;
+    QLabel* statePicture_ = nullptr;
+    std::array<TDisplay*, 5> positionDigits_{}; // h:mm:ss
+    std::array<TDisplay*, 5> lengthDigits_{};
+    QLabel* caption_ = nullptr;
+    QString captionText_;
+    QSlider* volumeBar_ = nullptr; // 0 at the top: full volume
+    QAction* playAction_ = nullptr;
+    QAction* pauseAction_ = nullptr;
+    QAction* stopAction_ = nullptr;
+    QScrollBar* progressBar_ = nullptr;
+    QTimer* pollTimer_ = nullptr;
+    TIniOut* settings_ = nullptr; // section [Player] of "Melvora.ini"
     // The records the caption's tags are read into; never the main window's.
-    std::unique_ptr<TTag1Rec> Tag1Buf;
-    std::unique_ptr<TTag2Rec> Tag2Buf;
+    std::unique_ptr<TTag1Rec> tag1Record_;
+    std::unique_ptr<TTag2Rec> tag2Record_;
 };
 
 // The one window, created by the program entry; set while it exists.

@@ -67,99 +67,99 @@ TTagerF::TTagerF(QWidget* parent) : QDialog(parent) {
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setModal(true);
 
-    nbook = new QStackedWidget(this);
-    nbook->setObjectName(QStringLiteral("nbook"));
+    pages_ = new QStackedWidget(this);
+    pages_->setObjectName(QStringLiteral("nbook"));
 
     auto* options = new QWidget;
     options->setObjectName(QStringLiteral("0"));
-    AllFiles = new QCheckBox(u("Použiť zmeny v ID3 Tag  pre všetky označené súbory"), options);
-    AllFiles->setObjectName(QStringLiteral("AllFiles"));
-    AllFiles->setChecked(true);
-    Gbox1 = new QGroupBox(options);
-    Gbox1->setObjectName(QStringLiteral("Gbox1"));
-    Chlist1 = new QListWidget(Gbox1);
-    Chlist1->setObjectName(QStringLiteral("Chlist1"));
+    allSelected_ = new QCheckBox(u("Použiť zmeny v ID3 Tag  pre všetky označené súbory"), options);
+    allSelected_->setObjectName(QStringLiteral("AllFiles"));
+    allSelected_->setChecked(true);
+    itemsGroup_ = new QGroupBox(options);
+    itemsGroup_->setObjectName(QStringLiteral("Gbox1"));
+    items_ = new QListWidget(itemsGroup_);
+    items_->setObjectName(QStringLiteral("Chlist1"));
     for (const TagField field : kItems) {
-        auto* item = new QListWidgetItem(captionOf(field), Chlist1);
+        auto* item = new QListWidgetItem(captionOf(field), items_);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
         item->setCheckState(Qt::Checked);
     }
-    Sel = new QPushButton(u("Označiť všetko"), Gbox1);
-    Sel->setObjectName(QStringLiteral("Sel"));
-    UnSel = new QPushButton(u("Odznačiť všetko"), Gbox1);
-    UnSel->setObjectName(QStringLiteral("UnSel"));
+    auto* tickAll = new QPushButton(u("Označiť všetko"), itemsGroup_);
+    tickAll->setObjectName(QStringLiteral("Sel"));
+    auto* clearAll = new QPushButton(u("Odznačiť všetko"), itemsGroup_);
+    clearAll->setObjectName(QStringLiteral("UnSel"));
     auto* buttons = new QVBoxLayout;
-    buttons->addWidget(Sel);
-    buttons->addWidget(UnSel);
+    buttons->addWidget(tickAll);
+    buttons->addWidget(clearAll);
     buttons->addStretch();
-    auto* groupLayout = new QHBoxLayout(Gbox1);
-    groupLayout->addWidget(Chlist1, 1);
+    auto* groupLayout = new QHBoxLayout(itemsGroup_);
+    groupLayout->addWidget(items_, 1);
     groupLayout->addLayout(buttons);
     auto* optionsLayout = new QVBoxLayout(options);
-    optionsLayout->addWidget(AllFiles);
-    optionsLayout->addWidget(Gbox1, 1);
-    nbook->addWidget(options);
+    optionsLayout->addWidget(allSelected_);
+    optionsLayout->addWidget(itemsGroup_, 1);
+    pages_->addWidget(options);
 
     auto* progress = new QWidget;
     progress->setObjectName(QStringLiteral("1"));
-    Label2 = new QLabel(u("Zapisujem ID3 Tag, prosím čakajte..."), progress);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    FileN = new QLabel(progress);
-    FileN->setObjectName(QStringLiteral("FileN"));
+    progressText_ = new QLabel(u("Zapisujem ID3 Tag, prosím čakajte..."), progress);
+    progressText_->setObjectName(QStringLiteral("Label2"));
+    fileName_ = new QLabel(progress);
+    fileName_->setObjectName(QStringLiteral("FileN"));
     // A file name may hold "<": never rich text.
-    FileN->setTextFormat(Qt::PlainText);
-    Label2->setTextFormat(Qt::PlainText);
-    pbar = new QProgressBar(progress);
-    pbar->setObjectName(QStringLiteral("pbar"));
-    pbar->setRange(0, 100);
+    fileName_->setTextFormat(Qt::PlainText);
+    progressText_->setTextFormat(Qt::PlainText);
+    progressBar_ = new QProgressBar(progress);
+    progressBar_->setObjectName(QStringLiteral("pbar"));
+    progressBar_->setRange(0, 100);
     auto* progressLayout = new QVBoxLayout(progress);
     progressLayout->addStretch();
-    progressLayout->addWidget(Label2);
-    progressLayout->addWidget(FileN);
-    progressLayout->addWidget(pbar);
+    progressLayout->addWidget(progressText_);
+    progressLayout->addWidget(fileName_);
+    progressLayout->addWidget(progressBar_);
     progressLayout->addStretch();
-    nbook->addWidget(progress);
+    pages_->addWidget(progress);
 
-    auto* Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    SaveBtn = new QPushButton(u("Uložiť"), Panel1);
-    SaveBtn->setObjectName(QStringLiteral("SaveBtn"));
-    SaveBtn->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    SaveBtn->setAutoDefault(false);
-    BitBtn2 = new QPushButton(u("Zrušiť"), Panel1);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    BitBtn2->setAutoDefault(false);
-    auto* panelLayout = new QHBoxLayout(Panel1);
+    auto* buttonPanel = new QWidget(this);
+    buttonPanel->setObjectName(QStringLiteral("Panel1"));
+    saveButton_ = new QPushButton(u("Uložiť"), buttonPanel);
+    saveButton_->setObjectName(QStringLiteral("SaveBtn"));
+    saveButton_->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    saveButton_->setAutoDefault(false);
+    cancelButton_ = new QPushButton(u("Zrušiť"), buttonPanel);
+    cancelButton_->setObjectName(QStringLiteral("BitBtn2"));
+    cancelButton_->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    cancelButton_->setAutoDefault(false);
+    auto* panelLayout = new QHBoxLayout(buttonPanel);
     panelLayout->addStretch();
-    panelLayout->addWidget(SaveBtn);
-    panelLayout->addWidget(BitBtn2);
+    panelLayout->addWidget(saveButton_);
+    panelLayout->addWidget(cancelButton_);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(nbook, 1);
-    layout->addWidget(Panel1);
+    layout->addWidget(pages_, 1);
+    layout->addWidget(buttonPanel);
 
-    connect(Sel, &QPushButton::clicked, this, &TTagerF::SelClick);
-    connect(UnSel, &QPushButton::clicked, this, &TTagerF::UnSelClick);
-    connect(SaveBtn, &QPushButton::clicked, this, &TTagerF::SaveBtnClick);
-    connect(BitBtn2, &QPushButton::clicked, this, &TTagerF::BitBtn2Click);
+    connect(tickAll, &QPushButton::clicked, this, [this] { tickAllItems(true); });
+    connect(clearAll, &QPushButton::clicked, this, [this] { tickAllItems(false); });
+    connect(saveButton_, &QPushButton::clicked, this, &TTagerF::start);
+    connect(cancelButton_, &QPushButton::clicked, this, &TTagerF::cancel);
 
     const QSize hint = sizeHint();
     setFixedSize(std::max(305, hint.width()), std::max(211, hint.height()));
 
     // The tag panel, created before this dialog, opens it from its copy, move and delete.
     if (TagF)
-        TagF->RunTager = [this](int operation) { Execute(operation); };
+        TagF->setTagCopyDialog([this](int operation) { Execute(operation); });
 }
 
 TTagerF::~TTagerF() {
     if (TagF)
-        TagF->RunTager = nullptr;
+        TagF->setTagCopyDialog(nullptr);
     if (TagerF == this)
         TagerF = nullptr;
 }
 
-int TTagerF::TagPage() {
+int TTagerF::panelPage() {
     return TagF ? TagF->page() : 0;
 }
 
@@ -167,49 +167,44 @@ void TTagerF::Execute(int operation) {
     if (operation < 1 || operation > 3 || TagWriteGuard::running() || isVisible())
         return;
     setWindowState(Qt::WindowNoState);
-    TagerCancel = false;
-    TagerOperation = operation;
-    SaveBtn->setEnabled(F1 && F1->listView()->selectedCount() > 0);
-    const Captions& captions = kCaptions[operation - 1][TagPage() == 1 ? 1 : 0];
+    cancelled_ = false;
+    operation_ = operation;
+    saveButton_->setEnabled(F1 && F1->listView()->selectedCount() > 0);
+    const Captions& captions = kCaptions[operation - 1][panelPage() == 1 ? 1 : 0];
     setWindowTitle(u(captions.window));
-    Label2->setText(u(captions.progress));
-    Gbox1->setVisible(operation != 3);
-    Gbox1->setTitle(operation == 1 ? u("Kopírovať položky") : u("Presúvať položky"));
-    SelClick();
-    FileN->clear();
-    pbar->setValue(0);
-    nbook->setCurrentIndex(0);
+    progressText_->setText(u(captions.progress));
+    itemsGroup_->setVisible(operation != 3);
+    itemsGroup_->setTitle(operation == 1 ? u("Kopírovať položky") : u("Presúvať položky"));
+    tickAllItems(true);
+    fileName_->clear();
+    progressBar_->setValue(0);
+    pages_->setCurrentIndex(0);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     exec();
 }
 
-void TTagerF::SelClick() {
-    for (int i = 0; i < Chlist1->count(); ++i)
-        Chlist1->item(i)->setCheckState(Qt::Checked);
+void TTagerF::tickAllItems(bool ticked) {
+    for (int i = 0; i < items_->count(); ++i)
+        items_->item(i)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
 }
 
-void TTagerF::UnSelClick() {
-    for (int i = 0; i < Chlist1->count(); ++i)
-        Chlist1->item(i)->setCheckState(Qt::Unchecked);
-}
-
-void TTagerF::SaveBtnClick() {
+void TTagerF::start() {
     if (running_)
         return;
     // One tag write at a time in the whole program.
     TagWriteGuard guard;
     if (!guard.acquired())
         return;
-    nbook->setCurrentIndex(1);
-    SaveBtn->setEnabled(false);
+    pages_->setCurrentIndex(1);
+    saveButton_->setEnabled(false);
     running_ = true;
-    Run();
+    runJob();
     running_ = false;
 }
 
-void TTagerF::BitBtn2Click() {
-    TagerCancel = true;
+void TTagerF::cancel() {
+    cancelled_ = true;
     setWindowTitle(u("Zrušiť"));
     repaint();
     // A running job stops between two files and closes the dialog itself.
@@ -218,32 +213,32 @@ void TTagerF::BitBtn2Click() {
 }
 
 void TTagerF::reject() {
-    BitBtn2Click();
+    cancel();
 }
 
 TagerItems TTagerF::checkedItems() const {
-    TagerItems items;
-    for (int i = 0; i < int(std::size(kItems)) && i < Chlist1->count(); ++i) {
-        if (Chlist1->item(i)->checkState() == Qt::Checked)
-            items.append(kItems[i]);
+    TagerItems checked;
+    for (int i = 0; i < int(std::size(kItems)) && i < items_->count(); ++i) {
+        if (items_->item(i)->checkState() == Qt::Checked)
+            checked.append(kItems[i]);
     }
-    return items;
+    return checked;
 }
 
 void TTagerF::showFile(const QString& path) {
-    FileN->setText(platform::shownPath(QFileInfo(path).fileName()));
+    fileName_->setText(platform::shownPath(QFileInfo(path).fileName()));
 }
 
 void TTagerF::runOn(const QString& path) {
-    const int page = TagPage() == 1 ? 1 : 0;
+    const int page = panelPage() == 1 ? 1 : 0;
     try {
         TransferResult result = TransferResult::Done;
-        if (TagerOperation == 3)
+        if (operation_ == 3)
             DelTag(path, page + 1);
         else if (page == 0)
-            result = Copy1To2(path, checkedItems(), TagerOperation == 2, work_);
+            result = Copy1To2(path, checkedItems(), operation_ == 2, work_);
         else
-            result = Copy2To1(path, checkedItems(), TagerOperation == 2, work_);
+            result = Copy2To1(path, checkedItems(), operation_ == 2, work_);
         if (result == TransferResult::WriteFailed)
             reportWriteFailure(path, this);
     } catch (...) {
@@ -251,13 +246,13 @@ void TTagerF::runOn(const QString& path) {
     }
 }
 
-void TTagerF::Run() {
+void TTagerF::runJob() {
     if (!F1) {
         done(QDialog::Rejected);
         return;
     }
     F1->SetReady(false);
-    pbar->setValue(0);
+    progressBar_->setValue(0);
     FileListView* list = F1->listView();
     SelectedLinesWalk::Steps steps;
     steps.show = [this](const QString& path) {
@@ -265,15 +260,15 @@ void TTagerF::Run() {
         showFile(path);
         repaint();
     };
-    steps.cancelled = [this] { return TagerCancel; };
+    steps.cancelled = [this] { return cancelled_; };
     steps.work = [this](int line, const QString& path) {
         runOn(path);
         F1->UpdateLine(line);
     };
-    steps.progress = [this](int percent) { pbar->setValue(percent); };
+    steps.progress = [this](int percent) { progressBar_->setValue(percent); };
     SelectedLinesWalk::Run(
         *list->model(),
-        SelectedLinesWalk::LinesOf(AllFiles->isChecked(), list->selectedLines(), SelectedLine),
+        SelectedLinesWalk::LinesOf(allSelected_->isChecked(), list->selectedLines(), SelectedLine),
         steps);
     done(QDialog::Accepted);
     F1->SetReady(true);

@@ -11,6 +11,7 @@
 #include "state/MainState.h"
 #include "state/Pictures.h"
 
+#include "CaughtException.h"
 #include "Ormlet.h"
 #include "PathBytes.h"
 #include "iniout/TIniOut.h"
@@ -35,6 +36,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <span>
 
 TTagF* TagF = nullptr;
 
@@ -58,6 +60,72 @@ void setLabelColour(QLabel* label, const QColor& colour) {
     label->setPalette(palette);
 }
 
+// A row of a page, top to bottom: the field with its caption and hint.
+struct RowSpec {
+    TagField field;
+    const char* caption;
+    const char* hint;
+};
+
+const RowSpec kTag1Rows[] = {
+    {TagField::Title, "Ná&zov skladby:", "Názov skladby"},
+    {TagField::Artist, "&Interpret:", "Interpret"},
+    {TagField::Album, "&Album:", "Názov albumu"},
+    {TagField::Year, "&Rok:", "Rok vydania skladby"},
+    {TagField::Genre, "Žá&ner:", "Žáner"},
+    {TagField::Track, "Číslo stop&y:", "Číslo stopy na CD"},
+    {TagField::Comment, "&Komentár:", "Komentár"},
+};
+
+const RowSpec kTag2Rows[] = {
+    {TagField::Title, "Ná&zov skladby:", "Názov skladby"},
+    {TagField::Artist, "&Interpret:", "Interpret"},
+    {TagField::Album, "&Album:", "Názov albumu"},
+    {TagField::Year, "&Rok:", "Rok vydania skladby"},
+    {TagField::Genre, "Žá&ner:", "Žáner"},
+    {TagField::Composer, "Aut&or:", "Autor skladby"},
+    {TagField::OrigArtist, "&Pôvodný interpret:", "Pôvodný interpret"},
+    {TagField::Copyright, "A&utorské práva:", "Autorské práva"},
+    {TagField::Url, "UR&L:", "Adresa URL"},
+    {TagField::Encoder, "&Encoder:", "Encoder"},
+    {TagField::Track, "Číslo stop&y:", "Číslo stopy na CD"},
+    {TagField::Comment, "&Komentár:", "Komentár"},
+};
+
+// The edit of a field: the genre a list, the comment a memo, the ID3v1 track a number box.
+QWidget* newEdit(int page, TagField field) {
+    switch (field) {
+    case TagField::Genre: {
+        // ID3v1: pick from the list, item 0 the empty entry; ID3v2: free text.
+        auto* combo = new QComboBox;
+        combo->setEditable(page == 1);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        return combo;
+    }
+    case TagField::Comment: {
+        auto* memo = new QPlainTextEdit;
+        memo->setFixedHeight(65);
+        memo->setTabChangesFocus(true);
+        return memo;
+    }
+    case TagField::Track:
+        if (page == 0) {
+            // The record's track is one byte.
+            auto* spin = new QSpinBox;
+            spin->setRange(0, 255);
+            return spin;
+        } else {
+            // "3/12" is a common stored track; it is shown and written back as it stands.
+            auto* line = new QLineEdit;
+            line->setValidator(new QRegularExpressionValidator(
+                QRegularExpression(QStringLiteral("[0-9]{0,6}(/[0-9]{0,6})?")), line));
+            return line;
+        }
+    default:
+        return new QLineEdit;
+    }
+}
+
 } // namespace
 
 TTagF::TTagF(QMainWindow* mainWindow)
@@ -70,75 +138,41 @@ TTagF::TTagF(QMainWindow* mainWindow)
 
     buildActions();
 
-    sbox = new QScrollArea(this);
-    sbox->setObjectName(QStringLiteral("sbox"));
-    sbox->setWidgetResizable(true);
-    sbox->setFrameShape(QFrame::NoFrame);
-    BackP = new QWidget;
-    BackP->setObjectName(QStringLiteral("BackP"));
-    BackP->setBackgroundRole(QPalette::Base);
-    BackP->setAutoFillBackground(true);
-    auto* back = new QVBoxLayout(BackP);
+    scrollBox_ = new QScrollArea(this);
+    scrollBox_->setObjectName(QStringLiteral("sbox"));
+    scrollBox_->setWidgetResizable(true);
+    scrollBox_->setFrameShape(QFrame::NoFrame);
+    content_ = new QWidget;
+    content_->setObjectName(QStringLiteral("BackP"));
+    content_->setBackgroundRole(QPalette::Base);
+    content_->setAutoFillBackground(true);
+    auto* back = new QVBoxLayout(content_);
     back->setContentsMargins(10, 10, 10, 10);
 
-    Label1 = new QLabel(QStringLiteral("Zobrazenie ID3 tag"), BackP);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    QFont bold = Label1->font();
+    auto* title = new QLabel(QStringLiteral("Zobrazenie ID3 tag"), content_);
+    title->setObjectName(QStringLiteral("Label1"));
+    QFont bold = title->font();
     bold.setBold(true);
-    Label1->setFont(bold);
-    back->addWidget(Label1);
-    auto* bevel = new QFrame(BackP);
+    title->setFont(bold);
+    back->addWidget(title);
+    auto* bevel = new QFrame(content_);
     bevel->setObjectName(QStringLiteral("Bevel1"));
     bevel->setFrameShape(QFrame::HLine);
     bevel->setFrameShadow(QFrame::Sunken);
     back->addWidget(bevel);
+    back->addWidget(buildHeader());
 
-    IDV = new QWidget(BackP);
-    IDV->setObjectName(QStringLiteral("IDV"));
-    auto* idv = new QGridLayout(IDV);
-    idv->setContentsMargins(0, 0, 0, 0);
-    ID3V1L = new QLabel(QStringLiteral("ID3V1"), IDV);
-    ID3V1L->setObjectName(QStringLiteral("ID3V1L"));
-    ID3V1L->setToolTip(QStringLiteral("Zobraziť ID3V1"));
-    ID3V2L = new QLabel(QStringLiteral("ID3V2"), IDV);
-    ID3V2L->setObjectName(QStringLiteral("ID3V2L"));
-    ID3V2L->setToolTip(QStringLiteral("Zobraziť ID3V2"));
-    for (QLabel* label : {ID3V1L, ID3V2L}) {
-        label->setFont(bold);
-        label->setCursor(Qt::PointingHandCursor);
-        label->installEventFilter(this);
-        setLabelColour(label, kSilver);
-    }
-    FileN = new QLineEdit(IDV);
-    FileN->setObjectName(QStringLiteral("FileN"));
-    FileN->setReadOnly(true);
-    ToolBar1 = new QToolBar(IDV);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setIconSize(QSize(16, 16));
-    ToolBar1->addAction(Save1X);
-    ToolBar1->addAction(ReFresh1X);
-    ToolBar1->addSeparator();
-    ToolBar1->addAction(Copy1X);
-    ToolBar1->addAction(Remove1X);
-    ToolBar1->addAction(Del1X);
-    idv->addWidget(ID3V1L, 0, 0);
-    idv->addWidget(ID3V2L, 0, 1);
-    idv->setColumnStretch(2, 1);
-    idv->addWidget(FileN, 1, 0, 1, 3);
-    idv->addWidget(ToolBar1, 2, 0, 1, 3);
-    back->addWidget(IDV);
-
-    nbook = new QStackedWidget(BackP);
-    nbook->setObjectName(QStringLiteral("nbook"));
-    nbook->addWidget(buildPage1());
-    nbook->addWidget(buildPage2());
+    pages_ = new QStackedWidget(content_);
+    pages_->setObjectName(QStringLiteral("nbook"));
+    pages_->addWidget(buildPage(0));
+    pages_->addWidget(buildPage(1));
     // Only the page shown asks for room, so page 0 does not scroll for page 1's length.
-    connect(nbook, &QStackedWidget::currentChanged, this, [this] { sboxResize(); });
-    back->addWidget(nbook, 1);
+    connect(pages_, &QStackedWidget::currentChanged, this, [this] { fitContentToPage(); });
+    back->addWidget(pages_, 1);
 
-    sbox->setWidget(BackP);
-    setWidget(sbox);
-    sboxResize();
+    scrollBox_->setWidget(content_);
+    setWidget(scrollBox_);
+    fitContentToPage();
 
     init->setItems({
         QStringLiteral("TagF;Width;170;TagView;Width;1;0"),
@@ -160,9 +194,8 @@ TTagF::~TTagF() {
 }
 
 void TTagF::buildActions() {
-    auto make = [this](QAction*& action, const char* name, const QString& caption,
-                       const QString& hint, int picture) {
-        action = new QAction(caption, this);
+    auto make = [this](const char* name, const QString& caption, const QString& hint, int picture) {
+        auto* action = new QAction(caption, this);
         action->setObjectName(QLatin1String(name));
         action->setToolTip(hint.isEmpty() ? QString(caption).remove(QLatin1Char('&')) : hint);
         action->setStatusTip(hint);
@@ -171,30 +204,71 @@ void TTagF::buildActions() {
         // The keys work wherever the program has the focus while the panel is shown.
         action->setShortcutContext(Qt::ApplicationShortcut);
         addAction(action);
+        return action;
     };
-    make(Save1X, "Save1X", QStringLiteral("&Uložiť ID3 Tag"), QStringLiteral("Uložiť ID3 Tag"),
-         pictures::SaveTag);
-    Save1X->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    make(ReFresh1X, "ReFresh1X", QStringLiteral("&Obnoviť zo súboru"),
-         QStringLiteral("Obnoviť zo súboru"), pictures::Reload);
-    make(Copy1X, "Copy1X", QStringLiteral("&Kopírovať Tag1 do Tag2"), {}, pictures::CopyFiles);
-    make(Remove1X, "Remove1X", QStringLiteral("&Presunúť Tag1 do Tag2"), {}, pictures::MoveFiles);
-    make(Del1X, "Del1X", QStringLiteral("&Zmazať Tag1"), {}, pictures::DeleteFiles);
-    make(CheckX, "CheckX", QStringLiteral("Všetko označiť"), QStringLiteral("Všetko označiť"), -1);
-    make(UnCheckX, "UnCheckX", QStringLiteral("Všetko zrušiť"), QStringLiteral("Všetko zrušiť"),
-         -1);
-    connect(Save1X, &QAction::triggered, this, &TTagF::Save1XExecute);
-    connect(ReFresh1X, &QAction::triggered, this, &TTagF::ReFresh1XExecute);
-    connect(Copy1X, &QAction::triggered, this, &TTagF::Copy1XExecute);
-    connect(Remove1X, &QAction::triggered, this, &TTagF::Remove1XExecute);
-    connect(Del1X, &QAction::triggered, this, &TTagF::Del1XExecute);
-    connect(CheckX, &QAction::triggered, this, &TTagF::CheckXExecute);
-    connect(UnCheckX, &QAction::triggered, this, &TTagF::UnCheckXExecute);
+    saveAction_ = make("Save1X", QStringLiteral("&Uložiť ID3 Tag"),
+                       QStringLiteral("Uložiť ID3 Tag"), pictures::SaveTag);
+    saveAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    reloadAction_ = make("ReFresh1X", QStringLiteral("&Obnoviť zo súboru"),
+                         QStringLiteral("Obnoviť zo súboru"), pictures::Reload);
+    copyAction_ =
+        make("Copy1X", QStringLiteral("&Kopírovať Tag1 do Tag2"), {}, pictures::CopyFiles);
+    moveAction_ =
+        make("Remove1X", QStringLiteral("&Presunúť Tag1 do Tag2"), {}, pictures::MoveFiles);
+    deleteAction_ = make("Del1X", QStringLiteral("&Zmazať Tag1"), {}, pictures::DeleteFiles);
+    tickAllAction_ =
+        make("CheckX", QStringLiteral("Všetko označiť"), QStringLiteral("Všetko označiť"), -1);
+    clearAllAction_ =
+        make("UnCheckX", QStringLiteral("Všetko zrušiť"), QStringLiteral("Všetko zrušiť"), -1);
+    connect(saveAction_, &QAction::triggered, this, &TTagF::save);
+    connect(reloadAction_, &QAction::triggered, this, &TTagF::reloadFromFile);
+    connect(copyAction_, &QAction::triggered, this, [this] { runTagCopy(1); });
+    connect(moveAction_, &QAction::triggered, this, [this] { runTagCopy(2); });
+    connect(deleteAction_, &QAction::triggered, this, [this] { runTagCopy(3); });
+    connect(tickAllAction_, &QAction::triggered, this, [this] { tickPage(page(), true); });
+    connect(clearAllAction_, &QAction::triggered, this, [this] { tickPage(page(), false); });
 
-    CheckMenu = new QMenu(this);
-    CheckMenu->setObjectName(QStringLiteral("CheckMenu"));
-    CheckMenu->addAction(CheckX);
-    CheckMenu->addAction(UnCheckX);
+    changeBoxMenu_ = new QMenu(this);
+    changeBoxMenu_->setObjectName(QStringLiteral("CheckMenu"));
+    changeBoxMenu_->addAction(tickAllAction_);
+    changeBoxMenu_->addAction(clearAllAction_);
+}
+
+QWidget* TTagF::buildHeader() {
+    auto* header = new QWidget(content_);
+    header->setObjectName(QStringLiteral("IDV"));
+    auto* grid = new QGridLayout(header);
+    grid->setContentsMargins(0, 0, 0, 0);
+    for (int page : {0, 1}) {
+        const QString caption = page == 0 ? QStringLiteral("ID3V1") : QStringLiteral("ID3V2");
+        auto* label = new QLabel(caption, header);
+        label->setObjectName(caption + QLatin1Char('L'));
+        label->setToolTip(QStringLiteral("Zobraziť ") + caption);
+        QFont bold = label->font();
+        bold.setBold(true);
+        label->setFont(bold);
+        label->setCursor(Qt::PointingHandCursor);
+        label->installEventFilter(this);
+        setLabelColour(label, kSilver);
+        grid->addWidget(label, 0, page);
+        pageLabels_[page] = label;
+    }
+    shownName_ = new QLineEdit(header);
+    shownName_->setObjectName(QStringLiteral("FileN"));
+    shownName_->setReadOnly(true);
+    auto* tools = new QToolBar(header);
+    tools->setObjectName(QStringLiteral("ToolBar1"));
+    tools->setIconSize(QSize(16, 16));
+    tools->addAction(saveAction_);
+    tools->addAction(reloadAction_);
+    tools->addSeparator();
+    tools->addAction(copyAction_);
+    tools->addAction(moveAction_);
+    tools->addAction(deleteAction_);
+    grid->setColumnStretch(2, 1);
+    grid->addWidget(shownName_, 1, 0, 1, 3);
+    grid->addWidget(tools, 2, 0, 1, 3);
+    return header;
 }
 
 const QList<TagField>& TTagF::pageFields(int page) {
@@ -208,19 +282,38 @@ const QList<TagField>& TTagF::pageFields(int page) {
     return page == 1 ? id3v2 : id3v1;
 }
 
-void TTagF::addRow(QWidget* page, int pageIndex, int position, const QString& caption,
-                   QWidget* edit, const QString& hint) {
-    auto* row = new QWidget(page);
+QWidget* TTagF::buildPage(int page) {
+    auto* pageWidget = new QWidget(pages_);
+    pageWidget->setObjectName(page == 0 ? QStringLiteral("ID3V1") : QStringLiteral("ID3V2"));
+    auto* column = new QVBoxLayout(pageWidget);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    rows_[page].resize(pageFields(page).size());
+    const std::span<const RowSpec> rows =
+        page == 0 ? std::span<const RowSpec>(kTag1Rows) : std::span<const RowSpec>(kTag2Rows);
+    for (const RowSpec& row : rows)
+        addRow(pageWidget, page, row.field, QString::fromUtf8(row.caption),
+               QString::fromUtf8(row.hint));
+    column->addStretch(1);
+    return pageWidget;
+}
+
+void TTagF::addRow(QWidget* pageWidget, int page, TagField field, const QString& caption,
+                   const QString& hint) {
+    const int position = int(pageFields(page).indexOf(field)) + 1;
+    auto* row = new QWidget(pageWidget);
     auto* grid = new QGridLayout(row);
     grid->setContentsMargins(0, 2, 0, 2);
     grid->setHorizontalSpacing(4);
     grid->setVerticalSpacing(1);
     auto* label = new QLabel(caption, row);
+    QWidget* edit = newEdit(page, field);
+    edit->setObjectName(QStringLiteral("T%1E%2").arg(page + 1).arg(position));
     label->setBuddy(edit); // Alt with the underlined letter focuses the edit
     edit->setParent(row);
     edit->setToolTip(hint);
     auto* box = new QCheckBox(row);
-    box->setObjectName(QStringLiteral("T%1Ch%2").arg(pageIndex + 1).arg(position));
+    box->setObjectName(QStringLiteral("T%1Ch%2").arg(page + 1).arg(position));
     box->setToolTip(QStringLiteral("Zmena v ID3 Tag"));
     grid->addWidget(label, 0, 0, 1, 2);
     grid->addWidget(edit, 1, 0, Qt::AlignTop);
@@ -228,144 +321,53 @@ void TTagF::addRow(QWidget* page, int pageIndex, int position, const QString& ca
     grid->setColumnStretch(0, 1);
     for (QWidget* opener : {static_cast<QWidget*>(label), static_cast<QWidget*>(box)}) {
         opener->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(opener, &QWidget::customContextMenuRequested, this,
-                [this, opener](const QPoint& at) { CheckMenu->popup(opener->mapToGlobal(at)); });
+        connect(
+            opener, &QWidget::customContextMenuRequested, this,
+            [this, opener](const QPoint& at) { changeBoxMenu_->popup(opener->mapToGlobal(at)); });
     }
-    page->layout()->addWidget(row);
+    pageWidget->layout()->addWidget(row);
+    rows_[page][position - 1] = {edit, box};
 
-    if (rows_[pageIndex].size() < position)
-        rows_[pageIndex].resize(position);
-    rows_[pageIndex][position - 1] = {edit, box};
-    const TagField field = pageFields(pageIndex)[position - 1];
-
-    auto changed = [this, pageIndex, field] { T1E1Change(pageIndex, field); };
+    auto edited = [this, page, field] { fieldEdited(page, field); };
     if (auto* line = qobject_cast<QLineEdit*>(edit))
-        connect(line, &QLineEdit::textChanged, this, changed);
+        connect(line, &QLineEdit::textChanged, this, edited);
     else if (auto* memo = qobject_cast<QPlainTextEdit*>(edit))
-        connect(memo, &QPlainTextEdit::textChanged, this, changed);
+        connect(memo, &QPlainTextEdit::textChanged, this, edited);
     else if (auto* spin = qobject_cast<QSpinBox*>(edit))
-        connect(spin, &QSpinBox::valueChanged, this, changed);
+        connect(spin, &QSpinBox::valueChanged, this, edited);
     else if (auto* combo = qobject_cast<QComboBox*>(edit)) {
         if (combo->isEditable())
-            connect(combo, &QComboBox::editTextChanged, this, changed);
+            connect(combo, &QComboBox::editTextChanged, this, edited);
         else
-            connect(combo, &QComboBox::currentIndexChanged, this, changed);
+            connect(combo, &QComboBox::currentIndexChanged, this, edited);
     }
-    connect(box, &QCheckBox::toggled, this,
-            [this, pageIndex, field] { T1Ch1Click(pageIndex, field); });
-}
-
-namespace {
-
-template <class Edit> Edit* named(const char* name) {
-    auto* edit = new Edit;
-    edit->setObjectName(QLatin1String(name));
-    return edit;
-}
-
-QPlainTextEdit* memo(const char* name) {
-    auto* edit = named<QPlainTextEdit>(name);
-    edit->setFixedHeight(65);
-    edit->setTabChangesFocus(true);
-    return edit;
-}
-
-QWidget* newPage(QStackedWidget* book, const char* name) {
-    auto* page = new QWidget(book);
-    page->setObjectName(QLatin1String(name));
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    return page;
-}
-
-} // namespace
-
-QWidget* TTagF::buildPage1() {
-    QWidget* page = newPage(nbook, "ID3V1");
-    T1E1 = named<QLineEdit>("T1E1");
-    T1E2 = named<QLineEdit>("T1E2");
-    T1E3 = named<QLineEdit>("T1E3");
-    T1E4 = named<QLineEdit>("T1E4");
-    T1E5 = named<QComboBox>("T1E5");
-    T1E6 = memo("T1E6");
-    T1E7 = named<QSpinBox>("T1E7");
-    // The record's track is one byte.
-    T1E7->setRange(0, 255);
-    addRow(page, 0, 1, QStringLiteral("Ná&zov skladby:"), T1E1, QStringLiteral("Názov skladby"));
-    addRow(page, 0, 2, QStringLiteral("&Interpret:"), T1E2, QStringLiteral("Interpret"));
-    addRow(page, 0, 3, QStringLiteral("&Album:"), T1E3, QStringLiteral("Názov albumu"));
-    addRow(page, 0, 4, QStringLiteral("&Rok:"), T1E4, QStringLiteral("Rok vydania skladby"));
-    addRow(page, 0, 5, QStringLiteral("Žá&ner:"), T1E5, QStringLiteral("Žáner"));
-    addRow(page, 0, 7, QStringLiteral("Číslo stop&y:"), T1E7, QStringLiteral("Číslo stopy na CD"));
-    addRow(page, 0, 6, QStringLiteral("&Komentár:"), T1E6, QStringLiteral("Komentár"));
-    static_cast<QVBoxLayout*>(page->layout())->addStretch(1);
-    return page;
-}
-
-QWidget* TTagF::buildPage2() {
-    QWidget* page = newPage(nbook, "ID3V2");
-    T2E1 = named<QLineEdit>("T2E1");
-    T2E2 = named<QLineEdit>("T2E2");
-    T2E3 = named<QLineEdit>("T2E3");
-    T2E4 = named<QLineEdit>("T2E4");
-    T2E5 = named<QComboBox>("T2E5");
-    T2E5->setEditable(true);
-    T2E5->setInsertPolicy(QComboBox::NoInsert);
-    T2E6 = named<QLineEdit>("T2E6");
-    T2E7 = named<QLineEdit>("T2E7");
-    T2E8 = named<QLineEdit>("T2E8");
-    T2E9 = named<QLineEdit>("T2E9");
-    T2E10 = named<QLineEdit>("T2E10");
-    T2E11 = named<QLineEdit>("T2E11");
-    // "3/12" is a common stored track; it is shown and written back as it stands.
-    T2E11->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]{0,6}(/[0-9]{0,6})?")), T2E11));
-    T2E12 = memo("T2E12");
-    addRow(page, 1, 1, QStringLiteral("Ná&zov skladby:"), T2E1, QStringLiteral("Názov skladby"));
-    addRow(page, 1, 2, QStringLiteral("&Interpret:"), T2E2, QStringLiteral("Interpret"));
-    addRow(page, 1, 3, QStringLiteral("&Album:"), T2E3, QStringLiteral("Názov albumu"));
-    addRow(page, 1, 4, QStringLiteral("&Rok:"), T2E4, QStringLiteral("Rok vydania skladby"));
-    addRow(page, 1, 5, QStringLiteral("Žá&ner:"), T2E5, QStringLiteral("Žáner"));
-    addRow(page, 1, 6, QStringLiteral("Aut&or:"), T2E6, QStringLiteral("Autor skladby"));
-    addRow(page, 1, 7, QStringLiteral("&Pôvodný interpret:"), T2E7,
-           QStringLiteral("Pôvodný interpret"));
-    addRow(page, 1, 8, QStringLiteral("A&utorské práva:"), T2E8, QStringLiteral("Autorské práva"));
-    addRow(page, 1, 9, QStringLiteral("UR&L:"), T2E9, QStringLiteral("Adresa URL"));
-    addRow(page, 1, 10, QStringLiteral("&Encoder:"), T2E10, QStringLiteral("Encoder"));
-    addRow(page, 1, 11, QStringLiteral("Číslo stop&y:"), T2E11,
-           QStringLiteral("Číslo stopy na CD"));
-    addRow(page, 1, 12, QStringLiteral("&Komentár:"), T2E12, QStringLiteral("Komentár"));
-    static_cast<QVBoxLayout*>(page->layout())->addStretch(1);
-    return page;
+    connect(box, &QCheckBox::toggled, this, [this, page, field] { changeBoxToggled(page, field); });
 }
 
 // ---------------------------------------------------------------------------------------------
 // Creation and settings
 
 void TTagF::FormCreate() {
-    Tag1Buf = std::make_unique<TTag1Rec>();
-    Tag2Buf = std::make_unique<TTag2Rec>();
-    TagEditTracking = true;
-    Tag1Status = -1;
-    Tag2Status = -1;
+    storedTag1_ = std::make_unique<TTag1Rec>();
+    storedTag2_ = std::make_unique<TTag2Rec>();
+    tracksEdits_ = true;
+    tag1Status_ = -1;
+    tag2Status_ = -1;
 
     init->setFileName(ProgramDir + QStringLiteral("Melvora.ini"));
     init->Load();
     RestorePlace();
 
-    LoadZaner();
+    fillGenreLists();
     Clear();
     if (F1) {
         // The main menu's "&ID3 Tag" offers the panel's commands after its page switches,
         // which choose the panel's pages.
-        F1->tagMenu()->addActions({Save1X, ReFresh1X});
+        F1->tagMenu()->addActions({saveAction_, reloadAction_});
         F1->tagMenu()->addSeparator();
-        F1->tagMenu()->addActions({Copy1X, Remove1X, Del1X});
-        connect(F1->tagV1Item(), &QAction::triggered, this, &TTagF::ID3V1LClick,
-                Qt::UniqueConnection);
-        connect(F1->tagV2Item(), &QAction::triggered, this, &TTagF::ID3V2LClick,
-                Qt::UniqueConnection);
+        F1->tagMenu()->addActions({copyAction_, moveAction_, deleteAction_});
+        connect(F1->tagV1Item(), &QAction::triggered, this, [this] { showPage(0); });
+        connect(F1->tagV2Item(), &QAction::triggered, this, [this] { showPage(1); });
         F1->tagV1Item()->setCheckable(true);
         F1->tagV2Item()->setCheckable(true);
         F1->tagV2Item()->setChecked(page() == 1);
@@ -373,10 +375,14 @@ void TTagF::FormCreate() {
     }
 }
 
+void TTagF::setTagCopyDialog(std::function<void(int operation)> run) {
+    runTagCopy_ = std::move(run);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Showing a file
 
-void TTagF::LoadZaner() {
+void TTagF::fillGenreLists() {
     QStringList names;
     for (int number = 0; number <= 125; ++number)
         names.append(GenreName(uint8_t(number)));
@@ -384,90 +390,88 @@ void TTagF::LoadZaner() {
         return QString::compare(a, b, Qt::CaseInsensitive) < 0;
     };
     std::sort(names.begin(), names.end(), byName);
-    const bool tracking = TagEditTracking;
-    TagEditTracking = false;
-    T2E5->clear();
-    T2E5->addItems(names);
+    const bool tracking = tracksEdits_;
+    tracksEdits_ = false;
+    auto* genre2 = static_cast<QComboBox*>(fieldEdit(1, TagField::Genre));
+    genre2->clear();
+    genre2->addItems(names);
     // The empty entry sorts first: item 0 of the ID3v1 list.
-    T1E5->clear();
-    T1E5->addItem(QString());
-    T1E5->addItems(names);
-    TagEditTracking = tracking;
+    auto* genre1 = static_cast<QComboBox*>(fieldEdit(0, TagField::Genre));
+    genre1->clear();
+    genre1->addItem(QString());
+    genre1->addItems(names);
+    tracksEdits_ = tracking;
 }
 
 void TTagF::UpdateData(const QString& fileName) {
     if (fileName.isEmpty() || !platform::isFile(fileName)) {
-        Tag1Status = -1;
-        Tag2Status = -1;
-        TagFileName.clear();
-        SetBtnID();
+        tag1Status_ = -1;
+        tag2Status_ = -1;
+        fileName_.clear();
+        showState();
         return;
     }
-    SetBtnID();
-    TagFileName = fileName;
+    showState();
+    fileName_ = fileName;
     const QByteArray path = platform::encodePath(fileName);
-    TagEditTracking = false;
+    tracksEdits_ = false;
     try {
-        TTag1Rec* tag = Tag1Buf.get();
-        Tag1Status = GetTAG1(path.constData(), &tag);
-        if (Tag1Status != tsOk) {
-            ClearTag1();
+        TTag1Rec* tag = storedTag1_.get();
+        tag1Status_ = GetTAG1(path.constData(), &tag);
+        if (tag1Status_ != tsOk) {
+            clearPage(0);
         } else {
-            if (Tag1Buf->Genre > 125)
-                Tag1Buf->Genre = 12;
+            if (storedTag1_->Genre > 125)
+                storedTag1_->Genre = 12;
             for (const TagField field : pageFields(0))
-                setFieldValue(0, field, tag1Text(*Tag1Buf, field));
+                setFieldValue(0, field, tag1Text(*storedTag1_, field));
         }
     } catch (...) {
+        warnCaught(Q_FUNC_INFO);
     }
-    TagEditTracking = false;
+    tracksEdits_ = false;
     try {
-        TTag2Rec* tag = Tag2Buf.get();
-        Tag2Status = GetTAG2(path.constData(), &tag);
-        if (Tag2Status != tsOk) {
-            ClearTag2();
+        TTag2Rec* tag = storedTag2_.get();
+        tag2Status_ = GetTAG2(path.constData(), &tag);
+        if (tag2Status_ != tsOk) {
+            clearPage(1);
         } else {
             for (const TagField field : pageFields(1))
-                setFieldValue(1, field, tag2Text(*Tag2Buf, field));
+                setFieldValue(1, field, tag2Text(*storedTag2_, field));
         }
     } catch (...) {
+        warnCaught(Q_FUNC_INFO);
     }
-    SetBtnID();
-    TagEditTracking = true;
+    showState();
+    tracksEdits_ = true;
 }
 
 void TTagF::Clear() {
-    FileN->clear();
-    FileN->setToolTip({});
-    ClearTag1();
-    ClearTag2();
-    Tag1Status = -1;
-    Tag2Status = -1;
-    SetBtnID();
+    shownName_->clear();
+    shownName_->setToolTip({});
+    clearPage(0);
+    clearPage(1);
+    tag1Status_ = -1;
+    tag2Status_ = -1;
+    showState();
 }
 
 QString TTagF::shownFile() const {
-    return Tag1Status < 0 && Tag2Status < 0 ? QString() : TagFileName;
+    return tag1Status_ < 0 && tag2Status_ < 0 ? QString() : fileName_;
 }
 
-void TTagF::ClearTag1() {
-    TagEditTracking = false;
-    for (const TagField field : pageFields(0))
-        setFieldValue(0, field, {});
-    TagEditTracking = true;
+void TTagF::clearPage(int page) {
+    tracksEdits_ = false;
+    for (const TagField field : pageFields(page))
+        setFieldValue(page, field, {});
+    tracksEdits_ = true;
 }
 
-void TTagF::ClearTag2() {
-    TagEditTracking = false;
-    for (const TagField field : pageFields(1))
-        setFieldValue(1, field, {});
-    TagEditTracking = true;
-}
-
-void TTagF::selectGenre1(const QString& name) {
+void TTagF::selectTag1Genre(const QString& name) {
+    auto* genre = static_cast<QComboBox*>(fieldEdit(0, TagField::Genre));
     // The empty name selects the empty entry.
-    const int index = T1E5->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    T1E5->setCurrentIndex(std::max(index, 0));
+    const int index = genre->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    genre->setCurrentIndex(std::max(index, 0));
 }
 
 const TTagF::Row& TTagF::rowOf(int page, TagField field) const {
@@ -480,7 +484,7 @@ const TTagF::Row& TTagF::rowOf(int page, TagField field) const {
 void TTagF::setFieldValue(int page, TagField field, const QString& value) {
     QWidget* edit = rowOf(page, field).edit;
     if (page == 0 && field == TagField::Genre)
-        selectGenre1(value);
+        selectTag1Genre(value);
     else if (auto* spin = qobject_cast<QSpinBox*>(edit))
         spin->setValue(value.toInt());
     else if (auto* combo = qobject_cast<QComboBox*>(edit))
@@ -516,7 +520,7 @@ TagChanges TTagF::TickedChanges() const {
 }
 
 void TTagF::FocusFirstField() {
-    if (!isVisible() || !nbook->isEnabled())
+    if (!isVisible() || !pages_->isEnabled())
         return;
     fieldEdit(page(), TagField::Title)->setFocus(Qt::OtherFocusReason);
 }
@@ -530,17 +534,17 @@ QCheckBox* TTagF::changeBox(int page, TagField field) const {
 }
 
 int TTagF::page() const {
-    return nbook->currentIndex();
+    return pages_->currentIndex();
 }
 
-void TTagF::SetBtnID() {
+void TTagF::showState() {
     if (SelectedLine < 0) {
-        FileN->clear();
-        FileN->setToolTip({});
+        shownName_->clear();
+        shownName_->setToolTip({});
     } else {
-        FileN->setText(platform::shownPath(QFileInfo(TagFileName).fileName()));
-        FileN->setCursorPosition(0);
-        FileN->setToolTip(plainToolTip(platform::shownPath(TagFileName)));
+        shownName_->setText(platform::shownPath(QFileInfo(fileName_).fileName()));
+        shownName_->setCursorPosition(0);
+        shownName_->setToolTip(plainToolTip(platform::shownPath(fileName_)));
     }
     const bool second = page() == 1;
     const QString from = second ? QStringLiteral("Tag2") : QStringLiteral("Tag1");
@@ -550,112 +554,89 @@ void TTagF::SetBtnID() {
         action->setToolTip(text);
         action->setStatusTip(text);
     };
-    caption(Copy1X, QStringLiteral("Kopírovať ID3: ") + from + QStringLiteral(" -> ") + to);
-    caption(Remove1X, QStringLiteral("Presunúť ID3: ") + from + QStringLiteral(" -> ") + to);
-    caption(Del1X, QStringLiteral("Odstraniť ID3: ") + from);
-    caption(Save1X, QStringLiteral("Uložiť ID3: ") + from);
+    caption(copyAction_, QStringLiteral("Kopírovať ID3: ") + from + QStringLiteral(" -> ") + to);
+    caption(moveAction_, QStringLiteral("Presunúť ID3: ") + from + QStringLiteral(" -> ") + to);
+    caption(deleteAction_, QStringLiteral("Odstraniť ID3: ") + from);
+    caption(saveAction_, QStringLiteral("Uložiť ID3: ") + from);
 
-    if (Tag1Status < 0 && Tag2Status < 0) {
-        setLabelColour(ID3V1L, kSilver);
-        setLabelColour(ID3V2L, kSilver);
-        nbook->setEnabled(false);
+    if (tag1Status_ < 0 && tag2Status_ < 0) {
+        setLabelColour(pageLabels_[0], kSilver);
+        setLabelColour(pageLabels_[1], kSilver);
+        pages_->setEnabled(false);
         return;
     }
-    nbook->setEnabled(true);
+    pages_->setEnabled(true);
     auto colour = [](bool shown, bool there) {
         if (shown)
             return there ? kShownThere : kShownMissing;
         return there ? kOtherThere : kOtherMissing;
     };
-    setLabelColour(ID3V1L, colour(!second, Tag1Status == 0));
-    setLabelColour(ID3V2L, colour(second, Tag2Status == 0));
+    setLabelColour(pageLabels_[0], colour(!second, tag1Status_ == 0));
+    setLabelColour(pageLabels_[1], colour(second, tag2Status_ == 0));
 }
 
-void TTagF::sboxResize() {
+void TTagF::fitContentToPage() {
     // The scroll box scrolls when it is narrower than 150 or lower than the page's length.
     const int shown = std::clamp(page(), 0, 1);
-    for (int i = 0; i < nbook->count(); ++i)
-        nbook->widget(i)->setSizePolicy(QSizePolicy::Preferred,
-                                        i == shown ? QSizePolicy::Preferred : QSizePolicy::Ignored);
-    BackP->setMinimumSize(kMinContentWidth, kPageHeight[shown]);
-    nbook->updateGeometry();
+    for (int i = 0; i < pages_->count(); ++i)
+        pages_->widget(i)->setSizePolicy(QSizePolicy::Preferred, i == shown ? QSizePolicy::Preferred
+                                                                            : QSizePolicy::Ignored);
+    content_->setMinimumSize(kMinContentWidth, kPageHeight[shown]);
+    pages_->updateGeometry();
 }
 
 bool TTagF::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        if (watched == ID3V1L) {
-            ID3V1LClick();
-            return true;
-        }
-        if (watched == ID3V2L) {
-            ID3V2LClick();
-            return true;
+        for (int page : {0, 1}) {
+            if (watched == pageLabels_[page]) {
+                showPage(page);
+                return true;
+            }
         }
     }
     return TDockPanel::eventFilter(watched, event);
 }
 
-void TTagF::ID3V1LClick() {
-    showPage(0);
-}
-
-void TTagF::ID3V2LClick() {
-    showPage(1);
-}
-
-void TTagF::showPage(int index) {
-    if (nbook->currentIndex() != index)
-        nbook->setCurrentIndex(index);
+void TTagF::showPage(int page) {
+    if (pages_->currentIndex() != page)
+        pages_->setCurrentIndex(page);
     if (F1) {
-        F1->tagV1Item()->setChecked(index == 0);
-        F1->tagV2Item()->setChecked(index == 1);
+        F1->tagV1Item()->setChecked(page == 0);
+        F1->tagV2Item()->setChecked(page == 1);
     }
-    SetBtnID();
+    showState();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Change boxes
 
-void TTagF::T1E1Change(int page, TagField field) {
-    if (!TagEditTracking)
+void TTagF::fieldEdited(int page, TagField field) {
+    if (!tracksEdits_)
         return;
     QCheckBox* box = changeBox(page, field);
     if (box && !box->isChecked())
         box->setChecked(true);
 }
 
-void TTagF::T1Ch1Click(int page, TagField field) {
+void TTagF::changeBoxToggled(int page, TagField field) {
     QCheckBox* box = changeBox(page, field);
     if (!box || box->isChecked())
         return;
     // The stored value; a tag the last read did not find gives the empty field it showed.
     QString stored;
     if (page == 0)
-        stored = Tag1Status == tsOk ? tag1Text(*Tag1Buf, field) : QString();
+        stored = tag1Status_ == tsOk ? tag1Text(*storedTag1_, field) : QString();
     else
-        stored = Tag2Status == tsOk ? tag2Text(*Tag2Buf, field) : QString();
-    TagEditTracking = false;
+        stored = tag2Status_ == tsOk ? tag2Text(*storedTag2_, field) : QString();
+    tracksEdits_ = false;
     setFieldValue(page, field, stored);
-    TagEditTracking = true;
+    tracksEdits_ = true;
 }
 
-void TTagF::CheckId3V1(bool state) {
-    for (const TagField field : pageFields(0))
-        changeBox(0, field)->setChecked(state);
-}
-
-void TTagF::CheckId3V2(bool state) {
-    for (const TagField field : pageFields(1))
-        changeBox(1, field)->setChecked(state);
-}
-
-void TTagF::CheckXExecute() {
-    page() == 0 ? CheckId3V1(true) : CheckId3V2(true);
-}
-
-void TTagF::UnCheckXExecute() {
-    page() == 0 ? CheckId3V1(false) : CheckId3V2(false);
+void TTagF::tickPage(int page, bool ticked) {
+    for (const TagField field : pageFields(page))
+        changeBox(page, field)->setChecked(ticked);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -673,7 +654,7 @@ void focusList() {
 
 } // namespace
 
-void TTagF::Save1XExecute() {
+void TTagF::save() {
     // Also reached from timers and queued calls while another tag write runs.
     TagWriteGuard guard;
     if (!guard.acquired())
@@ -683,8 +664,8 @@ void TTagF::Save1XExecute() {
         dialog = std::make_unique<TSaveTagF>(TickedChanges());
         SaveTagF = dialog.get();
         if (dialog->Execute())
-            page() == 0 ? CheckId3V1(false) : CheckId3V2(false);
-        UpdateData(TagFileName);
+            tickPage(page(), false);
+        UpdateData(fileName_);
         focusList();
         if (F1 && setting(LiveOption::AutoSort) && setting(LiveOption::SortAfterEdit))
             F1->SortList();
@@ -693,33 +674,22 @@ void TTagF::Save1XExecute() {
         if (F1)
             F1->UpdateSearchView();
     } catch (...) {
-        UpdateData(TagFileName);
+        warnCaught(Q_FUNC_INFO);
+        UpdateData(fileName_);
         focusList();
-        CheckId3V1(false);
-        CheckId3V2(false);
+        tickPage(0, false);
+        tickPage(1, false);
     }
     SaveTagF = nullptr;
 }
 
-void TTagF::ReFresh1XExecute() {
-    UpdateData(TagFileName);
+void TTagF::reloadFromFile() {
+    UpdateData(fileName_);
 }
 
-void TTagF::runTager(int operation) {
+void TTagF::runTagCopy(int operation) {
     // The dialog holds the tag write itself; here nothing starts while another write runs.
-    if (TagWriteGuard::running() || !RunTager)
+    if (TagWriteGuard::running() || !runTagCopy_)
         return;
-    RunTager(operation);
-}
-
-void TTagF::Copy1XExecute() {
-    runTager(1);
-}
-
-void TTagF::Remove1XExecute() {
-    runTager(2);
-}
-
-void TTagF::Del1XExecute() {
-    runTager(3);
+    runTagCopy_(operation);
 }

@@ -1,6 +1,8 @@
 #include "testsupport/ListWindowFixture.h"
+#include "testsupport/WindowParts.h"
 
 #include "config/TConfigF.h"
+#include "filecommands/TPathDlgF.h"
 #include "finder/TFinderF.h"
 #include "folder/TFolderF.h"
 #include "mainwindow/FileListView.h"
@@ -27,6 +29,22 @@ void clickListLine(TF1* window, int line, Qt::KeyboardModifiers modifiers) {
     view->scrollTo(index);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers,
                       view->visualRect(index).center());
+}
+
+QTreeView* folderTree() {
+    return parts::find<QTreeView>(FolderF, "Direct");
+}
+
+FolderTreeModel* folderTreeModel() {
+    return parts::find<FolderTreeModel>(FolderF, "DirectModel");
+}
+
+QTreeView* pickerTree() {
+    return parts::find<QTreeView>(PathDlgF, "Path");
+}
+
+FolderTreeModel* pickerTreeModel() {
+    return parts::find<FolderTreeModel>(PathDlgF, "PathModel");
 }
 
 void ListWindowFixture::SetUp() {
@@ -101,13 +119,13 @@ void ListWindowFixture::press(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 void ListWindowFixture::pinTreeToMusic() {
-    FolderF->Direct->setRootIndex(FolderF->DirectModel->index(music()));
+    folderTree()->setRootIndex(folderTreeModel()->index(music()));
 }
 
 void ListWindowFixture::searchFolderAloneUnsorted() {
-    ConfigF->SubDirCH->setChecked(false);
-    ConfigF->DelPrevCH->setChecked(true);
-    ConfigF->ChSort->setChecked(false);
+    parts::find<QCheckBox>(ConfigF, "SubDirCH")->setChecked(false);
+    parts::find<QCheckBox>(ConfigF, "DelPrevCH")->setChecked(true);
+    parts::find<QCheckBox>(ConfigF, "ChSort")->setChecked(false);
 }
 
 void ListWindowFixture::search(const QString& folder) {

@@ -11,10 +11,19 @@
 #include <memory>
 #include <optional>
 
+class FolderTreeModel;
+class QTreeView;
 class TF1;
 
 // A user's click on a line of the main window's list (report view), with the keys held.
 void clickListLine(TF1* window, int line, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// The folder panel's tree "Direct" and its model "DirectModel" (a new one after each refresh).
+QTreeView* folderTree();
+FolderTreeModel* folderTreeModel();
+// The folder picker's tree "Path" and its model "PathModel".
+QTreeView* pickerTree();
+FolderTreeModel* pickerTreeModel();
 
 // The main window with its search window, folder panel and settings dialog, created in the
 // program's order over a scratch program folder, and a scratch music folder to list.

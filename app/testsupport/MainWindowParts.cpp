@@ -1,6 +1,7 @@
 #include "testsupport/MainWindowParts.h"
 
 #include "mainwindow/TF1.h"
+#include "testsupport/WindowParts.h"
 
 #include <QAction>
 #include <QMenu>
@@ -10,31 +11,20 @@
 
 namespace parts {
 
-namespace {
-
-// Found among the main window's descendants; a test that names a part the window lacks fails.
-template <typename T> T* part(const TF1* main, const char* name, Qt::FindChildOptions options) {
-    T* found = main->findChild<T*>(QString::fromUtf8(name), options);
-    EXPECT_NE(found, nullptr) << "no " << name << " in the main window";
-    return found;
-}
-
-} // namespace
-
 // The window's own actions first: windows docked inside it have actions of their own. About and
 // N9 belong to their menus.
 QAction* action(const TF1* main, const char* name) {
     if (auto* own = main->findChild<QAction*>(QString::fromUtf8(name), Qt::FindDirectChildrenOnly))
         return own;
-    return part<QAction>(main, name, Qt::FindChildrenRecursively);
+    return find<QAction>(main, name);
 }
 
 QMenu* menu(const TF1* main, const char* name) {
-    return part<QMenu>(main, name, Qt::FindChildrenRecursively);
+    return find<QMenu>(main, name);
 }
 
 QToolBar* toolBar(const TF1* main, const char* name) {
-    return part<QToolBar>(main, name, Qt::FindChildrenRecursively);
+    return find<QToolBar>(main, name);
 }
 
 QList<QAction*> actionList(const TF1* main) {

@@ -95,7 +95,7 @@ void typeText(QWidget* target, const QString& text) {
 
 void TagWindowFixture::typeInto(int page, TagField field, const QString& text) {
     if (TagF->page() != page)
-        page == 0 ? TagF->ID3V1LClick() : TagF->ID3V2LClick();
+        parts::action(F1, page == 0 ? "ID31" : "ID32")->trigger();
     QWidget* edit = TagF->fieldEdit(page, field);
     ASSERT_NE(edit, nullptr) << "page " << page << " field " << int(field);
     edit->setFocus();

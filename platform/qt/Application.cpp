@@ -1,29 +1,16 @@
 #include "Application.h"
 
+#include "CaughtException.h"
+
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <QtGlobal>
-
-#include <cstdlib>
-#include <cxxabi.h>
-#include <exception>
-#include <typeinfo>
 
 namespace {
 
 Application::ErrorHandler& errorHandler() {
     static Application::ErrorHandler current;
     return current;
-}
-
-QString demangled(const std::type_info* type) {
-    if (!type)
-        return QStringLiteral("Exception");
-    int status = 0;
-    char* name = abi::__cxa_demangle(type->name(), nullptr, nullptr, &status);
-    const QString result = QString::fromUtf8(status == 0 && name ? name : type->name());
-    std::free(name);
-    return result;
 }
 
 void report(const QString& className, const QString& message) {
@@ -54,23 +41,12 @@ void Application::setErrorHandler(ErrorHandler handler) {
 }
 
 void Application::reportCurrentException() {
-    QString className;
-    QString message;
+    const CaughtException caught = currentException();
     try {
-        throw;
-    } catch (const std::exception& e) {
-        className = demangled(&typeid(e));
-        message = QString::fromUtf8(e.what());
-    } catch (...) {
-        // Anything else thrown (an int, an object of our own): its type when the runtime knows
-        // it, the message empty.
-        className = demangled(abi::__cxa_current_exception_type());
-    }
-    try {
-        report(className, message);
+        report(caught.className, caught.message);
     } catch (...) {
         // Nothing may leave notify(): a failing handler must not end the program.
-        qCritical("the error handler failed on %s", qUtf8Printable(className));
+        qCritical("the error handler failed on %s", qUtf8Printable(caught.className));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "Application.h"
 
+#include "ThrownThings.h"
+
 #include <QEventLoop>
 #include <QPushButton>
 #include <QTest>
@@ -13,13 +15,6 @@
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
-
-namespace melvoratest {
-struct DiskFull : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-struct NotAnException {};
-} // namespace melvoratest
 
 namespace {
 

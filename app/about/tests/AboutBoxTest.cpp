@@ -3,6 +3,7 @@
 #include "about/BevelPanel.h"
 #include "about/LinkLabel.h"
 #include "about/TAboutF.h"
+#include "testsupport/WindowParts.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -57,22 +58,24 @@ TEST(AboutBox, LooksAsDesigned) {
     EXPECT_EQ(box.parent(), nullptr);
     EXPECT_EQ(box.geometry().center(), QGuiApplication::primaryScreen()->geometry().center());
     // The silver panel fills the box.
-    EXPECT_EQ(box.Panel1->geometry(), box.rect());
-    EXPECT_EQ(box.Panel1->colour(), QColor(192, 192, 192));
+    const BevelPanel* panel = parts::find<BevelPanel>(&box, "Panel1");
+    EXPECT_EQ(panel->geometry(), box.rect());
+    EXPECT_EQ(panel->colour(), QColor(192, 192, 192));
     const QImage image = box.grab().toImage();
     EXPECT_EQ(image.pixel(0, 0), qRgb(255, 255, 255));     // raised outer ring
     EXPECT_EQ(image.pixel(404, 236), qRgb(128, 128, 128)); // its shadow
     EXPECT_EQ(image.pixel(1, 1), qRgb(128, 128, 128));     // lowered inner ring
     EXPECT_EQ(image.pixel(403, 235), qRgb(255, 255, 255));
     EXPECT_EQ(image.pixel(3, 120), qRgb(192, 192, 192));
-    EXPECT_FALSE(box.Image1->pixmap().isNull());
+    EXPECT_FALSE(parts::find<QLabel>(&box, "Image1")->pixmap().isNull());
 
-    for (LinkLabel* link : {box.Label2, box.Label3, box.Label13, box.Label14}) {
+    for (const char* name : {"Label2", "Label3", "Label13", "Label14"}) {
+        const LinkLabel* link = parts::find<LinkLabel>(&box, name);
         EXPECT_TRUE(link->font().bold()) << link->objectName().toStdString();
         EXPECT_TRUE(link->font().underline()) << link->objectName().toStdString();
         EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
     }
-    EXPECT_EQ(box.SpeedButton1->text(), "OK");
+    EXPECT_EQ(parts::find<QPushButton>(&box, "SpeedButton1")->text(), "OK");
 }
 
 TEST(AboutBox, EscEnterAndOkCloseItAndTheNextShowingBuildsItAnew) {
@@ -101,25 +104,26 @@ TEST(AboutBox, EachLinkAsksTheDesktopToOpenItsTarget) {
     TAboutF box;
     box.show();
     const struct {
-        LinkLabel* label;
+        const char* label;
         QUrl target;
     } cases[] = {
-        {box.Label2, QUrl("https://melvora.example/")},
-        {box.Label3, QUrl("mailto:info@melvora.example")},
-        {box.Label13, QUrl("mailto:program@melvora.example")},
-        {box.Label14, QUrl("mailto:grafika@melvora.example")},
+        {"Label2", QUrl("https://melvora.example/")},
+        {"Label3", QUrl("mailto:info@melvora.example")},
+        {"Label13", QUrl("mailto:program@melvora.example")},
+        {"Label14", QUrl("mailto:grafika@melvora.example")},
     };
     for (const auto& c : cases) {
+        LinkLabel* label = parts::find<LinkLabel>(&box, c.label);
         opened.clear();
-        QTest::mouseClick(c.label, Qt::LeftButton);
-        ASSERT_EQ(opened.size(), 1u) << c.label->objectName().toStdString();
+        QTest::mouseClick(label, Qt::LeftButton);
+        ASSERT_EQ(opened.size(), 1u) << c.label;
         EXPECT_EQ(opened[0], c.target);
         // A right click, or a press let go outside the label, opens nothing.
         opened.clear();
-        QTest::mouseClick(c.label, Qt::RightButton);
-        QTest::mousePress(c.label, Qt::LeftButton);
-        QTest::mouseRelease(c.label, Qt::LeftButton, {}, QPoint(-5, -5));
-        EXPECT_TRUE(opened.empty()) << c.label->objectName().toStdString();
+        QTest::mouseClick(label, Qt::RightButton);
+        QTest::mousePress(label, Qt::LeftButton);
+        QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(-5, -5));
+        EXPECT_TRUE(opened.empty()) << c.label;
     }
     EXPECT_TRUE(box.isVisible());
     TAboutF::setUrlOpener({});

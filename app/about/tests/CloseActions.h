@@ -1,6 +1,7 @@
 #pragma once
 
 #include "about/TAboutF.h"
+#include "testsupport/WindowParts.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -22,7 +23,10 @@ inline const std::vector<CloseAction>& closeActions() {
         {"Enter", [](TAboutF& box) { QTest::keyClick(&box, Qt::Key_Return); }},
         {"Enter on the keypad",
          [](TAboutF& box) { QTest::keyClick(&box, Qt::Key_Enter, Qt::KeypadModifier); }},
-        {"OK", [](TAboutF& box) { QTest::mouseClick(box.SpeedButton1, Qt::LeftButton); }},
+        {"OK",
+         [](TAboutF& box) {
+             QTest::mouseClick(parts::find<QPushButton>(&box, "SpeedButton1"), Qt::LeftButton);
+         }},
     };
     return actions;
 }

@@ -10,6 +10,7 @@
 #include "testsupport/MainWindowParts.h"
 #include "testsupport/ProgramFolder.h"
 #include "testsupport/TagFiles.h"
+#include "testsupport/WindowParts.h"
 
 #include "dnarray/DnArray.h"
 
@@ -152,10 +153,19 @@ protected:
         return F1->listView()->model()->columnOf(caption);
     }
 
+    // The window's parts, by their design names.
+    static QLineEdit* textBox() { return parts::find<QLineEdit>(SortF, "Edit1"); }
+    static QLineEdit* valueBox() { return parts::find<QLineEdit>(SortF, "Edit2"); }
+    static QComboBox* operatorBox() { return parts::find<QComboBox>(SortF, "oper"); }
+    static QCheckBox* filterBox() { return parts::find<QCheckBox>(SortF, "Filter"); }
+    static QListWidget* resultList() { return parts::find<QListWidget>(SortF, "lbox"); }
+    static int pageShown() { return parts::find<QStackedWidget>(SortF, "nbook")->currentIndex(); }
+    static QString countShown() { return parts::find<QLabel>(SortF, "Label5")->text(); }
+
     static QStringList results() {
         QStringList texts;
-        for (int row = 0; row < SortF->lbox->count(); ++row)
-            texts << SortF->lbox->item(row)->text();
+        for (int row = 0; row < resultList()->count(); ++row)
+            texts << resultList()->item(row)->text();
         return texts;
     }
 
@@ -169,12 +179,13 @@ protected:
     }
 
     static void chooseOperator(int index) {
-        SortF->oper->setFocus();
-        while (SortF->oper->currentIndex() < index)
-            QTest::keyClick(SortF->oper, Qt::Key_Down);
-        while (SortF->oper->currentIndex() > index)
-            QTest::keyClick(SortF->oper, Qt::Key_Up);
-        ASSERT_EQ(SortF->oper->currentIndex(), index);
+        QComboBox* box = operatorBox();
+        box->setFocus();
+        while (box->currentIndex() < index)
+            QTest::keyClick(box, Qt::Key_Down);
+        while (box->currentIndex() > index)
+            QTest::keyClick(box, Qt::Key_Up);
+        ASSERT_EQ(box->currentIndex(), index);
     }
 
     static void toggle(QCheckBox* box) {
@@ -182,7 +193,9 @@ protected:
         QTest::keyClick(box, Qt::Key_Space);
     }
 
-    static QRect lbox(int row) { return SortF->lbox->visualItemRect(SortF->lbox->item(row)); }
+    static QRect resultPlace(int row) {
+        return resultList()->visualItemRect(resultList()->item(row));
+    }
 
     ProgramFolder folder;
 };
@@ -192,44 +205,44 @@ TEST_F(SortWindowTest, TextSearchListsCellsBeginningWithTheText) {
     SortF->Execute(columnOf(u"Názov skladby"_s));
     ASSERT_TRUE(SortF->isVisible());
     EXPECT_EQ(SortF->windowTitle(), u"Vyhľadávanie - Názov skladby"_s);
-    EXPECT_EQ(SortF->nbook->currentIndex(), 0);
+    EXPECT_EQ(pageShown(), 0);
     EXPECT_EQ(results().size(), 6);
-    type(SortF->Edit1, u"ab"_s);
+    type(textBox(), u"ab"_s);
     EXPECT_EQ(results(), (QStringList{u"ABBA"_s, u"Abc"_s, u"abc def"_s}));
-    EXPECT_EQ(SortF->Label5->text(), u"Počet: 3"_s);
-    type(SortF->Edit1, u"č"_s);
+    EXPECT_EQ(countShown(), u"Počet: 3"_s);
+    type(textBox(), u"č"_s);
     EXPECT_EQ(results(), QStringList{u"čaj"_s});
-    type(SortF->Edit1, u"zzz"_s);
+    type(textBox(), u"zzz"_s);
     EXPECT_TRUE(results().isEmpty());
-    EXPECT_EQ(SortF->Label5->text(), u"Počet: 0"_s);
+    EXPECT_EQ(countShown(), u"Počet: 0"_s);
 }
 
 TEST_F(SortWindowTest, FilterLeavesOutEmptyCells) {
     standardList();
     SortF->Execute(columnOf(u"Interpret"_s));
-    ASSERT_TRUE(SortF->Filter->isChecked()); // the default
+    ASSERT_TRUE(filterBox()->isChecked()); // the default
     EXPECT_EQ(results().size(), 4);
-    toggle(SortF->Filter);
+    toggle(filterBox());
     EXPECT_EQ(results().size(), 6);
 }
 
 TEST_F(SortWindowTest, SizeSearchComparesAndRewritesTheBoxGrouped) {
     standardList();
     SortF->Execute(columnOf(u"Veľkosť"_s));
-    EXPECT_EQ(SortF->nbook->currentIndex(), 1);
-    EXPECT_EQ(SortF->oper->currentIndex(), 0);
-    type(SortF->Edit2, u"1000"_s);
+    EXPECT_EQ(pageShown(), 1);
+    EXPECT_EQ(operatorBox()->currentIndex(), 0);
+    type(valueBox(), u"1000"_s);
     EXPECT_EQ(results(),
               (QStringList{u"1\u00A0500"_s, u"2\u00A0500"_s, u"3\u00A0500"_s, u"4\u00A0500"_s}));
-    EXPECT_EQ(SortF->Edit2->text(), u"1\u00A0000"_s);
-    EXPECT_EQ(SortF->Edit2->cursorPosition(), SortF->Edit2->text().size());
+    EXPECT_EQ(valueBox()->text(), u"1\u00A0000"_s);
+    EXPECT_EQ(valueBox()->cursorPosition(), valueBox()->text().size());
     chooseOperator(opEqual);
     EXPECT_EQ(results(), QStringList{u"1\u00A0000"_s});
     chooseOperator(opLess);
     EXPECT_EQ(results(), QStringList{u"500"_s});
-    type(SortF->Edit2, u"1.5"_s);
+    type(valueBox(), u"1.5"_s);
     EXPECT_TRUE(results().isEmpty());
-    EXPECT_EQ(SortF->Edit2->text(), u"1.5"_s);
+    EXPECT_EQ(valueBox()->text(), u"1.5"_s);
 }
 
 TEST_F(SortWindowTest, YearSearchNeverListsLinesWithoutAYearUnlessTheBoxIsEmpty) {
@@ -237,12 +250,12 @@ TEST_F(SortWindowTest, YearSearchNeverListsLinesWithoutAYearUnlessTheBoxIsEmpty)
     SortF->Execute(columnOf(u"Rok"_s));
     EXPECT_EQ(results().size(), 6);
     chooseOperator(opEqual);
-    type(SortF->Edit2, u"2001"_s);
+    type(valueBox(), u"2001"_s);
     EXPECT_EQ(results(), (QStringList{u"2001"_s, u"2001"_s, u"2001"_s}));
     chooseOperator(opLess);
     EXPECT_EQ(results(), QStringList{u"1999"_s});
     // The year box is never rewritten.
-    EXPECT_EQ(SortF->Edit2->text(), u"2001"_s);
+    EXPECT_EQ(valueBox()->text(), u"2001"_s);
 }
 
 TEST_F(SortWindowTest, ClickingAResultSelectsAndScrollsToItsLine) {
@@ -252,9 +265,9 @@ TEST_F(SortWindowTest, ClickingAResultSelectsAndScrollsToItsLine) {
     list(songs);
     openWindow();
     SortF->Execute(columnOf(u"Názov skladby"_s));
-    type(SortF->Edit1, u"Skladba 28"_s);
+    type(textBox(), u"Skladba 28"_s);
     ASSERT_EQ(results().size(), 10);
-    QTest::mouseClick(SortF->lbox->viewport(), Qt::LeftButton, {}, lbox(3).center());
+    QTest::mouseClick(resultList()->viewport(), Qt::LeftButton, {}, resultPlace(3).center());
     const int line = F1->GetFilePos(F1->listView()->model()->entries()[283]);
     EXPECT_EQ(F1->listView()->selectedLines(), QList<int>{line});
     EXPECT_EQ(SelectedLine, line);
@@ -262,8 +275,8 @@ TEST_F(SortWindowTest, ClickingAResultSelectsAndScrollsToItsLine) {
     const QRect shown = view->visualRect(F1->listView()->model()->index(line, 0));
     EXPECT_TRUE(view->viewport()->rect().contains(shown)) << shown.top();
     // The arrow key moves to the next result and its line.
-    SortF->lbox->setFocus();
-    QTest::keyClick(SortF->lbox, Qt::Key_Down);
+    resultList()->setFocus();
+    QTest::keyClick(resultList(), Qt::Key_Down);
     EXPECT_EQ(F1->listView()->selectedLines(),
               QList<int>{F1->GetFilePos(F1->listView()->model()->entries()[284])});
 }
@@ -271,11 +284,11 @@ TEST_F(SortWindowTest, ClickingAResultSelectsAndScrollsToItsLine) {
 TEST_F(SortWindowTest, AResultWhoseLineHasGoneSelectsNothing) {
     standardList();
     SortF->Execute(columnOf(u"Názov skladby"_s));
-    type(SortF->Edit1, u"xab"_s);
+    type(textBox(), u"xab"_s);
     ASSERT_EQ(results().size(), 1);
     F1->listView()->setSelected(0, true);
     F1->listView()->model()->removeLine(F1->GetFilePos(F1->listView()->model()->entries()[3]));
-    QTest::mouseClick(SortF->lbox->viewport(), Qt::LeftButton, {}, lbox(0).center());
+    QTest::mouseClick(resultList()->viewport(), Qt::LeftButton, {}, resultPlace(0).center());
     EXPECT_TRUE(F1->listView()->selectedLines().isEmpty());
 }
 
@@ -284,14 +297,14 @@ TEST_F(SortWindowTest, DoubleClickAndEnterPlayTheResult) {
     int played = 0;
     QObject::connect(parts::action(F1, "PlayX"), &QAction::triggered, [&] { ++played; });
     SortF->Execute(columnOf(u"Názov skladby"_s));
-    type(SortF->Edit1, u"čaj"_s);
+    type(textBox(), u"čaj"_s);
     ASSERT_EQ(results().size(), 1);
-    QTest::mouseClick(SortF->lbox->viewport(), Qt::LeftButton, {}, lbox(0).center());
-    QTest::mouseDClick(SortF->lbox->viewport(), Qt::LeftButton, {}, lbox(0).center());
+    QTest::mouseClick(resultList()->viewport(), Qt::LeftButton, {}, resultPlace(0).center());
+    QTest::mouseDClick(resultList()->viewport(), Qt::LeftButton, {}, resultPlace(0).center());
     EXPECT_EQ(played, 1);
     EXPECT_EQ(F1->listView()->selectedLines(), QList<int>{5});
-    SortF->lbox->setFocus();
-    QTest::keyClick(SortF->lbox, Qt::Key_Return);
+    resultList()->setFocus();
+    QTest::keyClick(resultList(), Qt::Key_Return);
     EXPECT_EQ(played, 2);
 }
 
@@ -300,12 +313,12 @@ TEST_F(SortWindowTest, OperatorIsResetOnlyWhenTheWindowWasHiddenAndEscCloses) {
     SortF->Execute(columnOf(u"Rok"_s));
     chooseOperator(opLess);
     SortF->Execute(columnOf(u"Veľkosť"_s));
-    EXPECT_EQ(SortF->oper->currentIndex(), opLess);
-    QTest::keyClick(SortF->Edit2, Qt::Key_Escape);
+    EXPECT_EQ(operatorBox()->currentIndex(), opLess);
+    QTest::keyClick(valueBox(), Qt::Key_Escape);
     EXPECT_FALSE(SortF->isVisible());
     SortF->Execute(columnOf(u"Veľkosť"_s));
-    EXPECT_EQ(SortF->oper->currentIndex(), opGreater);
-    QTest::mouseClick(SortF->BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(operatorBox()->currentIndex(), opGreater);
+    QTest::mouseClick(parts::find<QPushButton>(SortF, "BitBtn1"), Qt::LeftButton);
     EXPECT_FALSE(SortF->isVisible());
 }
 
@@ -325,7 +338,7 @@ TEST_F(SortWindowTest, EmptyListOpensNothingAndEmptyingTheListCloses) {
 TEST_F(SortWindowTest, RebuiltColumnsAreFollowedByCaptionOrTheWindowCloses) {
     standardList();
     SortF->Execute(columnOf(u"Interpret"_s));
-    type(SortF->Edit1, u"Č"_s);
+    type(textBox(), u"Č"_s);
     ASSERT_EQ(results(), QStringList{u"Čierny"_s});
     // The settings hide the title column: "Interpret" moves one place to the left.
     F1->columnStore()->SetCell(ccVisible, 0, u"0"_s);
@@ -365,10 +378,10 @@ TEST_F(SortWindowTest, KeepsItsPlaceSizeAndFilterOption) {
     standardList();
     SortF->Execute(0);
     SortF->setGeometry(140, 160, 320, 340);
-    toggle(SortF->Filter);
+    toggle(filterBox());
     delete SortF;
     openWindow();
-    EXPECT_FALSE(SortF->Filter->isChecked());
+    EXPECT_FALSE(filterBox()->isChecked());
     EXPECT_EQ(SortF->width(), 320);
     EXPECT_EQ(SortF->height(), 340);
 }

@@ -10,6 +10,7 @@
 #include "state/MainState.h"
 #include "testsupport/MainWindowParts.h"
 #include "testsupport/ProgramFolder.h"
+#include "testsupport/WindowParts.h"
 
 #include "dnarray/DnArray.h"
 
@@ -97,16 +98,57 @@ void tick(QAbstractButton* button) {
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
 }
 
-void showPage(TConfigF& c, QWidget* page) {
+// The dialog's controls as a user's test reaches them, by their design names.
+struct Settings {
+    explicit Settings(TConfigF& d) : dialog(d) {}
+
+    template <typename T> T* part(const char* name) const { return parts::find<T>(&dialog, name); }
+
+    TConfigF& dialog;
+    QPushButton* OKBtn = part<QPushButton>("OKBtn");
+    QPushButton* CancelBtn = part<QPushButton>("CancelBtn");
+    QTabWidget* PControl = part<QTabWidget>("PControl");
+    QWidget* Tab1 = part<QWidget>("Tab1");
+    QWidget* Tab2 = part<QWidget>("Tab2");
+    QWidget* Tab3 = part<QWidget>("Tab3");
+    QWidget* TabSheet1 = part<QWidget>("TabSheet1");
+    QCheckBox* AutoFindCH = part<QCheckBox>("AutoFindCH");
+    QCheckBox* SubDirCH = part<QCheckBox>("SubDirCH");
+    QCheckBox* FHideDirCH = part<QCheckBox>("FHideDirCH");
+    QCheckBox* FHideFileCH = part<QCheckBox>("FHideFileCH");
+    QCheckBox* DelPrevCH = part<QCheckBox>("DelPrevCH");
+    QCheckBox* AutoShow = part<QCheckBox>("AutoShow");
+    RadioGroup* DTag = part<RadioGroup>("DTag");
+    QLabel* FontP = part<QLabel>("FontP");
+    QToolButton* SpeedButton5 = part<QToolButton>("SpeedButton5");
+    ColumnEditorList* TagCfg = part<ColumnEditorList>("TagCfg");
+    QToolButton* SpeedButton1 = part<QToolButton>("SpeedButton1");
+    QToolButton* SpeedButton2 = part<QToolButton>("SpeedButton2");
+    QLabel* Label3 = part<QLabel>("Label3");
+    QComboBox* AlignBox = part<QComboBox>("AlignBox");
+    QSpinBox* SizeBox = part<QSpinBox>("SizeBox");
+    QCheckBox* ChSort = part<QCheckBox>("ChSort");
+    QComboBox* Sort = part<QComboBox>("Sort");
+    QCheckBox* ChEditID3 = part<QCheckBox>("ChEditID3");
+    QRadioButton* Player1 = part<QRadioButton>("Player1");
+    QRadioButton* Player2 = part<QRadioButton>("Player2");
+    QLineEdit* WinAmpPath = part<QLineEdit>("WinAmpPath");
+    QToolButton* SpeedButton3 = part<QToolButton>("SpeedButton3");
+    QCheckBox* DelPrevCH2 = part<QCheckBox>("DelPrevCH2");
+    QFontDialog* FontDlg = part<QFontDialog>("FontDlg");
+    QFileDialog* OD1 = part<QFileDialog>("OD1");
+};
+
+void showPage(const Settings& c, QWidget* page) {
     QTabBar* tabs = c.PControl->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(c.PControl->indexOf(page)).center());
     EXPECT_EQ(c.PControl->currentWidget(), page);
 }
 
 // The key goes where the user's focus is.
-void press(TConfigF& c, Qt::Key key) {
+void press(const Settings& c, Qt::Key key) {
     QWidget* focused = QApplication::focusWidget();
-    QTest::keyClick(focused && c.isAncestorOf(focused) ? focused : &c, key);
+    QTest::keyClick(focused && c.dialog.isAncestorOf(focused) ? focused : &c.dialog, key);
 }
 
 void typeNumber(QSpinBox* box, int value) {
@@ -178,7 +220,7 @@ protected:
 
     // Opens the settings from the main window (action ConfigX, or ViewConfX with listPage) and
     // acts inside its modal loop; the action must close the dialog.
-    void runDialog(const std::function<void(TConfigF&)>& act, bool listPage = true) {
+    void runDialog(const std::function<void(Settings&)>& act, bool listPage = true) {
         bool acted = false;
         QTimer::singleShot(0, [&] {
             if (!config->isVisible()) {
@@ -186,7 +228,8 @@ protected:
                 return;
             }
             acted = true;
-            act(*config);
+            Settings controls(*config);
+            act(controls);
             if (config->isVisible()) {
                 ADD_FAILURE() << "the settings dialog was left open";
                 config->done(QDialog::Rejected);
@@ -206,7 +249,7 @@ TEST_F(ConfigDialogTest, OpensOnThePageOfItsCallerWithTheTableInTheEditor) {
     start();
     for (bool listPage : {false, true}) {
         runDialog(
-            [&](TConfigF& c) {
+            [&](Settings& c) {
                 EXPECT_EQ(c.PControl->currentWidget(), listPage ? c.Tab2 : c.Tab1);
                 EXPECT_EQ(c.TagCfg->count(), 14);
                 EXPECT_EQ(c.TagCfg->currentRow(), 0);
@@ -217,7 +260,7 @@ TEST_F(ConfigDialogTest, OpensOnThePageOfItsCallerWithTheTableInTheEditor) {
                 EXPECT_EQ(c.Label3->text(), u"Veľkosť");
                 EXPECT_EQ(c.AlignBox->currentText(), u"Doprava");
                 EXPECT_EQ(c.SizeBox->value(), 70);
-                EXPECT_EQ(c.ChangeLevel, 0) << "looking at a row changes nothing";
+                EXPECT_EQ(c.dialog.changeLevel(), 0) << "looking at a row changes nothing";
                 QTest::mouseClick(c.OKBtn, Qt::LeftButton);
             },
             listPage);
@@ -228,12 +271,12 @@ TEST_F(ConfigDialogTest, HidingAColumnRebuildsTheListAndLeavesTheSortBox) {
     start();
     loadFiles(3);
     markLines();
-    runDialog([](TConfigF& c) {
+    runDialog([](Settings& c) {
         EXPECT_NE(c.Sort->findText(u"Album"_s), -1);
         clickCheckBox(c.TagCfg, rowOf(c.TagCfg, u"Album"_s));
         EXPECT_EQ(c.Sort->findText(u"Album"_s), -1);
         EXPECT_EQ(c.Sort->currentText(), u"Interpret");
-        EXPECT_EQ(c.ChangeLevel, 2);
+        EXPECT_EQ(c.dialog.changeLevel(), 2);
         QTest::mouseClick(c.OKBtn, Qt::LeftButton);
     });
     QStringList expected(TagFieldCaptions.begin(), TagFieldCaptions.end());
@@ -257,14 +300,14 @@ TEST_F(ConfigDialogTest, ChangingAWidthOrAlignmentOnlyKeepsTheLines) {
     QList<int> widthsBefore;
     for (int c = 0; c < F1->listView()->model()->columnTotal(); ++c)
         widthsBefore.append(F1->listView()->columnWidth(c));
-    runDialog([](TConfigF& c) {
+    runDialog([](Settings& c) {
         clickRow(c.TagCfg, rowOf(c.TagCfg, u"Rok"_s));
         typeNumber(c.SizeBox, 5); // below the range the next start repairs: applied as typed
         clickRow(c.TagCfg, rowOf(c.TagCfg, u"Interpret"_s));
         c.AlignBox->setFocus();
         QTest::keyClick(c.AlignBox, Qt::Key_Down);
         EXPECT_EQ(c.AlignBox->currentText(), u"Centrovať");
-        EXPECT_EQ(c.ChangeLevel, 1);
+        EXPECT_EQ(c.dialog.changeLevel(), 1);
         QTest::mouseClick(c.OKBtn, Qt::LeftButton);
     });
     EXPECT_TRUE(linesKept());
@@ -286,12 +329,12 @@ TEST_F(ConfigDialogTest, ChangingAWidthOrAlignmentOnlyKeepsTheLines) {
 TEST_F(ConfigDialogTest, MovedRowsGiveColumnsInTheNewOrderWhateverFollows) {
     start();
     loadFiles(1);
-    runDialog([](TConfigF& c) {
+    runDialog([](Settings& c) {
         // The up arrow on the first row and the down arrow on the last change nothing.
         QTest::mouseClick(c.SpeedButton1, Qt::LeftButton);
         clickRow(c.TagCfg, 13);
         QTest::mouseClick(c.SpeedButton2, Qt::LeftButton);
-        EXPECT_EQ(c.ChangeLevel, 0);
+        EXPECT_EQ(c.dialog.changeLevel(), 0);
         EXPECT_EQ(c.TagCfg->item(13)->text(), u"Názov súboru");
         // "Názov súboru" up twice, "Názov skladby" down once, then a search option.
         QTest::mouseClick(c.SpeedButton1, Qt::LeftButton);
@@ -302,7 +345,7 @@ TEST_F(ConfigDialogTest, MovedRowsGiveColumnsInTheNewOrderWhateverFollows) {
         QTest::mouseClick(c.SpeedButton2, Qt::LeftButton);
         showPage(c, c.Tab1);
         tick(c.SubDirCH);
-        EXPECT_EQ(c.ChangeLevel, 2);
+        EXPECT_EQ(c.dialog.changeLevel(), 2);
         QTest::mouseClick(c.OKBtn, Qt::LeftButton);
     });
     QStringList expected(TagFieldCaptions.begin(), TagFieldCaptions.end());
@@ -318,7 +361,7 @@ TEST_F(ConfigDialogTest, MovedRowsGiveColumnsInTheNewOrderWhateverFollows) {
 // A dragged row moves on every drag move over another row; a drag from elsewhere moves nothing.
 TEST_F(ConfigDialogTest, ARowDraggedOverAnotherFollowsTheMouse) {
     start();
-    runDialog([](TConfigF& c) {
+    runDialog([](Settings& c) {
         clickRow(c.TagCfg, 1);
         QWidget* viewport = c.TagCfg->viewport();
         auto dragOver = [&](int row, const QString& format) {
@@ -334,13 +377,13 @@ TEST_F(ConfigDialogTest, ARowDraggedOverAnotherFollowsTheMouse) {
         };
         dragOver(4, u"text/plain"_s);
         EXPECT_EQ(c.TagCfg->item(1)->text(), u"Interpret");
-        EXPECT_EQ(c.ChangeLevel, 0);
+        EXPECT_EQ(c.dialog.changeLevel(), 0);
         dragOver(4, ColumnEditorList::RowMimeType);
         EXPECT_EQ(c.TagCfg->item(4)->text(), u"Interpret");
         EXPECT_EQ(c.TagCfg->currentRow(), 4);
         EXPECT_EQ(c.Label3->text(), u"Interpret");
         EXPECT_EQ(c.TagCfg->count(), 14);
-        EXPECT_EQ(c.ChangeLevel, 2);
+        EXPECT_EQ(c.dialog.changeLevel(), 2);
         EXPECT_EQ(F1->columnStore()->GetCell(ccKind, 4), u"2");
         EXPECT_EQ(F1->columnStore()->GetCell(ccKind, 1), u"3");
         QTest::mouseClick(c.OKBtn, Qt::LeftButton);
@@ -358,14 +401,14 @@ TEST_F(ConfigDialogTest, CancelAndEscRestoreTheSettingsAndTheTableOfTheOpening) 
         SCOPED_TRACE(escape ? "Esc" : "Cancel");
         start();
         loadFiles(2);
-        runDialog([](TConfigF& c) {
+        runDialog([](Settings& c) {
             clickCheckBox(c.TagCfg, rowOf(c.TagCfg, u"Komentár"_s));
             QTest::mouseClick(c.OKBtn, Qt::LeftButton);
         });
         const Table applied = tableOf(F1->columnStore());
         const QStringList columns = visibleCaptions();
         markLines();
-        runDialog([&](TConfigF& c) {
+        runDialog([&](Settings& c) {
             clickRow(c.TagCfg, 5);
             QTest::mouseClick(c.SpeedButton1, Qt::LeftButton);
             clickCheckBox(c.TagCfg, 0);
@@ -382,15 +425,16 @@ TEST_F(ConfigDialogTest, CancelAndEscRestoreTheSettingsAndTheTableOfTheOpening) 
             else
                 QTest::mouseClick(c.CancelBtn, Qt::LeftButton);
         });
-        EXPECT_EQ(config->ChangeLevel, 0);
+        EXPECT_EQ(config->changeLevel(), 0);
         EXPECT_EQ(tableOf(F1->columnStore()), applied);
         EXPECT_EQ(visibleCaptions(), columns);
         EXPECT_TRUE(linesKept());
-        EXPECT_TRUE(config->SubDirCH->isChecked());
-        EXPECT_EQ(config->DTag->ItemIndex(), 0);
-        EXPECT_EQ(config->WinAmpPath->text(), QString());
+        const Settings after(*config);
+        EXPECT_TRUE(after.SubDirCH->isChecked());
+        EXPECT_EQ(after.DTag->ItemIndex(), 0);
+        EXPECT_EQ(after.WinAmpPath->text(), QString());
         // The editor shows the restored table at the next opening.
-        runDialog([](TConfigF& c) {
+        runDialog([](Settings& c) {
             EXPECT_EQ(c.TagCfg->item(rowOf(c.TagCfg, u"Komentár"_s))->checkState(), Qt::Unchecked);
             EXPECT_EQ(c.TagCfg->item(0)->checkState(), Qt::Checked);
             EXPECT_EQ(c.Sort->findText(u"Komentár"_s), -1);
@@ -407,17 +451,17 @@ TEST_F(ConfigDialogTest, TheCloseBoxRunsNeitherOkNorCancel) {
     loadFiles(2);
     markLines();
     QFile::remove(program.path(u"Melvora.ini"_s));
-    runDialog([](TConfigF& c) {
+    runDialog([](Settings& c) {
         clickRow(c.TagCfg, rowOf(c.TagCfg, u"Album"_s));
         typeNumber(c.SizeBox, 210);
         showPage(c, c.Tab1);
         tick(c.SubDirCH);
-        c.close();
+        c.dialog.close();
     });
     // Nothing written; the edits stay in effect and their level is applied.
     EXPECT_FALSE(QFile::exists(program.path(u"Melvora.ini"_s)));
-    EXPECT_EQ(config->ChangeLevel, 1);
-    EXPECT_FALSE(config->SubDirCH->isChecked());
+    EXPECT_EQ(config->changeLevel(), 1);
+    EXPECT_FALSE(Settings(*config).SubDirCH->isChecked());
     EXPECT_EQ(F1->columnStore()->GetCell(ccWidth, 2), u"210");
     EXPECT_EQ(F1->listView()->columnWidth(columnOf(u"Album"_s)), 210);
     EXPECT_TRUE(linesKept());
@@ -434,7 +478,7 @@ struct Shown {
     QString sortColumn;
 };
 
-void expectShown(TConfigF& c, const Shown& expected) {
+void expectShown(const Settings& c, const Shown& expected) {
     for (QCheckBox* box :
          {c.AutoFindCH, c.SubDirCH, c.FHideDirCH, c.FHideFileCH, c.DelPrevCH, c.AutoShow, c.ChSort})
         EXPECT_EQ(box->isChecked(), expected.searchAndSortOptions)
@@ -445,20 +489,21 @@ void expectShown(TConfigF& c, const Shown& expected) {
     EXPECT_EQ(c.Player1->isChecked(), expected.player == c.Player1);
     EXPECT_EQ(c.Player2->isChecked(), expected.player == c.Player2);
     EXPECT_EQ(c.WinAmpPath->text(), expected.winamp);
-    EXPECT_EQ(c.AutoSortColumn, expected.sortColumn);
+    EXPECT_EQ(c.dialog.autoSortColumn(), expected.sortColumn);
     EXPECT_EQ(c.Sort->currentText(), expected.sortColumn);
 }
 
 TEST_F(ConfigDialogTest, WithoutASettingsFileTheDefaultsHold) {
     start();
     // No Windows program path as the Winamp default.
-    expectShown(*config, {true, false, false, 0, config->Player1, QString(), u"Interpret"_s});
+    const Settings shown(*config);
+    expectShown(shown, {true, false, false, 0, shown.Player1, QString(), u"Interpret"_s});
 }
 
 // What the user sets is saved by OK and is there at the next start.
 TEST_F(ConfigDialogTest, TheItemLinesAndTheOtherKeysSaveAndLoad) {
     start();
-    runDialog([](TConfigF& c) {
+    runDialog([](Settings& c) {
         showPage(c, c.Tab1);
         for (QCheckBox* box :
              {c.AutoFindCH, c.SubDirCH, c.FHideDirCH, c.FHideFileCH, c.DelPrevCH, c.AutoShow})
@@ -469,7 +514,7 @@ TEST_F(ConfigDialogTest, TheItemLinesAndTheOtherKeysSaveAndLoad) {
         tick(c.ChEditID3);
         c.Sort->setFocus();
         QTest::keyClick(c.Sort, Qt::Key_Down); // "Interpret" to "Album"
-        EXPECT_EQ(c.AutoSortColumn, u"Album");
+        EXPECT_EQ(c.dialog.autoSortColumn(), u"Album");
         showPage(c, c.Tab3);
         tick(c.Player2);
         c.WinAmpPath->setFocus();
@@ -500,8 +545,9 @@ TEST_F(ConfigDialogTest, TheItemLinesAndTheOtherKeysSaveAndLoad) {
     }
     stop();
     start();
-    expectShown(*config,
-                {false, true, true, 1, config->Player2, u"/opt/winamp/Winamp.exe"_s, u"Album"_s});
+    const Settings shown(*config);
+    expectShown(shown,
+                {false, true, true, 1, shown.Player2, u"/opt/winamp/Winamp.exe"_s, u"Album"_s});
 }
 
 // The font chosen in the dialog reaches the list through OK only.
@@ -510,7 +556,7 @@ TEST_F(ConfigDialogTest, TheChosenFontReachesTheListThroughOkOnly) {
     const QFont original = F1->listView()->font();
     QFont chosen = original;
     chosen.setPointSize(original.pointSize() + 7);
-    auto chooseFont = [&](TConfigF& c) {
+    auto chooseFont = [&](Settings& c) {
         EXPECT_EQ(c.FontP->font(), original);
         QTimer::singleShot(0, [&] {
             EXPECT_TRUE(c.FontDlg->isVisible());
@@ -520,12 +566,12 @@ TEST_F(ConfigDialogTest, TheChosenFontReachesTheListThroughOkOnly) {
         QTest::mouseClick(c.SpeedButton5, Qt::LeftButton);
         EXPECT_EQ(c.FontP->font().pointSize(), chosen.pointSize());
     };
-    runDialog([&](TConfigF& c) {
+    runDialog([&](Settings& c) {
         chooseFont(c);
         QTest::mouseClick(c.CancelBtn, Qt::LeftButton);
     });
     EXPECT_EQ(F1->listView()->font(), original);
-    runDialog([&](TConfigF& c) {
+    runDialog([&](Settings& c) {
         chooseFont(c);
         QTest::mouseClick(c.OKBtn, Qt::LeftButton);
     });
@@ -540,9 +586,10 @@ TEST_F(ConfigDialogTest, AnUnknownPlayerChecksNeitherButtonAndOkKeepsIt) {
         ini.write("[Players]\nPlayer=3\n");
     }
     start();
-    EXPECT_FALSE(config->Player1->isChecked());
-    EXPECT_FALSE(config->Player2->isChecked());
-    runDialog([](TConfigF& c) { QTest::mouseClick(c.OKBtn, Qt::LeftButton); });
+    const Settings shown(*config);
+    EXPECT_FALSE(shown.Player1->isChecked());
+    EXPECT_FALSE(shown.Player2->isChecked());
+    runDialog([](Settings& c) { QTest::mouseClick(c.OKBtn, Qt::LeftButton); });
     QSettings ini(program.path(u"Melvora.ini"_s), QSettings::IniFormat);
     EXPECT_EQ(ini.value(u"Players/Player"_s).toString(), u"3");
 }
@@ -555,7 +602,7 @@ TEST_F(ConfigDialogTest, TheWinampPickerTakesAnyFile) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     start();
-    runDialog([&](TConfigF& c) {
+    runDialog([&](Settings& c) {
         showPage(c, c.Tab3);
         QTimer::singleShot(0, [&] {
             EXPECT_TRUE(c.OD1->isVisible());

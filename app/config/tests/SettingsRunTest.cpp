@@ -8,6 +8,7 @@
 #include "testsupport/MainWindowParts.h"
 #include "testsupport/ProgramFolder.h"
 #include "testsupport/TagFiles.h"
+#include "testsupport/WindowParts.h"
 
 #include "dnarray/DnArray.h"
 
@@ -69,11 +70,13 @@ protected:
 TEST_F(SettingsRunTest, HidingAColumnRebuildsTheListAndReadsTheLinesAgain) {
     QWidget* page = nullptr;
     runDialog(parts::action(window, "ViewConfX"), [&] {
-        page = ConfigF->PControl->currentWidget();
-        ConfigF->TagCfg->item(1)->setCheckState(Qt::Unchecked); // "Interpret"
-        ConfigF->OKBtn->click();
+        page = parts::find<QTabWidget>(ConfigF, "PControl")->currentWidget();
+        parts::find<QListWidget>(ConfigF, "TagCfg")
+            ->item(1)
+            ->setCheckState(Qt::Unchecked); // "Interpret"
+        parts::find<QPushButton>(ConfigF, "OKBtn")->click();
     });
-    EXPECT_EQ(page, ConfigF->Tab2);
+    EXPECT_EQ(page, parts::find<QWidget>(ConfigF, "Tab2"));
     EXPECT_EQ(window->listView()->model()->columnTotal(), 14);
     EXPECT_FALSE(captions().contains(QStringLiteral("Interpret")));
     ASSERT_EQ(window->listView()->model()->lineCount(), 2);
@@ -87,12 +90,12 @@ TEST_F(SettingsRunTest, ChangingOnlyAWidthChangesOnlyThatWidth) {
     const QStringList before = captions();
     QWidget* page = nullptr;
     runDialog(parts::action(window, "ConfigX"), [&] {
-        page = ConfigF->PControl->currentWidget();
-        ConfigF->TagCfg->setCurrentRow(2); // "Album"
-        ConfigF->SizeBox->setValue(222);
-        ConfigF->OKBtn->click();
+        page = parts::find<QTabWidget>(ConfigF, "PControl")->currentWidget();
+        parts::find<QListWidget>(ConfigF, "TagCfg")->setCurrentRow(2); // "Album"
+        parts::find<QSpinBox>(ConfigF, "SizeBox")->setValue(222);
+        parts::find<QPushButton>(ConfigF, "OKBtn")->click();
     });
-    EXPECT_EQ(page, ConfigF->Tab1);
+    EXPECT_EQ(page, parts::find<QWidget>(ConfigF, "Tab1"));
     EXPECT_EQ(captions(), before);
     EXPECT_EQ(window->listView()->columnWidth(2), 222);
     EXPECT_EQ(window->listView()->columnWidth(1), 100);
@@ -106,9 +109,9 @@ TEST_F(SettingsRunTest, WidthsTheUserDraggedGoIntoTheTableBeforeTheDialogOpens) 
     window->listView()->reportView()->header()->resizeSection(3, 321);
     int shownWidth = 0;
     runDialog(parts::action(window, "ViewConfX"), [&] {
-        ConfigF->TagCfg->setCurrentRow(3);
-        shownWidth = ConfigF->SizeBox->value();
-        ConfigF->CancelBtn->click();
+        parts::find<QListWidget>(ConfigF, "TagCfg")->setCurrentRow(3);
+        shownWidth = parts::find<QSpinBox>(ConfigF, "SizeBox")->value();
+        parts::find<QPushButton>(ConfigF, "CancelBtn")->click();
     });
     EXPECT_EQ(shownWidth, 321);
     EXPECT_EQ(window->listView()->columnWidth(3), 321);
@@ -118,10 +121,10 @@ TEST_F(SettingsRunTest, CancelLeavesColumnsAndLinesAsTheyWere) {
     window->listView()->setSelected(0, true);
     const QStringList before = captions();
     runDialog(parts::action(window, "ViewConfX"), [&] {
-        ConfigF->TagCfg->item(0)->setCheckState(Qt::Unchecked);
-        ConfigF->TagCfg->setCurrentRow(4);
-        ConfigF->SizeBox->setValue(500);
-        ConfigF->CancelBtn->click();
+        parts::find<QListWidget>(ConfigF, "TagCfg")->item(0)->setCheckState(Qt::Unchecked);
+        parts::find<QListWidget>(ConfigF, "TagCfg")->setCurrentRow(4);
+        parts::find<QSpinBox>(ConfigF, "SizeBox")->setValue(500);
+        parts::find<QPushButton>(ConfigF, "CancelBtn")->click();
     });
     EXPECT_EQ(captions(), before);
     EXPECT_EQ(window->listView()->columnWidth(4), 40);

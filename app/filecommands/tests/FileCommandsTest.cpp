@@ -11,6 +11,7 @@
 #include "state/MainState.h"
 #include "testsupport/ListWindowFixture.h"
 #include "testsupport/MainWindowParts.h"
+#include "testsupport/WindowParts.h"
 
 #include "Brackwel.h"
 #include "PathBytes.h"
@@ -81,11 +82,21 @@ bool isPicker(QWidget* w) {
     return w == PathDlgF;
 }
 
+// The picker's button "Okbtn" or "CancelBtn".
+QPushButton* pickerButton(const char* name) {
+    return parts::find<QPushButton>(PathDlgF, name);
+}
+
+// The folder the picker shows above its tree.
+QString pickerShownFolder() {
+    return parts::find<QLineEdit>(PathDlgF, "ShowPath")->text();
+}
+
 // The picker: the folder chosen in its tree, then OK.
 std::unique_ptr<WhenShown> pickFolder(const QString& folder) {
     return std::make_unique<WhenShown>(isPicker, [folder](QWidget*) {
-        PathDlgF->Path->setCurrentIndex(PathDlgF->PathModel->index(folder));
-        QTest::mouseClick(PathDlgF->Okbtn, Qt::LeftButton);
+        pickerTree()->setCurrentIndex(pickerTreeModel()->index(folder));
+        QTest::mouseClick(pickerButton("Okbtn"), Qt::LeftButton);
     });
 }
 
@@ -239,8 +250,8 @@ TEST_F(FileCommandsTest, F5CopiesTheSelectedFilesIntoThePickedFolderAndTheListSt
     WhenShown picker(isPicker, [&](QWidget*) {
         caption = PathDlgF->windowTitle();
         shownAtOpen = PathDlgF->SelectedFolder();
-        PathDlgF->Path->setCurrentIndex(PathDlgF->PathModel->index(music(u"dst"_s)));
-        QTest::mouseClick(PathDlgF->Okbtn, Qt::LeftButton);
+        pickerTree()->setCurrentIndex(pickerTreeModel()->index(music(u"dst"_s)));
+        QTest::mouseClick(pickerButton("Okbtn"), Qt::LeftButton);
     });
     key(Qt::Key_F5);
     EXPECT_EQ(picker.seen, 1);
@@ -287,14 +298,16 @@ TEST_F(FileCommandsTest, NoJobStartsWhenThePickerIsCancelledOrGivesNoFolder) {
     WhenShown noQuestion(isOverwriteQuestion, [](QWidget* w) { clickButton(w, "BitBtn5"); });
     const std::function<void(QWidget*)> answers[] = {
         // Cancel, Esc.
-        [](QWidget*) { QTest::mouseClick(PathDlgF->CancelBtn, Qt::LeftButton); },
+        [](QWidget*) { QTest::mouseClick(pickerButton("CancelBtn"), Qt::LeftButton); },
         [](QWidget*) { QTest::keyClick(PathDlgF, Qt::Key_Escape); },
         // No folder selected: OK cannot be pressed, and had it been, there is no job.
         [](QWidget*) {
-            PathDlgF->Path->setCurrentIndex(QModelIndex());
-            EXPECT_FALSE(PathDlgF->Okbtn->isEnabled());
-            EXPECT_EQ(PathDlgF->ShowPath->text(), QString());
-            PathDlgF->OkbtnClick();
+            pickerTree()->setCurrentIndex(QModelIndex());
+            QPushButton* ok = pickerButton("Okbtn");
+            EXPECT_FALSE(ok->isEnabled());
+            EXPECT_EQ(pickerShownFolder(), QString());
+            ok->setEnabled(true);
+            QTest::mouseClick(ok, Qt::LeftButton);
         },
     };
     for (const auto& answer : answers) {
@@ -325,10 +338,10 @@ TEST_F(FileCommandsTest, ThePickerShowsTheClickedFolderShortened) {
     CurrentDir = deep + u"/"_s;
     QString shown;
     WhenShown picker(isPicker, [&](QWidget*) {
-        shown = PathDlgF->ShowPath->text();
+        shown = pickerShownFolder();
         // The user clicks the folder "dst" in the tree, then OK.
-        QTreeView* tree = PathDlgF->Path;
-        const QPersistentModelIndex node = PathDlgF->PathModel->index(music(u"dst"_s));
+        QTreeView* tree = pickerTree();
+        const QPersistentModelIndex node = pickerTreeModel()->index(music(u"dst"_s));
         // The model fills in and sorts from its own thread: click once the row stays put.
         ASSERT_TRUE(QTest::qWaitFor([&] {
             tree->scrollTo(node);
@@ -336,8 +349,8 @@ TEST_F(FileCommandsTest, ThePickerShowsTheClickedFolderShortened) {
             return place.isValid() && tree->indexAt(place.center()) == node;
         }));
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(node).center());
-        EXPECT_EQ(PathDlgF->ShowPath->text(), music(u"dst/"_s));
-        QTest::mouseClick(PathDlgF->Okbtn, Qt::LeftButton);
+        EXPECT_EQ(pickerShownFolder(), music(u"dst/"_s));
+        QTest::mouseClick(pickerButton("Okbtn"), Qt::LeftButton);
     });
     key(Qt::Key_F5);
     EXPECT_EQ(picker.seen, 1);
@@ -608,13 +621,14 @@ TEST_F(FileCommandsTest, AMoveThatFailsHalfWayLeavesTheListOnTheRightFiles) {
 TEST_F(FileCommandsTest, LinesDroppedOnAPanelFolderAreCopiedOrMovedThere) {
     listSources({u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s});
     pinTreeToMusic();
-    QTreeView* tree = FolderF->Direct;
-    const QPersistentModelIndex node = FolderF->DirectModel->index(music(u"dst"_s));
+    QTreeView* tree = folderTree();
+    const QPersistentModelIndex node = folderTreeModel()->index(music(u"dst"_s));
     ASSERT_TRUE(QTest::qWaitFor([&] {
         tree->scrollTo(node);
         return tree->visualRect(node).isValid() &&
                tree->indexAt(tree->visualRect(node).center()) == node;
     }));
+    QMenu* dropMenu = parts::find<QMenu>(FolderF, "Pmenu1");
     // Dropped on the folder "dst", whatever line the drag began on: the selected files go.
     auto dropLinesOnDst = [&] {
         const QPoint at = tree->visualRect(node).center();
@@ -624,13 +638,13 @@ TEST_F(FileCommandsTest, LinesDroppedOnAPanelFolderAreCopiedOrMovedThere) {
         QCoreApplication::sendEvent(tree->viewport(), &enter);
         QDropEvent drop(at, Qt::CopyAction, lines.get(), Qt::LeftButton, {});
         QCoreApplication::sendEvent(tree->viewport(), &drop);
-        ASSERT_TRUE(FolderF->Pmenu1->isVisible());
+        ASSERT_TRUE(dropMenu->isVisible());
     };
-    auto choose = [](const QString& caption) {
-        for (QAction* item : FolderF->Pmenu1->actions()) {
+    auto choose = [dropMenu](const QString& caption) {
+        for (QAction* item : dropMenu->actions()) {
             if (item->text() == caption) {
                 item->trigger();
-                FolderF->Pmenu1->hide();
+                dropMenu->hide();
                 return;
             }
         }
@@ -692,7 +706,7 @@ TEST_F(FileCommandsTest, FilesDroppedFromTheShellJoinTheListAsACopy) {
 
 TEST_F(FileCommandsTest, WithTheSettingADropEmptiesTheListFirstEvenOfFoldersOnly) {
     listSources({u"a.mp3"_s, u"b.mp3"_s});
-    ConfigF->DelPrevCH2->setChecked(true);
+    parts::find<QCheckBox>(ConfigF, "DelPrevCH2")->setChecked(true);
     dropFromShell(urlsOf({src(u"b.mp3"_s)}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return main->listView()->model()->entries().size() == 1; }));
     EXPECT_EQ(listed(), QStringList{src(u"b.mp3"_s)});

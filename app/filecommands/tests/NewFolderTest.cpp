@@ -9,6 +9,7 @@
 #include "mainwindow/TF1.h"
 #include "state/MainState.h"
 #include "testsupport/ListWindowFixture.h"
+#include "testsupport/WindowParts.h"
 
 #include "QtPrinters.h"
 
@@ -119,9 +120,9 @@ TEST_F(NewFolderTest, F5CopiesIntoAFolderMadeAndNamedInThePicker) {
     QString proposed;
     QString shown;
     copyWithPicker([&] {
-        QTreeView* tree = PathDlgF->Path;
-        openMenuOn(tree, PathDlgF->PathModel->index(music(u"dst"_s)));
-        chooseNewFolder(PathDlgF->PathMenu);
+        QTreeView* tree = pickerTree();
+        openMenuOn(tree, pickerTreeModel()->index(music(u"dst"_s)));
+        chooseNewFolder(parts::find<QMenu>(PathDlgF, "PathMenu"));
         QLineEdit* editor = nameEditor(tree);
         ASSERT_NE(editor, nullptr);
         proposed = editor->text();
@@ -130,9 +131,9 @@ TEST_F(NewFolderTest, F5CopiesIntoAFolderMadeAndNamedInThePicker) {
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return PathDlgF->SelectedFolder() == music(u"dst/Album 2/"_s); }));
         shown = PathDlgF->SelectedFolder();
-        EXPECT_TRUE(PathDlgF->ShowPath->text().endsWith(u"/dst/Album 2/"_s))
-            << PathDlgF->ShowPath->text().toStdString();
-        QTest::mouseClick(PathDlgF->Okbtn, Qt::LeftButton);
+        const QString shownPath = parts::find<QLineEdit>(PathDlgF, "ShowPath")->text();
+        EXPECT_TRUE(shownPath.endsWith(u"/dst/Album 2/"_s)) << shownPath.toStdString();
+        QTest::mouseClick(parts::find<QPushButton>(PathDlgF, "Okbtn"), Qt::LeftButton);
     });
     EXPECT_EQ(proposed, u"Nový priečinok (2)"_s) << "the first free name";
     EXPECT_EQ(shown, music(u"dst/Album 2/"_s)) << "the new folder is the choice";
@@ -147,28 +148,29 @@ TEST_F(NewFolderTest, FailuresAreShownInABox) {
     ASSERT_TRUE(QDir().mkpath(music(u"dst/Taken"_s)));
     QStringList boxes;
     QString kept;
-    PathDlgF->Path->setRootIndex(PathDlgF->PathModel->index(music()));
+    pickerTree()->setRootIndex(pickerTreeModel()->index(music()));
     QTimer::singleShot(0, [&] {
-        QTreeView* tree = PathDlgF->Path;
+        QTreeView* tree = pickerTree();
+        FolderTreeModel* model = pickerTreeModel();
+        QMenu* menu = parts::find<QMenu>(PathDlgF, "PathMenu");
         // Whatever fails below, the picker closes.
         const auto close = qScopeGuard([] { PathDlgF->reject(); });
         // Taken and unusable names are refused; the folder keeps its name.
-        openMenuOn(tree, PathDlgF->PathModel->index(music(u"dst"_s)));
-        chooseNewFolder(PathDlgF->PathMenu);
+        openMenuOn(tree, model->index(music(u"dst"_s)));
+        chooseNewFolder(menu);
         QLineEdit* editor = nameEditor(tree);
         ASSERT_NE(editor, nullptr);
         typeName(editor, u"Taken"_s);
         for (const QString& name : {u"a/b"_s, u".."_s, u" "_s})
-            EXPECT_FALSE(PathDlgF->PathModel->setData(tree->currentIndex(), name, Qt::EditRole));
+            EXPECT_FALSE(model->setData(tree->currentIndex(), name, Qt::EditRole));
         // No other folder of the tree is renamed through it.
-        EXPECT_FALSE(PathDlgF->PathModel->setData(PathDlgF->PathModel->index(music(u"src"_s)),
-                                                  u"x"_s, Qt::EditRole));
+        EXPECT_FALSE(model->setData(model->index(music(u"src"_s)), u"x"_s, Qt::EditRole));
         kept = PathDlgF->SelectedFolder();
         // A folder gone since the tree listed it.
-        const QPersistentModelIndex gone = PathDlgF->PathModel->index(music(u"dst/gone"_s));
+        const QPersistentModelIndex gone = model->index(music(u"dst/gone"_s));
         openMenuOn(tree, gone);
         ASSERT_TRUE(QDir(music(u"dst/gone"_s)).removeRecursively());
-        chooseNewFolder(PathDlgF->PathMenu);
+        chooseNewFolder(menu);
     });
     QString folder = music(u"src/"_s);
     EXPECT_FALSE(PathDlgF->Execute(folder));
@@ -188,9 +190,9 @@ TEST_F(NewFolderTest, ThePanelMakesAFolderAndKeepsItsCurrentFolder) {
     pinTreeToMusic();
     FolderF->SelectFolder(music(u"src"_s));
     const QString current = CurrentDir;
-    QTreeView* tree = FolderF->Direct;
-    openMenuOn(tree, FolderF->DirectModel->index(music(u"dst"_s)));
-    chooseNewFolder(FolderF->PMenu);
+    QTreeView* tree = folderTree();
+    openMenuOn(tree, folderTreeModel()->index(music(u"dst"_s)));
+    chooseNewFolder(parts::find<QMenu>(FolderF, "PMenu"));
     QLineEdit* editor = nameEditor(tree);
     ASSERT_NE(editor, nullptr);
     typeName(editor, u"Singles"_s);
@@ -203,8 +205,8 @@ TEST_F(NewFolderTest, ThePanelMakesAFolderAndKeepsItsCurrentFolder) {
 TEST_F(NewFolderTest, HiddenFoldersShowAsTheSearchSettingsSay) {
     ASSERT_TRUE(QDir().mkpath(music(u"dst/.skryty"_s)));
     for (const bool hidden : {true, false, true}) {
-        ConfigF->FHideDirCH->setChecked(hidden);
-        for (FolderTreeModel* model : {PathDlgF->PathModel, FolderF->DirectModel}) {
+        parts::find<QCheckBox>(ConfigF, "FHideDirCH")->setChecked(hidden);
+        for (FolderTreeModel* model : {pickerTreeModel(), folderTreeModel()}) {
             model->followHiddenFolderSetting();
             const QModelIndex dst = model->index(music(u"dst"_s));
             const bool listed = QTest::qWaitFor([&] {

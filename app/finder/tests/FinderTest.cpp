@@ -11,6 +11,7 @@
 #include "state/MainState.h"
 #include "testsupport/ListWindowFixture.h"
 #include "testsupport/MainWindowParts.h"
+#include "testsupport/WindowParts.h"
 
 #include "ProcessMessages.h"
 #include "dnarray/DnArray.h"
@@ -19,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -52,9 +54,9 @@ protected:
     void SetUp() override {
         ListWindowFixture::SetUp();
         searchFolderAloneUnsorted();
-        ConfigF->AutoFindCH->setChecked(true);
-        ConfigF->FHideDirCH->setChecked(false);
-        ConfigF->FHideFileCH->setChecked(false);
+        parts::find<QCheckBox>(ConfigF, "AutoFindCH")->setChecked(true);
+        parts::find<QCheckBox>(ConfigF, "FHideDirCH")->setChecked(false);
+        parts::find<QCheckBox>(ConfigF, "FHideFileCH")->setChecked(false);
     }
 
     // A folder tree with nested, hidden and upper-case names, tagged and untagged files.
@@ -80,7 +82,7 @@ protected:
 
     // Many small folders, so that a search lasts a while.
     void makeTree(int folders, int filesPerFolder) {
-        ConfigF->SubDirCH->setChecked(true);
+        parts::find<QCheckBox>(ConfigF, "SubDirCH")->setChecked(true);
         for (int f = 0; f < folders; ++f) {
             for (int i = 0; i < filesPerFolder; ++i)
                 addMp3(QStringLiteral("Tree/F%1/%2.mp3").arg(f, 3, 10, QLatin1Char('0')).arg(i),
@@ -99,10 +101,10 @@ protected:
 
 TEST_F(FinderTest, ChoosingAFolderInTheTreeListsItsFilesWithTheirCells) {
     makeAlbum();
-    QTreeView* tree = FolderF->Direct;
+    QTreeView* tree = folderTree();
     ASSERT_TRUE(FolderF->isVisible());
     pinTreeToMusic();
-    const QPersistentModelIndex album = FolderF->DirectModel->index(music(u"Album"_s));
+    const QPersistentModelIndex album = folderTreeModel()->index(music(u"Album"_s));
     ASSERT_TRUE(album.isValid());
     tree->expand(album.parent());
     tree->scrollTo(album);
@@ -145,9 +147,9 @@ TEST_F(FinderTest, RecursionAndHiddenOptionsOfTheSettingsTakeEffect) {
          {u"Album/.skryta/e.mp3"_s, u"Album/.skryty.mp3"_s, u"Album/Sub/d.mp3"_s}},
     };
     for (const Case& c : cases) {
-        ConfigF->SubDirCH->setChecked(c.recursive);
-        ConfigF->FHideDirCH->setChecked(c.hiddenFolders);
-        ConfigF->FHideFileCH->setChecked(c.hiddenFiles);
+        parts::find<QCheckBox>(ConfigF, "SubDirCH")->setChecked(c.recursive);
+        parts::find<QCheckBox>(ConfigF, "FHideDirCH")->setChecked(c.hiddenFolders);
+        parts::find<QCheckBox>(ConfigF, "FHideFileCH")->setChecked(c.hiddenFiles);
         search(music(u"Album/"_s));
         QStringList expected = flat + c.more;
         expected.sort();
@@ -158,7 +160,7 @@ TEST_F(FinderTest, RecursionAndHiddenOptionsOfTheSettingsTakeEffect) {
 
 TEST_F(FinderTest, WithoutDeletingPreviousResultsASecondSearchAppendsDuplicates) {
     makeAlbum();
-    ConfigF->DelPrevCH->setChecked(false);
+    parts::find<QCheckBox>(ConfigF, "DelPrevCH")->setChecked(false);
     search(music(u"Album/"_s));
     search(music(u"Album/"_s));
     EXPECT_EQ(main->listView()->model()->entries().size(), 6);
@@ -168,11 +170,11 @@ TEST_F(FinderTest, WithoutDeletingPreviousResultsASecondSearchAppendsDuplicates)
 
 TEST_F(FinderTest, AFolderWithoutFilesEndsReadyAndStillSorts) {
     addMp3(u"Empty/readme.txt"_s);
-    ConfigF->ChSort->setChecked(true);
+    parts::find<QCheckBox>(ConfigF, "ChSort")->setChecked(true);
     SortColumn = 3;
     search(music(u"Empty/"_s));
     EXPECT_EQ(main->listView()->model()->lineCount(), 0);
-    EXPECT_EQ(SortColumn, columnOf(ConfigF->AutoSortColumn)); // the automatic sort ran
+    EXPECT_EQ(SortColumn, columnOf(ConfigF->autoSortColumn())); // the automatic sort ran
     expectIdle();
 }
 
@@ -282,7 +284,7 @@ TEST_F(FinderTest, EscDuringTheLoadKeepsTheLinesReadSoFar) {
 
 TEST_F(FinderTest, F3DuringASearchStartsNoSecondOne) {
     makeTree(10, 3);
-    ConfigF->DelPrevCH->setChecked(false);
+    parts::find<QCheckBox>(ConfigF, "DelPrevCH")->setChecked(false);
     bool pressedInScan = false;
     bool pressedInLoad = false;
     platform::setProcessMessagesHook([&] {
@@ -395,7 +397,7 @@ TEST_F(FinderTest, AnUpdateDisplayDuringALoadLeavesNoLoadRunning) {
     EXPECT_EQ(main->listView()->model()->lineCount(), 20);
     expectIdle();
     // A later search is not refused.
-    ConfigF->DelPrevCH->setChecked(false);
+    parts::find<QCheckBox>(ConfigF, "DelPrevCH")->setChecked(false);
     search(music(u"Tree/"_s));
     EXPECT_EQ(main->listView()->model()->lineCount(), 40);
 }
@@ -427,8 +429,8 @@ TEST_F(FinderTest, TheAutomaticSortUsesTheChosenColumnUnlessItIsHidden) {
     addMp3(u"S/1.mp3"_s, tag1(u"Prvá"_s, u"Cyril"_s));
     addMp3(u"S/2.mp3"_s, tag1(u"Druhá"_s, u"adam"_s));
     addMp3(u"S/3.mp3"_s, tag1(u"Tretia"_s, u"Boris"_s));
-    ConfigF->ChSort->setChecked(true);
-    ConfigF->AutoSortColumn = TagFieldCaptions[1];
+    parts::find<QCheckBox>(ConfigF, "ChSort")->setChecked(true);
+    parts::find<QComboBox>(ConfigF, "Sort")->setCurrentText(TagFieldCaptions[1]);
     search(music(u"S/"_s));
     EXPECT_EQ(columnCells(1), (QStringList{u"adam"_s, u"Boris"_s, u"Cyril"_s}));
 

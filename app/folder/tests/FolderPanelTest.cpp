@@ -7,6 +7,7 @@
 #include "state/MainState.h"
 #include "testsupport/ListWindowFixture.h"
 #include "testsupport/MainWindowParts.h"
+#include "testsupport/WindowParts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -32,16 +33,16 @@ protected:
         for (const char* folder : {"A", "B", "B/Inner"})
             QDir().mkpath(music(QString::fromLatin1(folder)));
         ListWindowFixture::SetUp();
-        ConfigF->AutoFindCH->setChecked(true);
-        ConfigF->SubDirCH->setChecked(false);
-        ConfigF->DelPrevCH->setChecked(true);
+        parts::find<QCheckBox>(ConfigF, "AutoFindCH")->setChecked(true);
+        parts::find<QCheckBox>(ConfigF, "SubDirCH")->setChecked(false);
+        parts::find<QCheckBox>(ConfigF, "DelPrevCH")->setChecked(true);
     }
 
     // The user clicks a folder's node in the tree.
     void clickFolder(const QString& folder, Qt::MouseButton button = Qt::LeftButton) {
         pinTreeToMusic();
-        QTreeView* tree = FolderF->Direct;
-        const QPersistentModelIndex node = FolderF->DirectModel->index(folder);
+        QTreeView* tree = folderTree();
+        const QPersistentModelIndex node = folderTreeModel()->index(folder);
         ASSERT_TRUE(node.isValid()) << folder.toStdString();
         tree->expand(node.parent());
         waitForSiblings(node);
@@ -58,13 +59,14 @@ protected:
     // while a test points at one.
     static void waitForSiblings(const QModelIndex& node) {
         const QPersistentModelIndex parent = node.parent();
-        const QStringList names = QDir(FolderF->DirectModel->filePath(parent))
-                                      .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        const FolderTreeModel* model = folderTreeModel();
+        const QStringList names =
+            QDir(model->filePath(parent)).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
         QStringList shown;
         const bool settled = QTest::qWaitFor([&] {
             shown.clear();
-            for (int row = 0; row < FolderF->DirectModel->rowCount(parent); ++row)
-                shown << FolderF->DirectModel->index(row, 0, parent).data().toString();
+            for (int row = 0; row < model->rowCount(parent); ++row)
+                shown << model->index(row, 0, parent).data().toString();
             return shown == names;
         });
         ASSERT_TRUE(settled) << shown.join(u',').toStdString() << " / "
@@ -111,8 +113,9 @@ TEST_F(FolderPanelTest, ARightClickOnlyOpensTheMenu) {
     clickFolder(music(u"A"_s));
     ASSERT_EQ(CurrentDir, music(u"A/"_s));
     clickFolder(music(u"B"_s), Qt::RightButton);
-    EXPECT_TRUE(FolderF->PMenu->isVisible());
-    FolderF->PMenu->close();
+    QMenu* menu = parts::find<QMenu>(FolderF, "PMenu");
+    EXPECT_TRUE(menu->isVisible());
+    menu->close();
     EXPECT_EQ(FolderF->SelectedFolder(), music(u"A/"_s));
     EXPECT_EQ(CurrentDir, music(u"A/"_s));
     EXPECT_EQ(main->listView()->model()->lineCount(), 1);
@@ -139,7 +142,7 @@ TEST_F(FolderPanelTest, TheStoredFolderStaysInViewWhileTheTreeFillsIn) {
     QDir().mkpath(music(u"zz"_s));
     clickFolder(music(u"zz"_s));
     restart();
-    QTreeView* tree = FolderF->Direct;
+    QTreeView* tree = folderTree();
     ASSERT_EQ(FolderF->SelectedFolder(), music(u"zz/"_s));
     waitForSiblings(tree->currentIndex());
     const auto inView = [tree] {
@@ -151,7 +154,7 @@ TEST_F(FolderPanelTest, TheStoredFolderStaysInViewWhileTheTreeFillsIn) {
     // Once the user scrolls away, a folder read later does not pull the tree back.
     tree->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
     QDir().mkpath(music(u"c150"_s));
-    FolderF->DirectModel->index(music(u"c150"_s));
+    folderTreeModel()->index(music(u"c150"_s));
     QTest::qWait(300);
     EXPECT_FALSE(inView());
 }
@@ -216,8 +219,8 @@ protected:
     // A drag of list lines (or other data) moving over, or dropped on, a folder's node.
     void drag(QEvent::Type type, const QString& folder, QMimeData* data) {
         pinTreeToMusic();
-        QTreeView* tree = FolderF->Direct;
-        const QPersistentModelIndex node = FolderF->DirectModel->index(folder);
+        QTreeView* tree = folderTree();
+        const QPersistentModelIndex node = folderTreeModel()->index(folder);
         tree->expand(node.parent());
         waitForSiblings(node);
         tree->scrollTo(node);
@@ -243,30 +246,32 @@ TEST_F(DragOntoTree, RestingOnAFolderFor800MsUnfoldsIt) {
     search(music(u"A/"_s));
     std::unique_ptr<QMimeData> data(listLines());
     // Indexes of the file system model go stale as it fills in; a persistent one follows.
-    const QPersistentModelIndex b = FolderF->DirectModel->index(music(u"B"_s));
-    FolderF->Direct->collapse(b);
+    const QPersistentModelIndex b = folderTreeModel()->index(music(u"B"_s));
+    folderTree()->collapse(b);
     drag(QEvent::DragMove, music(u"B"_s), data.get());
-    EXPECT_TRUE(FolderF->DragTimer->isActive());
-    EXPECT_EQ(FolderF->DragTimer->interval(), 800);
+    const QTimer* timer = parts::find<QTimer>(FolderF, "DragTimer");
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 800);
     QTest::qWait(300);
     drag(QEvent::DragMove, music(u"B"_s), data.get()); // the same node: the wait goes on
-    EXPECT_TRUE(QTest::qWaitFor([&] { return FolderF->Direct->isExpanded(b); }, 10000));
-    EXPECT_FALSE(FolderF->DragTimer->isActive());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return folderTree()->isExpanded(b); }, 10000));
+    EXPECT_FALSE(timer->isActive());
 }
 
 TEST_F(DragOntoTree, DroppingListLinesOnAFolderOpensTheCopyAndMoveMenu) {
     addMp3(u"A/1.mp3"_s);
     search(music(u"A/"_s));
     std::unique_ptr<QMimeData> lines(listLines());
-    QSignalSpy opened(FolderF->Pmenu1, &QMenu::aboutToShow);
+    QMenu* dropMenu = parts::find<QMenu>(FolderF, "Pmenu1");
+    QSignalSpy opened(dropMenu, &QMenu::aboutToShow);
     drag(QEvent::Drop, music(u"B"_s), lines.get());
     EXPECT_EQ(opened.count(), 1);
     EXPECT_EQ(FolderF->DropFolder().toStdString(), music(u"B"_s).toStdString());
     QStringList items;
-    for (QAction* a : FolderF->Pmenu1->actions())
+    for (QAction* a : dropMenu->actions())
         items << a->text();
     EXPECT_EQ(items, (QStringList{u"&Kopírovať"_s, u"&Presunúť"_s, QString(), u"&Zrušiť"_s}));
-    FolderF->Pmenu1->hide();
+    dropMenu->hide();
 
     // Other data opens no menu.
     QMimeData text;

@@ -1,8 +1,14 @@
 #include "list/TagWriteGuard.h"
 
+#include "WarningCapture.h"
+
 #include <QStringList>
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
 
 TEST(TagWriteGuard, OneScopeHoldsTheWriteUntilItEnds) {
     EXPECT_FALSE(TagWriteGuard::running());
@@ -46,4 +52,22 @@ TEST(TagWriteGuard, WorkPutOffRunsAsTheWriteEnds) {
     // Each runs once.
     { TagWriteGuard next; }
     EXPECT_EQ(done.size(), 3);
+}
+
+// A work that fails is reported and passed over: the works after it still run.
+TEST(TagWriteGuard, AFailingWorkIsReportedAndTheOthersStillRun) {
+    QStringList done;
+    WarningCapture capture;
+    {
+        TagWriteGuard write;
+        ASSERT_TRUE(write.acquired());
+        TagWriteGuard::afterWrite([] { throw std::runtime_error("Riadok sa nedá obnoviť."); });
+        TagWriteGuard::afterWrite([&done] { done.append("after"); });
+    }
+    EXPECT_EQ(done, QStringList{"after"});
+    ASSERT_EQ(capture.warnings().size(), 1);
+    const QString warning = capture.warnings().front();
+    EXPECT_TRUE(warning.contains(u"TagWriteGuard::~TagWriteGuard()"_s)) << warning.toStdString();
+    EXPECT_TRUE(warning.endsWith(u"std::runtime_error: Riadok sa nedá obnoviť."_s))
+        << warning.toStdString();
 }

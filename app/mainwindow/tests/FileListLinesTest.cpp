@@ -13,6 +13,7 @@
 #include "testsupport/MainWindowParts.h"
 #include "testsupport/ProgramFolder.h"
 #include "testsupport/TagFiles.h"
+#include "testsupport/WindowParts.h"
 
 #include "ProcessMessages.h"
 #include "dnarray/DnArray.h"
@@ -87,7 +88,7 @@ protected:
         window->createview();
     }
 
-    void chooseDoubleTag(int item) { ConfigF->DTag->setItemIndex(item); }
+    void chooseDoubleTag(int item) { parts::find<RadioGroup>(ConfigF, "DTag")->setItemIndex(item); }
 
     ProgramFolder folder;
     TF1* window = nullptr;

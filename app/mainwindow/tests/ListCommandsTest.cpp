@@ -11,6 +11,7 @@
 #include "tagpanel/TTagF.h"
 #include "testsupport/ListWindowFixture.h"
 #include "testsupport/MainWindowParts.h"
+#include "testsupport/WindowParts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -33,7 +34,7 @@ protected:
     void SetUp() override {
         ListWindowFixture::SetUp();
         searchFolderAloneUnsorted();
-        ConfigF->ChEditID3->setChecked(false);
+        parts::find<QCheckBox>(ConfigF, "ChEditID3")->setChecked(false);
         // title, artist, track, bytes of audio: each column kind orders them differently.
         struct File {
             const char* name;
@@ -132,14 +133,14 @@ TEST_F(ListCommandsTest, EmptyingReloadingOrReplacingTheListLeavesThePanelEmpty)
         search(music(u"L/"_s));
         clickLine(0);
         ASSERT_EQ(TagF->shownFile(), main->GetFilename(0));
-        ASSERT_FALSE(TagF->T2E1->text().isEmpty());
+        ASSERT_FALSE(parts::find<QLineEdit>(TagF, "T2E1")->text().isEmpty());
         press(key); // F3: a search of the same folder, which replaces the list
         EXPECT_TRUE(TagF->shownFile().isEmpty());
-        EXPECT_TRUE(TagF->T2E1->text().isEmpty());
-        EXPECT_TRUE(TagF->FileN->text().isEmpty());
-        EXPECT_FALSE(TagF->nbook->isEnabled());
-        TagF->ReFresh1X->trigger();
-        EXPECT_TRUE(TagF->T2E1->text().isEmpty());
+        EXPECT_TRUE(parts::find<QLineEdit>(TagF, "T2E1")->text().isEmpty());
+        EXPECT_TRUE(parts::find<QLineEdit>(TagF, "FileN")->text().isEmpty());
+        EXPECT_FALSE(parts::find<QStackedWidget>(TagF, "nbook")->isEnabled());
+        parts::find<QAction>(TagF, "ReFresh1X")->trigger();
+        EXPECT_TRUE(parts::find<QLineEdit>(TagF, "T2E1")->text().isEmpty());
         EXPECT_EQ(SelectedLine, -1);
     }
 }
@@ -165,7 +166,9 @@ TEST_F(ListCommandsTest, SpaceMovesToTheTagPanelsFirstEditWhileThePanelShows) {
         page->trigger();
         view->setFocus();
         QTest::keyClick(view, Qt::Key_Space);
-        QLineEdit* first = page == parts::action(main, "ID31") ? TagF->T1E1 : TagF->T2E1;
+        QLineEdit* first = page == parts::action(main, "ID31")
+                               ? parts::find<QLineEdit>(TagF, "T1E1")
+                               : parts::find<QLineEdit>(TagF, "T2E1");
         // The window's focus widget: offscreen, another window may be the active one.
         EXPECT_EQ(first->window()->focusWidget(), first) << page->objectName().toStdString();
     }
@@ -192,8 +195,10 @@ TEST_F(ListCommandsTest, HidingAColumnInTheSettingsRebuildsAndReloadsTheList) {
     QObject::connect(FinderF, &TFinderF::busyChanged,
                      [&](bool busy) { loadShown = loadShown || (busy && FinderF->LoadRunning); });
     QTimer::singleShot(0, ConfigF, [] {
-        ConfigF->TagCfg->item(1)->setCheckState(Qt::Unchecked); // "Interpret"
-        ConfigF->OKBtn->click();
+        parts::find<QListWidget>(ConfigF, "TagCfg")
+            ->item(1)
+            ->setCheckState(Qt::Unchecked); // "Interpret"
+        parts::find<QPushButton>(ConfigF, "OKBtn")->click();
     });
     press(Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(columnOf(TagFieldCaptions[1]), -1);

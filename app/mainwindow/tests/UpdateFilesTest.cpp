@@ -10,10 +10,12 @@
 #include "state/MainState.h"
 #include "tagpanel/TTagF.h"
 #include "testsupport/ListWindowFixture.h"
+#include "testsupport/WindowParts.h"
 
 #include "ProcessMessages.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -157,12 +159,12 @@ TEST_F(UpdateFilesTest, ARenamedFileKeepsItsLineAndIndex) {
     EXPECT_EQ(TagF->shownFile(), renamed);
     notify(renamed + "\r\n", u"delete"_s);
     EXPECT_TRUE(TagF->shownFile().isEmpty());
-    EXPECT_TRUE(TagF->T1E1->text().isEmpty());
+    EXPECT_TRUE(parts::find<QLineEdit>(TagF, "T1E1")->text().isEmpty());
 }
 
 // A second search without emptying the list lists each file twice: a notice reaches both lines.
 TEST_F(UpdateFilesTest, EveryLineOfAPathListedTwiceFollowsTheNotice) {
-    ConfigF->DelPrevCH->setChecked(false);
+    parts::find<QCheckBox>(ConfigF, "DelPrevCH")->setChecked(false);
     search(music(u"U/"_s));
     ASSERT_EQ(main->listView()->model()->lineCount(), 10);
     const QString renamed = music(u"U/premenovaný.mp3"_s);
@@ -212,8 +214,8 @@ TEST_F(UpdateFilesTest, ProgressRunsToAHundredOnTheUpdatePageAndTheWindowEndsRea
 TEST_F(UpdateFilesTest, ANoticeSortsOnlyAfterEditsAndByTheColumnLastClicked) {
     // By artist, the order the automatic sort would give, the titles run backwards.
     const QString artists[] = {u"Eva"_s, u"Dana"_s, u"Cyril"_s, u"Boris"_s, u"Adam"_s};
-    ConfigF->AutoSortColumn = TagFieldCaptions[1];
-    ASSERT_EQ(columnOf(ConfigF->AutoSortColumn), 1);
+    parts::find<QComboBox>(ConfigF, "Sort")->setCurrentText(TagFieldCaptions[1]);
+    ASSERT_EQ(columnOf(ConfigF->autoSortColumn()), 1);
     struct Case {
         bool sortAfterEdit;
         QStringList titles;
@@ -224,12 +226,12 @@ TEST_F(UpdateFilesTest, ANoticeSortsOnlyAfterEditsAndByTheColumnLastClicked) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sortAfterEdit);
-        ConfigF->ChSort->setChecked(false);
+        parts::find<QCheckBox>(ConfigF, "ChSort")->setChecked(false);
         for (int i = 0; i < 5; ++i)
             tagfiles::writeTag1(file(i), song(QStringLiteral("Pieseň %1").arg(i), artists[i]));
         search(music(u"U/"_s));
-        ConfigF->ChSort->setChecked(true);
-        ConfigF->ChEditID3->setChecked(c.sortAfterEdit);
+        parts::find<QCheckBox>(ConfigF, "ChSort")->setChecked(true);
+        parts::find<QCheckBox>(ConfigF, "ChEditID3")->setChecked(c.sortAfterEdit);
         main->lviewColumnClick(0);
         tagfiles::writeTag1(file(3), song(u"Áno"_s, artists[3]));
         notify(file(3) + "\r\n", QString());

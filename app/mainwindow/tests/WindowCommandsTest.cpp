@@ -12,6 +12,7 @@
 #include "testsupport/ListWindowFixture.h"
 #include "testsupport/MainWindowParts.h"
 #include "testsupport/MenuLook.h"
+#include "testsupport/WindowParts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -156,14 +157,14 @@ TEST_F(WindowCommands, TheListsPopUpAndTheFolderPanelsDropMenuAreDrawnByThePaint
     }
     closeMenus();
 
-    FolderF->Pmenu1->popup(main->mapToGlobal(QPoint(100, 100)));
-    ASSERT_TRUE(QTest::qWaitFor([] { return FolderF->Pmenu1->isVisible(); }, 10000));
-    expectPainterLook(*FolderF->Pmenu1, Opened::AsContextMenu);
-    EXPECT_EQ(FolderF->Pmenu1->actionGeometry(FolderF->Pmenu1->actions().at(0)).size(),
-              QSize(129, 22));
+    QMenu* dropMenu = parts::find<QMenu>(FolderF, "Pmenu1");
+    dropMenu->popup(main->mapToGlobal(QPoint(100, 100)));
+    ASSERT_TRUE(QTest::qWaitFor([dropMenu] { return dropMenu->isVisible(); }, 10000));
+    expectPainterLook(*dropMenu, Opened::AsContextMenu);
+    EXPECT_EQ(dropMenu->actionGeometry(dropMenu->actions().at(0)).size(), QSize(129, 22));
     closeMenus();
     // The tree's own menu keeps the desktop's look.
-    EXPECT_NE(FolderF->PMenu->style(), MenuXpStyle::instance());
+    EXPECT_NE(parts::find<QMenu>(FolderF, "PMenu")->style(), MenuXpStyle::instance());
 }
 
 TEST_F(WindowCommands, TheAboutBoxOpensFromTheMenuClosesByEscEnterOrOkAndIsNewEachTime) {
@@ -191,10 +192,10 @@ TEST_F(WindowCommands, CtrlLGivesTheKeyboardToTheListInEveryViewStyle) {
         QAction* style;
         QWidget* focus;
     } cases[] = {
-        {"the folder tree", parts::action(main, "ReportX"), FolderF->Direct},
+        {"the folder tree", parts::action(main, "ReportX"), folderTree()},
         {"a tag field", parts::action(main, "ReportX"), tagField},
         {"a tag field, icons", parts::action(main, "IconX"), tagField},
-        {"the folder tree, list", parts::action(main, "ListX"), FolderF->Direct},
+        {"the folder tree, list", parts::action(main, "ListX"), folderTree()},
     };
     for (const auto& c : cases) {
         c.style->trigger();

@@ -2,6 +2,7 @@
 // again and the module menus rebuilt, without a restart; refused while something that uses
 // them runs.
 #include "ModuleWindowFixture.h"
+#include "testsupport/WindowParts.h"
 
 #include "filecommands/FileCommands.h"
 #include "finder/TFinderF.h"
@@ -74,7 +75,7 @@ protected:
     }
 
     bool unfolded(const QString& folder) const {
-        return FolderF->Direct->isExpanded(FolderF->DirectModel->index(folder));
+        return folderTree()->isExpanded(folderTreeModel()->index(folder));
     }
 };
 
@@ -110,10 +111,10 @@ TEST_F(Refresh, CtrlRReadsTheFolderTreeAgainAsItWasShown) {
     for (const QString& folder : {u"a/b"_s, u"c/d"_s})
         ASSERT_TRUE(QDir().mkpath(music(folder)));
     // Choosing a folder would search it.
-    ConfigF->AutoFindCH->setChecked(true);
+    parts::find<QCheckBox>(ConfigF, "AutoFindCH")->setChecked(true);
     ASSERT_TRUE(FolderF->SelectFolder(music(u"a/b"_s)));
-    FolderF->Direct->expand(FolderF->DirectModel->index(music(u"c"_s)));
-    const QPointer<QFileSystemModel> before = FolderF->DirectModel;
+    folderTree()->expand(folderTreeModel()->index(music(u"c"_s)));
+    const QPointer<QFileSystemModel> before = folderTreeModel();
     const QString current = CurrentDir;
     ASSERT_EQ(current, music() + u"/"_s);
 
@@ -129,7 +130,7 @@ TEST_F(Refresh, CtrlRReadsTheFolderTreeAgainAsItWasShown) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
     // The user's next choice reaches the main window as before.
-    FolderF->Direct->setCurrentIndex(FolderF->DirectModel->index(music(u"c/d"_s)));
+    folderTree()->setCurrentIndex(folderTreeModel()->index(music(u"c/d"_s)));
     EXPECT_EQ(CurrentDir, music(u"c/d/"_s));
 
     // A selected folder that is gone leaves nothing selected, and the current folder stays.
@@ -164,7 +165,7 @@ TEST_F(Refresh, IsRefusedWhileAnOperationAJobALoadANoticeOrASearchRuns) {
 
     // Installed by the next refresh that runs.
     place(builtModule(u"ab"_s), moduleFile(u"ab"_s));
-    const QPointer<QFileSystemModel> tree = FolderF->DirectModel;
+    const QPointer<QFileSystemModel> tree = folderTreeModel();
     const auto overwriteQuestion = [] {
         QWidget* modal = QApplication::activeModalWidget();
         return modal && modal->objectName() == u"RewrF"_s ? modal : nullptr;
@@ -195,7 +196,7 @@ TEST_F(Refresh, IsRefusedWhileAnOperationAJobALoadANoticeOrASearchRuns) {
         const WhileBusy attempt(situation.busy, [&] {
             pressRefresh();
             main->RefreshMelXExecute();
-            refused = menuItems().size() == 1 && FolderF->DirectModel == tree;
+            refused = menuItems().size() == 1 && folderTreeModel() == tree;
             if (situation.finish)
                 situation.finish();
         });

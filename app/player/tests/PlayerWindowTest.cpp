@@ -4,10 +4,12 @@
 #include "FakeMediaEngine.h"
 #include "SilentMp3.h"
 #include "player/TPlayerF.h"
+#include "testsupport/WindowParts.h"
 
 #include "config/RadioGroup.h"
 #include "config/TConfigF.h"
 #include "mainwindow/TF1.h"
+#include "player/PlayerPictures.h"
 #include "state/MainState.h"
 #include "testsupport/ListWindowFixture.h"
 #include "testsupport/MainWindowParts.h"
@@ -56,15 +58,47 @@ tagfiles::Tag2 tag2(const QString& artist, const QString& title) {
     return tag;
 }
 
+// The player's action with that design name ("PlayX").
+QAction* action(const TPlayerF* player, const char* name) {
+    return parts::find<QAction>(player, name);
+}
+
+// The five digits whose names begin so ("D" the position, "DS" the length), as they show.
+std::string digits(const TPlayerF* player, const char* row) {
+    std::string shown;
+    for (int i = 1; i <= 5; ++i)
+        shown += parts::find<TDisplay>(player, (row + std::to_string(i)).c_str())->Digit();
+    return shown;
+}
+
+QTimer* pollTimer(const TPlayerF* player) {
+    return parts::find<QTimer>(player, "Timer1");
+}
+
+// One tick of the poll timer, as the event loop delivers it.
+void tickOnce(const TPlayerF* player) {
+    EXPECT_TRUE(QMetaObject::invokeMethod(pollTimer(player), "timeout"));
+}
+
+QScrollBar* progressBar(const TPlayerF* player) {
+    return parts::find<QScrollBar>(player, "Progress");
+}
+
+QSlider* volumeBar(const TPlayerF* player) {
+    return parts::find<QSlider>(player, "VolBar");
+}
+
 // A click on the player's button of an action.
-void clickButton(TPlayerF* player, QAction* action) {
-    for (QToolButton* button : player->ToolBar1->findChildren<QToolButton*>()) {
-        if (button->defaultAction() == action) {
+void clickButton(TPlayerF* player, const char* name) {
+    const QAction* wanted = action(player, name);
+    for (QToolButton* button :
+         parts::find<QWidget>(player, "ToolBar1")->findChildren<QToolButton*>()) {
+        if (button->defaultAction() == wanted) {
             QTest::mouseClick(button, Qt::LeftButton);
             return;
         }
     }
-    ADD_FAILURE() << "no button for " << action->objectName().toStdString();
+    ADD_FAILURE() << "no button for " << name;
 }
 
 class PlayerWindowTest : public ListWindowFixture {
@@ -91,30 +125,24 @@ protected:
         holdTimer();
     }
     void holdTimer() {
-        ASSERT_TRUE(player->Timer1->isActive());
-        EXPECT_EQ(player->Timer1->interval(), 100);
-        player->Timer1->stop();
+        ASSERT_TRUE(pollTimer(player)->isActive());
+        EXPECT_EQ(pollTimer(player)->interval(), 100);
+        pollTimer(player)->stop();
     }
-    void tick() { player->Timer1Timer(); }
+    void tick() { tickOnce(player); }
     // The fake engine has been given a file.
     bool opened() const {
         return std::any_of(engine->commands.begin(), engine->commands.end(),
                            [](const std::string& c) { return c.starts_with("open"); });
     }
-    void click(QAction* action) { clickButton(player, action); }
+    void click(const char* action) { clickButton(player, action); }
 
     // The pictures of play, pause, stop and the state picture, as "1/2/4 1".
     std::string pictures() const {
-        return std::to_string(TPlayerF::ImageIndex(player->PlayX)) + "/" +
-               std::to_string(TPlayerF::ImageIndex(player->PauseX)) + "/" +
-               std::to_string(TPlayerF::ImageIndex(player->StopX)) + " " +
-               std::to_string(TPlayerF::ImageIndex(player->img1));
-    }
-    static std::string digits(const std::array<TDisplay*, 5>& displays) {
-        std::string shown;
-        for (const TDisplay* display : displays)
-            shown += display->Digit();
-        return shown;
+        return std::to_string(TPlayerF::ImageIndex(action(player, "PlayX"))) + "/" +
+               std::to_string(TPlayerF::ImageIndex(action(player, "PauseX"))) + "/" +
+               std::to_string(TPlayerF::ImageIndex(action(player, "StopX"))) + " " +
+               std::to_string(TPlayerF::ImageIndex(parts::find<QLabel>(player, "img1")));
     }
 
     // "Melvora.ini" with its line ends made plain.
@@ -215,11 +243,11 @@ TEST_F(PlayerWindowTest, PicturesFollowTheEngine) {
             const std::string what = step.what;
             const Lines before = engine->commands;
             if (what == "play")
-                click(player->PlayX);
+                click("PlayX");
             else if (what == "pause")
-                click(player->PauseX);
+                click("PauseX");
             else if (what == "stop")
-                click(player->StopX);
+                click("StopX");
             else if (what == "poll")
                 tick();
             else if (what == "advance")
@@ -235,13 +263,14 @@ TEST_F(PlayerWindowTest, PicturesFollowTheEngine) {
             ++index;
         }
         if (std::string(scenario.steps.back().shown) == stopped) {
-            EXPECT_EQ(digits(player->D), "00000") << "the position back at the start";
+            EXPECT_EQ(digits(player, "D"), "00000") << "the position back at the start";
         }
     }
     // The buttons show the pictures of the image list they name.
-    const QImage shown = player->PlayX->icon().pixmap(16, 16).toImage();
+    QAction* play = action(player, "PlayX");
+    const QImage shown = play->icon().pixmap(16, 16).toImage();
     EXPECT_EQ(shown,
-              player->img.icon(TPlayerF::ImageIndex(player->PlayX)).pixmap(16, 16).toImage());
+              playerpictures::images().at(TPlayerF::ImageIndex(play)).pixmap(16, 16).toImage());
 }
 
 TEST_F(PlayerWindowTest, PollsMoveTheProgressBarWithoutSeekingAndTheUsersClickSeeksOnce) {
@@ -252,11 +281,11 @@ TEST_F(PlayerWindowTest, PollsMoveTheProgressBarWithoutSeekingAndTheUsersClickSe
         engine->advance(100);
         tick();
     }
-    EXPECT_EQ(player->Progress->value(), 10) << "the polls moved the bar";
+    EXPECT_EQ(progressBar(player)->value(), 10) << "the polls moved the bar";
     EXPECT_TRUE(engine->commands.empty()) << "and sought nothing";
 
     // A click on the bar's free part to the right of its handle.
-    QScrollBar* bar = player->Progress;
+    QScrollBar* bar = progressBar(player);
     QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() * 3 / 4, bar->height() / 2));
     ASSERT_EQ(engine->commands.size(), 2u) << "one seek, then play on";
     EXPECT_EQ(engine->commands[0], "seek " + std::to_string(bar->value() * 100));
@@ -267,16 +296,16 @@ TEST_F(PlayerWindowTest, PollsMoveTheProgressBarWithoutSeekingAndTheUsersClickSe
 TEST_F(PlayerWindowTest, DigitsShowPositionAndLengthWhenTheLengthArrivesLate) {
     engine->lengthMs = 0; // not known right after the play
     execute(file);
-    EXPECT_EQ(digits(player->DS), "00000");
+    EXPECT_EQ(digits(player, "DS"), "00000");
     engine->advance(40);
     tick();
-    EXPECT_EQ(player->Progress->value(), 0) << "no length: no division";
+    EXPECT_EQ(progressBar(player)->value(), 0) << "no length: no division";
     engine->lengthMs = 3725000;
     engine->advance(1862460); // 1862.5 s of 3725 s
     tick();
-    EXPECT_EQ(digits(player->DS), "10205") << "1:02:05";
-    EXPECT_EQ(digits(player->D), "03102") << "0:31:02";
-    EXPECT_EQ(player->Progress->value(), 50);
+    EXPECT_EQ(digits(player, "DS"), "10205") << "1:02:05";
+    EXPECT_EQ(digits(player, "D"), "03102") << "0:31:02";
+    EXPECT_EQ(progressBar(player)->value(), 50);
 }
 
 TEST_F(PlayerWindowTest, AnEngineErrorIsShownInTheErrorBox) {
@@ -293,12 +322,12 @@ TEST_F(PlayerWindowTest, AnEngineErrorIsShownInTheErrorBox) {
 }
 
 TEST_F(PlayerWindowTest, ExecuteWithTheInternalEngine) {
-    player->VolBar->setValue(65535);
+    volumeBar(player)->setValue(65535);
     engine->commands.clear();
     execute(file);
     EXPECT_EQ(engine->commands, (Lines{"open " + file.toStdString(), "play", "volume 0"}));
-    EXPECT_EQ(player->PlayerEngine(), PlayerCore::Engine::Internal);
-    EXPECT_EQ(player->PlayFile(), file);
+    EXPECT_EQ(player->engineInUse(), PlayerCore::Engine::Internal);
+    EXPECT_EQ(player->playFile(), file);
     EXPECT_TRUE(player->isVisible());
     EXPECT_EQ(player->windowTitle(), u"Prehrávač"_s);
     EXPECT_EQ(player->parentWidget(), main);
@@ -317,7 +346,7 @@ TEST_F(PlayerWindowTest, ExecuteWithTheInternalEngine) {
     execute(gone);
     EXPECT_EQ(engine->commands, Lines{"stop"});
     EXPECT_EQ(pictures(), "0/2/5 5");
-    EXPECT_EQ(player->TagText(), u"nie je.mp3"_s);
+    EXPECT_EQ(player->captionText(), u"nie je.mp3"_s);
 }
 
 TEST_F(PlayerWindowTest, PlaysAFileWhoseNameIsNotUtf8AndShowsItByItsLetters) {
@@ -326,8 +355,8 @@ TEST_F(PlayerWindowTest, PlaysAFileWhoseNameIsNotUtf8AndShowsItByItsLetters) {
     engine->commands.clear();
     execute(foreign);
     EXPECT_TRUE(opened());
-    EXPECT_EQ(player->PlayFile(), foreign);
-    EXPECT_EQ(player->TagText(), u"čierna.mp3"_s);
+    EXPECT_EQ(player->playFile(), foreign);
+    EXPECT_EQ(player->captionText(), u"čierna.mp3"_s);
 }
 
 TEST_F(PlayerWindowTest, TagInfoShowsArtistAndTitleAsPlainText) {
@@ -356,11 +385,12 @@ TEST_F(PlayerWindowTest, TagInfoShowsArtistAndTitleAsPlainText) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = addMp3(QString::number(n++) + u"/t.mp3"_s, c.tag1, c.tag2);
-        ConfigF->DTag->setItemIndex(c.doubleTag);
+        parts::find<RadioGroup>(ConfigF, "DTag")->setItemIndex(c.doubleTag);
         execute(path);
-        EXPECT_EQ(player->TagText(), c.shown);
-        EXPECT_EQ(player->TagInfo->textFormat(), Qt::PlainText);
-        const QString tip = player->TagInfo->toolTip();
+        EXPECT_EQ(player->captionText(), c.shown);
+        const QLabel* caption = parts::find<QLabel>(player, "TagInfo");
+        EXPECT_EQ(caption->textFormat(), Qt::PlainText);
+        const QString tip = caption->toolTip();
         if (Qt::mightBeRichText(tip)) {
             QTextDocument document;
             document.setHtml(tip);
@@ -368,7 +398,7 @@ TEST_F(PlayerWindowTest, TagInfoShowsArtistAndTitleAsPlainText) {
         } else {
             EXPECT_EQ(tip, c.shown);
         }
-        const QString label = player->TagInfo->text();
+        const QString label = caption->text();
         if (label != c.shown) {
             // Too long for the panel: shortened, the rest in the hint.
             EXPECT_TRUE(label.endsWith(u'…')) << label.toStdString();
@@ -378,16 +408,16 @@ TEST_F(PlayerWindowTest, TagInfoShowsArtistAndTitleAsPlainText) {
 }
 
 TEST_F(PlayerWindowTest, SettingsAreSavedAndReadBack) {
-    EXPECT_EQ(player->VolBar->value(), 30000) << "the default";
+    EXPECT_EQ(volumeBar(player)->value(), 30000) << "the default";
     EXPECT_EQ(player->pos(), QPoint(100, 100));
     EXPECT_EQ(engine->volumeWord, 35535u * 65537u);
 
     // The top of the bar is full volume; the up key moves the bar up.
-    player->VolBar->setValue(0);
+    volumeBar(player)->setValue(0);
     EXPECT_EQ(engine->volumeWord, 0xFFFFFFFFu);
-    player->VolBar->setValue(13345);
-    QTest::keyClick(player->VolBar, Qt::Key_Up);
-    EXPECT_EQ(player->VolBar->value(), 12345);
+    volumeBar(player)->setValue(13345);
+    QTest::keyClick(volumeBar(player), Qt::Key_Up);
+    EXPECT_EQ(volumeBar(player)->value(), 12345);
     EXPECT_EQ(engine->volumeWord, 53190u * 65537u);
     player->move(321, 234);
     execute(file);
@@ -396,7 +426,7 @@ TEST_F(PlayerWindowTest, SettingsAreSavedAndReadBack) {
     engine->commands.clear();
     main->close();
     EXPECT_EQ(engine->commands, Lines{"close"});
-    EXPECT_FALSE(player->Timer1->isActive());
+    EXPECT_FALSE(pollTimer(player)->isActive());
     EXPECT_TRUE(settingsText().contains("[Player]\nVolume=12345\nLeft=321\nTop=234\n"))
         << settingsText().data();
 
@@ -404,13 +434,13 @@ TEST_F(PlayerWindowTest, SettingsAreSavedAndReadBack) {
     player = nullptr;
     openWindows();
     newPlayer();
-    EXPECT_EQ(player->VolBar->value(), 12345);
+    EXPECT_EQ(volumeBar(player)->value(), 12345);
     EXPECT_EQ(player->pos(), QPoint(321, 234));
     execute(file);
     EXPECT_EQ(engine->volumeWord, 53190u * 65537u);
 
     // Closing the window itself saves too, and closes the engine.
-    player->VolBar->setValue(20000);
+    volumeBar(player)->setValue(20000);
     engine->commands.clear();
     player->close();
     EXPECT_FALSE(player->isVisible());
@@ -449,9 +479,9 @@ TEST_F(PlayerWindowTest, TheListPlaysTheSelectedLineByDoubleClickEnterAndMenu) {
                 parts::menu(main, "ListM")->actions().contains(parts::action(main, "PlayX")));
             parts::action(main, "PlayX")->trigger();
         }
-        player->Timer1->stop();
+        pollTimer(player)->stop();
         const QString expected = main->GetFilename(c.line);
-        EXPECT_EQ(player->PlayFile(), expected);
+        EXPECT_EQ(player->playFile(), expected);
         EXPECT_EQ(engine->commands.at(0), "open " + expected.toStdString());
         EXPECT_TRUE(player->isVisible());
     }
@@ -459,16 +489,16 @@ TEST_F(PlayerWindowTest, TheListPlaysTheSelectedLineByDoubleClickEnterAndMenu) {
     clickLine(0);
     clickLine(1, Qt::ControlModifier);
     parts::action(main, "PlayX")->trigger();
-    player->Timer1->stop();
-    EXPECT_EQ(player->PlayFile(), main->GetFilename(0));
+    pollTimer(player)->stop();
+    EXPECT_EQ(player->playFile(), main->GetFilename(0));
 }
 
 // The outside player, through the fake player program on a session bus of the test's own.
 class PlayerWindowOutsideTest : public PlayerWindowTest {
 protected:
     void chooseOutside(const QString& outsidePath) {
-        ConfigF->Player2->setChecked(true);
-        ConfigF->WinAmpPath->setText(outsidePath);
+        parts::find<QRadioButton>(ConfigF, "Player2")->setChecked(true);
+        parts::find<QLineEdit>(ConfigF, "WinAmpPath")->setText(outsidePath);
     }
 };
 
@@ -484,7 +514,7 @@ TEST_F(PlayerWindowOutsideTest, StartsThePlayerHandsItTheFileAndFollowsIt) {
     chooseOutside(outsidePath);
 
     execute(file);
-    EXPECT_EQ(player->PlayerEngine(), PlayerCore::Engine::Outside);
+    EXPECT_EQ(player->engineInUse(), PlayerCore::Engine::Outside);
     ASSERT_EQ(fakempris::playerNames().size(), 1);
     ASSERT_FALSE(outside.log().isEmpty());
     // Stopped once it is on the bus, then handed the file, told to play and given the volume.
@@ -494,7 +524,7 @@ TEST_F(PlayerWindowOutsideTest, StartsThePlayerHandsItTheFileAndFollowsIt) {
     EXPECT_EQ(calls[1], QStringLiteral("OpenUri ") + QUrl::fromLocalFile(file).toString());
     EXPECT_EQ(calls[2], QStringLiteral("Play"));
     EXPECT_TRUE(calls[3].startsWith(QStringLiteral("Set Volume ")));
-    EXPECT_EQ(digits(player->DS), "00405") << "245 s";
+    EXPECT_EQ(digits(player, "DS"), "00405") << "245 s";
     EXPECT_FALSE(opened()) << "the internal engine plays nothing";
 
     const char* expected[] = {"1/2/4 1", "1/2/4 1", "1/3/4 3", "0/2/5 5"};
@@ -502,17 +532,17 @@ TEST_F(PlayerWindowOutsideTest, StartsThePlayerHandsItTheFileAndFollowsIt) {
     for (int i = 0; i < 4; ++i) {
         tick();
         EXPECT_EQ(pictures(), expected[i]) << "poll " << i;
-        EXPECT_EQ(digits(player->D), position[i]) << "poll " << i;
+        EXPECT_EQ(digits(player, "D"), position[i]) << "poll " << i;
     }
 
     // The volume bar sets the outside player's volume.
     outside.clearCalls();
-    player->VolBar->setValue(0);
+    volumeBar(player)->setValue(0);
     EXPECT_EQ(outside.calls(), QStringList{QStringLiteral("Set Volume 1")});
 
     // Back to the internal engine while the window shows: the outside player is closed first.
     outside.clearCalls();
-    ConfigF->Player1->setChecked(true);
+    parts::find<QRadioButton>(ConfigF, "Player1")->setChecked(true);
     engine->commands.clear();
     execute(file);
     EXPECT_EQ(outside.calls(), (QStringList{QStringLiteral("Raise"), QStringLiteral("Quit")}));
@@ -527,13 +557,13 @@ TEST_F(PlayerWindowOutsideTest, ItsAnswersAreUntrustedNumbers) {
     ASSERT_TRUE(outside.start());
     chooseOutside(FakeMprisPlayer::programPath());
     execute(file);
-    EXPECT_EQ(digits(player->DS), "000-0") << "-1 s: the seconds text \"-01\" cut to two";
+    EXPECT_EQ(digits(player, "DS"), "000-0") << "-1 s: the seconds text \"-01\" cut to two";
     for (int i = 0; i < 4; ++i) {
         tick();
-        EXPECT_GE(player->Progress->value(), 0);
-        EXPECT_LE(player->Progress->value(), 100);
+        EXPECT_GE(progressBar(player)->value(), 0);
+        EXPECT_LE(progressBar(player)->value(), 100);
     }
-    EXPECT_EQ(player->Progress->value(), 50) << "500 ms of 1 s";
+    EXPECT_EQ(progressBar(player)->value(), 50) << "500 ms of 1 s";
     // Closing with the main window closes the outside player.
     outside.clearCalls();
     main->close();
@@ -542,18 +572,23 @@ TEST_F(PlayerWindowOutsideTest, ItsAnswersAreUntrustedNumbers) {
 
 TEST_F(PlayerWindowOutsideTest, APlayerThatIsNotThereShowsStoppedAndKeepsTheDigits) {
     QTemporaryDir scratch;
+    // The digits of a track played before: 1:01 of 4:05.
+    engine->lengthMs = 245000;
+    execute(file);
+    engine->advance(61000);
+    tick();
+    ASSERT_EQ(digits(player, "D"), "00101");
+    ASSERT_EQ(digits(player, "DS"), "00405");
     chooseOutside(scratch.filePath(QStringLiteral("no player")));
-    player->ShowTime(61);
-    player->ShowDS(245);
     execute(file);
     EXPECT_TRUE(fakempris::playerNames().isEmpty());
     tick();
     EXPECT_EQ(pictures(), "0/2/5 5");
-    EXPECT_EQ(digits(player->D), "00101");
-    EXPECT_EQ(digits(player->DS), "00405");
-    QScrollBar* bar = player->Progress;
+    EXPECT_EQ(digits(player, "D"), "00101");
+    EXPECT_EQ(digits(player, "DS"), "00405");
+    QScrollBar* bar = progressBar(player);
     QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() * 3 / 4, bar->height() / 2));
-    EXPECT_EQ(digits(player->D), "00101");
+    EXPECT_EQ(digits(player, "D"), "00101");
 }
 
 // One real track through the whole window on the GStreamer back end; without an audio device
@@ -575,40 +610,35 @@ TEST_F(PlayerWindowPlaybackTest, PlaysASilentTrackToItsEnd) {
     const QRect place = view->visualRect(main->listView()->model()->index(0, 0));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, place.center());
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, place.center());
-    ASSERT_TRUE(player->Timer1->isActive());
-    auto position = [&] {
-        std::string shown;
-        for (const TDisplay* display : player->D)
-            shown += display->Digit();
-        return shown;
-    };
-    auto state = [&] { return TPlayerF::ImageIndex(player->img1); };
+    ASSERT_TRUE(pollTimer(player)->isActive());
+    auto position = [&] { return digits(player, "D"); };
+    auto state = [&] { return TPlayerF::ImageIndex(parts::find<QLabel>(player, "img1")); };
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return position() == "00001"; }, 10000))
         << "the position does not advance";
     EXPECT_EQ(state(), 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return player->Progress->value() > 0; }, 10000))
+    QScrollBar* bar = progressBar(player);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() > 0; }, 10000))
         << "the length arrived, the bar moves";
 
-    clickButton(player, player->PauseX);
+    clickButton(player, "PauseX");
     EXPECT_EQ(state(), 3);
+    const MediaEngine* engine = parts::find<MediaEngine>(player, "Wplayer");
     QTest::qWait(300);
-    const qint64 held = player->Wplayer->position();
+    const qint64 held = engine->position();
     QTest::qWait(500);
-    EXPECT_EQ(player->Wplayer->position(), held) << "the pause holds";
+    EXPECT_EQ(engine->position(), held) << "the pause holds";
     EXPECT_EQ(state(), 3) << "and the polls show it paused";
 
-    clickButton(player, player->PauseX);
+    clickButton(player, "PauseX");
     EXPECT_EQ(state(), 1);
     // The bar's keys: to its end, then one step back, into the track's last 0.3 s.
-    player->Progress->setFocus();
-    QTest::keyClick(player->Progress, Qt::Key_End);
-    QTest::keyClick(player->Progress, Qt::Key_Left);
+    bar->setFocus();
+    QTest::keyClick(bar, Qt::Key_End);
+    QTest::keyClick(bar, Qt::Key_Left);
     ASSERT_TRUE(QTest::qWaitFor([&] { return state() == 5; }, 10000)) << "the end is not reached";
     EXPECT_EQ(position(), "00000");
-    EXPECT_EQ(player->Progress->value(), 0);
-    std::string length;
-    for (const TDisplay* display : player->DS)
-        length += display->Digit();
+    EXPECT_EQ(bar->value(), 0);
+    const std::string length = digits(player, "DS");
     EXPECT_TRUE(length == "00029" || length == "00030") << length;
 }

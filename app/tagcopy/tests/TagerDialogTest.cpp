@@ -7,6 +7,7 @@
 #include "state/MainState.h"
 #include "tagcopy/TTagerF.h"
 #include "tagpanel/TTagF.h"
+#include "testsupport/WindowParts.h"
 
 #include "testsupport/TagWindowFixture.h"
 
@@ -14,6 +15,7 @@
 #include "PathBytes.h"
 #include "ProcessMessages.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -67,12 +69,15 @@ protected:
 
     // Chooses the tag panel's page by a click on its label.
     static void showPage(int page) {
-        QTest::mouseClick(page == 0 ? TagF->ID3V1L : TagF->ID3V2L, Qt::LeftButton);
+        QTest::mouseClick(parts::find<QLabel>(TagF, page == 0 ? "ID3V1L" : "ID3V2L"),
+                          Qt::LeftButton);
         ASSERT_EQ(TagF->page(), page);
     }
 
     static QAction* command(Operation operation) {
-        return operation == Copy ? TagF->Copy1X : operation == Move ? TagF->Remove1X : TagF->Del1X;
+        return parts::find<QAction>(TagF, operation == Copy   ? "Copy1X"
+                                          : operation == Move ? "Remove1X"
+                                                              : "Del1X");
     }
 
     // Runs the panel's command and `act` on the dialog as soon as it shows modally; false when
@@ -110,14 +115,17 @@ protected:
     // Clears the items of the check list (by their row) as a user does, with Space.
     static void untick(TTagerF* dialog, const QList<int>& rows) {
         for (int row : rows) {
-            dialog->Chlist1->setFocus();
-            dialog->Chlist1->setCurrentRow(row);
-            QTest::keyClick(dialog->Chlist1, Qt::Key_Space);
-            ASSERT_EQ(dialog->Chlist1->item(row)->checkState(), Qt::Unchecked) << row;
+            auto* items = parts::find<QListWidget>(dialog, "Chlist1");
+            items->setFocus();
+            items->setCurrentRow(row);
+            QTest::keyClick(items, Qt::Key_Space);
+            ASSERT_EQ(items->item(row)->checkState(), Qt::Unchecked) << row;
         }
     }
 
-    static void save(TTagerF* dialog) { QTest::mouseClick(dialog->SaveBtn, Qt::LeftButton); }
+    static void save(TTagerF* dialog) {
+        QTest::mouseClick(parts::find<QPushButton>(dialog, "SaveBtn"), Qt::LeftButton);
+    }
 
     // Copy, move or delete on the selected line(s), every item ticked but `unticked`.
     static void runAndSave(Operation operation, const QList<int>& unticked = {}) {
@@ -207,7 +215,7 @@ TEST_F(TagerDialogTest, CopyActsOnAFileWhoseNameIsNotUtf8) {
     QString shown;
     ASSERT_TRUE(run(Copy, [&](TTagerF* dialog) {
         save(dialog);
-        shown = dialog->FileN->text();
+        shown = parts::find<QLabel>(dialog, "FileN")->text();
     }));
     EXPECT_EQ(shown, u"čierna.mp3"_s);
     EXPECT_EQ(tagfiles::text(readTag2(foreign).Title), u"Pieseň"_s);
@@ -450,7 +458,7 @@ TEST_F(TagerDialogTest, DeleteRemovesTheTagOfThePageShownOnly) {
         const QByteArray audio = audioOf(bytes(path));
         showPage(page);
         ASSERT_TRUE(run(Delete, [](TTagerF* dialog) {
-            EXPECT_FALSE(dialog->Gbox1->isVisible());
+            EXPECT_FALSE(parts::find<QGroupBox>(dialog, "Gbox1")->isVisible());
             save(dialog);
         }));
         expectTag1(path, page == 0 ? std::nullopt : std::optional<Fields>(tag1));
@@ -485,13 +493,14 @@ TEST_F(TagerDialogTest, CaptionsFollowTheOperationAndThePage) {
             const QByteArray before = bytes(F1->listView()->model()->entries()[0]);
             ASSERT_TRUE(run(Operation(operation), [&](TTagerF* dialog) {
                 EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8(verb.title) + what);
-                EXPECT_EQ(dialog->Label2->text(),
+                EXPECT_EQ(parts::find<QLabel>(dialog, "Label2")->text(),
                           QString::fromUtf8(verb.progress) + what + u", prosím čakajte..."_s);
-                EXPECT_EQ(dialog->Gbox1->isVisible(), operation != 3);
+                EXPECT_EQ(parts::find<QGroupBox>(dialog, "Gbox1")->isVisible(), operation != 3);
                 if (verb.group) {
-                    EXPECT_EQ(dialog->Gbox1->title(), QString::fromUtf8(verb.group));
+                    EXPECT_EQ(parts::find<QGroupBox>(dialog, "Gbox1")->title(),
+                              QString::fromUtf8(verb.group));
                 }
-                EXPECT_TRUE(dialog->SaveBtn->isEnabled());
+                EXPECT_TRUE(parts::find<QPushButton>(dialog, "SaveBtn")->isEnabled());
                 // Esc leaves without writing.
                 QTest::keyClick(dialog, Qt::Key_Escape);
             }));
@@ -507,8 +516,8 @@ TEST_F(TagerDialogTest, OneLineOfManySelectedIsWrittenAloneWithoutTheAllFilesOpt
     ASSERT_EQ(SelectedLine, 1);
     showPage(0);
     ASSERT_TRUE(run(Copy, [](TTagerF* dialog) {
-        QTest::mouseClick(dialog->AllFiles, Qt::LeftButton);
-        ASSERT_FALSE(dialog->AllFiles->isChecked());
+        QTest::mouseClick(parts::find<QCheckBox>(dialog, "AllFiles"), Qt::LeftButton);
+        ASSERT_FALSE(parts::find<QCheckBox>(dialog, "AllFiles")->isChecked());
         save(dialog);
     }));
     EXPECT_EQ(readTag2Status(paths[0]), tsNoTag);
@@ -522,7 +531,7 @@ TEST_F(TagerDialogTest, AllSelectedLinesAreWrittenAndCancelStopsBetweenFiles) {
     selectLines({0, 1, 2});
     showPage(0);
     runAndSave(Copy);
-    EXPECT_EQ(TagerF->pbar->value(), 100);
+    EXPECT_EQ(parts::find<QProgressBar>(TagerF, "pbar")->value(), 100);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(readTag2Status(paths[i]), i < 3 ? tsOk : tsNoTag) << i;
     for (int line = 0; line < 3; ++line)
@@ -530,9 +539,9 @@ TEST_F(TagerDialogTest, AllSelectedLinesAreWrittenAndCancelStopsBetweenFiles) {
 
     // Cancel pressed while the second file is about to be written.
     platform::setProcessMessagesHook([&] {
-        if (TagerF->isVisible() && TagerF->FileN->text() == u"file1.mp3"_s &&
-            TagerF->BitBtn2->isEnabled())
-            QTest::mouseClick(TagerF->BitBtn2, Qt::LeftButton);
+        if (TagerF->isVisible() && parts::find<QLabel>(TagerF, "FileN")->text() == u"file1.mp3"_s &&
+            parts::find<QPushButton>(TagerF, "BitBtn2")->isEnabled())
+            QTest::mouseClick(parts::find<QPushButton>(TagerF, "BitBtn2"), Qt::LeftButton);
     });
     showPage(1);
     runAndSave(Delete);
@@ -554,7 +563,7 @@ TEST_F(TagerDialogTest, ProgressNeverDividesByZeroWhenEverySelectedFileHasVanish
         ASSERT_TRUE(QFile::remove(path));
     runAndSave(Copy);
     EXPECT_EQ(F1->listView()->model()->lineCount(), 0);
-    EXPECT_EQ(TagerF->pbar->value(), 100);
+    EXPECT_EQ(parts::find<QProgressBar>(TagerF, "pbar")->value(), 100);
     EXPECT_EQ(answerer_->count(), 0);
 }
 
@@ -603,11 +612,11 @@ TEST_F(TagerDialogTest, CommandsFromInsideTheCallBackOfALongRewriteDoNothing) {
         if (!TagWriteGuard::running())
             return;
         ++callbacks;
-        TagF->Save1X->trigger(); // Ctrl+S
-        TagF->Del1X->trigger();  // the panel's delete
-        TagF->Copy1X->trigger(); // the panel's copy
-        TagerF->Execute(Move);   // straight into the dialog
-        TagerF->SaveBtnClick();  // a second job of this dialog
+        parts::find<QAction>(TagF, "Save1X")->trigger();             // Ctrl+S
+        parts::find<QAction>(TagF, "Del1X")->trigger();              // the panel's delete
+        parts::find<QAction>(TagF, "Copy1X")->trigger();             // the panel's copy
+        TagerF->Execute(Move);                                       // straight into the dialog
+        emit parts::find<QPushButton>(TagerF, "SaveBtn")->clicked(); // a second job of this dialog
         EXPECT_EQ(QApplication::activeModalWidget(), TagerF);
     });
     runAndSave(Copy);
@@ -626,13 +635,13 @@ TEST_F(TagerDialogTest, FileNamesAreShownAsPlainText) {
     showPage(0);
     QString shown;
     platform::setProcessMessagesHook([&] {
-        if (TagerF->isVisible() && !TagerF->FileN->text().isEmpty())
-            shown = TagerF->FileN->text();
+        if (TagerF->isVisible() && !parts::find<QLabel>(TagerF, "FileN")->text().isEmpty())
+            shown = parts::find<QLabel>(TagerF, "FileN")->text();
     });
     runAndSave(Copy);
     platform::setProcessMessagesHook({});
     EXPECT_EQ(shown, name);
-    EXPECT_EQ(TagerF->FileN->textFormat(), Qt::PlainText);
+    EXPECT_EQ(parts::find<QLabel>(TagerF, "FileN")->textFormat(), Qt::PlainText);
     EXPECT_EQ(readTag2Status(path), tsOk);
 }
 

@@ -1,5 +1,6 @@
 #include "testsupport/MainWindowParts.h"
 #include "testsupport/TagWindowFixture.h"
+#include "testsupport/WindowParts.h"
 
 #include "mainwindow/FileListView.h"
 #include "mainwindow/TF1.h"
@@ -35,6 +36,11 @@ QColor colourOf(QLabel* label) {
     return label->palette().color(label->foregroundRole());
 }
 
+// A widget or action of the tag panel by its design name.
+template <typename T> T* part(const char* name) {
+    return parts::find<T>(TagF, name);
+}
+
 void clickBox(int page, TagField field) {
     QTest::mouseClick(TagF->changeBox(page, field), Qt::LeftButton);
 }
@@ -55,46 +61,46 @@ TEST_F(TagPanel, ShowsBothTagsAndColoursTheLabelsByTagAndPage) {
     listFiles({both, none});
 
     // Nothing shown yet: silver labels, the pages closed.
-    EXPECT_EQ(colourOf(TagF->ID3V1L), kSilver);
-    EXPECT_EQ(colourOf(TagF->ID3V2L), kSilver);
-    EXPECT_FALSE(TagF->nbook->isEnabled());
+    EXPECT_EQ(colourOf(part<QLabel>("ID3V1L")), kSilver);
+    EXPECT_EQ(colourOf(part<QLabel>("ID3V2L")), kSilver);
+    EXPECT_FALSE(part<QStackedWidget>("nbook")->isEnabled());
 
     selectLines({lineOf(both)});
-    EXPECT_TRUE(TagF->nbook->isEnabled());
-    EXPECT_EQ(TagF->FileN->text(), "both.mp3");
-    EXPECT_EQ(TagF->T1E1->text(), "Prvá");
-    EXPECT_EQ(TagF->T1E5->currentText(), "Rock");
-    EXPECT_EQ(TagF->T1E7->value(), 7);
-    EXPECT_EQ(TagF->T1E6->toPlainText(), "pozn");
-    EXPECT_EQ(TagF->T2E1->text(), "Druhá");
-    EXPECT_EQ(TagF->T2E6->text(), "Skladateľ");
-    EXPECT_EQ(TagF->T2E5->currentText(), "Vlastný žáner");
-    EXPECT_EQ(TagF->T2E11->text(), "3/12");
-    EXPECT_EQ(colourOf(TagF->ID3V1L), kBrightGreen);
-    EXPECT_EQ(colourOf(TagF->ID3V2L), kGreen);
-    EXPECT_EQ(TagF->Save1X->text(), "&Uložiť ID3: Tag1");
-    EXPECT_EQ(TagF->Copy1X->text(), "&Kopírovať ID3: Tag1 -> Tag2");
+    EXPECT_TRUE(part<QStackedWidget>("nbook")->isEnabled());
+    EXPECT_EQ(part<QLineEdit>("FileN")->text(), "both.mp3");
+    EXPECT_EQ(part<QLineEdit>("T1E1")->text(), "Prvá");
+    EXPECT_EQ(part<QComboBox>("T1E5")->currentText(), "Rock");
+    EXPECT_EQ(part<QSpinBox>("T1E7")->value(), 7);
+    EXPECT_EQ(part<QPlainTextEdit>("T1E6")->toPlainText(), "pozn");
+    EXPECT_EQ(part<QLineEdit>("T2E1")->text(), "Druhá");
+    EXPECT_EQ(part<QLineEdit>("T2E6")->text(), "Skladateľ");
+    EXPECT_EQ(part<QComboBox>("T2E5")->currentText(), "Vlastný žáner");
+    EXPECT_EQ(part<QLineEdit>("T2E11")->text(), "3/12");
+    EXPECT_EQ(colourOf(part<QLabel>("ID3V1L")), kBrightGreen);
+    EXPECT_EQ(colourOf(part<QLabel>("ID3V2L")), kGreen);
+    EXPECT_EQ(part<QAction>("Save1X")->text(), "&Uložiť ID3: Tag1");
+    EXPECT_EQ(part<QAction>("Copy1X")->text(), "&Kopírovať ID3: Tag1 -> Tag2");
 
-    QTest::mouseClick(TagF->ID3V2L, Qt::LeftButton);
-    EXPECT_EQ(TagF->nbook->currentIndex(), 1);
+    QTest::mouseClick(part<QLabel>("ID3V2L"), Qt::LeftButton);
+    EXPECT_EQ(part<QStackedWidget>("nbook")->currentIndex(), 1);
     EXPECT_TRUE(parts::action(F1, "ID32")->isChecked());
     EXPECT_FALSE(parts::action(F1, "ID31")->isChecked());
-    EXPECT_EQ(colourOf(TagF->ID3V1L), kGreen);
-    EXPECT_EQ(colourOf(TagF->ID3V2L), kBrightGreen);
-    EXPECT_EQ(TagF->Save1X->text(), "&Uložiť ID3: Tag2");
-    EXPECT_EQ(TagF->Remove1X->text(), "&Presunúť ID3: Tag2 -> Tag1");
-    EXPECT_EQ(TagF->Del1X->text(), "&Odstraniť ID3: Tag2");
+    EXPECT_EQ(colourOf(part<QLabel>("ID3V1L")), kGreen);
+    EXPECT_EQ(colourOf(part<QLabel>("ID3V2L")), kBrightGreen);
+    EXPECT_EQ(part<QAction>("Save1X")->text(), "&Uložiť ID3: Tag2");
+    EXPECT_EQ(part<QAction>("Remove1X")->text(), "&Presunúť ID3: Tag2 -> Tag1");
+    EXPECT_EQ(part<QAction>("Del1X")->text(), "&Odstraniť ID3: Tag2");
 
     // A file without tags: empty fields, the empty genre entry, red labels, pages open.
     selectLines({lineOf(none)});
-    EXPECT_TRUE(TagF->nbook->isEnabled());
-    EXPECT_EQ(colourOf(TagF->ID3V1L), kDarkRed);
-    EXPECT_EQ(colourOf(TagF->ID3V2L), kBrightRed);
-    EXPECT_EQ(TagF->T1E1->text(), "");
-    EXPECT_EQ(TagF->T1E5->currentIndex(), 0);
-    EXPECT_EQ(TagF->T1E7->value(), 0);
-    EXPECT_EQ(TagF->T2E1->text(), "");
-    EXPECT_EQ(TagF->T2E11->text(), "");
+    EXPECT_TRUE(part<QStackedWidget>("nbook")->isEnabled());
+    EXPECT_EQ(colourOf(part<QLabel>("ID3V1L")), kDarkRed);
+    EXPECT_EQ(colourOf(part<QLabel>("ID3V2L")), kBrightRed);
+    EXPECT_EQ(part<QLineEdit>("T1E1")->text(), "");
+    EXPECT_EQ(part<QComboBox>("T1E5")->currentIndex(), 0);
+    EXPECT_EQ(part<QSpinBox>("T1E7")->value(), 0);
+    EXPECT_EQ(part<QLineEdit>("T2E1")->text(), "");
+    EXPECT_EQ(part<QLineEdit>("T2E11")->text(), "");
     for (const TagField field : TTagF::pageFields(1))
         EXPECT_FALSE(TagF->changeBox(1, field)->isChecked()) << int(field);
 }
@@ -110,7 +116,7 @@ TEST_F(TagPanel, AnEditTicksItsBoxAndClearingTheBoxPutsTheStoredValueBack) {
     typeInto(0, TagField::Title, "Nový názov");
     EXPECT_TRUE(TagF->changeBox(0, TagField::Title)->isChecked());
     typeInto(0, TagField::Genre, "Pop");
-    EXPECT_EQ(TagF->T1E5->currentText(), "Pop");
+    EXPECT_EQ(part<QComboBox>("T1E5")->currentText(), "Pop");
     EXPECT_TRUE(TagF->changeBox(0, TagField::Genre)->isChecked());
     typeInto(0, TagField::Comment, "nová poznámka");
     EXPECT_TRUE(TagF->changeBox(0, TagField::Comment)->isChecked());
@@ -118,17 +124,17 @@ TEST_F(TagPanel, AnEditTicksItsBoxAndClearingTheBoxPutsTheStoredValueBack) {
 
     clickBox(0, TagField::Title);
     EXPECT_FALSE(TagF->changeBox(0, TagField::Title)->isChecked());
-    EXPECT_EQ(TagF->T1E1->text(), "Pôvodný");
+    EXPECT_EQ(part<QLineEdit>("T1E1")->text(), "Pôvodný");
     clickBox(0, TagField::Genre);
-    EXPECT_EQ(TagF->T1E5->currentText(), "Jazz");
+    EXPECT_EQ(part<QComboBox>("T1E5")->currentText(), "Jazz");
     // Ticking again changes nothing in the field.
     clickBox(0, TagField::Title);
     EXPECT_TRUE(TagF->changeBox(0, TagField::Title)->isChecked());
-    EXPECT_EQ(TagF->T1E1->text(), "Pôvodný");
+    EXPECT_EQ(part<QLineEdit>("T1E1")->text(), "Pôvodný");
 
     // Another line: its values are shown, the boxes stay as they were.
     selectLines({1});
-    EXPECT_EQ(TagF->T1E1->text(), "Iný súbor");
+    EXPECT_EQ(part<QLineEdit>("T1E1")->text(), "Iný súbor");
     EXPECT_TRUE(TagF->changeBox(0, TagField::Title)->isChecked());
     EXPECT_TRUE(TagF->changeBox(0, TagField::Comment)->isChecked());
     EXPECT_FALSE(TagF->changeBox(0, TagField::Genre)->isChecked());
@@ -145,14 +151,14 @@ TEST_F(TagPanel, ClearAllOnTheSecondPageRestoresItsTwelveFieldsOnly) {
     typeInto(0, TagField::Title, "x");
     for (const TagField field : TTagF::pageFields(1))
         typeInto(1, field, field == TagField::Track ? "99" : "zmena");
-    TagF->UnCheckX->trigger();
+    part<QAction>("UnCheckX")->trigger();
     for (const TagField field : TTagF::pageFields(1)) {
         EXPECT_FALSE(TagF->changeBox(1, field)->isChecked()) << int(field);
         EXPECT_EQ(TagF->fieldValue(1, field), v2[field]) << int(field);
     }
     EXPECT_TRUE(TagF->changeBox(0, TagField::Title)->isChecked());
-    EXPECT_EQ(TagF->T1E1->text(), "x");
-    TagF->CheckX->trigger();
+    EXPECT_EQ(part<QLineEdit>("T1E1")->text(), "x");
+    part<QAction>("CheckX")->trigger();
     for (const TagField field : TTagF::pageFields(1))
         EXPECT_TRUE(TagF->changeBox(1, field)->isChecked()) << int(field);
 }
@@ -165,10 +171,10 @@ TEST_F(TagPanel, AGenreNumberOutsideTheTableShowsAndRestoresIny) {
     ASSERT_EQ(SetTAG1(QFile::encodeName(path).constData(), &pointer), tsOk);
     listFiles({path});
     selectLines({0});
-    EXPECT_EQ(TagF->T1E5->currentText(), "Iný");
+    EXPECT_EQ(part<QComboBox>("T1E5")->currentText(), "Iný");
     typeInto(0, TagField::Genre, "Blues");
     clickBox(0, TagField::Genre);
-    EXPECT_EQ(TagF->T1E5->currentText(), "Iný");
+    EXPECT_EQ(part<QComboBox>("T1E5")->currentText(), "Iný");
 }
 
 // A stored ID3v2 track such as "3/12" is shown and kept as it stands; the field takes digits
@@ -178,12 +184,12 @@ TEST_F(TagPanel, TheId3v2TrackKeepsItsStoredText) {
     const QString path = makeFile("t.mp3", nullptr, &v2);
     listFiles({path});
     selectLines({0});
-    EXPECT_EQ(TagF->T2E11->text(), "3/12");
+    EXPECT_EQ(part<QLineEdit>("T2E11")->text(), "3/12");
 
     // Restoring the field after its box is cleared gives the stored text again.
     typeInto(1, TagField::Track, "9");
     clickBox(1, TagField::Track);
-    EXPECT_EQ(TagF->T2E11->text(), "3/12");
+    EXPECT_EQ(part<QLineEdit>("T2E11")->text(), "3/12");
 
     // Saving another field leaves the track as stored; ticking the track box keeps it too.
     typeInto(1, TagField::Title, "Nová");
@@ -199,10 +205,10 @@ TEST_F(TagPanel, TheId3v2TrackKeepsItsStoredText) {
     } cases[] = {{"4/15", "4/15"}, {"7", "7"}, {"a1b/2/3", "1/23"}, {"1234567", "123456"}};
     for (const auto& c : cases) {
         typeInto(1, TagField::Track, c.typed);
-        EXPECT_EQ(TagF->T2E11->text(), c.shown) << c.typed;
+        EXPECT_EQ(part<QLineEdit>("T2E11")->text(), c.shown) << c.typed;
     }
     typeInto(1, TagField::Track, "4/15");
-    EXPECT_EQ(TagF->T2E11->text(), "4/15");
+    EXPECT_EQ(part<QLineEdit>("T2E11")->text(), "4/15");
     EXPECT_TRUE(TagF->changeBox(1, TagField::Track)->isChecked());
     pressSave();
     EXPECT_EQ(tagfiles::text(readTag2(path).Track), "4/15");
@@ -215,7 +221,7 @@ TEST_F(TagPanel, TheId3v1TrackTakesOnlyWhatItsByteHolds) {
     listFiles({path});
     selectLines({0});
     typeInto(0, TagField::Track, "300");
-    const int shown = TagF->T1E7->value();
+    const int shown = part<QSpinBox>("T1E7")->value();
     EXPECT_LE(shown, 255);
     pressSave();
     EXPECT_EQ(readTag1(path).Track, shown);
@@ -230,11 +236,11 @@ TEST_F(TagPanel, NamesAndTextsAreShownAsPlainText) {
     const QString path = makeFile("<i>a & <b>.mp3", &v1, nullptr);
     listFiles({path});
     selectLines({0});
-    EXPECT_EQ(TagF->FileN->text(), "<i>a & <b>.mp3");
+    EXPECT_EQ(part<QLineEdit>("FileN")->text(), "<i>a & <b>.mp3");
     QTextDocument tip;
-    tip.setHtml(TagF->FileN->toolTip());
+    tip.setHtml(part<QLineEdit>("FileN")->toolTip());
     EXPECT_EQ(tip.toPlainText(), path);
-    EXPECT_EQ(TagF->T1E1->text(), "<b>tučné</b>");
+    EXPECT_EQ(part<QLineEdit>("T1E1")->text(), "<b>tučné</b>");
 }
 
 TEST_F(TagPanel, TheStoredDockPlaceDecidesWhereThePanelSits) {
@@ -265,7 +271,7 @@ TEST_F(TagPanel, TheStoredDockPlaceDecidesWhereThePanelSits) {
     }
 
     // What the panel keeps: its place and its page.
-    TagF->ID3V2LClick();
+    parts::action(F1, "ID32")->trigger();
     F1->addDockWidget(Qt::BottomDockWidgetArea, TagF);
     TagF->setFloating(false);
     TagF->Savedata();
@@ -288,7 +294,7 @@ TEST_F(TagPanel, ClosingThePanelTakesItsCommandsAway) {
     listFiles({path});
     selectLines({0});
     typeInto(0, TagField::Title, "Nový");
-    EXPECT_TRUE(parts::menu(F1, "ID3Tag")->actions().contains(TagF->Save1X));
+    EXPECT_TRUE(parts::menu(F1, "ID3Tag")->actions().contains(part<QAction>("Save1X")));
 
     TagF->close();
     EXPECT_FALSE(parts::action(F1, "TagX")->isChecked());
@@ -319,11 +325,11 @@ void pressInList(Qt::Key key, Qt::KeyboardModifiers modifiers) {
 
 TEST_F(TagPanel, TheMainWindowsKeysSwitchItsPagesAndShowOrHideIt) {
     pressInList(Qt::Key_F2, Qt::AltModifier);
-    EXPECT_EQ(TagF->nbook->currentIndex(), 1);
+    EXPECT_EQ(part<QStackedWidget>("nbook")->currentIndex(), 1);
     EXPECT_TRUE(parts::action(F1, "ID32")->isChecked());
     EXPECT_FALSE(parts::action(F1, "ID31")->isChecked());
     pressInList(Qt::Key_F1, Qt::AltModifier);
-    EXPECT_EQ(TagF->nbook->currentIndex(), 0);
+    EXPECT_EQ(part<QStackedWidget>("nbook")->currentIndex(), 0);
     EXPECT_TRUE(parts::action(F1, "ID31")->isChecked());
     EXPECT_FALSE(parts::action(F1, "ID32")->isChecked());
 

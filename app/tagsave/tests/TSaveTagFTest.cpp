@@ -1,6 +1,8 @@
 #include "testsupport/TagWindowFixture.h"
+#include "testsupport/WindowParts.h"
 
 #include "testsupport/ListWindowFixture.h"
+#include "testsupport/MainWindowParts.h"
 
 #include "list/TagWriteGuard.h"
 #include "mainwindow/FileListView.h"
@@ -77,7 +79,7 @@ TEST_F(SaveTag, CtrlSWritesExactlyTheTickedId3v1FieldsOfTheSelectedFile) {
     EXPECT_EQ(bytes(other), otherBefore);
 
     EXPECT_EQ(cell(lineOf(path), "Názov skladby"), "Nový názov, ktorý je dlhší ako");
-    EXPECT_EQ(TagF->T1E1->text(), "Nový názov, ktorý je dlhší ako");
+    EXPECT_EQ(parts::find<QLineEdit>(TagF, "T1E1")->text(), "Nový názov, ktorý je dlhší ako");
     for (const TagField field : TTagF::pageFields(0))
         EXPECT_FALSE(TagF->changeBox(0, field)->isChecked()) << int(field);
     EXPECT_EQ(answerer_->count(), 0);
@@ -99,7 +101,7 @@ TEST_F(SaveTag, TheSaveWritesToAFileWhoseNameIsNotUtf8) {
     EXPECT_TRUE(cell(lineOf(foreign), captionOf(TagField::FileName)).endsWith("/čierna.mp3"));
 
     selectLines({lineOf(foreign)});
-    EXPECT_EQ(TagF->FileN->text(), "čierna.mp3");
+    EXPECT_EQ(parts::find<QLineEdit>(TagF, "FileN")->text(), "čierna.mp3");
     typeInto(0, TagField::Title, "Nový");
     pressSave();
 
@@ -170,7 +172,7 @@ TEST_F(SaveTag, AllSelectedFilesGetTheTickedFieldsAndTheBarCountsThem) {
 
     // The panel shows its file as stored again in the middle of the job (as a re-read of its
     // line does): the files after it still get what the summary showed.
-    platform::setProcessMessagesHook([] { TagF->ReFresh1X->trigger(); });
+    platform::setProcessMessagesHook([] { parts::find<QAction>(TagF, "ReFresh1X")->trigger(); });
     QList<int> bar;
     QString summary;
     whenSaveDialogShows([&](TSaveTagF* dialog) {
@@ -327,7 +329,8 @@ TEST_F(SaveTag, TheSaveWritesTheFileThePanelShowsWhenTheSelectionShrinksToOneLin
         ASSERT_EQ(F1->listView()->selectedCount(), 1);
         EXPECT_EQ(TagF->shownFile(), paths[c.shown]);
         EXPECT_EQ(F1->GetFilename(SelectedLine), paths[c.shown]);
-        EXPECT_EQ(TagF->T1E1->text(), c.shown == A ? "Pre prvú" : "Druhá");
+        EXPECT_EQ(parts::find<QLineEdit>(TagF, "T1E1")->text(),
+                  c.shown == A ? "Pre prvú" : "Druhá");
         pressSave();
 
         EXPECT_EQ(text(readTag1(paths[A]).Title), c.titleA);
@@ -459,7 +462,7 @@ TEST_F(SaveTag, NoTagCommandStartsWhileAFileIsBeingRewritten) {
     listFiles({path});
     selectLines({0});
     int tagerRuns = 0;
-    TagF->RunTager = [&](int) { ++tagerRuns; };
+    TagF->setTagCopyDialog([&](int) { ++tagerRuns; });
     typeInto(1, TagField::Title, "Vonkajší");
 
     int calls = 0;
@@ -471,14 +474,14 @@ TEST_F(SaveTag, NoTagCommandStartsWhileAFileIsBeingRewritten) {
             return;
         acted = true;
         outer = SaveTagF;
-        TagF->T2E1->setText("Vnútorný");
+        parts::find<QLineEdit>(TagF, "T2E1")->setText("Vnútorný");
         QWidget* list = F1->listView()->currentView();
         QTest::keyClick(list, Qt::Key_S, Qt::ControlModifier);
         EXPECT_EQ(SaveTagF, outer);
-        TagF->Copy1X->trigger();
-        TagF->Remove1X->trigger();
-        TagF->Del1X->trigger();
-        TagF->Save1X->trigger();
+        parts::find<QAction>(TagF, "Copy1X")->trigger();
+        parts::find<QAction>(TagF, "Remove1X")->trigger();
+        parts::find<QAction>(TagF, "Del1X")->trigger();
+        parts::find<QAction>(TagF, "Save1X")->trigger();
         EXPECT_EQ(SaveTagF, outer);
     });
     pressSave();
@@ -493,7 +496,7 @@ TEST_F(SaveTag, NoTagCommandStartsWhileAFileIsBeingRewritten) {
     EXPECT_FALSE(TagWriteGuard::running());
 
     // Once the write has ended the commands work again.
-    TagF->Copy1X->trigger();
+    parts::find<QAction>(TagF, "Copy1X")->trigger();
     EXPECT_EQ(tagerRuns, 1);
 }
 
@@ -507,8 +510,8 @@ namespace {
 // its file, so the next save writes that file again.
 TEST_F(SaveTag, SortingAfterTheEditKeepsThePanelOnItsFile) {
     auto* settings = new TConfigF(F1);
-    settings->ChSort->setChecked(true);
-    settings->ChEditID3->setChecked(true);
+    parts::find<QCheckBox>(settings, "ChSort")->setChecked(true);
+    parts::find<QCheckBox>(settings, "ChEditID3")->setChecked(true);
     const Fields a{{TagField::Title, "A"}};
     const Fields b{{TagField::Title, "B"}};
     const QString first = makeFile("a.mp3", &a, nullptr);
@@ -552,8 +555,8 @@ TEST_F(SaveTag, TheSummaryListsEveryTickedFieldAndCancelWritesNothing) {
     selectLines({0, 1});
     const QByteArray before = bytes(a);
     for (const auto& c : cases) {
-        c.page == 0 ? TagF->ID3V1LClick() : TagF->ID3V2LClick();
-        TagF->CheckX->trigger();
+        parts::action(F1, c.page == 0 ? "ID31" : "ID32")->trigger();
+        parts::find<QAction>(TagF, "CheckX")->trigger();
         QString summary;
         whenSaveDialogShows([&summary](TSaveTagF* dialog) {
             summary = dialog->Memo1->toPlainText();

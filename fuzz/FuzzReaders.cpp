@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,24 +72,33 @@ bool sameSlots(const TTag2Rec& a, const TTag2Rec& b) {
 // is its ID, flags and body; its size field may change on a save.
 struct FrameList {
     std::vector<std::string> frames;
-    bool exact = false; // ends at the tag's end or in zero bytes up to it
-    size_t end = 0;     // where the frames end
+    bool exact = false;  // ends at the tag's end or in zero bytes up to it
+    bool padded = false; // ends in bytes where no frame with a body fits
+    size_t end = 0;      // where the frames end
 };
+
+// The body size of a frame header with a printable ID (the last byte may be a NUL), or none.
+std::optional<uint64_t> bodySize(const uint8_t* h, bool synchsafe) {
+    const auto printable = [](uint8_t c) { return c >= 0x20 && c < 0x7F; };
+    if (!std::all_of(h, h + 3, printable) || !(printable(h[3]) || h[3] == 0))
+        return std::nullopt;
+    if (synchsafe && ((h[4] | h[5] | h[6] | h[7]) & 0x80))
+        return std::nullopt;
+    uint64_t size = 0;
+    for (int i = 4; i < 8; ++i)
+        size = size << (synchsafe ? 7 : 8) | h[i];
+    return size;
+}
 
 FrameList walkFrames(const std::vector<uint8_t>& bytes, size_t from, bool synchsafe) {
     FrameList list;
-    const auto printable = [](uint8_t c) { return c >= 0x20 && c < 0x7F; };
     size_t at = from;
     while (bytes.size() - at >= 10) {
         const uint8_t* h = bytes.data() + at;
-        if (!std::all_of(h, h + 3, printable) || !(printable(h[3]) || h[3] == 0))
+        const std::optional<uint64_t> body = bodySize(h, synchsafe);
+        if (!body)
             break;
-        if (synchsafe && ((h[4] | h[5] | h[6] | h[7]) & 0x80))
-            break;
-        const int shift = synchsafe ? 7 : 8;
-        uint64_t size = 0;
-        for (int i = 4; i < 8; ++i)
-            size = size << shift | h[i];
+        uint64_t size = *body;
         // With plain sizes, a frame of a standard ID that runs past the tag is read up to the
         // tag's end, as mutagen reads it.
         const bool standard = std::all_of(
@@ -104,6 +114,11 @@ FrameList walkFrames(const std::vector<uint8_t>& bytes, size_t from, bool synchs
     list.end = at;
     list.exact =
         std::all_of(bytes.begin() + long(at), bytes.end(), [](uint8_t b) { return b == 0; });
+    list.padded = true;
+    for (size_t p = at; list.padded && bytes.size() - p >= 10; ++p) {
+        const std::optional<uint64_t> body = bodySize(bytes.data() + p, synchsafe);
+        list.padded = !body || *body == 0 || *body > bytes.size() - p - 10;
+    }
     return list;
 }
 
@@ -145,8 +160,9 @@ std::vector<FrameList> readingsOf(const std::vector<uint8_t>& file) {
                 // Unsynchronised frames never hold 0xFF followed by 0xE0 or more: undone
                 // frames that do were never unsynchronised, or are damaged.
                 const size_t rawEnd = undo ? rawAt[list.end] : list.end;
-                for (size_t i = 10; undo && list.exact && i + 1 < rawEnd; ++i)
-                    list.exact = !(raw[i] == 0xFF && raw[i + 1] >= 0xE0);
+                for (size_t i = 10; undo && i + 1 < rawEnd; ++i)
+                    if (raw[i] == 0xFF && raw[i + 1] >= 0xE0)
+                        list.exact = list.padded = false;
                 readings.push_back(std::move(list));
             }
     }
@@ -160,8 +176,8 @@ bool keptIn(std::vector<std::string> frames, std::vector<std::string> after) {
 }
 
 // Whether the saved file keeps the frames of the old tag: every frame of some reading that
-// ends exactly, or where none does, of some reading that finds the most frames with a body. A
-// reading that stops early keeps too little to judge.
+// ends exactly, or where none does, of some reading that ends in junk where no frame with a
+// body fits. A reading that stops before a frame keeps too little to judge.
 bool keepsTheFrames(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after) {
     const std::vector<FrameList> readings = readingsOf(before);
     if (readings.empty())
@@ -170,19 +186,14 @@ bool keepsTheFrames(const std::vector<uint8_t>& before, const std::vector<uint8_
     if (saved.empty())
         return false;
     const std::vector<std::string>& kept = saved.front().frames;
-    const auto withBody = [](const FrameList& list) {
-        return std::count_if(list.frames.begin(), list.frames.end(),
-                             [](const std::string& frame) { return frame.size() > 6; });
-    };
     const bool anyExact = std::any_of(readings.begin(), readings.end(),
                                       [](const FrameList& list) { return list.exact; });
-    long most = 0;
-    for (const FrameList& list : readings)
-        most = std::max(most, withBody(list));
-    return std::any_of(readings.begin(), readings.end(), [&](const FrameList& list) {
-        const bool reference = anyExact ? list.exact : withBody(list) == most;
-        return reference && keptIn(list.frames, kept);
-    });
+    const bool anyPadded = std::any_of(readings.begin(), readings.end(),
+                                       [](const FrameList& list) { return list.padded; });
+    return (!anyExact && !anyPadded) ||
+           std::any_of(readings.begin(), readings.end(), [&](const FrameList& list) {
+               return (anyExact ? list.exact : list.padded) && keptIn(list.frames, kept);
+           });
 }
 
 void fail(const char* what) {

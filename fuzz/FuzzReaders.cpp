@@ -90,7 +90,9 @@ std::optional<uint64_t> bodySize(const uint8_t* h, bool synchsafe) {
     return size;
 }
 
-FrameList walkFrames(const std::vector<uint8_t>& bytes, size_t from, bool synchsafe) {
+// As flagged is the reading the header's flags say, sizes plain: the one mutagen takes.
+FrameList walkFrames(const std::vector<uint8_t>& bytes, size_t from, bool synchsafe,
+                     bool asFlagged) {
     FrameList list;
     size_t at = from;
     while (bytes.size() - at >= 10) {
@@ -99,11 +101,11 @@ FrameList walkFrames(const std::vector<uint8_t>& bytes, size_t from, bool synchs
         if (!body)
             break;
         uint64_t size = *body;
-        // With plain sizes, a frame of a standard ID that runs past the tag is read up to the
-        // tag's end, as mutagen reads it.
+        // In the reading as flagged, a frame of a standard ID that runs past the tag is read up
+        // to the tag's end, as mutagen reads it.
         const bool standard = std::all_of(
             h, h + 4, [](uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
-        if (size > bytes.size() - at - 10 && (synchsafe || !standard))
+        if (size > bytes.size() - at - 10 && !(asFlagged && standard))
             break;
         size = std::min<uint64_t>(size, bytes.size() - at - 10);
         std::string frame(h, h + 4);
@@ -156,7 +158,9 @@ std::vector<FrameList> readingsOf(const std::vector<uint8_t>& file) {
         }
         for (const size_t start : starts)
             for (const bool synchsafe : {false, true}) {
-                FrameList list = walkFrames(tag, start, synchsafe);
+                const bool asFlagged =
+                    !synchsafe && undo == bool(raw[5] & 0x80) && start == starts.back();
+                FrameList list = walkFrames(tag, start, synchsafe, asFlagged);
                 // Unsynchronised frames never hold 0xFF followed by 0xE0 or more: undone
                 // frames that do were never unsynchronised, or are damaged.
                 const size_t rawEnd = undo ? rawAt[list.end] : list.end;

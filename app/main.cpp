@@ -6,6 +6,7 @@
 #include "folder/TFolderF.h"
 #include "mainwindow/HintTimingStyle.h"
 #include "mainwindow/TF1.h"
+#include "modulehost/ModuleHost.h"
 #include "modulemanager/TToolsF.h"
 #include "player/TPlayerF.h"
 #include "state/MainState.h"
@@ -28,6 +29,11 @@ int main(int argc, char** argv) {
 
     // The main window first; each later window joins this order when it is built.
     auto* mainWindow = new TF1;
+    // The program's one module host, over the main window's module table: the module menus run
+    // its operations, the module manager shows and changes what it installed. It outlives the
+    // windows that view it.
+    ModuleHost modules(*mainWindow->moduleTable());
+    mainWindow->SetModuleHost(&modules);
     new TFinderF(mainWindow);
     // Closing the main window ends the program, whatever other window is still open.
     QObject::connect(mainWindow, &TF1::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
@@ -39,7 +45,7 @@ int main(int argc, char** argv) {
     // (The overwrite question, next in this order, is made by each file job that asks it.)
     new TPlayerF(mainWindow);
     // Installs the modules and has the main window build its module menus and buttons.
-    new TToolsF(mainWindow);
+    new TToolsF(mainWindow, modules);
     // The file commands with their folder picker, the last window.
     new FileCommands(mainWindow);
 

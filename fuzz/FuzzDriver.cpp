@@ -3,6 +3,7 @@
 // libFuzzer's and are ignored.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +12,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace {
+
+// Set when every input has run: a reader that ends the program (exit, status 0 included) must
+// not pass for a run over all of them.
+bool finished = false;
 
 void runFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -22,6 +27,12 @@ void runFile(const std::filesystem::path& path) {
 } // namespace
 
 int main(int argc, char** argv) {
+    std::atexit([] {
+        if (!finished) {
+            std::fprintf(stderr, "ended before its last input: failed\n");
+            std::_Exit(1);
+        }
+    });
     int runs = 0;
     for (int i = 1; i < argc; ++i) {
         if (argv[i][0] == '-')
@@ -39,5 +50,6 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("%d inputs\n", runs);
+    finished = true;
     return runs > 0 ? 0 : 1;
 }

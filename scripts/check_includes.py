@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""Checks which folder includes which (docs/architecture.md, "Layers"), and that only the list
-store names the list's entries.
+"""Checks which folder includes which (docs/architecture.md, "Layers"), the walls of the
+list: only the list store names the list's entries, only app/list writes the store, and the
+windows that show the list hold no load of lines; and that only the program entry owns the
+module host.
 
     scripts/check_includes.py [ROOT]        checks the tree (the repository by default)
-    scripts/check_includes.py --self-test   plants bad includes in a copy and expects the
-                                            check to catch each of them
+    scripts/check_includes.py --self-test   plants offences in a copy and expects the check
+                                            to catch each of them
 
 Every source and header outside tests/, testsupport/ and bench/ is read; each quoted include
 is resolved to the folder that holds it, and that folder must be one the including folder may
@@ -48,37 +50,59 @@ RULES = {
     "modules/pellory": PLATFORM + ["components"],
     "app/list": PLATFORM + ["taglib"],
     # The module host: the module table (a DnArray of the components) and the modules' files.
-    "app/modules": PLATFORM + ["components"],
+    "app/modulehost": PLATFORM + ["components"],
     "app/dock": PLATFORM + ["components"],
     # What the process holds once: the program-wide state, the pictures, the window roles.
     "app/state": PLATFORM,
     # The about box is created for each showing by the main window's command.
     "app/about": PLATFORM,
-    "app/mainwindow": LOWER + ["app/list", "app/modules", "app/dock", "app/state", "app/about"],
-    "app/exports": LOWER + ["app/list", "app/modules", "app/dock", "app/state", "app/mainwindow"]
+    "app/mainwindow": LOWER
+    + ["app/list", "app/modulehost", "app/dock", "app/state", "app/about"],
+    "app/exports": LOWER
+    + ["app/list", "app/modulehost", "app/dock", "app/state", "app/mainwindow"]
     + WINDOWS,
     "app/main.cpp": LOWER
-    + ["app/list", "app/modules", "app/dock", "app/state", "app/mainwindow", "app/exports"]
+    + ["app/list", "app/modulehost", "app/dock", "app/state", "app/mainwindow", "app/exports"]
     + WINDOWS,
 }
 for index, window in enumerate(WINDOWS):
     RULES[window] = (
         LOWER
-        + ["app/list", "app/modules", "app/dock", "app/state", "app/about", "app/mainwindow"]
+        + ["app/list", "app/modulehost", "app/dock", "app/state", "app/about", "app/mainwindow"]
         + WINDOWS[:index]
     )
 # The file commands hand their jobs to the file library.
 RULES["app/filecommands"] = RULES["app/filecommands"] + ["filelib"]
 
-# Folders that must not use Qt at all, and folders that must not use its widgets.
+# Folders that must not use Qt at all, and folders that must not use its widgets: neither their
+# headers nor their classes by name (a declared `class QWidget;`).
 NO_QT = {"platform/core", "platform/moduleinfo", "taglib"}
-NO_WIDGETS = {"app/list", "app/modules"}
+NO_WIDGETS = {"app/list", "app/modulehost"}
 
 # The list's entries (the listed paths) have one owner, the list store of app/list/: the rest of
 # the program reads and changes them through its calls and never names the container (the
 # design's "Filelist", the store's entries()).
 ENTRIES_OWNER = "app/list"
 ENTRIES_NAMES = re.compile(r"\bFilelist\b|\bentries\(\)")
+# The list session (app/list) is the store's one writer: elsewhere the store is only ever named
+# const (the compiler then refuses every writing call), as a scope or as a header's name.
+WRITABLE_STORE = re.compile(r"(?<!const )(?<!class )\bFileListModel\b(?!::|\.h\b)")
+# Loading lines is the session's: the windows that show the list and start its loads neither
+# read files into lines nor load a line of their own.
+NO_LOAD_LOOP = {"app/finder", "app/filecommands", "app/mainwindow"}
+LOAD_NAMES = re.compile(r"\bLineReader\b|\bSizeLookahead\b|\bloadLine\s*\(")
+# Whether a load appends is an argument of the load, not a flag for the program.
+DROP_FLAG = re.compile(r"\bDropAppend\b")
+COMMENT = re.compile(r"//[^\n]*")
+
+# The program makes one module host and owns it (app/main.cpp); the module manager and the main
+# window's menus only view it. Elsewhere in app/ a ModuleHost object, member or owning pointer
+# is out of place; a reference or plain pointer to the program's is not.
+HOST_OWNER = "app/main.cpp"
+HOST_HOME = "app/modulehost"
+HOST_OWNED = re.compile(r"\bModuleHost\s+[A-Za-z_]\w*\s*[;({=]"
+                        r"|\b(?:new|make_unique|make_shared|unique_ptr|shared_ptr|optional)"
+                        r"\s*<?\s*ModuleHost\b")
 
 SKIPPED_PARTS = {"tests", "testsupport", "bench", "build", ".git"}
 SOURCE = re.compile(r"\.(cpp|h)$")
@@ -131,6 +155,7 @@ def widgets_headers():
 def check(root):
     offences = []
     widgets = widgets_headers()
+    widget_names = re.compile(r"\b(" + "|".join(sorted(widgets)) + r")\b") if widgets else None
     for relative in sorted(sources(root)):
         folder = folder_of(relative)
         if folder is None:
@@ -143,6 +168,23 @@ def check(root):
                 and ENTRIES_NAMES.search(text)):
             offences.append(f"{relative}: names the list's entries, which only {ENTRIES_OWNER} "
                             "may hold")
+        code = COMMENT.sub("", text)
+        if (relative.startswith("app/") and not relative.startswith(ENTRIES_OWNER + "/")
+                and WRITABLE_STORE.search(code)):
+            offences.append(f"{relative}: names the list's store other than const; only "
+                            f"{ENTRIES_OWNER} writes it")
+        if folder in NO_LOAD_LOOP and LOAD_NAMES.search(code):
+            offences.append(f"{relative}: reads lines itself; loads are the list session's")
+        if DROP_FLAG.search(code):
+            offences.append(f"{relative}: a drop's append is an argument of the load, not a flag")
+        if (relative.startswith("app/") and relative != HOST_OWNER
+                and not relative.startswith(HOST_HOME + "/") and HOST_OWNED.search(code)):
+            offences.append(f"{relative}: owns a ModuleHost; only {HOST_OWNER} makes the "
+                            "program's one")
+        if folder in NO_WIDGETS and widget_names:
+            named = widget_names.search(INCLUDE.sub("", code))
+            if named:
+                offences.append(f"{relative}: {named.group(1)}: {folder} does without widgets")
         for kind, target in INCLUDE.findall(text):
             if kind == "<":
                 module = target.split("/")[0]
@@ -162,7 +204,7 @@ def check(root):
 
 
 def self_test(root):
-    """Plants one bad include of each kind in a copy of the tree; each must be reported."""
+    """Plants one offence of each kind in a copy of the tree; each must be reported."""
     planted = {
         "app/list/ChangeNotice.cpp": '#include "mainwindow/TF1.h"\n',
         "app/state/MainState.cpp": '#include "mainwindow/TF1.h"\n',
@@ -170,11 +212,19 @@ def self_test(root):
         "app/finder/TFinderF.cpp": '#include "tagcopy/TTagerF.h"\n',
         "app/tagcopy/TTagerF.cpp": '#include "Brackwel.h"\n',
         "app/list/DisplayText.cpp": "#include <QWidget>\n",
-        "app/modules/ModuleHost.cpp": '#include "mainwindow/TF1.h"\n',
+        "app/modulehost/ModuleHost.cpp": '#include "mainwindow/TF1.h"\n',
+        "app/modulehost/ModuleLibrary.cpp": "#include <QDialog>\n",
+        "app/modulehost/ModuleTable.h": "class QWidget;\nvoid planted(QWidget* parent);\n",
+        "app/modulemanager/TToolsF.h": "struct Planted {\n    ModuleHost host_;\n};\n",
+        "app/mainwindow/TF1ModuleMenus.cpp": "auto planted = std::make_unique<ModuleHost>();\n",
         "taglib/Tag1.cpp": '#include "MessageBox.h"\n',
         "platform/core/Bstr.cpp": "#include <QString>\n",
         "app/filecommands/FileCommands.cpp": "// F1->lview->model()->entries()\n",
-        "app/finder/TFinderF.cpp": "// F1->Filelist\n",
+        "app/tagsave/TSaveTagF.cpp": "// F1->Filelist\n",
+        "app/colsearch/TSortF.cpp": "FileListModel* store = nullptr;\n",
+        "app/mainwindow/TF1ListCommands.cpp": '#include "list/LineReader.h"\n',
+        "app/filecommands/FileJobLists.cpp": "void load(ListSession& s) { s.loadLine(0); }\n",
+        "app/filecommands/DroppedFiles.cpp": "bool DropAppend = true;\n",
     }
     with tempfile.TemporaryDirectory() as scratch:
         for top in ["platform", "taglib", "components", "app", "filelib", "modules"]:

@@ -2,7 +2,6 @@
 
 #include "filecommands/DroppedFiles.h"
 #include "filecommands/FileJobLists.h"
-#include "filecommands/FileRename.h"
 #include "filecommands/TPathDlgF.h"
 #include "folder/TFolderF.h"
 #include "list/ListText.h"
@@ -14,7 +13,6 @@
 #include "Bstr.h"
 #include "MessageBox.h"
 #include "PathBytes.h"
-#include "RenameNoReplace.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -175,17 +173,13 @@ void FileCommands::RenameXExecute() {
     ask.setCancelButtonText(QStringLiteral("&Zrušiť"));
     if (ask.exec() != QDialog::Accepted || ask.textValue().isEmpty())
         return;
-    const QString newPath = RenamedPath(oldPath, ask.textValue());
-    if (newPath.isEmpty() ||
-        sys::renameUnlessTaken(platform::encodePath(oldPath).constData(),
-                               platform::encodePath(newPath).constData()) != 0) {
+    // The list follows a renamed file.
+    if (!F1->listSession().renameFile(oldPath, ask.textValue())) {
         platform::messageBox(QStringLiteral("Súbor sa nedá premenovať.\rSúbor existuje alebo je "
                                             "používaný iným procesom."),
                              QStringLiteral("Premenovať súbor"),
                              platform::MB_OK | platform::MB_ICONERROR, F1);
-        return;
     }
-    F1->ApplyNotice({{ChangeNotice::Kind::Moved, oldPath, newPath}});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -232,22 +226,8 @@ bool FileCommands::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FileCommands::DropFlListDrop(const QStringList& files) {
-    SearchWindow* loader = F1 ? F1->searchWindow() : nullptr;
-    if (!loader || ListChangeRefused() || JobRunning())
+    if (!F1 || ListChangeRefused() || JobRunning())
         return;
-    FileListView* list = F1->listView();
-    list->beginUpdate();
-    if (setting(LiveOption::DropDeletesPrevious))
-        list->model()->clearList();
-    QStringList dropped;
-    for (const QString& file : files) {
-        // Any extension, and even when it is listed already.
-        if (platform::isFile(file))
-            dropped.append(file);
-    }
-    const auto [first, last] = list->model()->appendEntries(dropped);
-    DropAppend = true;
-    list->endUpdate();
-    loader->LoadDataMP3(first, last);
+    F1->listSession().drop(files, setting(LiveOption::DropDeletesPrevious));
     F1->UpdateSearchView();
 }

@@ -1,17 +1,15 @@
 #include "finder/TFinderF.h"
 
 #include "list/DisplayText.h"
-#include "list/SizeLookahead.h"
+#include "list/ListSession.h"
 #include "mainwindow/LiveSettings.h"
 #include "mainwindow/TF1.h"
 #include "state/MainState.h"
 
 #include "PathBytes.h"
-#include "ProcessMessages.h"
 #include "treescanner/TTreeScanner.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -56,16 +54,15 @@ QProgressBar* bar(const char* name, QWidget* page) {
 
 // A progress page (load, update): a caption, the file being read and a bar.
 QWidget* progressPage(const char* name, QStackedWidget* book, const char* captionName,
-                      const char* fileName, const char* barName, QLabel*& caption, QLabel*& file,
+                      const char* fileName, const char* barName, QLabel*& file,
                       QProgressBar*& progress) {
     auto* page = new QWidget(book);
     page->setObjectName(QString::fromLatin1(name));
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
-    caption = label(captionName, QStringLiteral("Čítam informácie ID3 tag:"), page);
     file = label(fileName, QStringLiteral("Filelabel"), page);
     progress = bar(barName, page);
-    layout->addWidget(caption);
+    layout->addWidget(label(captionName, QStringLiteral("Čítam informácie ID3 tag:"), page));
     layout->addWidget(file);
     layout->addWidget(progress);
     return page;
@@ -78,34 +75,32 @@ TFinderF::TFinderF(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStays
     setObjectName(QStringLiteral("FinderF"));
     setWindowTitle(kFindCaption);
 
-    nbook = new QStackedWidget(this);
-    nbook->setObjectName(QStringLiteral("nbook"));
+    pages_ = new QStackedWidget(this);
+    pages_->setObjectName(QStringLiteral("nbook"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 4, 6, 4);
-    layout->addWidget(nbook);
+    layout->addWidget(pages_);
 
-    auto* find = new QWidget(nbook);
+    auto* find = new QWidget(pages_);
     find->setObjectName(QStringLiteral("Find"));
     auto* findLayout = new QGridLayout(find);
     findLayout->setContentsMargins(0, 0, 0, 0);
-    Label1 = label("Label1", QStringLiteral("Prehľadávam..."), find);
-    Label2 = label("Label2", QStringLiteral("Directory:"), find);
-    Label4 = label("Label4", QStringLiteral("Počet súborov:"), find);
-    Label3 = label("Label3", QStringLiteral("FNDRes"), find);
-    findLayout->addWidget(Label1, 0, 0, 1, 2);
-    findLayout->addWidget(Label2, 1, 0, 1, 2);
-    findLayout->addWidget(Label4, 2, 0);
-    findLayout->addWidget(Label3, 2, 1);
+    folderLabel_ = label("Label2", QStringLiteral("Directory:"), find);
+    foundLabel_ = label("Label3", QStringLiteral("FNDRes"), find);
+    findLayout->addWidget(label("Label1", QStringLiteral("Prehľadávam..."), find), 0, 0, 1, 2);
+    findLayout->addWidget(folderLabel_, 1, 0, 1, 2);
+    findLayout->addWidget(label("Label4", QStringLiteral("Počet súborov:"), find), 2, 0);
+    findLayout->addWidget(foundLabel_, 2, 1);
     findLayout->setColumnStretch(1, 1);
 
     QWidget* load =
-        progressPage("Load", nbook, "Label5", "FileLabel", "pBar", Label5, FileLabel, pBar);
-    QWidget* update = progressPage("Update", nbook, "Label6", "UpdateLabel", "UpdateBar", Label6,
-                                   UpdateLabel, UpdateBar);
+        progressPage("Load", pages_, "Label5", "FileLabel", "pBar", loadFileLabel_, loadBar_);
+    QWidget* update = progressPage("Update", pages_, "Label6", "UpdateLabel", "UpdateBar",
+                                   noticeFileLabel_, noticeBar_);
 
-    nbook->addWidget(find);
-    nbook->addWidget(load);
-    nbook->addWidget(update);
+    pages_->addWidget(find);
+    pages_->addWidget(load);
+    pages_->addWidget(update);
     // Fixed at the design's 226 x 60, or at what the pages, a path of the longest length the
     // labels show and the longer caption need in this font.
     QFont bold = font();
@@ -117,50 +112,40 @@ TFinderF::TFinderF(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStays
     setFixedSize(*std::max_element(std::begin(widths), std::end(widths)),
                  std::max(60, sizeHint().height()));
 
-    scan = new TTreeScanner(this);
-    scan->setObjectName(QStringLiteral("scan"));
-    scan->setFileMask(QStringLiteral("*.mp3"));
-    connect(scan, &TTreeScanner::OnDirectoryFound, this, &TFinderF::scanDirectoryFound);
-    connect(scan, &TTreeScanner::OnFileFound, this, &TFinderF::scanFileFound);
-    connect(scan, &TTreeScanner::OnSearchDone, this, &TFinderF::scanSearchDone);
+    scanner_ = new TTreeScanner(this);
+    scanner_->setObjectName(QStringLiteral("scan"));
+    scanner_->setFileMask(QStringLiteral("*.mp3"));
+    connect(scanner_, &TTreeScanner::OnDirectoryFound, this, &TFinderF::folderEntered);
+    connect(scanner_, &TTreeScanner::OnFileFound, this, &TFinderF::fileFound);
+    connect(scanner_, &TTreeScanner::OnSearchDone, this, &TFinderF::scanEnded);
     if (F1) {
         F1->SetSearchWindow(this);
-        connect(this, &TFinderF::busyChanged, F1, &TF1::listBusyChanged);
+        F1->listSession().setProgress(this);
     }
 }
 
 TFinderF::~TFinderF() {
-    if (F1)
+    if (F1) {
         F1->Detach(this);
+        F1->listSession().detach(this);
+    }
     if (FinderF == this)
         FinderF = nullptr;
 }
 
-bool TFinderF::Busy() const {
-    return SearchRunning || LoadRunning || UpdateMode || scan->SearchInProgress();
-}
-
-void TFinderF::reportBusy() {
-    const bool busy = Busy();
-    if (busy == busyReported_)
-        return;
-    busyReported_ = busy;
-    if (!busy)
-        stopRequested_ = false;
-    emit busyChanged(busy);
+ListSession& TFinderF::list() const {
+    return F1->listSession();
 }
 
 void TFinderF::StopAll() {
-    if (!Busy())
-        return;
-    // The scan stops at its next folder, the load loop before its next file.
-    stopRequested_ = true;
-    scan->Proceed = false;
+    // The scan stops at its next folder; the list session stops the load that would follow.
+    if (scanner_->SearchInProgress())
+        scanner_->Proceed = false;
 }
 
 void TFinderF::showWindow(const QString& caption, int page) {
     setWindowTitle(caption);
-    nbook->setCurrentIndex(page);
+    pages_->setCurrentIndex(page);
     if (!isVisible())
         show();
     // It takes the keyboard while a search or load runs, so that Esc stops them; an update
@@ -190,74 +175,59 @@ void TFinderF::hideEvent(QHideEvent* event) {
 
 bool TFinderF::Execute(bool hiddenFiles, bool hiddenFolders, bool recursive,
                        const QString& folder) {
-    if (!F1 || Busy())
+    if (!F1 || list().busy())
         return false;
     F1->SetReady(false);
-    SearchRunning = true;
-    reportBusy();
-    pBar->setValue(0);
-    pBar->repaint();
+    list().beginSearch(setting(LiveOption::DeletePrevious));
+    loadBar_->setValue(0);
+    loadBar_->repaint();
     showWindow(kFindCaption, 0);
 
-    FoundCount = 0;
-    if (setting(LiveOption::DeletePrevious)) {
-        F1->listView()->beginUpdate();
-        F1->listView()->model()->clearList();
-        F1->listView()->endUpdate();
-    }
-    ListInUpdate = false;
-    FirstFound = F1->listView()->model()->entryCount();
-    Label3->setText(QStringLiteral("0"));
-    progressClock_.invalidate();
+    foundCount_ = 0;
+    foundLabel_->setText(QStringLiteral("0"));
+    scanPace_.restart();
 
-    scan->setFindHiddenFiles(hiddenFiles);
-    scan->setFindHiddenFolders(hiddenFolders);
-    scan->setRecursive(recursive);
-    scan->setInitialDirectory(folder);
-    scan->Proceed = true;
+    scanner_->setFindHiddenFiles(hiddenFiles);
+    scanner_->setFindHiddenFolders(hiddenFolders);
+    scanner_->setRecursive(recursive);
+    scanner_->setInitialDirectory(folder);
+    scanner_->Proceed = true;
     try {
-        scan->Search();
+        scanner_->Search();
     } catch (...) {
         // A failure inside the walk still ends the search through its usual end.
-        if (SearchRunning)
-            scanSearchDone();
+        if (list().searchRunning())
+            scanEnded();
         throw;
     }
     return true;
 }
 
-void TFinderF::scanDirectoryFound() {
-    scanFolder_ = scan->FileFound();
-    if (progressDue())
+void TFinderF::folderEntered() {
+    scanFolder_ = scanner_->FileFound();
+    if (scanPace_.due())
         showScanProgress();
 }
 
-void TFinderF::scanFileFound() {
-    F1->listView()->model()->appendEntries({scan->FileFound()});
-    ++FoundCount;
-    if (progressDue())
+void TFinderF::fileFound() {
+    list().addFound(scanner_->FileFound());
+    ++foundCount_;
+    if (scanPace_.due())
         showScanProgress();
 }
 
 void TFinderF::showScanProgress() {
-    // The folder with the count, both at most every kProgressInterval: in a tree of small
-    // folders a repaint per folder costs more than the folder's scan.
-    Label2->setText(ShortenPath(kPathLength, platform::shownPath(scanFolder_)));
-    Label2->repaint();
-    Label3->setText(QString::number(FoundCount));
-    Label3->repaint();
+    // The folder with the count, both at the pace of a load: in a tree of small folders a
+    // repaint per folder costs more than the folder's scan.
+    folderLabel_->setText(ShortenPath(kPathLength, platform::shownPath(scanFolder_)));
+    folderLabel_->repaint();
+    foundLabel_->setText(QString::number(foundCount_));
+    foundLabel_->repaint();
 }
 
-bool TFinderF::progressDue() {
-    if (progressClock_.isValid() && !progressClock_.hasExpired(kProgressInterval))
-        return false;
-    progressClock_.start();
-    return true;
-}
-
-void TFinderF::scanSearchDone() {
-    Label3->setText(QString::number(FoundCount));
-    LoadDataMP3(FirstFound, F1->listView()->model()->entryCount() - 1);
+void TFinderF::scanEnded() {
+    foundLabel_->setText(QString::number(foundCount_));
+    list().loadFound();
     if (setting(LiveOption::AutoShow) && (F1->windowState() & Qt::WindowMinimized))
         F1->setWindowState(F1->windowState() & ~Qt::WindowMinimized);
     closeWindow();
@@ -266,127 +236,84 @@ void TFinderF::scanSearchDone() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The load
+// The load and the notice, as the list session runs them
 
 void TFinderF::LoadDataMP3(int first, int last) {
-    // The guard comes first: an empty request must not end a load or a scan that runs.
-    if (!F1 || LoadRunning || UpdateMode || scan->SearchInProgress())
-        return;
-    nbook->setCurrentIndex(1);
-    if (last < first) {
-        closeWindow();
-        return;
-    }
+    if (F1)
+        list().load(first, last, ListSession::LoadMode::Replace);
+}
+
+void TFinderF::loadShown() {
     F1->SetReady(false);
-    LoadRunning = true;
-    reportBusy();
     showWindow(kLoadCaption, 1);
-    platform::processMessages();
-
-    F1->listView()->beginUpdate();
-    if (!SearchRunning && !DropAppend)
-        F1->listView()->model()->clearLines();
-    ListInUpdate = true;
-    const qint64 span = qint64(last) - first + 1;
-    progressClock_.invalidate();
-    FileListModel* model = F1->listView()->model();
-    model->reserveLines(int(model->lineCount() + std::min<qint64>(span, model->entryCount())));
-    // The views learn of new lines in batches that grow with the list.
-    struct Hold {
-        FileListModel* model;
-        explicit Hold(FileListModel* m) : model(m) { model->holdLines(true); }
-        ~Hold() { model->holdLines(false); }
-    } hold(model);
-    const SizeLookahead sizes(*model, first, last);
-    for (int i = first; i <= last; ++i) {
-        // Cancelled (the close handler has ended the load), or the list became shorter.
-        if (!LoadRunning || stopRequested_ || i >= model->entryCount())
-            break;
-        const bool show = progressDue();
-        if (show) {
-            FileLabel->setText(ShortenPath(kPathLength, platform::shownPath(model->entry(i))));
-            FileLabel->repaint();
-            pBar->setValue(span > 0 ? int((qint64(i) - first) * 100 / span) : 0);
-        }
-        F1->LoadTag(i, sizes.size(i, model->entry(i)));
-        if (show) {
-            model->publishSome();
-            platform::processMessages();
-        }
-    }
-    model->publishLines();
-    if (ListInUpdate) {
-        F1->listView()->endUpdate();
-        ListInUpdate = false;
-    }
-    pBar->setValue(0);
-    pBar->repaint();
-    if (!SearchRunning)
-        closeWindow();
 }
 
-// ---------------------------------------------------------------------------------------------
-// The update display
+void TFinderF::loadAt(const QString& path, int percent) {
+    loadFileLabel_->setText(ShortenPath(kPathLength, platform::shownPath(path)));
+    loadFileLabel_->repaint();
+    loadBar_->setValue(percent);
+}
 
-void TFinderF::StartUpdate() {
-    UpdateMode = true;
-    reportBusy();
-    UpdateBar->setValue(0);
+void TFinderF::loadDone() {
+    loadBar_->setValue(0);
+    loadBar_->repaint();
+}
+
+void TFinderF::loadFinished() {
+    closeWindow();
+}
+
+void TFinderF::noticeShown() {
+    noticeBar_->setValue(0);
     showWindow(kLoadCaption, 2);
-    platform::processMessages();
 }
 
-void TFinderF::UpdateProgress(const QString& fileName, int percent) {
-    UpdateBar->setValue(std::clamp(percent, 0, 100));
-    UpdateLabel->setText(ShortenPath(kPathLength, platform::shownPath(fileName)));
-    UpdateLabel->repaint();
-    UpdateBar->repaint();
-    nbook->repaint();
+void TFinderF::noticeAt(const QString& path, int percent) {
+    noticeBar_->setValue(std::clamp(percent, 0, 100));
+    noticeFileLabel_->setText(ShortenPath(kPathLength, platform::shownPath(path)));
+    noticeFileLabel_->repaint();
+    noticeBar_->repaint();
+    pages_->repaint();
     repaint();
-    platform::processMessages();
 }
 
-void TFinderF::StopUpdate() {
-    UpdateMode = false;
-    if (scan->SearchInProgress() || LoadRunning) {
-        // A scan or load shown before the update goes on showing its own page.
-        nbook->setCurrentIndex(scan->SearchInProgress() ? 0 : 1);
-        reportBusy();
+void TFinderF::noticeDone() {
+    if (list().scanning() || list().loadRunning()) {
+        // A scan or load shown before the notice goes on showing its own page.
+        pages_->setCurrentIndex(list().scanning() ? 0 : 1);
         return;
     }
     // Not through the end of a load: a notice neither sorts by the automatic sort's column
     // nor turns the main window ready; it does both itself, as its settings say.
     hide();
-    reportBusy();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Closing
 
 bool TFinderF::FormCloseQuery() {
-    if (scan->SearchInProgress()) {
+    if (!F1)
+        return true;
+    if (scanner_->SearchInProgress()) {
         // The scan stops at the next folder; its end loads what was found and closes.
-        scan->Proceed = false;
+        scanner_->Proceed = false;
         return false;
     }
-    if (UpdateMode)
+    if (list().noticeRunning())
         return false;
-    // A load, its end, or an empty load request.
-    LoadRunning = false;
-    SearchRunning = false;
-    if (ListInUpdate && F1)
-        F1->listView()->endUpdate();
-    ListInUpdate = false;
-    if (F1)
-        F1->SetReady(true);
-    DropAppend = false;
-    reportBusy();
+    if (list().loadRunning()) {
+        // The load stops before its next file and then ends through this handler again.
+        list().cancelLoad();
+        return true;
+    }
+    // A load or search that is over, or a load of nothing.
+    F1->SetReady(true);
     autoSort();
     return true;
 }
 
 void TFinderF::autoSort() {
-    if (!F1 || !setting(LiveOption::AutoSort))
+    if (!setting(LiveOption::AutoSort))
         return;
     const int column = F1->listView()->model()->columnOf(autoSortColumn());
     if (column >= 0)

@@ -247,6 +247,8 @@ void FileListModel::clearList() {
 std::pair<int, int> FileListModel::appendEntries(const QStringList& paths) {
     const int first = entryCount();
     entries_.append(paths);
+    if (!paths.isEmpty())
+        emit entriesChanged();
     return {first, entryCount() - 1};
 }
 
@@ -318,6 +320,7 @@ void FileListModel::removeEntry(int entry) {
     }
     entries_.removeAt(entry);
     renumberAfter(entry);
+    emit entriesChanged();
 }
 
 void FileListModel::renumberAfter(int entry) {

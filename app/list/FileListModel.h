@@ -121,6 +121,9 @@ signals:
     void columnsRebuilt();
     // Width or alignment of one column changed.
     void columnLookChanged(int index);
+    // Entries were appended, or one without a line was removed: the number of entries changed
+    // where no line did.
+    void entriesChanged();
 
 private:
     // The lines of entries after entry name one less.

@@ -14,7 +14,7 @@ QList<int> SelectedLinesWalk::LinesOf(bool allSelected, const QList<int>& select
     return panelLine >= 0 ? QList<int>{panelLine} : QList<int>{};
 }
 
-int SelectedLinesWalk::Run(FileListModel& list, const QList<int>& lines, const Steps& steps) {
+int SelectedLinesWalk::Run(const FileListModel& list, const QList<int>& lines, const Steps& steps) {
     // Persistent indexes follow their lines through removals and sorting.
     QList<QPersistentModelIndex> marks;
     for (const int line : lines) {

@@ -35,5 +35,5 @@ public:
     static QList<int> LinesOf(bool allSelected, const QList<int>& selected, int panelLine);
 
     // Walks the lines of the list; returns the number of files worked on.
-    static int Run(FileListModel& list, const QList<int>& lines, const Steps& steps);
+    static int Run(const FileListModel& list, const QList<int>& lines, const Steps& steps);
 };

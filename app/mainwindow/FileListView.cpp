@@ -1,5 +1,7 @@
 #include "mainwindow/FileListView.h"
 
+#include "list/ListSession.h"
+
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QListView>
@@ -30,14 +32,16 @@ void setUpView(QAbstractItemView* view) {
 
 } // namespace
 
-FileListView::FileListView(QWidget* parent)
-    : QWidget(parent), model_(new FileListModel(this)),
-      selection_(new QItemSelectionModel(model_, this)), stack_(new QStackedLayout(this)),
+FileListView::FileListView(ListSession& list, QWidget* parent)
+    : QWidget(parent), model_(&list.model()),
+      selection_(new QItemSelectionModel(list.itemModel(), this)), stack_(new QStackedLayout(this)),
       report_(new QTreeView(this)), icons_(new QListView(this)) {
     stack_->setContentsMargins(0, 0, 0, 0);
+    connect(&list, &ListSession::changesBegin, this, &FileListView::beginUpdate);
+    connect(&list, &ListSession::changesEnd, this, &FileListView::endUpdate);
 
     report_->setObjectName(QStringLiteral("lviewReport"));
-    report_->setModel(model_);
+    report_->setModel(list.itemModel());
     report_->setSelectionModel(selection_);
     report_->setRootIsDecorated(false);
     report_->setItemsExpandable(false);
@@ -51,7 +55,7 @@ FileListView::FileListView(QWidget* parent)
     setUpView(report_);
 
     icons_->setObjectName(QStringLiteral("lviewIcons"));
-    icons_->setModel(model_);
+    icons_->setModel(list.itemModel());
     icons_->setSelectionModel(selection_);
     icons_->setModelColumn(0);
     icons_->setResizeMode(QListView::Adjust);

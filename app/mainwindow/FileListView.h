@@ -4,15 +4,17 @@
 
 #include <QWidget>
 
+class ListSession;
 class QItemSelection;
 class QItemSelectionModel;
 class QListView;
 class QStackedLayout;
 class QTreeView;
 
-// The file list: one model shown in four view styles (large icons, small icons and list by a
-// list view, report with its columns by a tree view), both views sharing one selection. Several
-// lines can be selected, always whole rows; the list is read-only.
+// The file list: the list session's store shown in four view styles (large icons, small icons
+// and list by a list view, report with its columns by a tree view), both views sharing one
+// selection. Several lines can be selected, always whole rows; the list is read-only: its lines
+// change only through the session, and repaints wait while the session makes many changes.
 class FileListView : public QWidget {
     Q_OBJECT
     // The settings store keeps the style by its value names ("vsReport").
@@ -22,9 +24,9 @@ public:
     enum TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
     Q_ENUM(TViewStyle)
 
-    explicit FileListView(QWidget* parent = nullptr);
+    explicit FileListView(ListSession& list, QWidget* parent = nullptr);
 
-    FileListModel* model() const { return model_; }
+    const FileListModel* model() const { return model_; }
     QItemSelectionModel* selectionModel() const { return selection_; }
     QTreeView* reportView() const { return report_; }
     QListView* iconView() const { return icons_; }
@@ -68,7 +70,7 @@ private:
     void applyColumnLook(int column);
     void onSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
 
-    FileListModel* model_;
+    const FileListModel* model_;
     QItemSelectionModel* selection_;
     QStackedLayout* stack_;
     QTreeView* report_;

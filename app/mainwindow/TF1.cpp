@@ -4,8 +4,6 @@
 #include "list/ColumnTable.h"
 #include "list/DisplayText.h"
 #include "list/FieldTable.h"
-#include "list/LineReader.h"
-#include "list/SizeLookahead.h"
 #include "list/TagWriteGuard.h"
 #include "mainwindow/LiveSettings.h"
 #include "mainwindow/StatusPanels.h"
@@ -115,11 +113,8 @@ TF1::TF1(QWidget* parent) : QMainWindow(parent) {
     });
 
     lview->setObjectName(QStringLiteral("lview"));
-    lview->model()->setPictures(TagStatePictures);
-    connect(lview->model(), &FileListModel::columnsRebuilt, this, [this] {
-        if (reader_)
-            reader_->setColumns(*lview->model());
-    });
+    session_->setPictures(TagStatePictures);
+    session_->setSecondTagShown([] { return setting(LiveOption::SecondTag); });
     setCentralWidget(lview);
 
     buildActions();
@@ -130,7 +125,7 @@ TF1::TF1(QWidget* parent) : QMainWindow(parent) {
     connectWindowCommands();
     styleMenus();
 
-    FileListModel* model = lview->model();
+    const FileListModel* model = lview->model();
     connect(lview, &FileListView::selectionChanged, this, [this](bool selected) {
         lviewSelectItem(selected);
         lviewCustomDraw();
@@ -179,6 +174,29 @@ TF1::TF1(QWidget* parent) : QMainWindow(parent) {
     connect(model, &QAbstractItemModel::rowsRemoved, this, linesChanged);
     connect(model, &QAbstractItemModel::modelReset, this, linesChanged);
     connect(model, &QAbstractItemModel::layoutChanged, this, linesChanged);
+    // Entries without lines count too; while a search or load runs, once at its end.
+    connect(model, &FileListModel::entriesChanged, this, [this] {
+        if (!lview->updating() && !session_->busy())
+            setStatusCounts();
+    });
+
+    // What the list session does reaches the tag panel, the commands and the busy picture.
+    connect(session_.get(), &ListSession::busyChanged, this, &TF1::listBusyChanged);
+    connect(session_.get(), &ListSession::lineReread, this, [this](const QString& path) {
+        if (path == tagPanelFile())
+            refreshTagPanel(path, path);
+    });
+    connect(session_.get(), &ListSession::lineMoved, this,
+            [this](int line, const QString& from, const QString& to) {
+                if (line == SelectedLine)
+                    refreshTagPanel(from, to);
+            });
+    connect(session_.get(), &ListSession::noticeBegins, this, [this] { SetReady(false); });
+    connect(session_.get(), &ListSession::noticeEnds, this, [this] {
+        if (setting(LiveOption::AutoSort) && setting(LiveOption::SortAfterEdit))
+            SortList();
+        SetReady(true);
+    });
 
     FormCreate();
 }
@@ -288,7 +306,8 @@ void TF1::buildActions() {
         {ReportX, FileListView::vsReport},
     };
     for (const auto& [action, style] : styleActions) {
-        connect(action, &QAction::triggered, this, [this, style] {
+        // Copied into the lambda: clang before 16 cannot capture a structured binding.
+        connect(action, &QAction::triggered, this, [this, style = style] {
             lview->setViewStyle(style);
             SetViewStyle();
         });
@@ -452,10 +471,6 @@ void TF1::FormCreate() {
     step([this] { SetRegister(); });
     BaseImageCount = IMG.count();
     MainShown = false;
-    Tag1Buf = std::make_unique<TTag1Rec>();
-    Tag2Buf = std::make_unique<TTag2Rec>();
-    reader_ = std::make_unique<LineReader>(*Tag1Buf, *Tag2Buf);
-    reader_->setColumns(*lview->model());
 
     ProgramDir = QFileInfo(ProgramFilePath()).path();
     if (!ProgramDir.endsWith(QLatin1Char('/')))
@@ -611,7 +626,7 @@ void TF1::SetColumnTable(const ColumnTableLines& lines) {
 }
 
 void TF1::createview() {
-    lview->model()->setColumns(ListColumns(ColumnTable()));
+    session_->setColumns(ListColumns(ColumnTable()));
 }
 
 void TF1::UpdateView() {
@@ -621,8 +636,8 @@ void TF1::UpdateView() {
             continue;
         bool ok = false;
         const int width = pole->GetCell(ccWidth, r).toInt(&ok);
-        lview->model()->setColumnLook(column, ok ? width : lview->columnWidth(column),
-                                      ColumnAlignment(pole->GetCell(ccAlign, r)));
+        session_->setColumnLook(column, ok ? width : lview->columnWidth(column),
+                                ColumnAlignment(pole->GetCell(ccAlign, r)));
         ++column;
     }
 }
@@ -646,80 +661,12 @@ int TF1::HiddenColumn() const {
 // ---------------------------------------------------------------------------------------------
 // Lines
 
-bool TF1::SecondTagShown() const {
-    return setting(LiveOption::SecondTag);
-}
-
-bool TF1::LoadTag(int index) {
-    return LoadTag(index, -1);
-}
-
-bool TF1::LoadTag(int index, qint64 knownSize) {
-    // Paths were appended to the entries before this load: the count shows them even when the
-    // file gets no line.
-    // In update mode the counts follow once, at its end.
-    if (!lview->updating())
-        setStatusCounts();
-    if (index < 0 || index >= lview->model()->entryCount())
-        return false;
-    const QString path = lview->model()->entry(index);
-    try {
-        std::optional<LineReader::Line> line = reader_->read(path, knownSize, SecondTagShown());
-        if (!line)
-            return false;
-        lview->model()->addLine(std::move(line->cells), index, line->tagState);
-        return true;
-    } catch (...) {
-        warnCaught(Q_FUNC_INFO);
-        return false;
-    }
-}
-
 void TF1::UpdateLine(int line) {
-    FileListModel* model = lview->model();
-    if (line < 0 || line >= model->lineCount())
-        return;
-    try {
-        const int fileIndex = FileIndexOf(line);
-        if (fileIndex < 0 || fileIndex >= model->entryCount())
-            return;
-        const QString path = model->entry(fileIndex);
-        if (!platform::pathExists(path) || platform::isDir(path)) {
-            model->removeLine(line);
-            return;
-        }
-        const std::optional<LineReader::Line> read = reader_->read(path, -1, SecondTagShown());
-        if (!read)
-            return;
-        if (path == tagPanelFile())
-            refreshTagPanel(path, path);
-        model->setCells(line, read->cells);
-        model->setImageIndex(line, read->tagState);
-    } catch (...) {
-        warnCaught(Q_FUNC_INFO);
-    }
+    session_->rereadLine(line);
 }
 
 void TF1::DeleteLine(int line) {
-    if (line < 0 || line >= lview->model()->lineCount())
-        return;
-    // The lines are renumbered before anything else runs, so that no command sees a line whose
-    // index names another file.
-    lview->model()->removeLineAndEntry(line);
-    platform::processMessages();
-}
-
-void TF1::DeleteLinesOf(const QString& path) {
-    // Each deletion renumbers the lines after it, so the next line is looked up afresh; a line
-    // count that stops falling ends the loop.
-    for (int line = GetFilePos(path), count = lview->model()->lineCount(); line >= 0;
-         line = GetFilePos(path)) {
-        DeleteLine(line);
-        const int left = lview->model()->lineCount();
-        if (left >= count)
-            break;
-        count = left;
-    }
+    session_->removeLine(line);
 }
 
 QAction* TF1::action(const QString& name) const {
@@ -744,18 +691,7 @@ int TF1::GetFilePos(const QString& path) const {
 
 void TF1::LoadLines(int first, int last) {
     SetReady(false);
-    FileListModel* model = lview->model();
-    model->clearLines();
-    lview->beginUpdate();
-    // No event loop runs in this loop: the views learn of the lines once, at its end.
-    model->holdLines(true);
-    if (last >= first)
-        model->reserveLines(int(std::min<qint64>(qint64(last) - first + 1, model->entryCount())));
-    const SizeLookahead sizes(*model, first, last);
-    for (int index = first; index <= last && index < model->entryCount(); ++index)
-        LoadTag(index, sizes.size(index, model->entry(index)));
-    model->holdLines(false);
-    lview->endUpdate();
+    session_->readLines(first, last);
     SetReady(true);
 }
 

@@ -4,8 +4,8 @@
 #include "mainwindow/ImageList.h"
 #include "state/WindowRoles.h"
 
-#include "list/ChangeNotice.h"
 #include "list/ColumnTable.h"
+#include "list/ListSession.h"
 
 #include "Records.h"
 
@@ -18,7 +18,7 @@
 #include <utility>
 
 class DnArray;
-class LineReader;
+class ModuleHost;
 class QAction;
 class QColor;
 class QMenu;
@@ -42,8 +42,10 @@ public:
 
     // --- What other windows reach (each action and widget also has its design name as object
     // name: the tests find them by it) ---
-    // The file list's view; its lines change only through the methods below.
+    // The file list's view; its lines change only through the list session.
     FileListView* listView() const { return lview; }
+    // The list's store and its operations (a search's load, drops, notices, ...).
+    ListSession& listSession() const { return *session_; }
     StatusPanels* statusPanels() const { return Sbar; }
     // The module table "Moduls.dat", which the module manager edits.
     DnArray* moduleTable() const { return Moduls; }
@@ -81,21 +83,16 @@ public:
     void UpdateView();
     void SaveColumns();
 
-    // --- Lines ---
-    bool LoadTag(int index);
-    // The same with the file's size already known (knownSize >= 0), as a search measures it.
-    bool LoadTag(int index, qint64 knownSize);
+    // --- Lines (the list session reads and removes them) ---
     void UpdateLine(int line);
     void DeleteLine(int line);
-    // Deletes every line of the path: a second search or a drop may have listed it again.
-    void DeleteLinesOf(const QString& path);
     QString GetFilename(int line) const;
     int GetFilePos(const QString& path) const;
     void SetReady(bool ready);
     // The file index a line keeps in its hidden column (-1 when unreadable).
     int FileIndexOf(int line) const;
-    // Loads lines for the list's entries first..last directly, without the search window's
-    // progress (where that window does not exist).
+    // Reads the list's entries first..last into lines again, busy meanwhile, without the
+    // search window's progress (where that window does not exist).
     void LoadLines(int first, int last);
 
     // Command enabling and the three counts, run when lines, selection or columns change.
@@ -138,6 +135,9 @@ public:
     void UpdateSearchView();
 
     // --- Module menus and tool bar (TF1ModuleMenus.cpp) ---
+    // The program's module host, which runs the operations of the menus and buttons; the
+    // program owns it and sets it once the main window exists.
+    void SetModuleHost(ModuleHost* host) { moduleHost_ = host; }
     // The module manager registers itself when it is created.
     void SetModuleManager(ModuleManager* manager) { moduleManager_ = manager; }
     void Detach(ModuleManager* manager);
@@ -149,7 +149,8 @@ public:
     QStringList SelectedPaths() const;
     // The same as a list text, each path followed by CR LF.
     QString SelFiles() const;
-    // A module button or menu item: runs its row's operation over the selected lines.
+    // A module button or menu item: runs its row's operation over the selected lines, with the
+    // module manager's window as its parent; a failure is shown in a box.
     void ClickToolBtn(QAction* sender);
     void ClickToolMenu(QAction* sender);
     // Shows the module manager, then rebuilds the module menus and buttons.
@@ -190,9 +191,6 @@ public:
     void lviewKeyPress(int key);
     // Applies a notice of changed files (the exported UpdateFiles).
     void UpdateFiles(const QString& files, const QString& newNames);
-    // The same with the notice read already: the rename command's, whose old path may hold a
-    // line break that a notice text could not carry.
-    void ApplyNotice(const QList<ChangeNotice::Entry>& entries);
     // Disables the commands that change the list while a search, load or notice runs.
     void EnableListCommands();
     void listBusyChanged(bool busy);
@@ -207,9 +205,6 @@ public:
 
     // The file-index column's position among the columns (the last), -1 with no columns.
     int HiddenColumn() const;
-    // Whether a file with both tags shows its ID3v2 tag in its line (the settings dialog's
-    // double-tag choice, read live).
-    bool SecondTagShown() const;
 
 signals:
     // The window has closed and saved everything: the program ends.
@@ -244,11 +239,18 @@ private:
 
     void scrollToFirstSelected();
 
+    // The records a file's tags are read into; kept for the life of the window.
+    std::unique_ptr<TTag1Rec> Tag1Buf = std::make_unique<TTag1Rec>();
+    std::unique_ptr<TTag2Rec> Tag2Buf = std::make_unique<TTag2Rec>();
+    // The list (the listed paths and the lines of lview) and its operations; it goes
+    // before the views that show it.
+    std::unique_ptr<ListSession> session_ = std::make_unique<ListSession>(*Tag1Buf, *Tag2Buf);
+
     // The components, under their design names.
     QToolBar* ToolBar1 = nullptr;
     QToolBar* ToolBar = nullptr;    // module operations, inside ToolBar1
     QAction* ToolBarItem = nullptr; // ToolBar's place in ToolBar1
-    FileListView* lview = new FileListView(this);
+    FileListView* lview = new FileListView(*session_, this);
     StatusPanels* Sbar = nullptr;
     DnArray* Moduls = nullptr; // the module table "Moduls.dat"
     ImageList IMG;
@@ -299,10 +301,6 @@ private:
     // Esc while a search or load runs, wherever the keyboard is in the window: it stops them.
     QShortcut* StopSearchKey = nullptr;
 
-    // The records a file's tags are read into; kept for the life of the window.
-    std::unique_ptr<TTag1Rec> Tag1Buf;
-    std::unique_ptr<TTag2Rec> Tag2Buf;
-
     DnArray* pole = nullptr;       // the column table "Config.cfg"
     TIniOut* init = nullptr;       // section Window of "Melvora.ini"
     QList<QIcon> TagStatePictures; // SmallList and LargeList, in one icon per state
@@ -313,7 +311,6 @@ private:
     // The refresh of the tag panel put off until the tag write ends: the file shown and the path.
     std::optional<std::pair<QString, QString>> tagPanelRefresh_;
     int selectedFileBeforeLayout_ = -1;
-    std::unique_ptr<LineReader> reader_;
     SearchWindow* searchWindow_ = nullptr;
     QPointer<TDockPanel> folderPanel_;
     FolderTree* folderTree_ = nullptr; // the folder panel's, while folderPanel_ lives
@@ -324,6 +321,7 @@ private:
     PlayerWindow* player_ = nullptr;
     FileJobs* fileJobs_ = nullptr;
     ModuleManager* moduleManager_ = nullptr;
+    ModuleHost* moduleHost_ = nullptr; // the program's, not the window's
 };
 
 // Commands that change the list (empty it, reload, rebuild the columns, take dropped files, the

@@ -8,10 +8,6 @@
 #include "mainwindow/LiveSettings.h"
 #include "state/MainState.h"
 
-#include "CaughtException.h"
-#include "PathBytes.h"
-#include "ProcessMessages.h"
-
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QListView>
@@ -37,9 +33,7 @@ void TF1::DelListXExecute() {
     if (ListChangeRefused())
         return;
     SetReady(false);
-    lview->beginUpdate();
-    lview->model()->clearList();
-    lview->endUpdate();
+    session_->clearList();
     SetReady(true);
     UpdateSearchView();
 }
@@ -52,18 +46,16 @@ void TF1::ReFreshXExecute() {
 }
 
 void TF1::lviewColumnClick(int column) {
-    FileListModel* model = lview->model();
-    if (column < 0 || column >= model->columnTotal())
+    if (column < 0 || column >= lview->model()->columnTotal())
         return;
     SortColumn = column;
     SortList();
 }
 
 void TF1::SortList() {
-    const ListComparer comparer(*lview->model(), SortColumn);
     // SelectedLine follows the tag panel's file through the reordering (the model reports the
     // layout change), so it is not taken from the selection here.
-    lview->model()->sortLines([&comparer](int a, int b) { return comparer.compare(a, b); });
+    session_->sortBy(SortColumn);
     scrollToFirstSelected();
 }
 
@@ -132,66 +124,8 @@ void TF1::installListKeys() {
 }
 
 void TF1::UpdateFiles(const QString& files, const QString& newNames) {
-    ApplyNotice(ChangeNotice::Parse(files, newNames));
-}
-
-void TF1::ApplyNotice(const QList<ChangeNotice::Entry>& entries) {
-    SetReady(false);
-    lview->beginUpdate();
-    if (searchWindow_)
-        searchWindow_->StartUpdate();
-    try {
-        const qint64 count = entries.size();
-        for (qint64 i = 0; i < count; ++i) {
-            // The main window is closing: the rest of the notice no longer matters.
-            if (searchWindow_ && searchWindow_->StopRequested())
-                break;
-            const ChangeNotice::Entry& entry = entries[i];
-            if (!entry.Usable())
-                continue;
-            const int percent = int((i + 1) * 100 / count);
-            if (searchWindow_)
-                searchWindow_->UpdateProgress(entry.file, percent);
-            else
-                platform::processMessages();
-            // A path can be listed more than once (a second search, a drop): each of its
-            // lines follows the notice.
-            switch (entry.kind) {
-            case ChangeNotice::Kind::Deleted:
-                DeleteLinesOf(entry.file);
-                break;
-            case ChangeNotice::Kind::Changed:
-            case ChangeNotice::Kind::Moved: {
-                const bool moved = entry.kind == ChangeNotice::Kind::Moved;
-                const QString& path = moved ? entry.newName : entry.file;
-                if (!platform::isFile(path)) {
-                    DeleteLinesOf(entry.file);
-                    break;
-                }
-                // The lines of this very path follow it, even when another entry already holds
-                // the new path; so does the tag panel.
-                for (const int found : lview->model()->renameEntries(entry.file, path)) {
-                    const int line = lview->model()->lineOfEntry(found);
-                    if (line < 0)
-                        continue;
-                    UpdateLine(line);
-                    if (moved && line == SelectedLine)
-                        refreshTagPanel(entry.file, entry.newName);
-                }
-                break;
-            }
-            }
-        }
-    } catch (...) {
-        // The rest of the notice is dropped; the window still ends ready.
-        warnCaught(Q_FUNC_INFO);
-    }
-    if (searchWindow_)
-        searchWindow_->StopUpdate();
-    lview->endUpdate();
-    if (setting(LiveOption::AutoSort) && setting(LiveOption::SortAfterEdit))
-        SortList();
-    SetReady(true);
+    // The busy picture and the sort after an edit follow the session's notice (TF1.cpp).
+    session_->applyNotice(ChangeNotice::Parse(files, newNames));
 }
 
 void TF1::EnableListCommands() {
@@ -232,13 +166,16 @@ bool TF1::CloseWhenIdle() {
     if (!listBusy && !jobRunning)
         return false;
     closePending_ = true;
-    if (listBusy)
-        searchWindow_->StopAll();
+    if (listBusy) {
+        session_->stopAll();
+        if (searchWindow_)
+            searchWindow_->StopAll();
+    }
     if (jobRunning)
         fileJobs_->CancelJobs();
     return true;
 }
 
 bool ListChangeRefused() {
-    return F1 && F1->searchWindow() && F1->searchWindow()->Busy();
+    return F1 && F1->listSession().busy();
 }

@@ -2,12 +2,14 @@
 // an item of "&Nástroje", of the list's pop-up "&Nástroje" and as a button of ToolBar.
 #include "mainwindow/PlainText.h"
 #include "mainwindow/TF1.h"
-#include "modules/ModuleTable.h"
+#include "modulehost/ModuleHost.h"
+#include "modulehost/ModuleTable.h"
 #include "state/MainState.h"
 #include "state/Pictures.h"
 
 #include "list/ListText.h"
 
+#include "MessageBox.h"
 #include "ModuleInfo.h"
 
 #include <QFile>
@@ -51,7 +53,7 @@ void TF1::Detach(ModuleManager* manager) {
 }
 
 bool TF1::ModuleCommandsRefused() const {
-    return ListChangeRefused() || (moduleManager_ && moduleManager_->Running()) ||
+    return ListChangeRefused() || (moduleHost_ && moduleHost_->Running()) ||
            (fileJobs_ && fileJobs_->JobRunning());
 }
 
@@ -105,9 +107,19 @@ QString TF1::SelFiles() const {
 }
 
 void TF1::ClickToolBtn(QAction* sender) {
-    if (!sender || ModuleCommandsRefused() || !moduleManager_ || lview->selectedCount() == 0)
+    if (!sender || ModuleCommandsRefused() || !moduleHost_ || !moduleManager_ ||
+        lview->selectedCount() == 0)
         return;
-    moduleManager_->RunModul(sender->data().toInt(), SelFiles());
+    QWidget* parent = moduleManager_->OperationParent();
+    const ModuleHost::Outcome outcome =
+        moduleHost_->Run(sender->data().toInt(), SelFiles(), parent);
+    if (outcome.kind != ModuleHost::Outcome::Failed)
+        return;
+    QString text = QStringLiteral("Modul sa nedá spustiť. Kontaktujte autora modulu.");
+    if (!outcome.reason.isEmpty())
+        text += QStringLiteral("\r\r") + outcome.reason;
+    platform::messageBox(text, QStringLiteral("Spustenie modulu"),
+                         platform::MB_OK | platform::MB_ICONERROR, parent);
 }
 
 void TF1::ClickToolMenu(QAction* sender) {

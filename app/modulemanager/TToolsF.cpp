@@ -2,8 +2,9 @@
 
 #include "mainwindow/PlainText.h"
 #include "mainwindow/TF1.h"
-#include "modules/ModuleTable.h"
-#include "modules/ModuleTrust.h"
+#include "modulehost/ModuleHost.h"
+#include "modulehost/ModuleTable.h"
+#include "modulehost/ModuleTrust.h"
 #include "state/MainState.h"
 
 #include "Application.h"
@@ -36,6 +37,8 @@ namespace {
 // The file list's item data: the "[Všetky súbory]" item, and why a file is not loaded.
 constexpr int AllFilesRole = Qt::UserRole;
 constexpr int ProblemRole = Qt::UserRole + 1;
+// The operation list's hidden column with the row number.
+constexpr int RowColumn = 3;
 
 const QString kLastFolderKey = QStringLiteral("\\Software\\Default\\Last folder");
 
@@ -64,8 +67,8 @@ bool inModuleFolder(const QString& path) {
 
 } // namespace
 
-TToolsF::TToolsF(TF1* mainWindow)
-    : QDialog(mainWindow), main_(mainWindow), host_(*mainWindow->moduleTable()) {
+TToolsF::TToolsF(TF1* mainWindow, ModuleHost& host)
+    : QDialog(mainWindow), main_(mainWindow), host_(host) {
     ToolsF = this;
     setObjectName(QStringLiteral("ToolsF"));
     setWindowTitle(QStringLiteral("Pridať alebo odobrať nástroje"));
@@ -75,7 +78,8 @@ TToolsF::TToolsF(TF1* mainWindow)
     setModal(true);
     buildWindow();
     main_->SetModuleManager(this);
-    FormCreate();
+    UpdateAll();
+    main_->MenuTool();
 }
 
 TToolsF::~TToolsF() {
@@ -86,68 +90,69 @@ TToolsF::~TToolsF() {
 }
 
 void TToolsF::buildWindow() {
-    fileview =
+    moduleFiles_ =
         listView(QStringLiteral("fileview"), {QStringLiteral("Názov súboru"),
                                               QStringLiteral("Verzia"), QStringLiteral("Autor")});
-    fileview->setSelectionMode(QAbstractItemView::SingleSelection);
-    fileview->setColumnWidth(0, 286);
-    fileview->setColumnWidth(1, 80);
-    connect(fileview, &QTreeWidget::itemSelectionChanged, this, &TToolsF::fileviewSelectItem);
+    moduleFiles_->setSelectionMode(QAbstractItemView::SingleSelection);
+    moduleFiles_->setColumnWidth(0, 286);
+    moduleFiles_->setColumnWidth(1, 80);
+    connect(moduleFiles_, &QTreeWidget::itemSelectionChanged, this,
+            &TToolsF::listOperationsOfSelectedFile);
 
-    AddBtn = new QPushButton(QStringLiteral("Pridať"));
-    AddBtn->setObjectName(QStringLiteral("AddBtn"));
-    AddBtn->setAutoDefault(false);
-    connect(AddBtn, &QPushButton::clicked, this, &TToolsF::AddBtnClick);
-    DelBtn = new QPushButton(QStringLiteral("Odobrať"));
-    DelBtn->setObjectName(QStringLiteral("DelBtn"));
-    DelBtn->setAutoDefault(false);
-    connect(DelBtn, &QPushButton::clicked, this, &TToolsF::DelBtnClick);
-    FileProblem = new QLabel;
-    FileProblem->setObjectName(QStringLiteral("FileProblem"));
-    FileProblem->setTextFormat(Qt::PlainText);
-    FileProblem->setWordWrap(true);
-    FileProblem->setStyleSheet(QStringLiteral("color: #a40000;"));
+    addButton_ = new QPushButton(QStringLiteral("Pridať"));
+    addButton_->setObjectName(QStringLiteral("AddBtn"));
+    addButton_->setAutoDefault(false);
+    connect(addButton_, &QPushButton::clicked, this, &TToolsF::addModuleFile);
+    removeButton_ = new QPushButton(QStringLiteral("Odobrať"));
+    removeButton_->setObjectName(QStringLiteral("DelBtn"));
+    removeButton_->setAutoDefault(false);
+    connect(removeButton_, &QPushButton::clicked, this, &TToolsF::removeSelectedFile);
+    fileProblem_ = new QLabel;
+    fileProblem_->setObjectName(QStringLiteral("FileProblem"));
+    fileProblem_->setTextFormat(Qt::PlainText);
+    fileProblem_->setWordWrap(true);
+    fileProblem_->setStyleSheet(QStringLiteral("color: #a40000;"));
 
     auto* files = new QGroupBox(QStringLiteral("Súbory"));
     auto* filesLayout = new QVBoxLayout(files);
-    filesLayout->addWidget(fileview);
+    filesLayout->addWidget(moduleFiles_);
     auto* fileButtons = new QHBoxLayout;
-    fileButtons->addWidget(AddBtn);
-    fileButtons->addWidget(DelBtn);
-    fileButtons->addWidget(FileProblem, 1);
+    fileButtons->addWidget(addButton_);
+    fileButtons->addWidget(removeButton_);
+    fileButtons->addWidget(fileProblem_, 1);
     filesLayout->addLayout(fileButtons);
 
-    modulsview =
+    operations_ =
         listView(QStringLiteral("modulsview"), {QStringLiteral("Nástroj"), QStringLiteral("Verzia"),
                                                 QStringLiteral("Popis"), QString()});
-    modulsview->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    modulsview->setIconSize(QSize(16, 16));
-    modulsview->setColumnWidth(0, 200);
-    modulsview->setColumnWidth(1, 60);
-    modulsview->headerItem()->setTextAlignment(1, Qt::AlignCenter);
+    operations_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    operations_->setIconSize(QSize(16, 16));
+    operations_->setColumnWidth(0, 200);
+    operations_->setColumnWidth(1, 60);
+    operations_->headerItem()->setTextAlignment(1, Qt::AlignCenter);
     // The row number stays in the item, out of sight; "Popis" fills the width.
-    modulsview->setColumnHidden(RowColumn, true);
-    modulsview->header()->setStretchLastSection(false);
-    modulsview->header()->setSectionResizeMode(2, QHeaderView::Stretch);
-    connect(modulsview, &QTreeWidget::itemChanged, this,
-            [this](QTreeWidgetItem* item) { modulsviewChange(item); });
+    operations_->setColumnHidden(RowColumn, true);
+    operations_->header()->setStretchLastSection(false);
+    operations_->header()->setSectionResizeMode(2, QHeaderView::Stretch);
+    connect(operations_, &QTreeWidget::itemChanged, this,
+            [this](QTreeWidgetItem* item) { storeTick(item); });
 
     auto* tools = new QGroupBox(QStringLiteral("Nástroje"));
     auto* toolsLayout = new QVBoxLayout(tools);
-    toolsLayout->addWidget(modulsview);
+    toolsLayout->addWidget(operations_);
 
-    BitBtn3 = new QPushButton(QStringLiteral("OK"));
-    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
-    BitBtn3->setDefault(true);
-    connect(BitBtn3, &QPushButton::clicked, this, &TToolsF::BitBtn3Click);
-    CancelBtn = new QPushButton(QStringLiteral("Zrušiť"));
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    CancelBtn->setAutoDefault(false);
-    connect(CancelBtn, &QPushButton::clicked, this, &TToolsF::CancelBtnClick);
+    okButton_ = new QPushButton(QStringLiteral("OK"));
+    okButton_->setObjectName(QStringLiteral("BitBtn3"));
+    okButton_->setDefault(true);
+    connect(okButton_, &QPushButton::clicked, this, &TToolsF::saveAndClose);
+    cancelButton_ = new QPushButton(QStringLiteral("Zrušiť"));
+    cancelButton_->setObjectName(QStringLiteral("CancelBtn"));
+    cancelButton_->setAutoDefault(false);
+    connect(cancelButton_, &QPushButton::clicked, this, &TToolsF::reloadAndClose);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(BitBtn3);
-    buttons->addWidget(CancelBtn);
+    buttons->addWidget(okButton_);
+    buttons->addWidget(cancelButton_);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(files, 1);
@@ -155,33 +160,28 @@ void TToolsF::buildWindow() {
     layout->addLayout(buttons);
     setFixedSize(656, 460);
 
-    OD = new QFileDialog(this);
-    OD->setObjectName(QStringLiteral("OD"));
-    OD->setFileMode(QFileDialog::ExistingFile);
-    OD->setAcceptMode(QFileDialog::AcceptOpen);
+    openDialog_ = new QFileDialog(this);
+    openDialog_->setObjectName(QStringLiteral("OD"));
+    openDialog_->setFileMode(QFileDialog::ExistingFile);
+    openDialog_->setAcceptMode(QFileDialog::AcceptOpen);
     // Qt's own dialog, the same on every desktop.
-    OD->setOption(QFileDialog::DontUseNativeDialog);
-    OD->setNameFilters(
+    openDialog_->setOption(QFileDialog::DontUseNativeDialog);
+    openDialog_->setNameFilters(
         {QStringLiteral("Modul pre Melvora (*.mdm)"), QStringLiteral("Všetky súbory (*)")});
 }
 
-void TToolsF::FormCreate() {
-    UpdateAll();
-    main_->MenuTool();
-}
-
 // ---------------------------------------------------------------------------------------------
-// Installation and running
+// Installation
 
 void TToolsF::UpdateAll() {
     host_.InstallAll(ProgramDir);
-    LoadToolFile();
+    listModuleFiles();
     saveTable();
 }
 
 void TToolsF::UpdateModuls(const QStringList& paths) {
     host_.Install(paths);
-    LoadToolFile();
+    listModuleFiles();
     saveTable();
 }
 
@@ -193,41 +193,30 @@ void TToolsF::saveTable() {
     }
 }
 
-void TToolsF::RunModul(int row, const QString& files) {
-    const ModuleHost::Outcome outcome = host_.Run(row, files, this);
-    if (outcome.kind != ModuleHost::Outcome::Failed)
-        return;
-    QString text = QStringLiteral("Modul sa nedá spustiť. Kontaktujte autora modulu.");
-    if (!outcome.reason.isEmpty())
-        text += QStringLiteral("\r\r") + outcome.reason;
-    platform::messageBox(text, QStringLiteral("Spustenie modulu"),
-                         platform::MB_OK | platform::MB_ICONERROR, this);
-}
-
 // ---------------------------------------------------------------------------------------------
 // The window
 
 void TToolsF::Execute() {
-    LoadToolFile();
+    listModuleFiles();
     if (const QScreen* screen = main_->screen())
         move(screen->availableGeometry().center() - rect().center());
     exec();
 }
 
-void TToolsF::LoadToolFile() {
+void TToolsF::listModuleFiles() {
     // The operation list names rows by number: after a change of the table it would name
     // others.
-    fileview->clear();
+    moduleFiles_->clear();
     {
-        const QSignalBlocker block(modulsview);
-        modulsview->clear();
+        const QSignalBlocker block(operations_);
+        operations_->clear();
     }
-    ModulsImg = ImageList();
-    FileProblem->clear();
+    operationIcons_ = ImageList();
+    fileProblem_->clear();
     try {
         const ModuleTable table(*main_->moduleTable());
         if (table.rowCount() > 0) {
-            auto* all = new QTreeWidgetItem(fileview, {AllFiles});
+            auto* all = new QTreeWidgetItem(moduleFiles_, {AllFiles});
             all->setData(0, AllFilesRole, true);
         }
         QStringList listed;
@@ -238,8 +227,8 @@ void TToolsF::LoadToolFile() {
             listed.append(path);
             const moduleinfo::VersionTexts texts =
                 moduleinfo::readVersionTexts(QFile::encodeName(path).toStdString());
-            auto* item = new QTreeWidgetItem(fileview, {path, versionText(texts, "FileVersion"),
-                                                        versionText(texts, "LegalCopyright")});
+            auto* item = new QTreeWidgetItem(moduleFiles_, {path, versionText(texts, "FileVersion"),
+                                                            versionText(texts, "LegalCopyright")});
             if (!problem.isEmpty()) {
                 item->setData(0, ProblemRole, problem);
                 item->setIcon(0, style()->standardIcon(QStyle::SP_MessageBoxWarning));
@@ -259,35 +248,35 @@ void TToolsF::LoadToolFile() {
     }
 }
 
-void TToolsF::fileviewSelectItem() {
-    const QSignalBlocker block(modulsview);
-    modulsview->clear();
-    ModulsImg = ImageList();
-    FileProblem->clear();
-    const QList<QTreeWidgetItem*> selected = fileview->selectedItems();
+void TToolsF::listOperationsOfSelectedFile() {
+    const QSignalBlocker block(operations_);
+    operations_->clear();
+    operationIcons_ = ImageList();
+    fileProblem_->clear();
+    const QList<QTreeWidgetItem*> selected = moduleFiles_->selectedItems();
     if (selected.isEmpty())
         return;
     const QTreeWidgetItem* file = selected.first();
     const bool all = file->data(0, AllFilesRole).toBool();
-    FileProblem->setText(file->data(0, ProblemRole).toString());
+    fileProblem_->setText(file->data(0, ProblemRole).toString());
     const ModuleTable table(*main_->moduleTable());
     for (int row = 0; row < table.rowCount(); ++row) {
         const QString path = table.path(row);
         if (!all && path != file->text(0))
             continue;
-        auto* item = new QTreeWidgetItem(modulsview, {table.cell(row, ModuleTable::ProcTitle),
-                                                      table.cell(row, ModuleTable::Version),
-                                                      table.cell(row, ModuleTable::Description),
-                                                      QString::number(row)});
+        auto* item = new QTreeWidgetItem(operations_, {table.cell(row, ModuleTable::ProcTitle),
+                                                       table.cell(row, ModuleTable::Version),
+                                                       table.cell(row, ModuleTable::Description),
+                                                       QString::number(row)});
         item->setTextAlignment(1, Qt::AlignCenter);
-        if (TF1::GetOthersIcon(path, table.iconIndex(row), Qt::white, ModulsImg))
-            item->setIcon(0, ModulsImg.icon(ModulsImg.count() - 1));
+        if (TF1::GetOthersIcon(path, table.iconIndex(row), Qt::white, operationIcons_))
+            item->setIcon(0, operationIcons_.icon(operationIcons_.count() - 1));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, table.enabled(row) ? Qt::Checked : Qt::Unchecked);
     }
 }
 
-void TToolsF::modulsviewChange(QTreeWidgetItem* item) {
+void TToolsF::storeTick(QTreeWidgetItem* item) {
     bool ok = false;
     const int row = item ? item->text(RowColumn).toInt(&ok) : -1;
     if (!ok)
@@ -314,21 +303,21 @@ void TToolsF::keepLastFolder(const QString& folder) const {
     }
 }
 
-void TToolsF::AddBtnClick() {
+void TToolsF::addModuleFile() {
     const QString folder = lastFolder();
     if (!folder.isEmpty() && QFileInfo(folder).isDir())
-        OD->setDirectory(folder);
-    if (OD->exec() != QDialog::Accepted)
+        openDialog_->setDirectory(folder);
+    if (openDialog_->exec() != QDialog::Accepted)
         return;
-    const QString path = OD->selectedFiles().value(0);
+    const QString path = openDialog_->selectedFiles().value(0);
     if (path.isEmpty())
         return;
     keepLastFolder(QFileInfo(path).absolutePath());
     UpdateModuls({path});
 }
 
-void TToolsF::DelBtnClick() {
-    const QList<QTreeWidgetItem*> selected = fileview->selectedItems();
+void TToolsF::removeSelectedFile() {
+    const QList<QTreeWidgetItem*> selected = moduleFiles_->selectedItems();
     if (selected.size() != 1)
         return;
     const unsigned question =
@@ -339,7 +328,7 @@ void TToolsF::DelBtnClick() {
             return;
         main_->moduleTable()->ClearTable();
         host_.ForgetAll();
-        LoadToolFile();
+        listModuleFiles();
         return;
     }
     const QString path = selected.first()->text(0);
@@ -359,15 +348,15 @@ void TToolsF::DelBtnClick() {
     ModuleTable table(*main_->moduleTable());
     table.removeRowsOf(path);
     host_.Forget(path);
-    LoadToolFile();
+    listModuleFiles();
 }
 
-void TToolsF::BitBtn3Click() {
+void TToolsF::saveAndClose() {
     saveTable();
     accept();
 }
 
-void TToolsF::CancelBtnClick() {
+void TToolsF::reloadAndClose() {
     try {
         main_->moduleTable()->LoadTable();
     } catch (const DnArrayIoError&) {
@@ -379,7 +368,7 @@ void TToolsF::CancelBtnClick() {
 void TToolsF::keyPressEvent(QKeyEvent* event) {
     // Esc is the Cancel button (the close box alone keeps the changes in memory).
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        CancelBtn->click();
+        cancelButton_->click();
         return;
     }
     QDialog::keyPressEvent(event);

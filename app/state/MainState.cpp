@@ -7,12 +7,10 @@ TF1* F1 = nullptr;
 QString ProgramDir;
 QString CurrentDir;
 bool MainShown = false;
-bool SearchRunning = false;
 bool TagPanelGone = false;
 int BaseImageCount = 0;
 int SelectedLine = 0;
 int SortColumn = 0;
-bool DropAppend = false;
 
 namespace {
 QString programFileOverride;

@@ -16,8 +16,6 @@ extern QString ProgramDir;
 extern QString CurrentDir;
 // The main window has been shown; until then choosing a folder neither shows it nor searches.
 extern bool MainShown;
-// A folder search is running (search window only).
-extern bool SearchRunning;
 // The tag panel has been destroyed: selecting or re-reading lines leaves it alone.
 extern bool TagPanelGone;
 // Pictures in the main image list before any module icon was added.
@@ -27,8 +25,6 @@ extern int BaseImageCount;
 extern int SelectedLine;
 // The list column the list is sorted by, 0 being the first.
 extern int SortColumn;
-// The paths being loaded were dropped from the shell (set by the drop, cleared by the search).
-extern bool DropAppend;
 
 // The program file's path as it was started; tests point it elsewhere so that the program
 // folder (and with it every settings file) is a scratch folder. The empty text puts back the

@@ -2,33 +2,30 @@
 
 #include <QString>
 
+class QWidget;
+
 // What the main window asks of the windows created after it. Each of them implements its role
 // and registers with the main window when it is created (TF1::SetSearchWindow, ...), and takes
 // itself away when it is destroyed; without it (tests of a window alone) the main window does
 // without. The main window so includes none of their headers, and no window of the program
 // includes one that is created after it.
 
-// The search and progress window: folder searches, bulk loads of lines, and the progress of a
-// notice of changed files.
+// The search and progress window: folder searches, and the progress of the list session's
+// loads and notices (whether they run, the list session says).
 class SearchWindow {
 public:
     // Searches folder and loads what it finds; false (nothing done) when a search, load or
     // notice runs.
     virtual bool Execute(bool hiddenFiles, bool hiddenFolders, bool recursive,
                          const QString& folder) = 0;
-    // Reads the list's entries first..last into list lines.
+    // Reads the list's entries first..last into list lines again, every line removed first.
     virtual void LoadDataMP3(int first, int last) = 0;
-    virtual void StartUpdate() = 0;
-    virtual void UpdateProgress(const QString& fileName, int percent) = 0;
-    virtual void StopUpdate() = 0;
-    // A search, a load or an update display runs: the list must not be changed meanwhile.
-    virtual bool Busy() const = 0;
     // Esc: stops a scan (what it found is still listed) or cancels a load; an update display
     // goes on.
     virtual void Cancel() = 0;
-    // Stops a running search or load as soon as it can (the main window is closing).
+    // Stops a running scan at its next folder (the main window is closing); the list session
+    // stops its load or notice itself.
     virtual void StopAll() = 0;
-    virtual bool StopRequested() const = 0;
 
 protected:
     ~SearchWindow() = default;
@@ -113,17 +110,18 @@ protected:
     ~FileJobs() = default;
 };
 
-// The module manager: installs the modules, runs their operations and shows the manager window.
+// The module manager window over the program's module host (modulehost/ModuleHost.h), which
+// runs the operations.
 class ModuleManager {
 public:
     // Shows the manager window modally; returns when it is closed.
     virtual void Execute() = 0;
-    // Installs every module of the module table and of the "Moduls" folder again.
+    // Installs every module of the module table and of the "Moduls" folder again, and saves the
+    // table.
     virtual void UpdateAll() = 0;
-    // Runs the operation of a module table row over a file list (each path followed by CR LF).
-    virtual void RunModul(int row, const QString& files) = 0;
-    // A module operation runs now.
-    virtual bool Running() const = 0;
+    // The window a module operation is given as its parent: the manager's own, hidden while the
+    // operation runs.
+    virtual QWidget* OperationParent() = 0;
 
 protected:
     ~ModuleManager() = default;

@@ -36,6 +36,12 @@ QList<QAction*> actionList(const TF1* main) {
     return list;
 }
 
+FileListModel& listStore(TF1* main) {
+    // The store is not const: the session hands it out read-only to keep the program's windows
+    // from writing it.
+    return const_cast<FileListModel&>(main->listSession().model());
+}
+
 QAction* moduleToolBarItem(const TF1* main) {
     QToolBar* outer = toolBar(main, "ToolBar1");
     QToolBar* inner = toolBar(main, "ToolBar");

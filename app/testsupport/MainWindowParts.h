@@ -2,6 +2,7 @@
 
 #include <QList>
 
+class FileListModel;
 class QAction;
 class QMenu;
 class QToolBar;
@@ -20,5 +21,10 @@ QToolBar* toolBar(const TF1* main, const char* name);
 QList<QAction*> actionList(const TF1* main);
 // The place of the module tool bar "ToolBar" in "ToolBar1".
 QAction* moduleToolBarItem(const TF1* main);
+
+// The list's store, writable, for a test that sets up what no command makes (a line without
+// its file, a cell changed by hand, entries not loaded yet). The program changes it only through
+// the list session.
+FileListModel& listStore(TF1* main);
 
 } // namespace parts

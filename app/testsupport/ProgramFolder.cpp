@@ -11,10 +11,8 @@ ProgramFolder::ProgramFolder() {
     Registry::setFilePath(dir() + QStringLiteral("config/registry.ini"));
     CurrentDir.clear();
     TagPanelGone = false;
-    SearchRunning = false;
     SelectedLine = 0;
     SortColumn = 0;
-    DropAppend = false;
 }
 
 ProgramFolder::~ProgramFolder() {

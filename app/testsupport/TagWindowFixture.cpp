@@ -1,6 +1,7 @@
 #include "testsupport/TagWindowFixture.h"
 #include "testsupport/ListWindowFixture.h"
 #include "testsupport/MainWindowParts.h"
+#include "testsupport/WindowParts.h"
 
 #include "mainwindow/FileListView.h"
 #include "mainwindow/TF1.h"
@@ -66,8 +67,8 @@ QString TagWindowFixture::makeFile(const QString& name, const Fields* tag1, cons
 }
 
 void TagWindowFixture::listFiles(const QStringList& paths) {
-    F1->listView()->model()->clearList();
-    F1->listView()->model()->appendEntries(paths);
+    parts::listStore(F1).clearList();
+    parts::listStore(F1).appendEntries(paths);
     F1->LoadLines(0, int(paths.size()) - 1);
 }
 
@@ -139,8 +140,9 @@ void TagWindowFixture::whenSaveDialogShows(std::function<void(TSaveTagF*)> act) 
 }
 
 void TagWindowFixture::clickSaveInDialog() {
-    whenSaveDialogShows(
-        [](TSaveTagF* dialog) { QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton); });
+    whenSaveDialogShows([](TSaveTagF* dialog) {
+        QTest::mouseClick(parts::find<QPushButton>(dialog, "BitBtn1"), Qt::LeftButton);
+    });
 }
 
 int TagWindowFixture::lineOf(const QString& path) const {

@@ -234,7 +234,8 @@ constexpr uint8_t kMatrix[128][7] = {
     {0x00, 0x00, 0x08, 0x15, 0x02, 0x00, 0x00}, // ~
     {0x0A, 0x15, 0x0A, 0x15, 0x0A, 0x15, 0x0A}, // 127: checkerboard
 };
-static_assert(kMatrix[127][0] == 0x0A && kMatrix['~'][2] == 0x08 && kMatrix['A'][3] == 0x1F,
+static_assert(kMatrix[127][0] == 0x0A && kMatrix[unsigned('~')][2] == 0x08 &&
+                  kMatrix[unsigned('A')][3] == 0x1F,
               "one row of the font per character");
 
 } // namespace

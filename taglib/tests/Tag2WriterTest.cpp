@@ -20,9 +20,6 @@ using namespace ormlet;
 
 namespace {
 
-const char* const kIds[kTag2Slots] = {"TRCK", "TENC", "WXXX", "TCOP", "TOPE", "TCOM",
-                                      "TCON", "COMM", "TYER", "TALB", "TPE1", "TIT2"};
-
 // kEmptyTag2 with each of the frames given in place of its empty frame of the same id, the
 // frames kept from an old tag after the twelve, and the header's size set to fit.
 Bytes expectedTag(const std::vector<Bytes>& frames, const Bytes& kept = {}) {

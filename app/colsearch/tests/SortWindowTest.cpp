@@ -133,7 +133,7 @@ protected:
             tag.artist = songs[i].artist;
             tag.year = songs[i].year;
             tagfiles::writeTag1(path, tag);
-            F1->listView()->model()->appendEntries({path});
+            parts::listStore(F1).appendEntries({path});
         }
         F1->LoadLines(0, int(F1->listView()->model()->entries().size()) - 1);
         ASSERT_EQ(F1->listView()->model()->lineCount(), songs.size());
@@ -287,7 +287,7 @@ TEST_F(SortWindowTest, AResultWhoseLineHasGoneSelectsNothing) {
     type(textBox(), u"xab"_s);
     ASSERT_EQ(results().size(), 1);
     F1->listView()->setSelected(0, true);
-    F1->listView()->model()->removeLine(F1->GetFilePos(F1->listView()->model()->entries()[3]));
+    parts::listStore(F1).removeLine(F1->GetFilePos(F1->listView()->model()->entries()[3]));
     QTest::mouseClick(resultList()->viewport(), Qt::LeftButton, {}, resultPlace(0).center());
     EXPECT_TRUE(F1->listView()->selectedLines().isEmpty());
 }
@@ -330,7 +330,7 @@ TEST_F(SortWindowTest, EmptyListOpensNothingAndEmptyingTheListCloses) {
     standardList();
     SortF->Execute(0);
     ASSERT_TRUE(SortF->isVisible());
-    F1->listView()->model()->clearLines();
+    parts::listStore(F1).clearLines();
     SortF->Update();
     EXPECT_FALSE(SortF->isVisible());
 }

@@ -199,7 +199,7 @@ protected:
         for (int i = 1; i <= count; ++i) {
             const QString path = program.path(u"%1.mp3"_s.arg(i, 2, 10, QChar(u'0')));
             writeTaggedFile(path, i);
-            F1->listView()->model()->appendEntries({path});
+            parts::listStore(F1).appendEntries({path});
         }
         F1->LoadLines(0, int(F1->listView()->model()->entries().size()) - 1);
         ASSERT_EQ(F1->listView()->model()->lineCount(), count);
@@ -208,7 +208,7 @@ protected:
     // Marks a cell the way no re-read would write it, to tell kept lines from re-read ones.
     static void markLines() {
         for (int line = 0; line < F1->listView()->model()->lineCount(); ++line)
-            F1->listView()->model()->setCellText(line, 0, u"kept"_s);
+            parts::listStore(F1).setCellText(line, 0, u"kept"_s);
     }
     static bool linesKept() {
         const FileListModel* model = F1->listView()->model();

@@ -41,7 +41,7 @@ protected:
             tag.title = QStringLiteral("Title");
             tag.artist = QStringLiteral("Artist");
             tagfiles::writeTag1(path, tag);
-            window->listView()->model()->appendEntries({path});
+            parts::listStore(window).appendEntries({path});
         }
         window->LoadLines(0, 1);
     }

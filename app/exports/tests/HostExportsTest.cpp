@@ -1,6 +1,6 @@
 // The program's call-back functions as a module meets them: exported by name, and exactly
 // those; the tag ones hand every result of the tag library through unchanged.
-#include "modules/ModuleLibrary.h"
+#include "modulehost/ModuleLibrary.h"
 #include "testsupport/TagFiles.h"
 
 #include "Bstr.h"

@@ -2,7 +2,7 @@
 // a drop from the file manager brings.
 #include "filecommands/DroppedFiles.h"
 #include "filecommands/FileJobLists.h"
-#include "filecommands/FileRename.h"
+#include "list/FileRename.h"
 #include "list/ListText.h"
 
 #include <QDir>

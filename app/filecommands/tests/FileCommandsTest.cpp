@@ -5,7 +5,6 @@
 #include "filecommands/FileCommands.h"
 #include "config/TConfigF.h"
 #include "filecommands/TPathDlgF.h"
-#include "finder/TFinderF.h"
 #include "folder/TFolderF.h"
 #include "mainwindow/TF1.h"
 #include "state/MainState.h"
@@ -690,7 +689,9 @@ TEST_F(FileCommandsTest, FilesDroppedFromTheShellJoinTheListAsACopy) {
     EXPECT_EQ(main->listView()->model()->entries(),
               (QStringList{src(u"a.mp3"_s), wav, src(u"a.mp3"_s)}));
     EXPECT_TRUE(QFile::exists(wav));
-    EXPECT_FALSE(DropAppend);
+    // Appending was the drop's own: the next load, a reload, rebuilds the lines.
+    key(Qt::Key_F4);
+    EXPECT_EQ(main->listView()->model()->lineCount(), 3);
     expectConsistentList();
 
     // Renaming the dropped x.wav to y gives y.mp3.
@@ -739,9 +740,9 @@ TEST_F(FileCommandsTest, NothingRunsWhileALoadOrANoticeHasTheList) {
              EXPECT_TRUE(QTest::qWaitFor(
                  [&] { return main->listView()->model()->entries().contains(extra); }));
          },
-         [] { return FinderF->LoadRunning; }},
+         [this] { return main->listSession().loadRunning(); }},
         {"a notice", [&] { main->UpdateFiles(src(u"b.mp3"_s) + u"\r\n"_s, QString()); },
-         [] { return FinderF->UpdateMode; }},
+         [this] { return main->listSession().noticeRunning(); }},
     };
     for (const auto& situation : situations) {
         Seen seen;

@@ -91,10 +91,10 @@ protected:
     }
 
     void expectIdle() {
-        EXPECT_FALSE(FinderF->Busy());
+        EXPECT_FALSE(main->listSession().busy());
         EXPECT_FALSE(FinderF->isVisible());
-        EXPECT_FALSE(SearchRunning);
-        EXPECT_FALSE(FinderF->LoadRunning);
+        EXPECT_FALSE(main->listSession().searchRunning());
+        EXPECT_FALSE(main->listSession().loadRunning());
         EXPECT_TRUE(main->statusPanels()->ready());
     }
 };
@@ -184,7 +184,7 @@ TEST_F(FinderTest, EscDuringTheScanStopsItAndListsWhatWasFound) {
     for (bool refusedLoadFirst : {false, true}) {
         int folders = 0;
         platform::setProcessMessagesHook([&] {
-            if (!FinderF->scan->SearchInProgress() || ++folders != 5)
+            if (!main->listSession().scanning() || ++folders != 5)
                 return;
             if (refusedLoadFirst)
                 FinderF->LoadDataMP3(0, 0);
@@ -209,7 +209,7 @@ TEST_F(FinderTest, EscFromTheKeyboardStopsTheScanAndTheLoad) {
     int folders = 0;
     bool activeWhenShown = false;
     platform::setProcessMessagesHook([&] {
-        if (!FinderF->scan->SearchInProgress() || ++folders != 5)
+        if (!main->listSession().scanning() || ++folders != 5)
             return;
         activeWhenShown = FinderF->isActiveWindow();
         QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
@@ -225,7 +225,8 @@ TEST_F(FinderTest, EscFromTheKeyboardStopsTheScanAndTheLoad) {
     ASSERT_EQ(main->listView()->model()->entries().size(), 80);
     bool pressed = false;
     platform::setProcessMessagesHook([&] {
-        if (!FinderF->ListInUpdate || pressed || main->listView()->model()->lineCount() == 0)
+        if (!main->listSession().loadRunning() || pressed ||
+            main->listView()->model()->lineCount() == 0)
             return;
         pressed = true;
         QApplication::setActiveWindow(main);
@@ -247,7 +248,7 @@ TEST_F(FinderTest, AFileGoneOrReplacedByAFolderAfterTheScanGetsNoLine) {
     makeAlbum();
     bool changed = false;
     platform::setProcessMessagesHook([&] {
-        if (FinderF->LoadRunning && !changed) {
+        if (main->listSession().loadRunning() && !changed) {
             changed = true;
             QFile::remove(music(u"Album/c.mp3"_s));
             QFile::remove(music(u"Album/B.MP3"_s));
@@ -269,7 +270,8 @@ TEST_F(FinderTest, EscDuringTheLoadKeepsTheLinesReadSoFar) {
     makeTree(4, 10);
     int linesAtEsc = -1;
     platform::setProcessMessagesHook([&] {
-        if (FinderF->LoadRunning && linesAtEsc < 0 && main->listView()->model()->lineCount() > 0) {
+        if (main->listSession().loadRunning() && linesAtEsc < 0 &&
+            main->listView()->model()->lineCount() > 0) {
             linesAtEsc = main->listView()->model()->lineCount();
             QTest::keyClick(FinderF, Qt::Key_Escape);
         }
@@ -288,10 +290,10 @@ TEST_F(FinderTest, F3DuringASearchStartsNoSecondOne) {
     bool pressedInScan = false;
     bool pressedInLoad = false;
     platform::setProcessMessagesHook([&] {
-        if (FinderF->scan->SearchInProgress() && !pressedInScan) {
+        if (main->listSession().scanning() && !pressedInScan) {
             pressedInScan = true;
             press(Qt::Key_F3);
-        } else if (FinderF->LoadRunning && !pressedInLoad) {
+        } else if (main->listSession().loadRunning() && !pressedInLoad) {
             pressedInLoad = true;
             press(Qt::Key_F3);
             main->FindXExecute(); // reached some other way than the key
@@ -312,7 +314,8 @@ TEST_F(FinderTest, ListCommandsAreRefusedWhileALoadRuns) {
     bool pressed = false;
     QList<bool> enabledDuringLoad;
     platform::setProcessMessagesHook([&] {
-        if (!FinderF->LoadRunning || pressed || main->listView()->model()->lineCount() < 5)
+        if (!main->listSession().loadRunning() || pressed ||
+            main->listView()->model()->lineCount() < 5)
             return;
         pressed = true;
         for (QAction* a : {parts::action(main, "DelListX"), parts::action(main, "ReFreshX"),
@@ -341,11 +344,11 @@ TEST_F(FinderTest, ALoadStopsCleanlyWhenTheListBecameShorter) {
     ASSERT_EQ(main->listView()->model()->entries().size(), 20);
     // Something outside the refused commands removes lines while the reload runs.
     platform::setProcessMessagesHook([&] {
-        if (FinderF->LoadRunning && main->listView()->model()->lineCount() > 0 &&
+        if (main->listSession().loadRunning() && main->listView()->model()->lineCount() > 0 &&
             main->listView()->model()->entries().size() == 20) {
             main->DeleteLine(0);
             while (main->listView()->model()->entryCount() > 10)
-                main->listView()->model()->removeEntry(main->listView()->model()->entryCount() - 1);
+                parts::listStore(main).removeEntry(main->listView()->model()->entryCount() - 1);
         }
     });
     main->ReFreshXExecute();
@@ -361,11 +364,11 @@ TEST_F(FinderTest, AnEmptyLoadRequestDoesNotEndTheLoadThatRuns) {
     int maxProgress = 0;
     bool asked = false;
     platform::setProcessMessagesHook([&] {
-        maxProgress = std::max(maxProgress, FinderF->pBar->value());
-        if (FinderF->LoadRunning && !asked) {
+        maxProgress = std::max(maxProgress, parts::find<QProgressBar>(FinderF, "pBar")->value());
+        if (main->listSession().loadRunning() && !asked) {
             asked = true;
             FinderF->LoadDataMP3(5, 3);
-            EXPECT_TRUE(FinderF->LoadRunning);
+            EXPECT_TRUE(main->listSession().loadRunning());
             EXPECT_FALSE(main->statusPanels()->ready());
         }
     });
@@ -373,22 +376,24 @@ TEST_F(FinderTest, AnEmptyLoadRequestDoesNotEndTheLoadThatRuns) {
     platform::setProcessMessagesHook({});
     EXPECT_EQ(main->listView()->model()->lineCount(), 20);
     EXPECT_LT(maxProgress, 100); // the bar never shows 100 and ends at 0
-    EXPECT_EQ(FinderF->pBar->value(), 0);
+    EXPECT_EQ(parts::find<QProgressBar>(FinderF, "pBar")->value(), 0);
     expectIdle();
 }
 
 TEST_F(FinderTest, AnUpdateDisplayDuringALoadLeavesNoLoadRunning) {
     makeTree(2, 10);
     bool shown = false;
+    bool escPressed = false;
     platform::setProcessMessagesHook([&] {
-        if (FinderF->LoadRunning && !shown) {
-            shown = true;
-            FinderF->StartUpdate();
+        if (main->listSession().noticeRunning() && !escPressed) {
+            escPressed = true;
             QTest::keyClick(FinderF, Qt::Key_Escape); // refused while the update shows
-            EXPECT_TRUE(FinderF->UpdateMode);
-            FinderF->UpdateProgress(main->listView()->model()->entries()[0], 50);
-            FinderF->StopUpdate();
-            EXPECT_TRUE(FinderF->LoadRunning);
+            EXPECT_TRUE(main->listSession().noticeRunning());
+        } else if (main->listSession().loadRunning() && !shown) {
+            shown = true;
+            // A notice arrives while the load runs, with its update display.
+            main->UpdateFiles(main->listView()->model()->entries()[0] + u"\r\n"_s, QString());
+            EXPECT_TRUE(main->listSession().loadRunning());
         }
     });
     search(music(u"Tree/"_s));
@@ -407,7 +412,7 @@ TEST_F(FinderTest, ClosingTheMainWindowDuringASearchStopsItThenCloses) {
     int folders = 0;
     bool refusedAtOnce = false;
     platform::setProcessMessagesHook([&] {
-        if (FinderF->scan->SearchInProgress() && ++folders == 5) {
+        if (main->listSession().scanning() && ++folders == 5) {
             refusedAtOnce = !main->close();
             EXPECT_TRUE(main->isVisible());
         }

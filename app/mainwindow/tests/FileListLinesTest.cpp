@@ -68,7 +68,7 @@ protected:
             tagfiles::writeTag1(path, tag1);
         if (withTag2)
             tagfiles::writeTag2(path, tag2);
-        window->listView()->model()->appendEntries({path});
+        parts::listStore(window).appendEntries({path});
         return path;
     }
 
@@ -102,7 +102,7 @@ TEST_F(FileListLinesTest, EveryTagCombinationGivesItsCellsAndPicture) {
     const QString only2 = file("v2.mp3", false, true);
     const QString both = file("both.mp3", true, true);
     for (int i = 0; i < 4; ++i)
-        ASSERT_TRUE(window->LoadTag(i)) << i;
+        ASSERT_TRUE(window->listSession().loadLine(i)) << i;
     const FileListModel* model = window->listView()->model();
     ASSERT_EQ(model->lineCount(), 4);
 
@@ -157,7 +157,7 @@ TEST_F(FileListLinesTest, EveryTagCombinationGivesItsCellsAndPicture) {
 TEST_F(FileListLinesTest, DoubleTagChoiceOfTheSettingsPicksTheShownTag) {
     file("both.mp3", true, true);
     chooseDoubleTag(1);
-    ASSERT_TRUE(window->LoadTag(0));
+    ASSERT_TRUE(window->listSession().loadLine(0));
     EXPECT_EQ(cell(0, "Názov skladby"), QStringLiteral("Title v2"));
     EXPECT_EQ(cell(0, "Autor"), QStringLiteral("Composer v2"));
     EXPECT_EQ(window->listView()->model()->imageIndex(0), 3);
@@ -171,12 +171,12 @@ TEST_F(FileListLinesTest, FirstColumnTakesTheCaptionOfItsKind) {
     file("v2.mp3", false, true);
     const QString none = file("none.mp3", false, false);
     putFirst(2); // "Interpret"
-    ASSERT_TRUE(window->LoadTag(0));
+    ASSERT_TRUE(window->listSession().loadLine(0));
     EXPECT_EQ(window->listView()->model()->cellText(0, 0), QStringLiteral("Artist v2"));
-    ASSERT_TRUE(window->LoadTag(1));
+    ASSERT_TRUE(window->listSession().loadLine(1));
     EXPECT_EQ(window->listView()->model()->cellText(1, 0), kNoDescription);
     putFirst(14); // "Názov súboru": a file without tags shows its path
-    ASSERT_TRUE(window->LoadTag(1));
+    ASSERT_TRUE(window->listSession().loadLine(1));
     EXPECT_EQ(window->listView()->model()->cellText(0, 0), none);
     EXPECT_EQ(cell(0, "Interpret"), QString());
     EXPECT_EQ(cell(0, "Názov skladby"), QString());
@@ -184,7 +184,7 @@ TEST_F(FileListLinesTest, FirstColumnTakesTheCaptionOfItsKind) {
 
 TEST_F(FileListLinesTest, FilesWithoutALineKeepTheirPathInFilelist) {
     file("good.mp3", true, false);
-    window->listView()->model()->appendEntries(
+    parts::listStore(window).appendEntries(
         {folder.path("music/missing.mp3"), folder.path("music")});
     const QString gone = file("gone.mp3", false, true);
     QFile::remove(gone);
@@ -193,10 +193,10 @@ TEST_F(FileListLinesTest, FilesWithoutALineKeepTheirPathInFilelist) {
     EXPECT_EQ(window->listView()->model()->entries().size(), 4);
     EXPECT_EQ(window->statusPanels()->panelText(2), QStringLiteral("Počet súborov: 4"));
     EXPECT_EQ(window->statusPanels()->panelText(3), QStringLiteral("Počet načítaných súborov: 1"));
-    EXPECT_FALSE(window->LoadTag(3));
-    EXPECT_FALSE(window->LoadTag(17));
-    window->listView()->model()->appendEntries({folder.path("music/also-missing.mp3")});
-    EXPECT_FALSE(window->LoadTag(4));
+    EXPECT_FALSE(window->listSession().loadLine(3));
+    EXPECT_FALSE(window->listSession().loadLine(17));
+    parts::listStore(window).appendEntries({folder.path("music/also-missing.mp3")});
+    EXPECT_FALSE(window->listSession().loadLine(4));
     EXPECT_EQ(window->statusPanels()->panelText(2), QStringLiteral("Počet súborov: 5"));
     EXPECT_TRUE(window->statusPanels()->ready());
 }
@@ -204,7 +204,7 @@ TEST_F(FileListLinesTest, FilesWithoutALineKeepTheirPathInFilelist) {
 TEST_F(FileListLinesTest, ALineEntersTheListOnlyWhenComplete) {
     file("a.mp3", true, true);
     file("b.mp3", false, false);
-    FileListModel* model = window->listView()->model();
+    const FileListModel* model = window->listView()->model();
     int checked = 0;
     // A bulk load may announce several lines at once; each must be complete by then.
     QObject::connect(model, &QAbstractItemModel::rowsInserted, window,
@@ -275,15 +275,15 @@ TEST_F(FileListLinesTest, GetFilePosComparesPathsExactly) {
     const QString a = file("Song.mp3", true, false);
     const QString b = file("song.mp3", false, true); // another file on this system
     const QString c = file("other.mp3", false, false);
-    ASSERT_TRUE(window->LoadTag(1));
-    ASSERT_TRUE(window->LoadTag(0));
+    ASSERT_TRUE(window->listSession().loadLine(1));
+    ASSERT_TRUE(window->listSession().loadLine(0));
     EXPECT_EQ(window->GetFilePos(a), 1);
     EXPECT_EQ(window->GetFilePos(b), 0);
     EXPECT_EQ(window->GetFilePos(c), -1); // listed, but without a line
     EXPECT_EQ(window->GetFilePos(folder.path("music/SONG.MP3")), -1);
     // A path listed twice: the entry with a line is found.
-    window->listView()->model()->appendEntries({c});
-    ASSERT_TRUE(window->LoadTag(3));
+    parts::listStore(window).appendEntries({c});
+    ASSERT_TRUE(window->listSession().loadLine(3));
     EXPECT_EQ(window->GetFilePos(c), 2);
 }
 
@@ -344,7 +344,7 @@ TEST_F(FileListLinesTest, SelectedLineFollowsItsFile) {
     EXPECT_EQ(window->GetFilename(SelectedLine), shown);
 
     // Re-sorting (reversed) keeps it on the same file.
-    list->model()->sortLines([&](int x, int y) {
+    parts::listStore(window).sortLines([&](int x, int y) {
         return QString::compare(list->model()->cellText(y, 13), list->model()->cellText(x, 13));
     });
     EXPECT_EQ(window->GetFilename(SelectedLine), shown);
@@ -391,7 +391,7 @@ TEST_F(FileListLinesTest, CommandsAndCountsFollowLinesAndSelection) {
     EXPECT_TRUE(parts::action(window, "CopyFLX")->isEnabled());
     EXPECT_EQ(window->statusPanels()->panelText(4), QStringLiteral("Počet vybratých súborov: 2"));
 
-    window->listView()->model()->clearList();
+    parts::listStore(window).clearList();
     EXPECT_FALSE(parts::action(window, "DelListX")->isEnabled());
     EXPECT_EQ(window->statusPanels()->panelText(2), QStringLiteral("Počet súborov: 0"));
     EXPECT_EQ(SelectedLine, -1);

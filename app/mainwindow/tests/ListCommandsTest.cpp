@@ -2,7 +2,6 @@
 // emptying and reloading, the view styles, and the settings dialog's rebuild of the columns.
 #include "config/ColumnEditorList.h"
 #include "config/TConfigF.h"
-#include "finder/TFinderF.h"
 #include "list/DisplayText.h"
 #include "list/FieldTable.h"
 #include "mainwindow/StatusPanels.h"
@@ -154,7 +153,7 @@ TEST_F(ListCommandsTest, F4ReadsEveryFileAgainInFilelistOrder) {
     tagfiles::writeTag2(main->listView()->model()->entries()[0], tag);
     press(Qt::Key_F4);
     EXPECT_EQ(titles(), (QStringList{u"Nové"_s, u"Alfa"_s, u"Čaj"_s, u"beta"_s, u"Cena"_s}));
-    EXPECT_FALSE(FinderF->Busy());
+    EXPECT_FALSE(main->listSession().busy());
     expectConsistentList();
 }
 
@@ -192,8 +191,9 @@ TEST_F(ListCommandsTest, EachViewStyleCarriesItsCheckMark) {
 
 TEST_F(ListCommandsTest, HidingAColumnInTheSettingsRebuildsAndReloadsTheList) {
     bool loadShown = false;
-    QObject::connect(FinderF, &TFinderF::busyChanged,
-                     [&](bool busy) { loadShown = loadShown || (busy && FinderF->LoadRunning); });
+    ListSession* list = &main->listSession();
+    QObject::connect(list, &ListSession::busyChanged,
+                     [&](bool busy) { loadShown = loadShown || (busy && list->loadRunning()); });
     QTimer::singleShot(0, ConfigF, [] {
         parts::find<QListWidget>(ConfigF, "TagCfg")
             ->item(1)

@@ -285,8 +285,8 @@ TEST_F(MainWindowTest, ListFontComesBackFromTheSettingsFile) {
 
 TEST_F(MainWindowTest, EveryViewStyleShowsTheSameLines) {
     TF1* window = folder.start();
-    window->listView()->model()->addLine(
-        {"a", "", "", "", "", "", "", "", "", "", "", "", "", "", "0"}, 1);
+    parts::listStore(window).addLine({"a", "", "", "", "", "", "", "", "", "", "", "", "", "", "0"},
+                                     1);
     const std::pair<QAction*, FileListView::TViewStyle> styles[] = {
         {parts::action(window, "IconX"), FileListView::vsIcon},
         {parts::action(window, "SmallIconX"), FileListView::vsSmallIcon},

@@ -134,7 +134,7 @@ TEST_F(UpdateFilesTest, EachKindOfLineDoesItsChange) {
         expectConsistentList();
         EXPECT_TRUE(main->statusPanels()->ready());
         EXPECT_FALSE(FinderF->isVisible());
-        EXPECT_FALSE(FinderF->Busy());
+        EXPECT_FALSE(main->listSession().busy());
         // Put back the files a case removed.
         for (int i = 0; i < 5; ++i) {
             if (!QFile::exists(file(i)))
@@ -194,8 +194,9 @@ TEST_F(UpdateFilesTest, EveryLineEndStyleSplitsTheLists) {
 TEST_F(UpdateFilesTest, ProgressRunsToAHundredOnTheUpdatePageAndTheWindowEndsReady) {
     QList<int> percents;
     platform::setProcessMessagesHook([&] {
-        if (FinderF->UpdateMode && FinderF->nbook->currentIndex() == 2)
-            percents << FinderF->UpdateBar->value();
+        if (main->listSession().noticeRunning() &&
+            parts::find<QStackedWidget>(FinderF, "nbook")->currentIndex() == 2)
+            percents << parts::find<QProgressBar>(FinderF, "UpdateBar")->value();
     });
     notify(file(0) + "\r\n" + file(1) + "\r\n" + file(2) + "\r\n", QString());
     platform::setProcessMessagesHook({});

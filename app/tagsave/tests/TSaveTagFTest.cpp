@@ -176,10 +176,10 @@ TEST_F(SaveTag, AllSelectedFilesGetTheTickedFieldsAndTheBarCountsThem) {
     QList<int> bar;
     QString summary;
     whenSaveDialogShows([&](TSaveTagF* dialog) {
-        summary = dialog->Memo1->toPlainText();
-        QObject::connect(dialog->pbar, &QProgressBar::valueChanged,
+        summary = parts::find<QPlainTextEdit>(dialog, "Memo1")->toPlainText();
+        QObject::connect(parts::find<QProgressBar>(dialog, "pbar"), &QProgressBar::valueChanged,
                          [&](int value) { bar.append(value); });
-        QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(parts::find<QPushButton>(dialog, "BitBtn1"), Qt::LeftButton);
     });
     pressSave();
 
@@ -206,8 +206,8 @@ TEST_F(SaveTag, WithoutTheAllFilesOptionOnlyThePanelsFileIsWritten) {
     selectLines({lineOf(shown), lineOf(also)});
     typeInto(0, TagField::Title, "Iba tento");
     whenSaveDialogShows([](TSaveTagF* dialog) {
-        QTest::mouseClick(dialog->AllFiles, Qt::LeftButton);
-        QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(parts::find<QCheckBox>(dialog, "AllFiles"), Qt::LeftButton);
+        QTest::mouseClick(parts::find<QPushButton>(dialog, "BitBtn1"), Qt::LeftButton);
     });
     pressSave();
     EXPECT_EQ(text(readTag1(shown).Title), "Iba tento");
@@ -230,8 +230,8 @@ TEST_F(SaveTag, AFileWithoutTheTagGetsOneOnlyWithTheCreateOption) {
             typeInto(page, TagField::Title, "Nový");
             whenSaveDialogShows([create](TSaveTagF* dialog) {
                 if (!create)
-                    QTest::mouseClick(dialog->AutoTag, Qt::LeftButton);
-                QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
+                    QTest::mouseClick(parts::find<QCheckBox>(dialog, "AutoTag"), Qt::LeftButton);
+                QTest::mouseClick(parts::find<QPushButton>(dialog, "BitBtn1"), Qt::LeftButton);
             });
             pressSave();
             TTagStatus status = tsOk;
@@ -415,7 +415,7 @@ TEST_F(SaveTag, CancelFinishesTheFileInHandAndWritesNoOther) {
     // The job processes pending messages before each ID3v1 write: Cancel is seen there.
     platform::setProcessMessagesHook([] {
         if (SaveTagF && SaveTagF->isVisible())
-            QTest::mouseClick(SaveTagF->BitBtn2, Qt::LeftButton);
+            QTest::mouseClick(parts::find<QPushButton>(SaveTagF, "BitBtn2"), Qt::LeftButton);
     });
     pressSave();
     platform::setProcessMessagesHook({});
@@ -440,9 +440,9 @@ TEST_F(SaveTag, SelectedFilesThatAllVanishedEndTheJobCleanly) {
         ASSERT_TRUE(QFile::remove(path));
     int finalBar = -1;
     whenSaveDialogShows([&](TSaveTagF* dialog) {
-        QObject::connect(dialog->pbar, &QProgressBar::valueChanged,
+        QObject::connect(parts::find<QProgressBar>(dialog, "pbar"), &QProgressBar::valueChanged,
                          [&](int value) { finalBar = value; });
-        QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(parts::find<QPushButton>(dialog, "BitBtn1"), Qt::LeftButton);
     });
     pressSave();
     EXPECT_EQ(F1->listView()->model()->lineCount(), 1);
@@ -559,8 +559,8 @@ TEST_F(SaveTag, TheSummaryListsEveryTickedFieldAndCancelWritesNothing) {
         parts::find<QAction>(TagF, "CheckX")->trigger();
         QString summary;
         whenSaveDialogShows([&summary](TSaveTagF* dialog) {
-            summary = dialog->Memo1->toPlainText();
-            QTest::mouseClick(dialog->BitBtn2, Qt::LeftButton);
+            summary = parts::find<QPlainTextEdit>(dialog, "Memo1")->toPlainText();
+            QTest::mouseClick(parts::find<QPushButton>(dialog, "BitBtn2"), Qt::LeftButton);
         });
         pressSave();
         EXPECT_EQ(summary, c.summary) << c.page;

@@ -1,4 +1,4 @@
-#include "filecommands/FileRename.h"
+#include "list/FileRename.h"
 
 QString RenamedPath(const QString& path, const QString& name) {
     for (const QChar refused : {QChar(u'/'), QChar(u'\0'), QChar(u'\r'), QChar(u'\n')}) {

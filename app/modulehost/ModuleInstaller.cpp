@@ -1,6 +1,6 @@
-#include "modules/ModuleInstaller.h"
+#include "modulehost/ModuleInstaller.h"
 
-#include "modules/ModuleLibrary.h"
+#include "modulehost/ModuleLibrary.h"
 
 #include "Bstr.h"
 #include "Records.h"

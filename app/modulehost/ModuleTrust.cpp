@@ -1,4 +1,4 @@
-#include "modules/ModuleTrust.h"
+#include "modulehost/ModuleTrust.h"
 
 #include <QDir>
 #include <QFile>

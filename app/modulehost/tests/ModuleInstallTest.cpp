@@ -2,11 +2,11 @@
 // modules, the trust rule, and running an operation.
 #include "ModuleTestSupport.h"
 
-#include "modules/ModuleHost.h"
-#include "modules/ModuleInstaller.h"
-#include "modules/ModuleLibrary.h"
-#include "modules/ModuleTable.h"
-#include "modules/ModuleTrust.h"
+#include "modulehost/ModuleHost.h"
+#include "modulehost/ModuleInstaller.h"
+#include "modulehost/ModuleLibrary.h"
+#include "modulehost/ModuleTable.h"
+#include "modulehost/ModuleTrust.h"
 
 #include "dnarray/DnArray.h"
 

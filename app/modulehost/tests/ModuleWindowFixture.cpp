@@ -19,7 +19,13 @@ QString ModuleWindowFixture::moduleFile(const QString& variant) const {
 void ModuleWindowFixture::startManager(const QStringList& variants) {
     for (const QString& variant : variants)
         moduletest::place(moduletest::builtModule(variant), moduleFile(variant));
-    new TToolsF(main);
+    createManager();
+}
+
+void ModuleWindowFixture::createManager() {
+    host = std::make_unique<ModuleHost>(*main->moduleTable());
+    main->SetModuleHost(host.get());
+    new TToolsF(main, *host);
 }
 
 QList<QAction*> ModuleWindowFixture::menuItems() const {
@@ -35,8 +41,8 @@ QList<QAction*> ModuleWindowFixture::buttons() const {
 }
 
 void ModuleWindowFixture::listAndSelect(const QStringList& paths, const QList<int>& selected) {
-    main->listView()->model()->clearList();
-    main->listView()->model()->appendEntries(paths);
+    parts::listStore(main).clearList();
+    parts::listStore(main).appendEntries(paths);
     main->LoadLines(0, int(paths.size()) - 1);
     main->listView()->clearSelection();
     for (int line : selected)

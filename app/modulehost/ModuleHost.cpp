@@ -1,7 +1,7 @@
-#include "modules/ModuleHost.h"
+#include "modulehost/ModuleHost.h"
 
-#include "modules/ModuleLibrary.h"
-#include "modules/ModuleTable.h"
+#include "modulehost/ModuleLibrary.h"
+#include "modulehost/ModuleTable.h"
 
 #include "Bstr.h"
 #include "CaughtException.h"

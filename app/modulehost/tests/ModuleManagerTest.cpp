@@ -3,10 +3,11 @@
 #include "ModuleWindowFixture.h"
 #include "testsupport/MainWindowParts.h"
 #include "testsupport/ProgramFolder.h"
+#include "testsupport/WindowParts.h"
 
 #include "mainwindow/TF1.h"
+#include "modulehost/ModuleTable.h"
 #include "modulemanager/TToolsF.h"
-#include "modules/ModuleTable.h"
 #include "state/MainState.h"
 
 #include "Registry.h"
@@ -32,12 +33,29 @@ using moduletest::rows;
 
 namespace {
 
+// The manager window's parts as a user's test reaches them.
+struct ManagerWindow {
+    explicit ManagerWindow(TToolsF* shown) : window(shown) {}
+    void close() { window->close(); }
+
+    TToolsF* window;
+    QTreeWidget* fileview = parts::find<QTreeWidget>(window, "fileview");
+    QTreeWidget* modulsview = parts::find<QTreeWidget>(window, "modulsview");
+    QLabel* FileProblem = parts::find<QLabel>(window, "FileProblem");
+    QPushButton* AddBtn = parts::find<QPushButton>(window, "AddBtn");
+    QPushButton* DelBtn = parts::find<QPushButton>(window, "DelBtn");
+    QPushButton* BitBtn3 = parts::find<QPushButton>(window, "BitBtn3");
+    QPushButton* CancelBtn = parts::find<QPushButton>(window, "CancelBtn");
+};
+
 class ModuleManager : public ModuleWindowFixture {
 protected:
     // Opens the manager with its action and acts in it; the act closes it.
-    void withManager(std::function<void(TToolsF*)> act) {
-        script.on(QStringLiteral("ToolsF"),
-                  [act](QWidget* window) { act(static_cast<TToolsF*>(window)); });
+    void withManager(std::function<void(ManagerWindow*)> act) {
+        script.on(QStringLiteral("ToolsF"), [act](QWidget* window) {
+            ManagerWindow manager(static_cast<TToolsF*>(window));
+            act(&manager);
+        });
         parts::action(main, "ToolsX")->trigger();
         EXPECT_TRUE(script.finished()) << script.pending().join(QLatin1Char(' ')).toStdString();
         EXPECT_FALSE(ToolsF->isVisible());
@@ -107,7 +125,7 @@ TEST_F(ModuleManager, TheListsShowTheTableAndSelectingAFileChangesNoFlag) {
     table.setEnabled(4, false);
     const QList<QStringList> before = rows(*main->moduleTable());
 
-    withManager([&](TToolsF* manager) {
+    withManager([&](ManagerWindow* manager) {
         EXPECT_EQ(
             texts(manager->fileview),
             (QList<QStringList>{{TToolsF::AllFiles, "", ""}, fileInfo("ab"), fileInfo("noicon")}));
@@ -118,8 +136,8 @@ TEST_F(ModuleManager, TheListsShowTheTableAndSelectingAFileChangesNoFlag) {
                   (QList<QStringList>{{"A&lfa <b>tučne</b>", "1.0", "Prvý nástroj", "0"},
                                       {"Beta", "2.0", "Druhý nástroj s nulou", "1"}}));
         EXPECT_EQ(ticks(manager->modulsview), (QList<bool>{true, true}));
-        EXPECT_EQ(manager->ModulsImg.count(), 2);
-        const QImage icon = manager->ModulsImg.icon(0).pixmap(16, 16).toImage();
+        EXPECT_EQ(manager->window->operationIcons().count(), 2);
+        const QImage icon = manager->window->operationIcons().icon(0).pixmap(16, 16).toImage();
         EXPECT_EQ(icon.pixelColor(0, 0), QColor(Qt::white));
         EXPECT_EQ(icon.pixelColor(5, 5), QColor(220, 0, 0));
 
@@ -147,16 +165,17 @@ TEST_F(ModuleManager, ATickChangesItsRowAndTheWayOutDecidesWhatStays) {
     startManager({QStringLiteral("ab")});
     struct Case {
         const char* name;
-        std::function<void(TToolsF*)> leave;
+        std::function<void(ManagerWindow*)> leave;
         const char* inMemory;
         const char* inFile;
     };
     const Case cases[] = {
-        {"OK", [](TToolsF* m) { QTest::mouseClick(m->BitBtn3, Qt::LeftButton); }, "0", "0"},
-        {"Enter", [](TToolsF* m) { QTest::keyClick(m->fileview, Qt::Key_Return); }, "0", "0"},
-        {"Zrušiť", [](TToolsF* m) { QTest::mouseClick(m->CancelBtn, Qt::LeftButton); }, "1", "1"},
-        {"Esc", [](TToolsF* m) { QTest::keyClick(m->modulsview, Qt::Key_Escape); }, "1", "1"},
-        {"close box", [](TToolsF* m) { m->close(); }, "0", "1"},
+        {"OK", [](ManagerWindow* m) { QTest::mouseClick(m->BitBtn3, Qt::LeftButton); }, "0", "0"},
+        {"Enter", [](ManagerWindow* m) { QTest::keyClick(m->fileview, Qt::Key_Return); }, "0", "0"},
+        {"Zrušiť", [](ManagerWindow* m) { QTest::mouseClick(m->CancelBtn, Qt::LeftButton); }, "1",
+         "1"},
+        {"Esc", [](ManagerWindow* m) { QTest::keyClick(m->modulsview, Qt::Key_Escape); }, "1", "1"},
+        {"close box", [](ManagerWindow* m) { m->close(); }, "0", "1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,7 +184,7 @@ TEST_F(ModuleManager, ATickChangesItsRowAndTheWayOutDecidesWhatStays) {
         main->moduleTable()->SaveTable();
         main->MenuTool();
         const QList<QStringList> before = rows(*main->moduleTable());
-        withManager([&](TToolsF* manager) {
+        withManager([&](ManagerWindow* manager) {
             click(manager->fileview, item(manager->fileview, moduleFile(QStringLiteral("ab"))));
             toggle(manager->modulsview, manager->modulsview->topLevelItem(0));
             QList<QStringList> expected = before;
@@ -231,7 +250,7 @@ TEST_F(ModuleManager, RemovingAsksFirstAndDeletesAModuleFileOnlyAfterTheWarning)
         ToolsF->UpdateModuls({outside});
         program->boxes.clear();
         const QString itemFile = c.item == all ? inFolder : c.item;
-        withManager([&](TToolsF* manager) {
+        withManager([&](ManagerWindow* manager) {
             click(manager->fileview, item(manager->fileview, c.item));
             for (int answer : c.answers)
                 program->boxes.answer({answer});
@@ -264,7 +283,7 @@ TEST_F(ModuleManager, RemovingAsksFirstAndDeletesAModuleFileOnlyAfterTheWarning)
 TEST_F(ModuleManager, CancelAfterRemovingBringsTheRowsBack) {
     startManager({QStringLiteral("ab")});
     listAndSelect({addMp3(QStringLiteral("a.mp3"))}, {0});
-    withManager([&](TToolsF* manager) {
+    withManager([&](ManagerWindow* manager) {
         click(manager->fileview, item(manager->fileview, moduleFile(QStringLiteral("ab"))));
         program->boxes.answer({platform::IDYES, platform::IDYES});
         QTest::mouseClick(manager->DelBtn, Qt::LeftButton);
@@ -309,7 +328,7 @@ TEST_F(ModuleManager, AddingInstallsTheChosenFileAndKeepsItsFolder) {
             QTest::keyClick(name, Qt::Key_Return);
         });
     };
-    withManager([&](TToolsF* manager) {
+    withManager([&](ManagerWindow* manager) {
         choose(added);
         QTest::mouseClick(manager->AddBtn, Qt::LeftButton);
         EXPECT_EQ(texts(manager->fileview),
@@ -344,7 +363,7 @@ TEST_F(ModuleManager, FilesThatAreNotLoadedSayWhy) {
     parts::action(main, "RefreshMelX")->trigger();
     EXPECT_EQ(main->moduleTable()->Lines(), 2u);
     const QString writable = QStringLiteral("do súboru môžu zapisovať aj iní používatelia");
-    withManager([&](TToolsF* manager) {
+    withManager([&](ManagerWindow* manager) {
         EXPECT_EQ(manager->fileview->topLevelItemCount(), 4);
         click(manager->fileview, item(manager->fileview, moduleFile(QStringLiteral("ab"))));
         EXPECT_TRUE(manager->FileProblem->text().contains(writable));
@@ -365,11 +384,11 @@ TEST_F(ModuleManager, FilesThatAreNotLoadedSayWhy) {
 TEST_F(ModuleManager, AnEmptyTableListsNoFileAndIsSavedByTheInstallation) {
     startManager({});
     EXPECT_EQ(savedRows(), QList<QStringList>{});
-    withManager([&](TToolsF* manager) {
+    withManager([&](ManagerWindow* manager) {
         EXPECT_EQ(manager->fileview->topLevelItemCount(), 0);
-        EXPECT_EQ(manager->windowTitle(), QStringLiteral("Pridať alebo odobrať nástroje"));
-        EXPECT_EQ(manager->size(), QSize(656, 460));
-        EXPECT_TRUE(manager->windowFlags() & Qt::WindowStaysOnTopHint);
+        EXPECT_EQ(manager->window->windowTitle(), QStringLiteral("Pridať alebo odobrať nástroje"));
+        EXPECT_EQ(manager->window->size(), QSize(656, 460));
+        EXPECT_TRUE(manager->window->windowFlags() & Qt::WindowStaysOnTopHint);
         QTest::mouseClick(manager->BitBtn3, Qt::LeftButton);
     });
 }
@@ -387,7 +406,7 @@ TEST_F(ModuleManager, FaultyModulesBesidePelloryCannotStopTheProgram) {
     EXPECT_EQ(captions,
               (QStringList{"Pomenovať súbory podľa ID3 Tag", "Zmeniť na veľké/malé písmená"}));
     EXPECT_EQ(buttons().size(), 2);
-    withManager([&](TToolsF* manager) {
+    withManager([&](ManagerWindow* manager) {
         EXPECT_EQ(manager->fileview->topLevelItemCount(), 4);
         click(manager->fileview, item(manager->fileview, moduleFile(QStringLiteral("crash"))));
         EXPECT_TRUE(manager->FileProblem->text().contains(

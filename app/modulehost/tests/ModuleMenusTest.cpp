@@ -3,8 +3,8 @@
 #include "ModuleWindowFixture.h"
 
 #include "mainwindow/TF1.h"
+#include "modulehost/ModuleTable.h"
 #include "modulemanager/TToolsF.h"
-#include "modules/ModuleTable.h"
 #include "state/MainState.h"
 #include "state/Pictures.h"
 
@@ -185,7 +185,7 @@ TEST_F(ModuleMenus, AMissingExportAndAThrowingOperationShowTheFailureBox) {
     }
     EXPECT_FALSE(isLoaded(moduleFile(QStringLiteral("ab"))));
     EXPECT_FALSE(isLoaded(moduleFile(QStringLiteral("boom"))));
-    EXPECT_FALSE(ToolsF->Running());
+    EXPECT_FALSE(host->Running());
 
     // The program goes on: the next operation runs.
     menuItems().at(3)->trigger();

@@ -5,7 +5,6 @@
 
 #include "list/FieldTable.h"
 #include "mainwindow/TF1.h"
-#include "modulemanager/TToolsF.h"
 #include "state/MainState.h"
 
 #include "support/ModalScript.h"
@@ -42,7 +41,7 @@ protected:
         ModuleWindowFixture::SetUp();
         pellory = program->path(QStringLiteral("Moduls/pellory.mdm"));
         place(QStringLiteral(PELLORY_MODULE), pellory);
-        new TToolsF(main);
+        createManager();
         // The module shows its own boxes (the program offers it none of its own): they are
         // answered as a user would, and recorded.
         QObject::connect(&boxTimer, &QTimer::timeout, [this] {

@@ -1,6 +1,6 @@
-#include "modules/ModuleLibrary.h"
+#include "modulehost/ModuleLibrary.h"
 
-#include "modules/ModuleTrust.h"
+#include "modulehost/ModuleTrust.h"
 
 #include "ModuleInfo.h"
 

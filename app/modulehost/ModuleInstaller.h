@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modules/ModuleTable.h"
+#include "modulehost/ModuleTable.h"
 
 #include <QList>
 #include <QMap>

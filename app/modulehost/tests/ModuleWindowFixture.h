@@ -3,6 +3,10 @@
 #include "ModuleTestSupport.h"
 #include "testsupport/ListWindowFixture.h"
 
+#include "modulehost/ModuleHost.h"
+
+#include <memory>
+
 // The main window and its windows in a scratch program folder, the module manager created
 // after them as at start-up, over test modules placed in "Moduls/" first.
 class ModuleWindowFixture : public ListWindowFixture {
@@ -13,6 +17,8 @@ protected:
     QString moduleFile(const QString& variant) const;
     // Places each test module as Moduls/<variant>.mdm and creates the module manager.
     void startManager(const QStringList& variants);
+    // Makes the module host and the module manager over the main window, as the program does.
+    void createManager();
     // The module operations' items of the main menu (its module part), of the pop-up menu,
     // and the tool bar's buttons.
     QList<QAction*> menuItems() const;
@@ -22,4 +28,6 @@ protected:
     void listAndSelect(const QStringList& paths, const QList<int>& selected);
 
     moduletest::ModuleLog log;
+    // The program's module host, made by createManager.
+    std::unique_ptr<ModuleHost> host;
 };

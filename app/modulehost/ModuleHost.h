@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modules/ModuleInstaller.h"
+#include "modulehost/ModuleInstaller.h"
 
 #include <QMap>
 #include <QString>
@@ -11,8 +11,9 @@
 class DnArray;
 
 // The module host without a window: installs module files into the module table, remembers
-// why files were refused, and runs one operation of the table. The module manager window shows
-// what it knows; the main window's menus read the table.
+// why files were refused, and runs one operation of the table. The program makes one and owns
+// it (main.cpp); the main window's menus run their operations through it, the module manager
+// window shows what it knows.
 class ModuleHost {
 public:
     explicit ModuleHost(DnArray& table) : table_(table) {}

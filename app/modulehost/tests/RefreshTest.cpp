@@ -5,10 +5,8 @@
 #include "testsupport/WindowParts.h"
 
 #include "filecommands/FileCommands.h"
-#include "finder/TFinderF.h"
 #include "folder/TFolderF.h"
 #include "mainwindow/TF1.h"
-#include "modulemanager/TToolsF.h"
 #include "state/MainState.h"
 #include "testsupport/MainWindowParts.h"
 #include "testsupport/MenuLook.h"
@@ -179,17 +177,23 @@ TEST_F(Refresh, IsRefusedWhileAnOperationAJobALoadANoticeOrASearchRuns) {
     } situations[] = {
         {"a module operation",
          [&] { menuItems().at(0)->trigger(); },
-         [] { return ToolsF->Running(); },
+         [&] { return host->Running(); },
          {}},
         {"a file job", [&] { commands->CopyFileNow(music(u"dst"_s)); },
          [&] { return commands->JobRunning() && overwriteQuestion(); },
          [&] { overwriteQuestion()->findChild<QPushButton*>(u"BitBtn5"_s)->click(); }},
-        {"a load", [&] { press(Qt::Key_F4); }, [] { return FinderF->LoadRunning; }, {}},
+        {"a load",
+         [&] { press(Qt::Key_F4); },
+         [this] { return main->listSession().loadRunning(); },
+         {}},
         {"a notice",
          [&] { main->UpdateFiles(song + u"\r\n"_s, QString()); },
-         [] { return FinderF->UpdateMode; },
+         [this] { return main->listSession().noticeRunning(); },
          {}},
-        {"a search", [&] { search(music()); }, [] { return SearchRunning; }, {}},
+        {"a search",
+         [&] { search(music()); },
+         [this] { return main->listSession().searchRunning(); },
+         {}},
     };
     for (const auto& situation : situations) {
         bool refused = false;

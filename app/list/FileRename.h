@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// The rename command's new name, without a window; the rename itself is
-// sys::renameUnlessTaken.
+// The rename command's new name; the list session renames the file
+// (ListSession::renameFile).
 
 // The path a file renamed to name gets: its folder, name and ".mp3", whatever its extension
 // was. Empty when name cannot be a file's name: empty, or holding "/", a NUL (which would cut

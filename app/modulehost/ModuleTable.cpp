@@ -1,4 +1,4 @@
-#include "modules/ModuleTable.h"
+#include "modulehost/ModuleTable.h"
 
 #include "dnarray/DnArray.h"
 

@@ -1,0 +1,151 @@
+// The tag save's steps over list lines without its dialog, checked against the files on disk.
+#include "SessionFixture.h"
+
+#include "list/TagSave.h"
+
+#include "Ormlet.h"
+#include "PathBytes.h"
+
+#include <QDir>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class TagSaveTest : public SessionTest {
+protected:
+    // The dialog as a user answers it: every failed file is asked about, answered with goOn.
+    TagSave::Dialog dialog() {
+        TagSave::Dialog d;
+        d.show = [this](const QString& path) { shown << QFileInfo(path).fileName(); };
+        d.cancelled = [this] { return cancelled; };
+        d.failed = [this](const QString& path) {
+            failed << QFileInfo(path).fileName();
+            if (!goOn)
+                cancelled = true;
+        };
+        d.progress = [this](int percent) { bar << percent; };
+        return d;
+    }
+
+    static TTag1Rec readTag1(const QString& path, TTagStatus* status = nullptr) {
+        TTag1Rec record{};
+        TTag1Rec* pointer = &record;
+        const TTagStatus read = GetTAG1(platform::encodePath(path).constData(), &pointer);
+        if (status)
+            *status = read;
+        return record;
+    }
+    static QString title2(const QString& path) {
+        TTag2Rec record{};
+        TTag2Rec* pointer = &record;
+        GetTAG2(platform::encodePath(path).constData(), &pointer);
+        return tagfiles::text(record.Title);
+    }
+
+    QStringList shown, failed;
+    QList<int> bar;
+    bool cancelled = false;
+    bool goOn = true;
+};
+
+// Every selected file gets the ticked fields; its other fields stay its own, and a file without
+// the tag gets a new one only when new tags are wanted.
+TEST_F(TagSaveTest, ASaveOverASelectionWritesTheChangedFieldsIntoEachFile) {
+    const TagChanges changes{0, {{TagField::Title, u"Spoločný"_s}, {TagField::Year, u"1999"_s}}};
+    for (const bool newTags : {true, false}) {
+        SCOPED_TRACE(newTags);
+        const QString sub = u"new%1/"_s.arg(newTags);
+        const QStringList files = {song(sub + u"f0.mp3"_s, tag1Titled(u"t"_s, u"Artist 0"_s)),
+                                   song(sub + u"f1.mp3"_s, tag1Titled(u"t"_s, u"Artist 1"_s)),
+                                   song(sub + u"f2.mp3"_s)};
+        const QString rest = song(sub + u"rest.mp3"_s, tag1Titled(u"t"_s));
+        list(files + QStringList{rest});
+        const QByteArray restBefore = tagfiles::readFile(rest);
+        const QByteArray untaggedBefore = tagfiles::readFile(files[2]);
+        shown.clear();
+        bar.clear();
+
+        EXPECT_TRUE(TagSave(session, changes).run({0, 1, 2}, false, newTags, dialog()));
+
+        for (int i = 0; i < 2; ++i) {
+            const TTag1Rec tag = readTag1(files[i]);
+            EXPECT_EQ(tagfiles::text(tag.Title), u"Spoločný"_s);
+            EXPECT_EQ(tagfiles::text(tag.Year), u"1999"_s);
+            EXPECT_EQ(tagfiles::text(tag.Artist), u"Artist %1"_s.arg(i));
+            EXPECT_EQ(cell(lineOf(files[i]), TagField::Title), u"Spoločný"_s);
+        }
+        TTagStatus status = tsOk;
+        const TTag1Rec made = readTag1(files[2], &status);
+        if (newTags) {
+            EXPECT_EQ(status, tsOk);
+            EXPECT_EQ(tagfiles::text(made.Title), u"Spoločný"_s);
+            EXPECT_EQ(tagfiles::text(made.Artist), QString());
+            EXPECT_EQ(made.Genre, 12);
+            EXPECT_EQ(cell(lineOf(files[2]), TagField::Title), u"Spoločný"_s);
+        } else {
+            EXPECT_EQ(status, tsNoTag);
+            EXPECT_EQ(tagfiles::readFile(files[2]), untaggedBefore);
+        }
+        EXPECT_EQ(tagfiles::readFile(rest), restBefore);
+        EXPECT_EQ(shown, (QStringList{u"f0.mp3"_s, u"f1.mp3"_s, u"f2.mp3"_s}));
+        EXPECT_EQ(bar, (QList<int>{33, 66, 100}));
+        EXPECT_TRUE(failed.isEmpty());
+    }
+}
+
+// Which lines are read again after their file differs between the two versions and the two
+// kinds of job. Each file has no tag of the page's version and none is made, so nothing is
+// written; the other version's tag, added behind the list's back, shows whether the line was
+// read again.
+TEST_F(TagSaveTest, TheLineIsReadAgainAsTheVersionAndTheJobSay) {
+    const struct {
+        int page;
+        bool alone;
+        bool reread;
+    } cases[] = {
+        {0, false, false}, // selected lines, ID3v1: only after a write that went well
+        {0, true, true},   // the panel's line, ID3v1: always
+        {1, false, true},  // selected lines, ID3v2: always
+        {1, true, false},  // the panel's line, ID3v2: only after a write that went well
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "page " << c.page << " alone " << c.alone);
+        const QString path = song(u"r%1.mp3"_s.arg(n++));
+        list({path});
+        ASSERT_EQ(cell(0, TagField::Title), u"?!---Bez popisu---"_s);
+        if (c.page == 0)
+            tagfiles::writeTag2(path, tag2Titled(u"Iná verzia"_s));
+        else
+            tagfiles::writeTag1(path, tag1Titled(u"Iná verzia"_s));
+
+        const TagChanges changes{c.page, {{TagField::Title, u"Nový"_s}}};
+        EXPECT_FALSE(TagSave(session, changes).run({0}, c.alone, false, dialog()));
+        EXPECT_EQ(cell(0, TagField::Title), c.reread ? u"Iná verzia"_s : u"?!---Bez popisu---"_s);
+    }
+}
+
+// A file that cannot be written is asked about: Yes goes on with the next file, No stops there.
+TEST_F(TagSaveTest, AFileThatCannotBeWrittenIsAskedAboutAndNoStops) {
+    for (const bool answer : {true, false}) {
+        SCOPED_TRACE(answer);
+        const QString sub = u"answer%1/"_s.arg(answer);
+        const QString blocked = song(sub + u"blocked/x.mp3"_s, {}, tag2Titled(u"t"_s));
+        const QString fine = song(sub + u"fine/y.mp3"_s, {}, tag2Titled(u"t"_s));
+        // The rewrite's temporary file cannot be made where a folder holds its name.
+        ASSERT_TRUE(QDir(QFileInfo(blocked).path()).mkdir(u"MELVTMP.$$$"_s));
+        list({blocked, fine});
+        failed.clear();
+        cancelled = false;
+        goOn = answer;
+
+        const TagChanges changes{1, {{TagField::Title, u"Nový"_s}}};
+        EXPECT_TRUE(TagSave(session, changes).run({0, 1}, false, true, dialog()));
+        EXPECT_EQ(failed, QStringList{u"x.mp3"_s});
+        EXPECT_EQ(title2(blocked), u"t"_s);
+        EXPECT_EQ(title2(fine), answer ? u"Nový"_s : u"t"_s);
+    }
+}
+
+} // namespace

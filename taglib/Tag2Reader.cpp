@@ -287,6 +287,7 @@ void Tag2Bytes::locateFrames() {
     struct Reading {
         const uint8_t* bytes;
         size_t size;
+        bool undone;
     };
     std::vector<Reading> readings;
     for (const bool undone : {undoneFirst, !undoneFirst}) {
@@ -304,32 +305,38 @@ void Tag2Bytes::locateFrames() {
             if (std::find(std::begin(kExtendedSizes), std::end(kExtendedSizes), extended) !=
                     std::end(kExtendedSizes) &&
                 begin <= size)
-                readings.push_back({bytes + begin, size - begin});
+                readings.push_back({bytes + begin, size - begin, undone});
         }
-        readings.push_back({bytes + kTag2HeaderSize, size - kTag2HeaderSize});
+        readings.push_back({bytes + kTag2HeaderSize, size - kTag2HeaderSize, undone});
     }
 
-    // In each form of the sizes, the first reading in that order that walks cleanly; none
-    // after one that was cut off by the tag's end, since that one sized the frames as they
-    // stand, and a later one, which sizes them wrongly, can end in the rest of a frame as if
-    // in padding. Plain sizes are taken unless the synchsafe reading finds more frames: read
-    // plainly, a frame of 128 bytes or more swallows the frames after it and ends inside a
-    // later one. Then the synchsafe reading is taken where it walks exactly; where it ends at
-    // junk, that could be the rest of a frame it misread, and neither reading is taken.
+    // In each form of the sizes, the first reading in that order that walks exactly, or else
+    // the first that walks cleanly; none after one that was cut off by the tag's end, since
+    // that one sized the frames as they stand, and a later one, which sizes them wrongly, can
+    // end in the rest of a frame as if in padding. Undone frames that end in junk where the
+    // bytes as they stand end exactly would have their 0xFF 0x00 pairs changed on a guess; but
+    // an undone reading never beats one of the bytes as they stand that walks cleanly, which
+    // comes first only in a tag that was never unsynchronised. Plain sizes are taken unless the
+    // synchsafe reading finds more frames: read plainly, a frame of 128 bytes or more swallows the
+    // frames after it and ends inside a later one. Then the synchsafe reading is taken where it
+    // walks exactly; where it ends at junk, that could be the rest of a frame it misread, and
+    // neither reading is taken.
     struct Taken {
         const Reading* reading = nullptr;
         Walk walk;
     };
     const auto first = [&](SizeForm form) {
+        Taken taken;
         for (const Reading& reading : readings) {
             const Walk walk =
                 FrameWalk(reading.bytes, reading.size, form).walk([](size_t, size_t) {});
-            if (walk.clean)
-                return Taken{&reading, walk};
-            if (walk.cut)
+            if (walk.clean &&
+                (!taken.reading || (walk.exact && !(reading.undone && !taken.reading->undone))))
+                taken = Taken{&reading, walk};
+            if ((taken.reading && taken.walk.exact) || walk.cut)
                 break;
         }
-        return Taken{};
+        return taken;
     };
     const Taken plain = first(SizeForm::Plain);
     const Taken synchsafe = first(SizeForm::Synchsafe);

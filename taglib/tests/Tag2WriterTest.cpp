@@ -951,24 +951,35 @@ TEST_F(Tag2Write, TagThatWouldReadBackOtherwiseIsRefused) {
 }
 
 // A tag with the unsynchronisation flag set over frames whose sizes count the bytes as they
-// stand, and junk after the frames. Undone, a private frame's 0xFF 0x00 pairs shrink and its
-// size runs into the next frame, which is then no end of the walk: the frames are taken as
-// they stand, and the private frame keeps its bytes.
-TEST_F(Tag2Write, WrongUnsynchronisationFlagWithJunkKeepsTheFramesAsTheyStand) {
+// stand. Undone, a private frame's 0xFF 0x00 pairs shrink and its size runs into the next
+// frame: with junk after the frames, that frame is then no end of the walk; with the last frame
+// swallowed, the undone reading ends in the rest of its header as in junk, where the frames as
+// they stand end exactly. Either way the frames are taken as they stand, and the private frame
+// keeps its bytes.
+TEST_F(Tag2Write, WrongUnsynchronisationFlagKeepsTheFramesAsTheyStand) {
     const Bytes title = textFrame("TIT2", "Title");
     const Bytes priv = frame("PRIV", concat({text("owner"), {0, 0xFF, 0x00, 0xFF, 0x00, 0x12}}));
     const Bytes artist = textFrame("TPE1", "Artist");
     const Bytes comment = frame("COMM", concat({{0}, text("eng"), {0}, text("Note")}));
-    const Bytes original = concat(
-        {tag23(concat({title, priv, artist, comment, text("MP3ext V3.3.19(ansi)")}), 30, 0x80),
-         audioBytes(700)});
-    writeBytes(path, original);
-    ASSERT_EQ(getTag2(path.c_str(), tag), tsOk);
-    EXPECT_EQ(slotText(tag, kArtist), "Artist");
-    EXPECT_EQ(slotText(tag, kComment), "Note");
-    ASSERT_EQ(setTag2(path.c_str(), tag), tsOk);
-    EXPECT_EQ(savedFrames(tag), framesOf(expectedTag({title, artist, comment}, priv)));
-    EXPECT_EQ(afterSavedTag(tag), audioBytes(700));
+    struct Case {
+        const char* name;
+        Bytes frames;
+    } cases[] = {
+        {"junk after the frames",
+         concat({title, priv, artist, comment, text("MP3ext V3.3.19(ansi)")})},
+        {"the last frame behind the private one", concat({title, comment, priv, artist})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(path, concat({tag23(c.frames, 30, 0x80), audioBytes(700)}));
+        TTag2Rec read{};
+        ASSERT_EQ(getTag2(path.c_str(), read), tsOk);
+        EXPECT_EQ(slotText(read, kArtist), "Artist");
+        EXPECT_EQ(slotText(read, kComment), "Note");
+        ASSERT_EQ(setTag2(path.c_str(), read), tsOk);
+        EXPECT_EQ(savedFrames(read), framesOf(expectedTag({title, artist, comment}, priv)));
+        EXPECT_EQ(afterSavedTag(read), audioBytes(700));
+    }
 }
 
 // Unsynchronisation never leaves 0xFF before 0xE0 or more: a tag holding such a pair was

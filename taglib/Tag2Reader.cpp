@@ -260,10 +260,10 @@ void Tag2Bytes::locateFrames() {
     // unsynchronised, whatever the flag says, and its sizes count the bytes as they stand.
     bool undoneFirst = false;
     if (flags & kFlagUnsynchronisation) {
-        // One pass into a buffer of the tag's size: the undone bytes are never more.
-        undone_ = std::make_unique_for_overwrite<uint8_t[]>(end);
-        std::memcpy(undone_.get(), raw, kTag2HeaderSize);
-        size_t out = kTag2HeaderSize;
+        // One pass; the copy, into a buffer of the tag's size (the undone bytes are never
+        // more), begins at the first 0xFF 0x00 pair: a tag without one reads the same undone,
+        // and is neither copied nor walked twice.
+        size_t out = 0;
         undoneFirst = true;
         // In pieces that stay in the cache between the search and the copy.
         constexpr size_t kPiece = 64 * 1024;
@@ -271,15 +271,23 @@ void Tag2Bytes::locateFrames() {
             const size_t piece = std::min(end - in, kPiece);
             const auto* mark = static_cast<const uint8_t*>(std::memchr(raw + in, 0xFF, piece));
             const size_t run = mark ? size_t(mark - raw) + 1 - in : piece;
-            std::memcpy(undone_.get() + out, raw + in, run);
-            out += run;
+            if (undone_) {
+                std::memcpy(undone_.get() + out, raw + in, run);
+                out += run;
+            }
             in += run;
             if (!mark || in == end)
                 continue;
-            if (raw[in] == 0x00)
+            if (raw[in] == 0x00) {
+                if (!undone_) {
+                    undone_ = std::make_unique_for_overwrite<uint8_t[]>(end);
+                    std::memcpy(undone_.get(), raw, in);
+                    out = in;
+                }
                 ++in;
-            else if (raw[in] >= 0xE0)
+            } else if (raw[in] >= 0xE0) {
                 undoneFirst = false;
+            }
         }
         undoneSize_ = out;
     }

@@ -64,7 +64,8 @@ private:
     // Buffers of a tag's own size are filled without clearing them first: for a huge tag the
     // clearing cost as much as the reading.
     std::unique_ptr<uint8_t[]> heap_;
-    // The tag with its unsynchronisation undone, header included; none without the flag.
+    // The tag with its unsynchronisation undone, header included; none without the flag or
+    // without a 0xFF 0x00 pair to undo.
     std::unique_ptr<uint8_t[]> undone_;
     size_t undoneSize_ = 0;
     // The frames of a synchsafe reading with their sizes rewritten plain.

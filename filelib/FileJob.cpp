@@ -2,6 +2,7 @@
 
 #include "Paths.h"
 #include "RenameNoReplace.h"
+#include "UniqueFd.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -44,7 +45,7 @@ int errnoOf(int result) {
 FileJob::FileJob(JobHost& host, TFileOpKind mode, std::vector<std::string> sources,
                  std::vector<std::string> destinations)
     : Mode(mode), Sources(std::move(sources)), Destinations(std::move(destinations)), host_(host),
-      sync_(fsyncOf), syncFs_(syncfsOf) {}
+      sync_(fsyncOf), syncFs_(syncfsOf), lockedSync_([this](int fd) { return syncFile(fd); }) {}
 
 FileJob::End FileJob::run() {
     SetProces();
@@ -89,7 +90,7 @@ void FileJob::SetProces() {
 }
 
 bool FileJob::keepPair(size_t i) {
-    UniqueFd source(::open(Sources[i].c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    sys::UniqueFd source(::open(Sources[i].c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     struct stat st {};
     if (!source || ::fstat(source.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
@@ -122,7 +123,7 @@ FileJob::End FileJob::copy() {
     }
     if (Mode == foMove) {
         // What was copied before the job ended is still moved, once it is on the disk.
-        if (settleBatch() == Step::Failed)
+        if (settleBatch() == Step::Failed || collectSync() == Step::Failed)
             end = End::Failed;
         report(movedFrom_, movedTo_);
     }
@@ -292,7 +293,7 @@ FileJob::Step FileJob::moveByRename(size_t i, bool& replace, bool& otherFileSyst
 FileJob::Step FileJob::copyThrough(size_t i, bool replace) {
     const std::string& source = Sources[i];
     const std::string& target = Destinations[i];
-    UniqueFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    sys::UniqueFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     struct stat st {};
     if (!in || ::fstat(in.get(), &st) != 0)
         return fail(i, reasonOf(errno));
@@ -358,11 +359,13 @@ FileJob::Step FileJob::copyThrough(size_t i, bool replace) {
         if (n == 0)
             break;
     }
-    if (const int error = out->finish(st.st_mode & 0777, sync_))
+    // A moved file keeps its extended attributes and ACL, as with mv; a copy, as with cp, not.
+    if (const int error =
+            out->finish(st.st_mode & 0777, lockedSync_, Mode == foMove ? in.get() : -1))
         return fail(i, reasonOf(error));
 
     const Placing placing =
-        placeTarget(i, replace, [&](bool over) { return out->place(over, sync_); });
+        placeTarget(i, replace, [&](bool over) { return out->place(over, lockedSync_); });
     if (placing.otherwise) {
         Done -= copied;
         return stepFor(*placing.otherwise, i);
@@ -377,80 +380,122 @@ FileJob::Step FileJob::copyThrough(size_t i, bool replace) {
     batchSize_ += Sizes[i];
     if (batch_.size() >= batchFiles_ || batchSize_ >= batchBytes_)
         return settleBatch();
+    // A sync that has ended meanwhile lets its sources go now.
+    if (syncing_ &&
+        syncing_->outcome.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        return collectSync();
     return Step::Next;
 }
 
 FileJob::Step FileJob::settleBatch() {
-    const std::vector<Pending> batch = std::move(batch_);
+    if (collectSync() == Step::Failed)
+        return Step::Failed;
+    return startSync();
+}
+
+FileJob::Step FileJob::collectSync() {
+    if (finishSync() == Step::Next)
+        return Step::Next;
+    // The job stops there; what it copied since is no move either.
+    dropTargets(batch_);
+    batch_.clear();
+    batchSize_ = 0;
+    return Step::Failed;
+}
+
+void FileJob::dropTargets(const std::vector<Pending>& batch) {
+    // Until a batch is on the disk its targets are not the files' only copies: those still
+    // the job's files go again, and every source of the batch stays.
+    for (const Pending& pending : batch)
+        if (sys::idOf(Destinations[pending.pair]) == pending.target)
+            ::unlink(Destinations[pending.pair].c_str());
+}
+
+FileJob::Step FileJob::startSync() {
+    std::vector<Pending> batch = std::move(batch_);
     batch_.clear();
     batchSize_ = 0;
     if (batch.empty())
         return Step::Next;
-    // Until the batch is on the disk its targets are not the files' only copies: when it
-    // cannot be made durable, its targets (those still the job's files) go again and every
-    // source of the batch stays.
-    const auto dropTargets = [&] {
-        for (const Pending& pending : batch)
-            if (sys::idOf(Destinations[pending.pair]) == pending.target)
-                ::unlink(Destinations[pending.pair].c_str());
-    };
 
     // One syncfs for each file system writes the batch out at once. A FUSE file system may
     // ignore syncfs, so there each file and folder is synced too; elsewhere a sync of each
     // file after the syncfs would only make the disk flush its cache once per file.
     struct Folder {
         std::string path;
-        UniqueFd fd;
+        sys::UniqueFd fd;
         size_t firstPair;
         bool fileByFile;
+        bool syncsFileSystem;
+    };
+    struct File {
+        sys::UniqueFd fd;
+        size_t pair;
     };
     std::vector<Folder> folders;
-    std::vector<size_t> folderOf;
-    std::vector<dev_t> synced;
+    std::vector<File> files;
+    std::vector<dev_t> devices;
+    const auto failing = [&](size_t pair, const std::string& reason) {
+        dropTargets(batch);
+        return fail(pair, reason);
+    };
     for (const Pending& pending : batch) {
         const std::string path = paths::folderOf(Destinations[pending.pair]);
-        const auto known = std::find_if(folders.begin(), folders.end(),
-                                        [&](const Folder& f) { return f.path == path; });
-        if (known != folders.end()) {
-            folderOf.push_back(size_t(known - folders.begin()));
-            continue;
+        auto folder = std::find_if(folders.begin(), folders.end(),
+                                   [&](const Folder& f) { return f.path == path; });
+        if (folder == folders.end()) {
+            sys::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            struct stat st {};
+            struct statfs fs {};
+            if (!fd || ::fstat(fd.get(), &st) != 0 || ::fstatfs(fd.get(), &fs) != 0)
+                return failing(pending.pair, reasonOf(errno));
+            const bool newDevice =
+                std::find(devices.begin(), devices.end(), st.st_dev) == devices.end();
+            devices.push_back(st.st_dev);
+            folders.push_back(
+                {path, std::move(fd), pending.pair, fs.f_type == kFuseMagic, newDevice});
+            folder = folders.end() - 1;
         }
-        UniqueFd fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        const std::string& target = Destinations[pending.pair];
+        sys::UniqueFd file(::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY));
         struct stat st {};
-        struct statfs fs {};
-        if (!fd || ::fstat(fd.get(), &st) != 0 || ::fstatfs(fd.get(), &fs) != 0 ||
-            (std::find(synced.begin(), synced.end(), st.st_dev) == synced.end() &&
-             syncFs_(fd.get()) != 0)) {
-            const int error = errno;
-            dropTargets();
-            return fail(pending.pair, reasonOf(error));
-        }
-        synced.push_back(st.st_dev);
-        folderOf.push_back(folders.size());
-        folders.push_back({path, std::move(fd), pending.pair, fs.f_type == kFuseMagic});
-    }
-    for (size_t k = 0; k < batch.size(); ++k) {
-        const std::string& target = Destinations[batch[k].pair];
-        UniqueFd file(::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY));
-        struct stat st {};
-        if (!file || ::fstat(file.get(), &st) != 0 || sys::idOf(st) != batch[k].target) {
-            dropTargets();
-            return fail(batch[k].pair, kTargetChanged);
-        }
-        if (folders[folderOf[k]].fileByFile && !batch[k].synced && sync_(file.get()) != 0) {
-            const int error = errno;
-            dropTargets();
-            return fail(batch[k].pair, reasonOf(error));
-        }
-    }
-    for (const Folder& folder : folders) {
-        if (folder.fileByFile && sync_(folder.fd.get()) != 0) {
-            const int error = errno;
-            dropTargets();
-            return fail(folder.firstPair, reasonOf(error));
-        }
+        if (!file || ::fstat(file.get(), &st) != 0 || sys::idOf(st) != pending.target)
+            return failing(pending.pair, kTargetChanged);
+        if (folder->fileByFile && !pending.synced)
+            files.push_back({std::move(file), pending.pair});
     }
 
+    // The sync runs beside the copy of the next batch (on a thread where one can be had, else
+    // when it is collected); its sources go once it has ended.
+    syncing_.emplace();
+    syncing_->batch = std::move(batch);
+    syncing_->outcome =
+        std::async(std::launch::async | std::launch::deferred,
+                   [this, folders = std::move(folders), files = std::move(files)]() -> Outcome {
+                       for (const Folder& folder : folders)
+                           if (folder.syncsFileSystem && syncFileSystem(folder.fd.get()) != 0)
+                               return {errno, folder.firstPair};
+                       for (const File& file : files)
+                           if (syncFile(file.fd.get()) != 0)
+                               return {errno, file.pair};
+                       for (const Folder& folder : folders)
+                           if (folder.fileByFile && syncFile(folder.fd.get()) != 0)
+                               return {errno, folder.firstPair};
+                       return {0, 0};
+                   });
+    return Step::Next;
+}
+
+FileJob::Step FileJob::finishSync() {
+    if (!syncing_)
+        return Step::Next;
+    const Outcome outcome = syncing_->outcome.get();
+    const std::vector<Pending> batch = std::move(syncing_->batch);
+    syncing_.reset();
+    if (outcome.error != 0) {
+        dropTargets(batch);
+        return fail(outcome.pair, reasonOf(outcome.error));
+    }
     // The source goes only when it is still the file that was copied.
     for (const Pending& pending : batch) {
         const std::string& source = Sources[pending.pair];
@@ -466,6 +511,16 @@ FileJob::Step FileJob::settleBatch() {
         movedTo_.push_back(target);
     }
     return Step::Next;
+}
+
+int FileJob::syncFile(int fd) {
+    const std::lock_guard<std::mutex> lock(syncLock_);
+    return sync_(fd);
+}
+
+int FileJob::syncFileSystem(int fd) {
+    const std::lock_guard<std::mutex> lock(syncLock_);
+    return syncFs_(fd);
 }
 
 FileJob::Step FileJob::skip(size_t i) {

@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <future>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -131,17 +133,42 @@ private:
     Step skip(size_t i);
     Step fail(size_t i, const std::string& reason);
     Step failWith(const std::string& text);
-    // Syncs the pending targets, then erases their sources.
+    // Starts the sync of the batch, once the sync before it has ended and erased its sources.
     Step settleBatch();
+    // finishSync; when the sync failed, the targets of the batch copied since go too.
+    Step collectSync();
+    // Removes a batch's targets that are still the job's files, when it cannot be moved.
+    void dropTargets(const std::vector<Pending>& batch);
+    // Starts syncing the batch's targets on a thread of its own.
+    Step startSync();
+    // Waits for the running sync, then erases its batch's sources.
+    Step finishSync();
+    // The hooks, one call at a time: the sync of a batch runs beside the job's own syncs.
+    int syncFile(int fd);
+    int syncFileSystem(int fd);
     void report(const std::vector<std::string>& files, const std::vector<std::string>& newNames);
     void progress();
     // A message is due: the pace's interval has passed since the last one.
     bool messageDue() const;
     const Made* produced(const sys::FileId& id) const;
 
+    // How a batch's sync ended: 0 or an errno value, and the pair it failed at.
+    struct Outcome {
+        int error;
+        size_t pair;
+    };
+    struct Syncing {
+        std::vector<Pending> batch;
+        std::future<Outcome> outcome;
+    };
+
     JobHost& host_;
     TargetWriter::Sync sync_;
     TargetWriter::Sync syncFs_;
+    std::mutex syncLock_;
+    const TargetWriter::Sync lockedSync_;
+    // The batch whose sync runs while the next one is copied.
+    std::optional<Syncing> syncing_;
     bool prepared_ = false;
     // Per kept pair: the source as it was met, to see that what is erased is still it.
     std::vector<sys::FileId> sourceIds_;

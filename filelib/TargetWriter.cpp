@@ -1,12 +1,13 @@
 #include "TargetWriter.h"
 
+#include "ExtendedAttributes.h"
 #include "Paths.h"
 #include "RenameNoReplace.h"
+#include "TempFile.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,13 +16,8 @@ namespace brackwel {
 namespace {
 
 // Hidden, and not a song name, so that no list picks it up while it is being written.
-std::string randomTempName() {
-    thread_local std::mt19937_64 generator{std::random_device{}()};
-    char name[32];
-    std::snprintf(name, sizeof name, ".brackwel-%016llx.tmp",
-                  static_cast<unsigned long long>(generator()));
-    return name;
-}
+constexpr char kTempPrefix[] = ".brackwel-";
+constexpr char kTempSuffix[] = ".tmp";
 
 } // namespace
 
@@ -44,25 +40,18 @@ int TargetWriter::open(const std::string& target, Durability durability, bool re
     targetName_ = paths::nameOf(target);
     if (targetName_.empty())
         return EISDIR;
-    folder_ = UniqueFd(::open(paths::folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    folder_ =
+        sys::UniqueFd(::open(paths::folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder_)
         return errno;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = randomTempName();
-        file_ = UniqueFd(::openat(folder_.get(), name.c_str(),
-                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (file_) {
-            tempName_ = name;
-            return replace ? 0 : probeNoReplace();
-        }
-        if (errno != EEXIST)
-            return errno;
-    }
-    return EEXIST;
+    file_ = sys::UniqueFd(sys::createTemporary(folder_.get(), kTempPrefix, kTempSuffix, tempName_));
+    if (!file_)
+        return errno;
+    return replace ? 0 : probeNoReplace();
 }
 
 int TargetWriter::probeNoReplace() {
-    const std::string moved = randomTempName();
+    const std::string moved = sys::randomName(kTempPrefix, kTempSuffix);
     const int error =
         sys::renameNoReplace(folder_.get(), tempName_.c_str(), folder_.get(), moved.c_str());
     if (error == 0) {
@@ -74,8 +63,8 @@ int TargetWriter::probeNoReplace() {
     file_.reset();
     ::unlinkat(folder_.get(), tempName_.c_str(), 0);
     tempName_.clear();
-    file_ = UniqueFd(::openat(folder_.get(), targetName_.c_str(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    file_ = sys::UniqueFd(::openat(folder_.get(), targetName_.c_str(),
+                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     struct stat st {};
     if (!file_ || ::fstat(file_.get(), &st) != 0)
         return errno;
@@ -92,7 +81,10 @@ int64_t TargetWriter::copyBlock(int source, sys::ChunkCopy& copy) {
     return n;
 }
 
-int TargetWriter::finish(mode_t mode, const Sync& sync) {
+int TargetWriter::finish(mode_t mode, const Sync& sync, int attributesOf) {
+    // Before the mode, which may take away the write permission user attributes need.
+    if (attributesOf >= 0)
+        sys::copyExtendedAttributes(attributesOf, file_.get());
     struct stat st {};
     if (::fchmod(file_.get(), mode) != 0 || ::fstat(file_.get(), &st) != 0)
         return errno;
@@ -113,7 +105,7 @@ int TargetWriter::place(bool replace, const Sync& sync) {
     if (replace && durability_ != Durability::Now) {
         // Planned as a new file, it is to replace one after all: its data goes to the disk
         // before it takes the old file's place.
-        UniqueFd file(
+        sys::UniqueFd file(
             ::openat(folder_.get(), tempName_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
         if (!file || sync(file.get()) != 0)
             return errno;

@@ -2,7 +2,7 @@
 
 #include "ChunkCopy.h"
 #include "FileId.h"
-#include "FileSystem.h"
+#include "UniqueFd.h"
 
 #include <sys/types.h>
 
@@ -41,9 +41,10 @@ public:
     // Returns the number of bytes copied (0 at the end of the source) or a negative errno.
     int64_t copyBlock(int source, sys::ChunkCopy& copy);
 
-    // Gives the file its mode, syncs it if Now and closes it. Returns
-    // 0 or an errno value; sync returns 0 or -1 with errno set, as fsync does.
-    int finish(mode_t mode, const Sync& sync);
+    // Gives the file the extended attributes and ACL of the file open at attributesOf, if any
+    // (best effort), and its mode; syncs it if Now and closes it. Returns 0 or an errno value;
+    // sync returns 0 or -1 with errno set, as fsync does.
+    int finish(mode_t mode, const Sync& sync, int attributesOf = -1);
 
     // Renames the finished file to the target's name: over an existing target when replace is
     // set (syncing the file first if it was not synced), else failing with EEXIST when the
@@ -62,8 +63,8 @@ private:
     // temporary file, which moves to another free name.
     int probeNoReplace();
 
-    UniqueFd folder_;
-    UniqueFd file_;
+    sys::UniqueFd folder_;
+    sys::UniqueFd file_;
     std::string tempName_;
     std::string targetName_;
     sys::FileId id_;

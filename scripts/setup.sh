@@ -11,7 +11,7 @@ packages=(
     qt6-translations-l10n
     python3 python3-mutagen clang-format
     clang libclang-rt-14-dev
-    exfat-fuse fuse3 exfatprogs
+    exfat-fuse fuse3 exfatprogs e2fsprogs mount
 )
 
 missing=()

@@ -1,9 +1,12 @@
 #include "FileRewriter.h"
 
 #include "ChunkCopy.h"
+#include "ExtendedAttributes.h"
 #include "LibraryState.h"
 #include "Paths.h"
 #include "TagFile.h"
+#include "TempFile.h"
+#include "UniqueFd.h"
 #include "WriteAll.h"
 
 #include <cerrno>
@@ -33,13 +36,23 @@ bool takeOwnerAndGroup(int target, const TagFile& source) {
     return ::fchown(target, source.owner(), gid_t(-1)) == 0;
 }
 
+// Removes a regular file of the fixed name once it has not been written for kStaleAfter.
+void removeStaleTemp(int folder) {
+    struct stat st {};
+    if (::fstatat(folder, kFixedTempName, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+        return;
+    const auto written = std::chrono::system_clock::from_time_t(st.st_mtime);
+    if (std::chrono::system_clock::now() - written >= kStaleAfter)
+        ::unlinkat(folder, kFixedTempName, 0);
+}
+
 } // namespace
 
-FileRewriter::FileRewriter(std::string path)
-    : path_(std::move(path)), tempPath_(paths::folderOf(path_) + kTempName) {}
+FileRewriter::FileRewriter(std::string path) : path_(std::move(path)) {}
 
 bool FileRewriter::isTempName(const std::string& path) {
-    return paths::nameOf(path) == kTempName;
+    const std::string name = paths::nameOf(path);
+    return name.starts_with(kTempPrefix) && name.ends_with(kTempSuffix);
 }
 
 TTagStatus FileRewriter::rewrite(const TagFile& source, const uint8_t* head, size_t headSize,
@@ -48,20 +61,29 @@ TTagStatus FileRewriter::rewrite(const TagFile& source, const uint8_t* head, siz
         return tsWriteFailed;
     if (!mayReplace(path_, source))
         return tsOpenFailed;
-    ::unlink(tempPath_.c_str());
-    const int target =
-        ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (target < 0)
+    // O_PATH: a folder the caller may write but not list still takes the temporary file.
+    const sys::UniqueFd folder(
+        ::open(paths::folderOf(path_).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    std::string tempName;
+    sys::UniqueFd target(
+        folder ? sys::createTemporary(folder.get(), kTempPrefix, kTempSuffix, tempName) : -1);
+    if (!target)
         return tsWriteFailed;
-    bool ok = sys::writeAll(target, head, headSize) == 0 && copyTail(source, target, copyFrom);
-    // The mode after the owner: a change of owner clears the set-ID bits.
-    ok = ok && takeOwnerAndGroup(target, source) && ::fchmod(target, source.mode()) == 0;
-    ok = ::close(target) == 0 && ok;
-    ok = ok && ::rename(tempPath_.c_str(), path_.c_str()) == 0;
+    bool ok = sys::writeAll(target.get(), head, headSize) == 0 &&
+              copyTail(source, target.get(), copyFrom) && takeOwnerAndGroup(target.get(), source);
+    // The attributes before the mode, which may take away the write permission they need; the
+    // mode after the owner, as a change of owner clears the set-ID bits.
+    if (ok)
+        sys::copyExtendedAttributes(source.fd(), target.get());
+    ok = ok && ::fchmod(target.get(), source.mode()) == 0;
+    ok = ::close(target.release()) == 0 && ok;
+    const std::string name = paths::nameOf(path_);
+    ok = ok && ::renameat(folder.get(), tempName.c_str(), folder.get(), name.c_str()) == 0;
     if (!ok) {
-        ::unlink(tempPath_.c_str());
+        ::unlinkat(folder.get(), tempName.c_str(), 0);
         return tsWriteFailed;
     }
+    removeStaleTemp(folder.get());
     return tsOk;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Records.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,16 +11,25 @@ namespace ormlet {
 
 class TagFile;
 
-// The temporary file of a rewrite, in the folder of the file it replaces.
-inline constexpr char kTempName[] = "MELVTMP.$$$";
+// The temporary file of a rewrite, in the folder of the file it replaces: "MELVTMP.", 16
+// random hex digits, ".$$$"; each rewrite makes its own.
+inline constexpr char kTempPrefix[] = "MELVTMP.";
+inline constexpr char kTempSuffix[] = ".$$$";
+// The one name earlier versions used for every rewrite. A file of that name is removed after
+// a rewrite in its folder once it has not been written for a while: a running older copy of
+// the program writes it without pause, so only one left over from an ended run is that old.
+inline constexpr char kFixedTempName[] = "MELVTMP.$$$";
+inline constexpr std::chrono::minutes kStaleAfter{10};
 // The call-back runs once per this many bytes copied, and once more after the copy.
 inline constexpr size_t kCopyBlock = 2048;
 
 // Replaces a file by a new head followed by the file's bytes from an offset on. Everything is
-// written to "MELVTMP.$$$" beside the file, created exclusively so that a planted link cannot
-// redirect the write; the finished copy gets the file's mode, owner and (where the rights
-// allow) group, and is renamed over the file (atomic: the file is never erased first). On any
-// failure the file is unchanged and the temporary file is gone.
+// written to a temporary file of this rewrite's own beside the file, created exclusively so
+// that a planted link cannot redirect the write and another process's rewrite in the same
+// folder cannot meet it; the finished copy gets the file's owner and (where the rights allow)
+// group, its extended attributes and ACL, and its mode, and is renamed over the file (atomic:
+// the file is never erased first). On any failure the file is unchanged and the temporary file
+// is gone; no other file is ever removed or renamed but the stale one above.
 //
 // Replacing needs only the folder's write permission; the file's own rights decide whether it
 // may be replaced. The caller's own files may (a read-only one too, as it is tagged in place);
@@ -35,14 +45,13 @@ public:
     TTagStatus rewrite(const TagFile& source, const uint8_t* head, size_t headSize,
                        uint64_t copyFrom);
 
-    // A file that is itself the temporary file cannot be rewritten through it.
+    // A temporary file, this version's or an earlier one's, is not rewritten as a song.
     static bool isTempName(const std::string& path);
 
 private:
     bool copyTail(const TagFile& source, int target, uint64_t copyFrom);
 
     std::string path_;
-    std::string tempPath_;
 };
 
 } // namespace ormlet

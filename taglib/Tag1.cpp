@@ -107,12 +107,22 @@ TTagStatus setTag1(const char* path, const TTag1Rec& tag) {
     // The file may have shrunk since the tag was read; never write before its start.
     if (found == tsOk && file.size() < kTag1Size)
         return tsWriteFailed;
-    const uint64_t at = found == tsNoTag ? file.size() : file.size() - kTag1Size;
+    const bool append = found == tsNoTag;
+    const uint64_t at = append ? file.size() : file.size() - kTag1Size;
     uint8_t stored[kTag1Size];
-    const bool hasStored = found == tsOk && file.readAt(at, stored, kTag1Size);
+    if (!append && !file.readAt(at, stored, kTag1Size))
+        return tsOpenFailed;
     uint8_t block[kTag1Size];
-    buildTag1(tag, block, hasStored ? stored : nullptr);
-    return file.writeAt(at, block, kTag1Size) ? tsOk : tsWriteFailed;
+    buildTag1(tag, block, append ? nullptr : stored);
+    if (file.writeAt(at, block, kTag1Size))
+        return tsOk;
+    // A write cut short (a full disk) leaves the file as it was: an appended block is cut off
+    // again, an overwritten one gets its old bytes back.
+    if (append)
+        file.truncate(at);
+    else
+        file.writeAt(at, stored, kTag1Size);
+    return tsWriteFailed;
 }
 
 TTagStatus delTag1(const char* path) {

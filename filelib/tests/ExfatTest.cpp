@@ -1,10 +1,10 @@
 // The jobs and the rename of F7 on a real FUSE exFAT file system, which can neither rename
 // without replacing nor make hard links, as phones and players mounted through FUSE.
-#include "ExfatMount.h"
 #include "FakeHost.h"
 #include "FileJob.h"
 #include "RenameNoReplace.h"
 #include "Scratch.h"
+#include "ScratchMount.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,8 @@ namespace {
 class Exfat : public ::testing::Test {
 protected:
     void SetUp() override {
-        mount_ = std::make_unique<ExfatMount>(here_.folder("image"));
+        mount_ = std::make_unique<ScratchMount>(here_.folder("image"),
+                                                ScratchMount::Kind::ExfatFuse, 64 << 20);
         if (!mount_->mounted())
             GTEST_SKIP() << "no FUSE exFAT mount: " << mount_->why();
         there_ = mount_->dir();
@@ -32,7 +33,7 @@ protected:
     }
 
     Scratch here_;
-    std::unique_ptr<ExfatMount> mount_;
+    std::unique_ptr<ScratchMount> mount_;
     std::string there_;
 };
 

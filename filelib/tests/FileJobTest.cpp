@@ -4,11 +4,13 @@
 #include "FakeHost.h"
 #include "RenameStandIns.h"
 #include "Scratch.h"
+#include "ScratchMount.h"
 
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -16,8 +18,11 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
+#include <thread>
 
 using brackwel::FileJob;
 using End = FileJob::End;
@@ -838,35 +843,127 @@ TEST(FileJob, AMoveSyncsABatchBeforeItErasesItsSources) {
     EXPECT_EQ(run.host.notices[0].files, sources);
 }
 
+// A move to another file system keeps what file managers keep beside a song (its tags, a
+// comment, a rating) and an ACL that lets a housemate listen, as mv does: to a free name and
+// over a file there.
+TEST(FileJob, AMoveToAnotherFileSystemKeepsExtendedAttributesAndAcl) {
+    Scratch here;
+    AttributeFolder from(here.folder("from"));
+    if (!from.ready())
+        GTEST_SKIP() << from.why();
+    ScratchMount other(here.folder("other"), ScratchMount::Kind::Ext4, 32 << 20);
+    if (!other.mounted())
+        GTEST_SKIP() << "no other file system that keeps attributes: " << other.why();
+    const std::string acl = aclReadableBy(4321);
+    for (const bool over : {false, true}) {
+        SCOPED_TRACE(over ? "over a file" : "to a free name");
+        const std::string source = from.dir() + "song.mp3";
+        const std::string target = other.dir() + "song.mp3";
+        { std::ofstream(source, std::ios::binary) << patterned(300000); }
+        for (const auto& [name, value] :
+             std::map<std::string, std::string>{{"user.xdg.tags", "svadba,leto"},
+                                                {"user.xdg.comment", "Prvý tanec"},
+                                                {"user.baloo.rating", "8"},
+                                                {"system.posix_acl_access", acl}})
+            ASSERT_EQ(::setxattr(source.c_str(), name.c_str(), value.data(), value.size(), 0), 0);
+        ASSERT_EQ(::chmod(source.c_str(), 0640), 0);
+        const auto before = extendedAttributes(source);
+        if (over) {
+            std::ofstream(target, std::ios::binary) << "old";
+        }
+
+        JobRun run(foMove, {source}, {target}, [&](JobRun& r) { r.host.overwriteAnswers = {1}; });
+        EXPECT_EQ(run.end, End::Completed);
+        EXPECT_EQ(run.host.asked.size(), over ? 1u : 0u);
+        EXPECT_FALSE(exists(source));
+        EXPECT_EQ(contentOf(target), patterned(300000));
+        EXPECT_EQ(extendedAttributes(target), before);
+        EXPECT_EQ(modeOf(target), 0640);
+        ::unlink(target.c_str());
+    }
+}
+
+// A batch whose sync fails keeps its sources and loses its targets; the batch copied while it
+// synced is no move either, and the job ends. Batches that went before stay moved.
 TEST(FileJob, AFailedBatchSyncKeepsTheBatchSourcesAndRemovesItsTargets) {
+    if (!otherFileSystemAtShm())
+        GTEST_SKIP() << "no second file system at /dev/shm: a move would only rename";
+    const std::string names = "abcde";
+    const struct {
+        int failingSync;
+        size_t moved;
+    } cases[] = {{1, 0}, {2, 2}, {3, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failingSync);
+        Scratch here;
+        Scratch there("/dev/shm");
+        Lines sources, targets;
+        for (char n : names) {
+            sources.push_back(here.file(std::string(1, n) + ".mp3", patterned(300000, n)));
+            targets.push_back(there.path(std::string(1, n) + ".mp3"));
+        }
+        int syncs = 0;
+        JobRun run(foMove, sources, targets, [&](JobRun& r) {
+            r.job->setBatch(2, int64_t(1) << 40);
+            r.job->setSyncFs([&](int fd) {
+                if (++syncs == c.failingSync) {
+                    errno = EIO;
+                    return -1;
+                }
+                return ::syncfs(fd);
+            });
+        });
+        EXPECT_EQ(run.end, End::Failed);
+        ASSERT_EQ(run.host.failures.size(), 1u);
+        EXPECT_NE(run.host.failures[0].find(sources[c.moved]), std::string::npos);
+        Lines left;
+        for (size_t i = 0; i < names.size(); ++i) {
+            EXPECT_EQ(exists(sources[i]), i >= c.moved) << names[i];
+            if (i < c.moved)
+                left.push_back(std::string(1, names[i]) + ".mp3");
+        }
+        EXPECT_EQ(there.names(), left);
+        const Lines moved(sources.begin(), sources.begin() + long(c.moved));
+        ASSERT_EQ(run.host.notices.size(), moved.empty() ? 0u : 1u);
+        if (!moved.empty()) {
+            EXPECT_EQ(run.host.notices[0].files, moved);
+        }
+    }
+}
+
+// The sync of a batch runs while the next batch is copied, and no source of the batch goes
+// before its sync has ended.
+TEST(FileJob, ABatchsSourcesStayUntilItsSyncHasEnded) {
     if (!otherFileSystemAtShm())
         GTEST_SKIP() << "no second file system at /dev/shm: a move would only rename";
     Scratch here;
     Scratch there("/dev/shm");
-    const Lines sources = {here.file("a.mp3", "a"), here.file("b.mp3", "b"),
-                           here.file("c.mp3", "c")};
-    const Lines targets = {there.path("a.mp3"), there.path("b.mp3"), there.path("c.mp3")};
-    int syncs = 0;
+    Lines sources, targets;
+    for (char n : std::string("abcdef")) {
+        sources.push_back(here.file(std::string(1, n) + ".mp3", patterned(1000, n)));
+        targets.push_back(there.path(std::string(1, n) + ".mp3"));
+    }
+    const auto sourcesLeft = [&sources] {
+        return int(std::count_if(sources.begin(), sources.end(),
+                                 [](const std::string& s) { return exists(s); }));
+    };
+    std::vector<std::pair<int, int>> leftAroundSync;
     JobRun run(foMove, sources, targets, [&](JobRun& r) {
         r.job->setBatch(2, int64_t(1) << 40);
-        // The first batch goes; the second's sync fails.
-        r.job->setSyncFs([&syncs](int fd) {
-            if (++syncs == 2) {
-                errno = EIO;
-                return -1;
-            }
-            return ::syncfs(fd);
+        r.job->setSyncFs([&](int fd) {
+            const int before = sourcesLeft();
+            // A slow disk: the job copies on meanwhile.
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const int result = ::syncfs(fd);
+            leftAroundSync.emplace_back(before, sourcesLeft());
+            return result;
         });
     });
-    EXPECT_EQ(run.end, End::Failed);
-    ASSERT_EQ(run.host.failures.size(), 1u);
-    EXPECT_NE(run.host.failures[0].find(sources[2]), std::string::npos);
-    EXPECT_FALSE(exists(sources[0]));
-    EXPECT_FALSE(exists(sources[1]));
-    EXPECT_EQ(contentOf(sources[2]), "c");
-    EXPECT_EQ(there.names(), (Lines{"a.mp3", "b.mp3"}));
-    ASSERT_EQ(run.host.notices.size(), 1u);
-    EXPECT_EQ(run.host.notices[0].files, (Lines{sources[0], sources[1]}));
+    EXPECT_EQ(run.end, End::Completed);
+    EXPECT_EQ(leftAroundSync, (std::vector<std::pair<int, int>>{{6, 6}, {4, 4}, {2, 2}}));
+    EXPECT_EQ(sourcesLeft(), 0);
+    for (size_t i = 0; i < sources.size(); ++i)
+        EXPECT_EQ(contentOf(targets[i]), patterned(1000, "abcdef"[i]));
 }
 
 TEST(FileJob, CommonReasonsAreInSlovakAndOthersInTheSystemsWords) {

@@ -150,7 +150,9 @@ TEST_F(TF1Test, TheTimerWritesTheCaptionEveryTenMilliseconds) {
     QString seen;
     platform::setProcessMessagesHook([&] {
         if (seen.isEmpty() && window.job()->CurrentName == "song.mp3") {
-            QTest::qWait(30);
+            // The timer, not the job, writes the caption: wait for it, however loaded the machine.
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return window.windowTitle().endsWith("%  song.mp3"); }, 5000));
             seen = window.windowTitle();
         }
     });

@@ -81,7 +81,7 @@ TEST_F(Exports, OnlyRegularFilesAreOpened) {
         EXPECT_EQ(call.run(path.c_str()), tsOpenFailed) << call.name;
         EXPECT_EQ(call.run(folder.c_str()), tsOpenFailed) << call.name;
     }
-    EXPECT_FALSE(exists(dir.file("MELVTMP.$$$")));
+    EXPECT_TRUE(tempFiles(dir.path()).empty());
 }
 
 TEST_F(Exports, NullArgumentsAreRefused) {

@@ -134,7 +134,7 @@ TEST(Robustness, RandomAndDamagedTags) {
         const size_t oldLength = header ? size_t(header->length) : 0;
         ASSERT_EQ(readBytes(path), Bytes(original.begin() + long(oldLength), original.end()));
     }
-    EXPECT_FALSE(exists(dir.file("MELVTMP.$$$")));
+    EXPECT_TRUE(tempFiles(dir.path()).empty());
 }
 
 TEST(Robustness, RandomHeaderWords) {

@@ -1,10 +1,14 @@
 #include "Tag1.h"
+#include "FileSizeLimit.h"
+#include "ScratchMount.h"
 #include "TestFiles.h"
 #include "UnprivilegedChild.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 
@@ -207,23 +211,70 @@ TEST_F(Tag1File, ReadOnlyFileIsWrittenAndStaysReadOnly) {
     EXPECT_TRUE(unprivileged::runAsChild(asChild));
 }
 
-// A write the disk refuses: the file stays as it was.
-TEST_F(Tag1File, FailedWriteGivesWriteFailed) {
+// A write the disk refuses, at once or after 50 of the 128 bytes (a file size limit): the file
+// stays as it was, with no part of a block at its end and no half of a new title.
+TEST_F(Tag1File, FailedWriteLeavesTheFileAsItWas) {
     TTag1Rec tag{};
-    setText(tag.Title, "New");
+    setText(tag.Title, "A new title of thirty letters.");
     for (const bool tagged : {false, true}) {
-        SCOPED_TRACE(tagged);
         const Bytes bytes =
             tagged ? concat({audioBytes(200000), tag1Block("Old", "", "", "", "", 0, 1)})
                    : audioBytes(200000);
-        writeBytes(path, bytes);
-        TTagStatus status;
-        {
-            FileSizeLimit limit(100000);
-            status = setTag1(path.c_str(), tag);
+        const rlim_t at = tagged ? bytes.size() - kTag1Size : bytes.size();
+        for (const rlim_t written : {0, 50}) {
+            SCOPED_TRACE(std::string(tagged ? "over a block" : "appended") + ", cut after " +
+                         std::to_string(written));
+            writeBytes(path, bytes);
+            TTagStatus status;
+            {
+                FileSizeLimit limit(at + written);
+                status = setTag1(path.c_str(), tag);
+            }
+            EXPECT_EQ(status, tsWriteFailed);
+            EXPECT_EQ(readBytes(path), bytes);
         }
-        EXPECT_EQ(status, tsWriteFailed);
-        EXPECT_EQ(readBytes(path), bytes);
+    }
+}
+
+// The disk fills while the block is written: the file's last page has room for 50 of its 128
+// bytes. Over an existing block the same happens where the block's end lies in a part of the
+// file never written (a hole, which takes room on the disk once written).
+TEST(Tag1FullDisk, WriteLeavesTheFileAsItWas) {
+    ScratchDir dir;
+    ScratchMount disk(dir.path(), ScratchMount::Kind::Tmpfs, 256 << 10);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no full disk to be had: " << disk.why();
+    // tmpfs takes room a page at a time.
+    constexpr size_t kPage = 4096;
+    const std::string path = disk.dir() + "song.mp3";
+    const std::string filler = disk.dir() + "filler";
+    TTag1Rec tag{};
+    setText(tag.Title, "A new title of thirty letters.");
+    for (const bool tagged : {false, true}) {
+        SCOPED_TRACE(tagged ? "over a block" : "appended");
+        const Bytes audio = audioBytes(4 * kPage - 50);
+        if (tagged) {
+            // Only the block's first 50 bytes are written; the rest of it, all zeros, is a hole.
+            const Bytes block = tag1Block("Old", "", "", "", "", 0, 0);
+            writeBytes(path, concat({audio, Bytes(block.begin(), block.begin() + 50)}));
+            ASSERT_EQ(::truncate(path.c_str(), off_t(audio.size() + kTag1Size)), 0);
+            TTag1Rec read{};
+            ASSERT_EQ(getTag1(path.c_str(), read), tsOk);
+        } else {
+            writeBytes(path, audio);
+        }
+        const int fill = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        ASSERT_GE(fill, 0);
+        const Bytes page(kPage, 'f');
+        while (::write(fill, page.data(), page.size()) > 0) {
+        }
+        ::close(fill);
+        const Bytes before = readBytes(path);
+
+        EXPECT_EQ(setTag1(path.c_str(), tag), tsWriteFailed);
+        EXPECT_EQ(readBytes(path), before);
+        ::unlink(filler.c_str());
+        ::unlink(path.c_str());
     }
 }
 

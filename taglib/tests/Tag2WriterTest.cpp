@@ -1,4 +1,5 @@
 #include "Tag2Writer.h"
+#include "FileSizeLimit.h"
 #include "LibraryState.h"
 #include "Tag1.h"
 #include "Tag2Bytes.h"
@@ -97,7 +98,6 @@ class Tag2Write : public ::testing::Test {
 protected:
     ScratchDir dir;
     std::string path = dir.file("song.mp3");
-    std::string temp = dir.file("MELVTMP.$$$");
     TTag2Rec tag{};
 
     // The frames of the tag a save wrote from the record, and the file's bytes after it.
@@ -187,7 +187,7 @@ TEST_F(Tag2Write, TagOfAnotherVersionIsLeftAloneByTheWriterAndDeletedWhole) {
         setSlot(tag, kTitle, "New");
         EXPECT_EQ(setTag2(path.c_str(), tag), tsBadTag);
         EXPECT_EQ(readBytes(path), original);
-        EXPECT_FALSE(exists(temp));
+        EXPECT_TRUE(tempFiles(dir.path()).empty());
         ASSERT_EQ(delTag2(path.c_str()), tsOk);
         EXPECT_EQ(readBytes(path), rest);
         // And now the program's own tag can be written.
@@ -249,7 +249,7 @@ TEST_F(Tag2Write, ShortAndMissingFiles) {
     EXPECT_EQ(setTag2(missing.c_str(), tag), tsOpenFailed);
     EXPECT_EQ(delTag2(missing.c_str()), tsOpenFailed);
     EXPECT_FALSE(exists(missing));
-    EXPECT_FALSE(exists(temp));
+    EXPECT_TRUE(tempFiles(dir.path()).empty());
 }
 
 // Run by an unprivileged user, so that a read-only file is really read-only to the writer.
@@ -300,7 +300,7 @@ TEST_F(Tag2Write, FileOfAnotherUserIsNotTakenOver) {
             setSlot(record, kTitle, "Taken");
             EXPECT_EQ(setTag2(path.c_str(), record), c.status);
             EXPECT_EQ(delTag2(path.c_str()), c.status);
-            EXPECT_FALSE(exists(temp));
+            EXPECT_TRUE(tempFiles(dir.path()).empty());
         };
         EXPECT_TRUE(unprivileged::runAsChild(asChild));
         struct stat after {};
@@ -351,22 +351,22 @@ TEST_F(Tag2Write, TagRunningPastTheFileIsLeftAlone) {
     EXPECT_EQ(setTag2(path.c_str(), tag), tsBadTag);
     EXPECT_EQ(delTag2(path.c_str()), tsBadTag);
     EXPECT_EQ(readBytes(path), bytes);
-    EXPECT_FALSE(exists(temp));
+    EXPECT_TRUE(tempFiles(dir.path()).empty());
 }
 
 // "/" is the separator: a full path puts the temporary file beside the file, a bare name in
 // the current folder, and never anywhere else.
 TEST_F(Tag2Write, TemporaryFileLiesInTheFilesFolder) {
-    static std::string tempSeen;
+    static std::string here;
     static std::string elsewhere;
     static bool present;
     static bool strayed;
     ScratchDir other;
-    tempSeen = temp;
-    elsewhere = other.file("MELVTMP.$$$");
+    here = dir.path();
+    elsewhere = other.path();
     CallbackScope scope([] {
-        present = present || exists(tempSeen);
-        strayed = strayed || exists(elsewhere);
+        present = present || !tempFiles(here).empty();
+        strayed = strayed || !tempFiles(elsewhere).empty();
     });
     writeBytes(path, audioBytes(100));
     char cwd[4096];
@@ -380,31 +380,23 @@ TEST_F(Tag2Write, TemporaryFileLiesInTheFilesFolder) {
         EXPECT_EQ(status, tsOk);
         EXPECT_TRUE(present);
         EXPECT_FALSE(strayed);
-        EXPECT_FALSE(exists(temp));
+        EXPECT_TRUE(tempFiles(dir.path()).empty());
     }
 }
 
-TEST_F(Tag2Write, StaleOrPlantedTemporaryFileIsReplacedNotFollowed) {
-    writeBytes(path, audioBytes(500));
-    writeBytes(temp, audioBytes(9000, 7));
-    ASSERT_EQ(setTag2(path.c_str(), tag), tsOk);
-    EXPECT_FALSE(exists(temp));
-
-    const std::string victim = dir.file("victim.txt");
-    writeBytes(victim, text("precious"));
-    ASSERT_EQ(::symlink(victim.c_str(), temp.c_str()), 0);
-    ASSERT_EQ(delTag2(path.c_str()), tsOk);
-    EXPECT_EQ(readBytes(victim), text("precious"));
-    EXPECT_EQ(readBytes(path), audioBytes(500));
-    EXPECT_FALSE(exists(temp));
-}
-
-TEST_F(Tag2Write, FileNamedLikeTheTemporaryFileIsNotTruncated) {
+// A file named like a temporary file, an earlier version's or this one's, is no song.
+TEST_F(Tag2Write, FileNamedLikeATemporaryFileIsNotTruncated) {
     const Bytes bytes = concat({tag23(textFrame("TIT2", "x")), audioBytes(500)});
-    writeBytes(temp, bytes);
-    EXPECT_EQ(setTag2(temp.c_str(), tag), tsWriteFailed);
-    EXPECT_EQ(delTag2(temp.c_str()), tsWriteFailed);
-    EXPECT_EQ(readBytes(temp), bytes);
+    for (const char* name : {"MELVTMP.$$$", "MELVTMP.0123456789abcdef.$$$"}) {
+        SCOPED_TRACE(name);
+        const std::string temp = dir.file(name);
+        writeBytes(temp, bytes);
+        EXPECT_EQ(setTag2(temp.c_str(), tag), tsWriteFailed);
+        EXPECT_EQ(delTag2(temp.c_str()), tsWriteFailed);
+        EXPECT_EQ(readBytes(temp), bytes);
+        EXPECT_EQ(tempFiles(dir.path()), std::vector<std::string>{name});
+        ::unlink(temp.c_str());
+    }
 }
 
 TEST_F(Tag2Write, SymbolicLinkStaysAndItsTargetIsRewritten) {
@@ -419,35 +411,47 @@ TEST_F(Tag2Write, SymbolicLinkStaysAndItsTargetIsRewritten) {
     EXPECT_TRUE(S_ISLNK(modeOf(link)));
     EXPECT_EQ(readBytes(real),
               concat({expectedTag({textFrame("TIT2", "Linked")}), audioBytes(600)}));
-    EXPECT_FALSE(exists(dir.file("real/MELVTMP.$$$")));
-    EXPECT_FALSE(exists(dir.file("links/MELVTMP.$$$")));
+    EXPECT_TRUE(tempFiles(dir.file("real")).empty());
+    EXPECT_TRUE(tempFiles(dir.file("links")).empty());
     ASSERT_EQ(delTag2(link.c_str()), tsOk);
     EXPECT_TRUE(S_ISLNK(modeOf(link)));
     EXPECT_EQ(readBytes(real), audioBytes(600));
 }
 
+// A folder where no file can be created (here: one the caller may not write).
 TEST_F(Tag2Write, FailureToCreateTheTemporaryFileLeavesTheFile) {
+    if (std::string why; !unprivileged::available(&why))
+        GTEST_SKIP() << why;
     const Bytes bytes = concat({tag23(textFrame("TIT2", "x")), audioBytes(500)});
     writeBytes(path, bytes);
-    ASSERT_EQ(::mkdir(temp.c_str(), 0755), 0);
-    writeBytes(temp + "/inside", text("x"));
-    EXPECT_EQ(setTag2(path.c_str(), tag), tsWriteFailed);
-    EXPECT_EQ(delTag2(path.c_str()), tsWriteFailed);
+    unprivileged::giveToChild(path);
+    unprivileged::giveToChild(dir.path());
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+    const auto asChild = [&] {
+        EXPECT_EQ(setTag2(path.c_str(), tag), tsWriteFailed);
+        EXPECT_EQ(delTag2(path.c_str()), tsWriteFailed);
+    };
+    EXPECT_TRUE(unprivileged::runAsChild(asChild));
+    ::chmod(dir.path().c_str(), 0755);
     EXPECT_EQ(readBytes(path), bytes);
+    EXPECT_TRUE(tempFiles(dir.path()).empty());
 }
 
 // The file is replaced only by a finished copy: when the replacement fails, the file is whole.
 TEST_F(Tag2Write, FailureToReplaceLeavesTheFileAndNoTemporaryFile) {
-    static std::string tempToRemove;
-    tempToRemove = temp;
-    CallbackScope scope([] { ::unlink(tempToRemove.c_str()); });
+    static std::string here;
+    here = dir.path();
+    CallbackScope scope([] {
+        for (const std::string& name : tempFiles(here))
+            ::unlink((here + "/" + name).c_str());
+    });
     const Bytes bytes = concat({tag23(textFrame("TIT2", "x")), audioBytes(5000)});
     writeBytes(path, bytes);
     EXPECT_EQ(setTag2(path.c_str(), tag), tsWriteFailed);
     EXPECT_EQ(readBytes(path), bytes);
     EXPECT_EQ(delTag2(path.c_str()), tsWriteFailed);
     EXPECT_EQ(readBytes(path), bytes);
-    EXPECT_FALSE(exists(temp));
+    EXPECT_TRUE(tempFiles(dir.path()).empty());
 }
 
 TEST_F(Tag2Write, FailedWriteLeavesTheFileAndNoTemporaryFile) {
@@ -463,7 +467,7 @@ TEST_F(Tag2Write, FailedWriteLeavesTheFileAndNoTemporaryFile) {
     EXPECT_EQ(set, tsWriteFailed);
     EXPECT_EQ(del, tsWriteFailed);
     EXPECT_EQ(readBytes(path), bytes);
-    EXPECT_FALSE(exists(temp));
+    EXPECT_TRUE(tempFiles(dir.path()).empty());
 }
 
 // From inside the call-back no other writer may start: it fails and touches nothing.
@@ -579,7 +583,7 @@ TEST_F(Tag2Write, TagThatDoesNotWalkToItsEndIsRefusedAndKept) {
     setSlot(tag, kTitle, "Changed");
     EXPECT_EQ(setTag2(path.c_str(), tag), tsBadTag);
     EXPECT_EQ(readBytes(path), original);
-    EXPECT_FALSE(exists(temp));
+    EXPECT_TRUE(tempFiles(dir.path()).empty());
     // Deleting still takes the tag whole by its header's size.
     ASSERT_EQ(delTag2(path.c_str()), tsOk);
     EXPECT_EQ(readBytes(path), audioBytes(500));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -35,6 +36,15 @@ Bytes readBytes(const std::string& path) {
 bool exists(const std::string& path) {
     std::error_code ignored;
     return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
+}
+
+std::vector<std::string> tempFiles(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (const std::string name = entry.path().filename().string(); name.starts_with("MELVTMP"))
+            names.push_back(name);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 Bytes audioBytes(size_t size, uint32_t seed) {
@@ -130,19 +140,4 @@ void setSlot(TTag2Rec& tag, int slot, const std::string& value) {
 
 Bytes textFrame(const std::string& id, const std::string& value, uint8_t encoding) {
     return frame(id, concat({{encoding}, text(value)}));
-}
-
-FileSizeLimit::FileSizeLimit(rlim_t limit) {
-    if (::getrlimit(RLIMIT_FSIZE, &saved_) != 0)
-        throw std::runtime_error("getrlimit failed");
-    previous_ = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit lowered = saved_;
-    lowered.rlim_cur = limit;
-    if (::setrlimit(RLIMIT_FSIZE, &lowered) != 0)
-        throw std::runtime_error("setrlimit failed");
-}
-
-FileSizeLimit::~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previous_);
 }

@@ -2,9 +2,6 @@
 
 #include "Records.h"
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,6 +27,8 @@ private:
 void writeBytes(const std::string& path, const Bytes& bytes);
 Bytes readBytes(const std::string& path);
 bool exists(const std::string& path);
+// The names in a folder that begin "MELVTMP": the temporary files of rewrites, sorted.
+std::vector<std::string> tempFiles(const std::string& folder);
 
 // Bytes that look like audio: no "ID3", "TAG" or frame sync at fixed places; seeded.
 Bytes audioBytes(size_t size, uint32_t seed = 1);
@@ -67,16 +66,3 @@ std::string slotText(const TTag2Rec& tag, int slot);
 void setSlot(TTag2Rec& tag, int slot, const std::string& value);
 // A text frame: the encoding byte, then the characters.
 Bytes textFrame(const std::string& id, const std::string& value, uint8_t encoding = 0);
-
-// While it lives, writes past limit bytes of a file fail (EFBIG) as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t limit);
-    ~FileSizeLimit();
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    struct rlimit saved_ {};
-    void (*previous_)(int) = SIG_DFL;
-};

@@ -4,12 +4,14 @@
 #include "testsupport/TagFiles.h"
 
 #include "Bstr.h"
+#include "FileSizeLimit.h"
 #include "HostExports.h"
 #include "Ormlet.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -17,6 +19,7 @@
 
 #include <cstdlib>
 #include <dlfcn.h>
+#include <optional>
 #include <set>
 
 namespace {
@@ -95,13 +98,10 @@ TEST_F(TagForwarders, EveryStatusPassesThroughUnchanged) {
             // An ID3v2 tag of a version this library does not read.
             write(name, QByteArray("ID3\x04\x00\x00\x00\x00\x00\x0A", 10) + QByteArray(10, '\0') +
                             QByteArray(200, 'a'));
-        } else if (name == "blocked/song.mp3") {
-            // A folder where the rewrite's temporary file must go.
-            QDir(dir.filePath(QStringLiteral("blocked"))).removeRecursively();
-            QDir().mkpath(dir.filePath(QStringLiteral("blocked")));
+        } else if (name == "full.mp3") {
+            // Rewritten on a disk that takes no file of its size (the limit is set at the call).
             tagfiles::writeMp3(path);
             tagfiles::writeTag2(path, tag2);
-            QDir().mkpath(dir.filePath(QStringLiteral("blocked/MELVTMP.$$$/x")));
         }
     };
     struct Case {
@@ -124,11 +124,11 @@ TEST_F(TagForwarders, EveryStatusPassesThroughUnchanged) {
         {"GetIdTAG2", {}, {}, GetIdTAG2, GetTAG2, {}, {}, "v4.mp3", tsBadTag},
         {"GetIdTAG2", {}, {}, GetIdTAG2, GetTAG2, {}, {}, "short.mp3", tsTooShort},
         {"SetIdTAG2", {}, {}, SetIdTAG2, SetTAG2, {}, {}, "bare.mp3", tsOk},
-        {"SetIdTAG2", {}, {}, SetIdTAG2, SetTAG2, {}, {}, "blocked/song.mp3", tsWriteFailed},
+        {"SetIdTAG2", {}, {}, SetIdTAG2, SetTAG2, {}, {}, "full.mp3", tsWriteFailed},
         {"DelIdTAG1", {}, {}, {}, {}, DelIdTAG1, DelTAG1, "tagged.mp3", tsOk},
         {"DelIdTAG1", {}, {}, {}, {}, DelIdTAG1, DelTAG1, "missing.mp3", tsOpenFailed},
         {"DelIdTAG2", {}, {}, {}, {}, DelIdTAG2, DelTAG2, "tagged.mp3", tsOk},
-        {"DelIdTAG2", {}, {}, {}, {}, DelIdTAG2, DelTAG2, "blocked/song.mp3", tsWriteFailed},
+        {"DelIdTAG2", {}, {}, {}, {}, DelIdTAG2, DelTAG2, "full.mp3", tsWriteFailed},
     };
     std::set<int> seen;
     for (const Case& c : cases) {
@@ -144,6 +144,10 @@ TEST_F(TagForwarders, EveryStatusPassesThroughUnchanged) {
             TTag2Rec record2{};
             TTag1Rec* buffer1 = &record1;
             TTag2Rec* buffer2 = &record2;
+            // Half its size: neither the file with a new tag nor the file without one fits.
+            std::optional<FileSizeLimit> full;
+            if (name == "full.mp3")
+                full.emplace(rlim_t(QFileInfo(dir.filePath(name)).size() / 2));
             if (c.forward1) {
                 tagfiles::put(record1.Title, QStringLiteral("Nový"));
                 got[round] = (round == 0 ? c.forward1 : c.direct1)(path.c_str(), &buffer1);

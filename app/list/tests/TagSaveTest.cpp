@@ -1,12 +1,14 @@
 // The tag save's steps over list lines without its dialog, checked against the files on disk.
 #include "SessionFixture.h"
 
+#include "FileSizeLimit.h"
 #include "list/TagSave.h"
 
 #include "Ormlet.h"
 #include "PathBytes.h"
 
 #include <QDir>
+#include <QFile>
 
 using namespace Qt::StringLiterals;
 
@@ -133,15 +135,21 @@ TEST_F(TagSaveTest, AFileThatCannotBeWrittenIsAskedAboutAndNoStops) {
         const QString sub = u"answer%1/"_s.arg(answer);
         const QString blocked = song(sub + u"blocked/x.mp3"_s, {}, tag2Titled(u"t"_s));
         const QString fine = song(sub + u"fine/y.mp3"_s, {}, tag2Titled(u"t"_s));
-        // The rewrite's temporary file cannot be made where a folder holds its name.
-        ASSERT_TRUE(QDir(QFileInfo(blocked).path()).mkdir(u"MELVTMP.$$$"_s));
+        // A disk that takes no file as large as the first one.
+        QFile grown(blocked);
+        ASSERT_TRUE(grown.open(QIODevice::Append));
+        grown.write(QByteArray(100000, 'a'));
+        grown.close();
         list({blocked, fine});
         failed.clear();
         cancelled = false;
         goOn = answer;
 
         const TagChanges changes{1, {{TagField::Title, u"Nový"_s}}};
-        EXPECT_TRUE(TagSave(session, changes).run({0, 1}, false, true, dialog()));
+        {
+            FileSizeLimit limit(50000);
+            EXPECT_TRUE(TagSave(session, changes).run({0, 1}, false, true, dialog()));
+        }
         EXPECT_EQ(failed, QStringList{u"x.mp3"_s});
         EXPECT_EQ(title2(blocked), u"t"_s);
         EXPECT_EQ(title2(fine), answer ? u"Nový"_s : u"t"_s);

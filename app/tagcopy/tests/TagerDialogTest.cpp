@@ -11,6 +11,7 @@
 
 #include "testsupport/TagWindowFixture.h"
 
+#include "FileSizeLimit.h"
 #include "Ormlet.h"
 #include "PathBytes.h"
 #include "ProcessMessages.h"
@@ -389,13 +390,15 @@ QString writeFailure(const QString& path) {
 }
 
 TEST_F(TagerDialogTest, MoveWhoseWriteFailsKeepsTheSourceTagAndSaysSo) {
-    // A folder where the tag library puts its temporary file: the ID3v2 rewrite cannot start.
+    // A disk that takes no file larger than this one: the ID3v2 rewrite cannot be written.
     const Fields tag1{{TagField::Title, u"Zostáva"_s}};
     const QString path = oneFile(tag1, std::nullopt);
-    ASSERT_TRUE(QDir(QFileInfo(path).path()).mkdir(u"MELVTMP.$$$"_s));
     const QByteArray before = bytes(path);
     showPage(0);
-    runAndSave(Move);
+    {
+        FileSizeLimit limit(rlim_t(before.size()));
+        runAndSave(Move);
+    }
     ASSERT_EQ(answerer_->count(), 1);
     EXPECT_EQ(answerer_->shown()[0].text, writeFailure(path));
     EXPECT_EQ(answerer_->shown()[0].caption, u"Melvora"_s);

@@ -11,6 +11,7 @@
 #include "tagpanel/TTagF.h"
 #include "tagsave/TSaveTagF.h"
 
+#include "FileSizeLimit.h"
 #include "PathBytes.h"
 #include "ProcessMessages.h"
 
@@ -27,6 +28,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -346,12 +348,18 @@ TEST_F(SaveTag, AFileThatCannotBeWrittenAsksWhetherToGoOn) {
     struct Case {
         const char* what;
         std::function<void(const QString& path)> spoil;
+        // Files may grow to this many bytes during the save (0: no limit), as on a full disk.
+        rlim_t sizeLimit = 0;
     };
     const Case cases[] = {
-        {"the rewrite's temporary file cannot be made where a folder holds its name",
+        {"the disk takes no file as large as this one",
          [](const QString& path) {
-             ASSERT_TRUE(QDir(QFileInfo(path).path()).mkdir("MELVTMP.$$$"));
-         }},
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::Append));
+             file.write(QByteArray(100000, 'a'));
+             ASSERT_EQ(file.error(), QFileDevice::NoError);
+         },
+         50000},
         {"a tag of version 2.4",
          [](const QString& path) {
              QByteArray content = bytes(path);
@@ -382,7 +390,12 @@ TEST_F(SaveTag, AFileThatCannotBeWrittenAsksWhetherToGoOn) {
                 answerer_->answer({answer});
                 clickSaveInDialog();
             }
-            pressSave();
+            {
+                std::optional<FileSizeLimit> limit;
+                if (c.sizeLimit)
+                    limit.emplace(c.sizeLimit);
+                pressSave();
+            }
 
             ASSERT_EQ(answerer_->count(), 1);
             const ScriptedAnswerer::Shown& box = answerer_->shown()[0];

@@ -171,7 +171,7 @@ TEST_F(BigLetters, AFileWithoutTagsIsLeftAloneAndStillReReadOnce) {
     choose({"p"}, 0);
     change({"bare.mp3", "a.mp3", "bare.mp3"});
     EXPECT_EQ(answerer.count(), 0);
-    EXPECT_FALSE(QFile::exists(file("MELVTMP.$$$")));
+    EXPECT_TRUE(QDir(file("")).entryList({"MELVTMP*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
     EXPECT_EQ(reports()[0].files, files({"bare.mp3", "a.mp3"}));
     QFile bare(file("bare.mp3"));
     EXPECT_EQ(bare.size(), 2048);

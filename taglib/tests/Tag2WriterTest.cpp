@@ -874,7 +874,7 @@ TEST_F(Tag2Write, WalkStoppingBeforeAFrameIsRefused) {
         setSlot(read, kAlbum, "Album");
         EXPECT_EQ(setTag2(path.c_str(), read), tsBadTag);
         EXPECT_EQ(readBytes(path), original);
-        EXPECT_FALSE(exists(temp));
+        EXPECT_TRUE(tempFiles(dir.path()).empty());
     }
 }
 

@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
     new TTagerF(mainWindow);
     // (The overwrite question, next in this order, is made by each file job that asks it.)
     new TPlayerF(mainWindow);
-    // Installs the modules and has the main window build its module menus and buttons.
+    // Has the modules installed (their listings end later, side by side, off this thread) and
+    // the main window build its module menus and buttons.
     new TToolsF(mainWindow, modules);
     // The file commands with their folder picker, the last window.
     new FileCommands(mainWindow);
@@ -53,6 +54,8 @@ int main(int argc, char** argv) {
     mainWindow->setGeometry(mainWindow->screen()->availableGeometry());
     mainWindow->showMaximized();
     const int result = QApplication::exec();
+    // No listing child outlives the program, and none reaches the table after its window.
+    modules.Stop();
     delete mainWindow;
     return result;
 }

@@ -4,6 +4,7 @@
 #include "config/RadioGroup.h"
 #include "list/ColumnTable.h"
 #include "list/FieldTable.h"
+#include "mainwindow/FileListView.h"
 #include "mainwindow/TF1.h"
 #include "state/MainState.h"
 #include "state/Pictures.h"
@@ -115,6 +116,9 @@ TConfigF::~TConfigF() {
 
 void TConfigF::buildPages() {
     pages_ = named(new QTabWidget, u"PControl"_s);
+    // The tabs stand whole in one row and the dialog grows to them in a larger font; scroll
+    // buttons would let its size hint leave the last tab out of sight.
+    pages_->setUsesScrollButtons(false);
     const ImageList* images = F1 ? &F1->images() : nullptr;
     auto icon = [&](int index) { return images ? images->icon(index) : QIcon(); };
     searchPage_ = buildSearchPage();
@@ -429,8 +433,12 @@ void TConfigF::showSelectedColumn() {
     const QSignalBlocker alignBlocker(alignmentBox_);
     const QSignalBlocker sizeBlocker(widthBox_);
     columnCaption_->setText(columnEditor_->item(row)->text());
-    alignmentBox_->setCurrentIndex(F1->columnStore()->GetCell(ccAlign, row).toInt());
-    widthBox_->setValue(F1->columnStore()->GetCell(ccWidth, row).toInt());
+    const DnArray* pole = F1->columnStore();
+    alignmentBox_->setCurrentIndex(pole->GetCell(ccAlign, row).toInt());
+    // The width the column has in the list, also where the table keeps "the default".
+    widthBox_->setValue(ShownColumnWidth(pole->GetCell(ccKind, row).toInt(),
+                                         pole->GetCell(ccWidth, row),
+                                         F1->listView()->defaultColumnWidths()));
 }
 
 void TConfigF::raiseLevel(int level) {
@@ -449,7 +457,10 @@ void TConfigF::widthChanged() {
     const int row = columnEditor_->currentRow();
     if (row < 0)
         return;
-    F1->columnStore()->SetCell(ccWidth, row, QString::number(widthBox_->value()));
+    DnArray* pole = F1->columnStore();
+    pole->SetCell(ccWidth, row,
+                  StoredColumnWidth(pole->GetCell(ccKind, row).toInt(), widthBox_->value(),
+                                    F1->listView()->defaultColumnWidths()));
     raiseLevel(kLevelOptions);
 }
 

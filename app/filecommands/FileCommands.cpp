@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QListView>
 #include <QMimeData>
@@ -91,7 +92,7 @@ void FileCommands::intoPickedFolder(TFileOpKind mode) {
     // No folder (nothing selected in the tree) is no place to put files in.
     if (!PathDlgF->Execute(folder) || folder.isEmpty())
         return;
-    runJob(FileJobLists::IntoFolder(files, folder), mode);
+    filesIntoFolder(files, folder, mode);
 }
 
 void FileCommands::intoDropFolder(TFileOpKind mode) {
@@ -109,7 +110,28 @@ void FileCommands::intoDropFolder(TFileOpKind mode) {
 void FileCommands::intoFolder(const QString& folder, TFileOpKind mode) {
     if (ListChangeRefused())
         return;
-    runJob(FileJobLists::IntoFolder(selectedFiles(), folder), mode);
+    filesIntoFolder(selectedFiles(), folder, mode);
+}
+
+void FileCommands::filesIntoFolder(const QStringList& files, const QString& folder,
+                                   TFileOpKind mode) {
+    const FileJobLists lists = FileJobLists::IntoFolder(files, folder);
+    if (lists.sources.isEmpty() && !lists.alreadyThere.isEmpty()) {
+        // The job would leave them out without a word, and the user would see nothing happen.
+        const QString text =
+            lists.alreadyThere.size() == 1
+                ? QStringLiteral("Súbor %1 už je v priečinku %2.")
+                      .arg(platform::shownPath(QFileInfo(lists.alreadyThere[0]).fileName()),
+                           platform::shownPath(folder))
+                : QStringLiteral("Označené súbory už sú v priečinku %1.")
+                      .arg(platform::shownPath(folder));
+        platform::messageBox(text,
+                             mode == foCopy ? QStringLiteral("Kopírovať súbory")
+                                            : QStringLiteral("Presunúť súbory"),
+                             platform::MB_OK | platform::MB_ICONINFORMATION, F1);
+        return;
+    }
+    runJob(lists, mode);
 }
 
 void FileCommands::DeleteFLXExecute() {

@@ -54,6 +54,8 @@ private:
     void intoPickedFolder(TFileOpKind mode);
     void intoDropFolder(TFileOpKind mode);
     void intoFolder(const QString& folder, TFileOpKind mode);
+    // Copies or moves the files into the folder; says so when they all lie there already.
+    void filesIntoFolder(const QStringList& files, const QString& folder, TFileOpKind mode);
     // Runs one job of the file library; returns when it has ended.
     void runJob(const FileJobLists& lists, TFileOpKind mode);
     bool takesDrop(const QDropEvent& drop) const;

@@ -2,6 +2,9 @@
 
 #include "list/ListText.h"
 
+#include "FileId.h"
+#include "PathBytes.h"
+
 #include <QFileInfo>
 
 FileJobLists FileJobLists::IntoFolder(const QStringList& files, const QString& folder) {
@@ -11,6 +14,11 @@ FileJobLists FileJobLists::IntoFolder(const QStringList& files, const QString& f
         const QString target = into + QFileInfo(file).fileName();
         if (!listtext::carried(file) || !listtext::carried(target))
             continue;
+        if (const auto id = sys::idOf(platform::encodePath(file).constData());
+            id && id == sys::idOf(platform::encodePath(target).constData())) {
+            lists.alreadyThere.append(file);
+            continue;
+        }
         lists.sources.append(file);
         lists.targets.append(target);
     }

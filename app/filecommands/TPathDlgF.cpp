@@ -3,6 +3,9 @@
 #include "folder/FolderTreeModel.h"
 #include "list/DisplayText.h"
 
+#include "MessageBox.h"
+#include "PathBytes.h"
+
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
@@ -14,6 +17,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -33,7 +37,8 @@ TPathDlgF::TPathDlgF(QWidget* parent) : QDialog(parent) {
 
     shownFolder_ = new QLineEdit(this);
     shownFolder_->setObjectName(QStringLiteral("ShowPath"));
-    shownFolder_->setReadOnly(true);
+    shownFolder_->installEventFilter(this);
+    connect(shownFolder_, &QLineEdit::textEdited, this, &TPathDlgF::folderTyped);
 
     treeModel_ = newFolderTreeModel(this);
     treeModel_->setObjectName(QStringLiteral("PathModel"));
@@ -74,7 +79,12 @@ TPathDlgF::TPathDlgF(QWidget* parent) : QDialog(parent) {
     connect(treeModel_, &QAbstractItemModel::rowsInserted, this, holdRenamed);
     connect(treeModel_, &QAbstractItemModel::rowsRemoved, this, holdRenamed);
     connect(treeModel_, &QAbstractItemModel::layoutChanged, this, holdRenamed);
-    connect(tree_, &QAbstractItemView::pressed, this, [this] { renamed_.clear(); });
+    connect(tree_, &QAbstractItemView::pressed, this, [this] {
+        renamed_.clear();
+        // A click in the tree chooses there, also on the folder chosen already.
+        typed_ = false;
+        showChosenFolder();
+    });
 
     // The tree's menu: "Nový priečinok", a new folder under the one clicked, made the choice.
     auto* menu = new QMenu(this);
@@ -121,15 +131,17 @@ TPathDlgF::~TPathDlgF() {
 
 bool TPathDlgF::Execute(QString& folder) {
     okPressed_ = false;
+    typed_ = false;
     renamed_.clear();
     treeModel_->followHiddenFolderSetting();
     selectFolder(folder);
     tree_->setFocus();
+    showChosenFolder();
     if (const QScreen* screen =
             parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     exec();
-    folder = SelectedFolder();
+    folder = okPressed_ ? taken_ : SelectedFolder();
     return okPressed_;
 }
 
@@ -142,10 +154,45 @@ QString TPathDlgF::SelectedFolder() const {
 }
 
 void TPathDlgF::showChosenFolder() {
+    if (typed_ && shownFolder_->hasFocus())
+        return;
+    typed_ = false;
     const QString folder = SelectedFolder();
-    shownFolder_->setText(ShortenPath(kShownPathLength, folder));
+    shownFolder_->setText(shownFolder_->hasFocus() ? folder
+                                                   : ShortenPath(kShownPathLength, folder));
     // Without a folder there is nothing to pick.
     okButton_->setEnabled(!folder.isEmpty());
+}
+
+void TPathDlgF::folderTyped() {
+    typed_ = true;
+    okButton_->setEnabled(!shownFolder_->text().trimmed().isEmpty());
+}
+
+bool TPathDlgF::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == shownFolder_ && !typed_) {
+        if (event->type() == QEvent::FocusIn) {
+            // A shortened path cannot be edited: the whole one, selected, to change or replace.
+            shownFolder_->setText(SelectedFolder());
+            QTimer::singleShot(0, shownFolder_, &QLineEdit::selectAll);
+        } else if (event->type() == QEvent::FocusOut) {
+            shownFolder_->setText(ShortenPath(kShownPathLength, SelectedFolder()));
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+QString TPathDlgF::typedFolder() const {
+    QString typed = shownFolder_->text().trimmed();
+    if (typed == QLatin1String("~") || typed.startsWith(QLatin1String("~/")))
+        typed = QDir::homePath() + typed.mid(1);
+    const QString base = SelectedFolder();
+    if (QDir::isRelativePath(typed) && base.isEmpty())
+        return {};
+    const QString path = QDir::cleanPath(QDir(base).filePath(typed));
+    if (!platform::isDir(path))
+        return {};
+    return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
 }
 
 void TPathDlgF::keyPressEvent(QKeyEvent* event) {
@@ -161,6 +208,21 @@ void TPathDlgF::keyPressEvent(QKeyEvent* event) {
 }
 
 void TPathDlgF::acceptWithOk() {
+    if (!typed_) {
+        taken_ = SelectedFolder();
+    } else {
+        taken_ = typedFolder();
+        if (taken_.isEmpty()) {
+            platform::messageBox(
+                QStringLiteral("Priečinok %1 neexistuje.").arg(shownFolder_->text().trimmed()),
+                windowTitle(), platform::MB_OK | platform::MB_ICONERROR, this);
+            shownFolder_->setFocus();
+            shownFolder_->selectAll();
+            return;
+        }
+        // The tree shows where the files go (a hidden folder it does not list stays unshown).
+        selectFolder(taken_);
+    }
     okPressed_ = true;
     accept();
 }

@@ -11,8 +11,9 @@ class QPushButton;
 class QTreeView;
 
 // The folder picker "Otvoriť": a folder tree with the chosen folder shown above it, shortened,
-// and OK and Cancel. The copy and move commands ask it where to put the selected files. One
-// instance, PathDlgF, created last at start-up and kept until the end.
+// and OK and Cancel. A folder may also be typed above the tree: OK or Enter then takes it, and
+// one that does not exist is refused with a box. The copy and move commands ask it where to put
+// the selected files. One instance, PathDlgF, created last at start-up and kept until the end.
 class TPathDlgF : public QDialog {
     Q_OBJECT
 
@@ -21,7 +22,8 @@ public:
     ~TPathDlgF() override;
 
     // Opens the picker on folder and returns true when the user pressed OK. folder receives
-    // the selected folder, ending in "/", in every case; empty when none is selected.
+    // the folder taken (the one typed, or else the one selected in the tree), ending in "/";
+    // after Cancel the one selected in the tree; empty when none is selected.
     bool Execute(QString& folder);
 
     // The selected folder ending in "/"; empty when none is selected.
@@ -29,10 +31,17 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // The folder field: whole while it has the focus, so that it can be edited, else shortened.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Shows the chosen folder above the tree; OK only while there is one.
+    // Shows the chosen folder above the tree, unless the user is typing there; OK only while
+    // there is a folder.
     void showChosenFolder();
+    void folderTyped();
+    // The folder typed, made absolute ("~" the home folder, a relative path below the folder
+    // selected in the tree), ending in "/"; empty when no folder exists there.
+    QString typedFolder() const;
     void acceptWithOk();
     void selectFolder(const QString& folder);
 
@@ -42,6 +51,10 @@ private:
     FolderTreeModel* treeModel_ = nullptr;
     QPushButton* okButton_ = nullptr;
     bool okPressed_ = false;
+    // The field holds what the user typed, not the tree's choice.
+    bool typed_ = false;
+    // The folder OK took.
+    QString taken_;
     QPersistentModelIndex menuNode_;
     // A folder just renamed in place stays the choice for a moment (kRenamedHold).
     static constexpr int kRenamedHold = 2000; // ms

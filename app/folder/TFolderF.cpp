@@ -1,6 +1,8 @@
 #include "folder/TFolderF.h"
 
 #include "folder/FolderTreeModel.h"
+#include "folder/FolderTreeView.h"
+#include "list/ListSession.h"
 #include "mainwindow/StatusPanels.h"
 #include "mainwindow/TF1.h"
 #include "state/MainState.h"
@@ -20,7 +22,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTimer>
-#include <QTreeView>
 
 #include <functional>
 
@@ -40,12 +41,22 @@ TFolderF::TFolderF(QMainWindow* mainWindow)
     : TDockPanel(QStringLiteral("Priečinky"), mainWindow, QStringLiteral("Folder"), 1) {
     FolderF = this;
     setObjectName(QStringLiteral("FolderF"));
-    if (F1)
+    if (F1) {
         F1->SetFolderPanel(this, this);
+        // Queued: the operation that ends has unwound before a search of the folder begins.
+        connect(
+            &F1->listSession(), &ListSession::busyChanged, this,
+            [this](bool busy) {
+                if (!busy && choicePending_)
+                    chooseSelectedFolder();
+            },
+            Qt::QueuedConnection);
+    }
     resize(167, 250);
 
-    tree_ = new QTreeView(this);
+    tree_ = new FolderTreeView(this);
     tree_->setObjectName(QStringLiteral("Direct"));
+    connect(tree_, &FolderTreeView::folderChosen, this, &TFolderF::chooseSelectedFolder);
     attachNewModel();
     tree_->setHeaderHidden(true);
     tree_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -154,12 +165,10 @@ bool TFolderF::SelectFolder(const QString& folder) {
     const QModelIndex index = treeModel_->index(info.absoluteFilePath());
     if (!index.isValid())
         return false;
-    selectingItself_ = true;
     for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
         tree_->expand(parent);
     tree_->setCurrentIndex(index);
     tree_->scrollTo(index);
-    selectingItself_ = false;
     return true;
 }
 
@@ -169,12 +178,14 @@ void TFolderF::attachNewModel() {
     QItemSelectionModel* oldSelection = tree_->selectionModel();
     treeModel_ = newFolderTreeModel(this);
     treeModel_->setObjectName(QStringLiteral("DirectModel"));
+    // Connected before the view and its selection model are: they would move the highlight to
+    // a neighbour of a folder taken away, which the list does not show.
+    connect(treeModel_, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            &TFolderF::letGoOfRemovedFolder);
     tree_->setModel(treeModel_);
     keepCurrentFolderInView(tree_, treeModel_);
     for (int column = 1; column < treeModel_->columnCount(); ++column)
         tree_->hideColumn(column);
-    connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &TFolderF::chooseSelectedFolder);
     delete oldSelection;
     delete old;
 }
@@ -216,16 +227,25 @@ QString TFolderF::DropFolder() const {
 }
 
 void TFolderF::chooseSelectedFolder() {
-    // Selections the program makes itself are not the user's choice of folder.
-    if (selectingItself_)
-        return;
     try {
+        // The list cannot follow while a search, load or notice runs: the folder chosen waits,
+        // highlighted, and is taken when the list is free.
+        choicePending_ = ListChangeRefused();
+        if (choicePending_)
+            return;
         const QString folder = SelectedFolder();
         if (F1 && !folder.isEmpty())
             F1->SetDir(folder);
     } catch (...) {
         warnCaught(Q_FUNC_INFO);
     }
+}
+
+void TFolderF::letGoOfRemovedFolder(const QModelIndex& parent, int first, int last) {
+    const QModelIndex current = tree_->currentIndex();
+    if (current.isValid() && current.parent() == parent && current.row() >= first &&
+        current.row() <= last)
+        tree_->selectionModel()->clear();
 }
 
 void TFolderF::Savedata() {

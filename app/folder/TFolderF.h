@@ -6,10 +6,10 @@
 
 #include <QPersistentModelIndex>
 
+class FolderTreeView;
 class QAction;
 class QMenu;
 class QTimer;
-class QTreeView;
 
 // The folder panel "Priečinky": the folder tree, whose selected folder is the main window's
 // current folder. Lines of the file list dragged onto a folder open a menu that copies or
@@ -50,6 +50,9 @@ private:
     void attachNewModel();
     // The user chose a folder in the tree: it becomes the main window's current folder.
     void chooseSelectedFolder();
+    // Rows first..last of parent are about to go: a current folder among them leaves the tree
+    // without a current folder, not on a neighbour that nobody chose.
+    void letGoOfRemovedFolder(const QModelIndex& parent, int first, int last);
     void searchMp3Files();
     // A drag moves over the tree: restarts the unfolding timer when the node changed.
     void dragMovedTo(const QPoint& at);
@@ -58,7 +61,7 @@ private:
     void linesDroppedAt(const QPoint& at, const QPoint& globalAt);
 
     // Each part carries its design name as object name: the tests find them by it.
-    QTreeView* tree_ = nullptr;
+    FolderTreeView* tree_ = nullptr;
     FolderTreeModel* treeModel_ = nullptr;
     QMenu* treeMenu_ = nullptr;
     // "Nový priečinok" of the tree's menu: a new folder under the folder the menu was opened on.
@@ -72,8 +75,8 @@ private:
     QPersistentModelIndex dropNode_;
     // The node the tree's menu was last opened on.
     QPersistentModelIndex menuNode_;
-    // True while the program itself changes the tree's selection.
-    bool selectingItself_ = false;
+    // The user chose a folder while the list was busy; it is taken when the list is free.
+    bool choicePending_ = false;
 };
 
 // The folder panel, set when it is created.

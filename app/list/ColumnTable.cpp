@@ -1,10 +1,23 @@
 #include "list/ColumnTable.h"
 
-#include "list/FieldTable.h"
+#include "list/DisplayText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace {
 
 constexpr int kLines = kFieldCount;
+
+int designWidth(int kind) {
+    return TagFieldWidths[size_t(kind - 1)];
+}
+
+bool knownKind(int kind) {
+    return kind >= 1 && kind <= kFieldCount;
+}
 
 } // namespace
 
@@ -50,7 +63,34 @@ ColumnTableLines CheckColumnTable(ColumnTableLines lines) {
     return lines;
 }
 
-QList<FileListModel::Column> ListColumns(const ColumnTableLines& lines) {
+ColumnWidths MeasuredColumnWidths(double scale,
+                                  const std::function<int(const QString& text)>& cellWidth) {
+    ColumnWidths widths{};
+    for (int kind = 1; kind <= kFieldCount; ++kind)
+        widths[size_t(kind - 1)] =
+            std::max(designWidth(kind), int(std::lround(designWidth(kind) * scale)));
+    // Texts have no widest value and numbers of a few digits fit their grown share; a size's
+    // digits are wider than an average character.
+    int& size = widths[size_t(TagField::Size) - 1];
+    size = std::max(size, cellWidth(FormatFileSize(std::numeric_limits<int32_t>::max())));
+    return widths;
+}
+
+int ShownColumnWidth(int kind, const QString& cell, const ColumnWidths& defaults) {
+    bool ok = false;
+    const int width = cell.toInt(&ok);
+    if (!knownKind(kind))
+        return width;
+    return !ok || width == designWidth(kind) ? defaults[size_t(kind - 1)] : width;
+}
+
+QString StoredColumnWidth(int kind, int width, const ColumnWidths& defaults) {
+    return QString::number(
+        knownKind(kind) && width == defaults[size_t(kind - 1)] ? designWidth(kind) : width);
+}
+
+QList<FileListModel::Column> ListColumns(const ColumnTableLines& lines,
+                                         const ColumnWidths& defaults) {
     QList<FileListModel::Column> columns;
     for (const QStringList& line : lines) {
         if (line.value(ccVisible) != QLatin1String("1"))
@@ -60,11 +100,9 @@ QList<FileListModel::Column> ListColumns(const ColumnTableLines& lines) {
         // A line without a kind would give a column that no cell fills.
         if (!ok || kind < 1 || kind > kFieldCount)
             continue;
-        int width = line.value(ccWidth).toInt(&ok);
-        if (!ok)
-            width = TagFieldWidths[size_t(kind - 1)];
-        columns.append(
-            {captionOf(fieldOfKind(kind)), width, ColumnAlignment(line.value(ccAlign)), false});
+        columns.append({captionOf(fieldOfKind(kind)),
+                        ShownColumnWidth(kind, line.value(ccWidth), defaults),
+                        ColumnAlignment(line.value(ccAlign)), false});
     }
     columns.append({QString(), 0, Qt::AlignLeft, true});
     return columns;

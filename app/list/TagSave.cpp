@@ -2,6 +2,7 @@
 
 #include "list/ListSession.h"
 #include "list/SelectedLinesWalk.h"
+#include "list/WriteFailureReason.h"
 
 #include "Ormlet.h"
 #include "PathBytes.h"
@@ -20,7 +21,7 @@ bool TagSave::run(const QList<int>& lines, bool alone, bool newTags, const Dialo
         try {
             writtenWell = updateFile(path);
         } catch (...) {
-            dialog_->failed(path);
+            dialog_->failed(path, {});
         }
         // Which writes re-read their line differs between the two versions and the two kinds
         // of job.
@@ -44,12 +45,15 @@ bool TagSave::updateTag(const QString& path, Record& record, TagReader<Record> r
                         void (*put)(Record&, TagField, const QString&)) {
     const QByteArray name = platform::encodePath(path);
     Record* tag = &record;
+    const int version = changes_.page == 0 ? 1 : 2;
     const TTagStatus status = read(name.constData(), &tag);
-    if (status == tsBadTag) {
-        // A damaged tag, or one of another version, which the library does not write over:
-        // the save failed, and says so.
-        written_ = true;
-        dialog_->failed(path);
+    if (status == tsBadTag || status == tsOpenFailed) {
+        // A damaged tag, or one of another version, which the library does not write over,
+        // counts as a tried write; a file gone since it was listed, or out of the user's reach,
+        // is not tried, so the panel keeps what was typed for another try. Both say why.
+        if (status == tsBadTag)
+            written_ = true;
+        dialog_->failed(path, WriteFailureReason(path, version, status));
         return false;
     }
     if (status == tsNoTag && newTags_)
@@ -59,8 +63,9 @@ bool TagSave::updateTag(const QString& path, Record& record, TagReader<Record> r
     for (const auto& [field, value] : changes_.fields)
         put(record, field, value);
     written_ = true;
-    if (write(name.constData(), &tag) == tsOk)
+    const TTagStatus written = write(name.constData(), &tag);
+    if (written == tsOk)
         return true;
-    dialog_->failed(path);
+    dialog_->failed(path, WriteFailureReason(path, version, written));
     return false;
 }

@@ -32,8 +32,9 @@ public:
         std::function<void(const QString& path)> show;
         std::function<bool()> cancelled;
         // The file could not be written, or a failure was raised while it was worked on: the
-        // dialog asks whether to go on, and a No makes cancelled() true.
-        std::function<void(const QString& path)> failed;
+        // dialog tells why, where that is known (WriteFailureReason), and asks whether to go
+        // on; a No makes cancelled() true.
+        std::function<void(const QString& path, const QString& reason)> failed;
         std::function<void(int percent)> progress;
     };
 
@@ -48,7 +49,8 @@ public:
 private:
     template <class Record> using TagReader = TTagStatus (*)(const char*, Record**);
     // One file: true when its tag was written without failure. A damaged tag, or one of
-    // another version, is not written over: that is a failed write.
+    // another version, is not written over, and a file that cannot be opened is not written:
+    // both are failed writes.
     template <class Record>
     bool updateTag(const QString& path, Record& record, TagReader<Record> read,
                    TagReader<Record> write, void (*clear)(Record&),

@@ -1,11 +1,13 @@
 #include "mainwindow/FileListView.h"
 
 #include "list/ListSession.h"
+#include "mainwindow/DesignScale.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QStackedLayout>
+#include <QStyleOptionViewItem>
 #include <QTreeView>
 
 #include <set>
@@ -116,6 +118,19 @@ int FileListView::columnWidth(int column) const {
     if (column < 0 || column >= model_->columnTotal())
         return 0;
     return report_->header()->sectionSize(column);
+}
+
+ColumnWidths FileListView::defaultColumnWidths() const {
+    return MeasuredColumnWidths(designScale(report_->fontMetrics()), [this](const QString& text) {
+        // What a line's cell asks of its column, as the view's delegate measures it.
+        QStyleOptionViewItem option;
+        option.initFrom(report_);
+        option.features = QStyleOptionViewItem::HasDisplay;
+        option.text = text;
+        return report_->style()
+            ->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), report_)
+            .width();
+    });
 }
 
 int FileListView::selectedCount() const {

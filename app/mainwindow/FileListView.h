@@ -1,5 +1,6 @@
 #pragma once
 
+#include "list/ColumnTable.h"
 #include "list/FileListModel.h"
 
 #include <QWidget>
@@ -38,6 +39,8 @@ public:
 
     // Column widths as the user left them (report view).
     int columnWidth(int column) const;
+    // Each kind's default width in the report view's font and style.
+    ColumnWidths defaultColumnWidths() const;
 
     // Selection by line.
     int selectedCount() const;

@@ -1,5 +1,7 @@
 #include "mainwindow/StatusPanels.h"
 
+#include "mainwindow/DesignScale.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <QStyle>
@@ -47,8 +49,7 @@ void StatusPanels::setPictures(const QIcon& readyPicture, const QIcon& busyPictu
 }
 
 void StatusPanels::updateScale() {
-    // The widths were chosen for a font whose average character is 5 pixels wide.
-    scale_ = qMax(1.0, fontMetrics().averageCharWidth() / 5.0);
+    scale_ = designScale(fontMetrics());
     setMinimumHeight(qMax(22, fontMetrics().height() + 8));
     update();
 }

@@ -626,28 +626,25 @@ void TF1::SetColumnTable(const ColumnTableLines& lines) {
 }
 
 void TF1::createview() {
-    session_->setColumns(ListColumns(ColumnTable()));
+    session_->setColumns(ListColumns(ColumnTable(), lview->defaultColumnWidths()));
 }
 
 void TF1::UpdateView() {
-    int column = 0;
-    for (quint32 r = 0; r < pole->Lines() && column < HiddenColumn(); ++r) {
-        if (pole->GetCell(ccVisible, r) != QLatin1String("1"))
-            continue;
-        bool ok = false;
-        const int width = pole->GetCell(ccWidth, r).toInt(&ok);
-        session_->setColumnLook(column, ok ? width : lview->columnWidth(column),
-                                ColumnAlignment(pole->GetCell(ccAlign, r)));
-        ++column;
-    }
+    // The columns the table gives, applied to those the list has (the same set and order).
+    const QList<FileListModel::Column> columns =
+        ListColumns(ColumnTable(), lview->defaultColumnWidths());
+    for (int column = 0; column < HiddenColumn() && column < columns.size() - 1; ++column)
+        session_->setColumnLook(column, columns[column].width, columns[column].alignment);
 }
 
 void TF1::SaveColumns() {
+    const ColumnWidths defaults = lview->defaultColumnWidths();
     for (int column = 0; column < HiddenColumn(); ++column) {
-        const QString kind = QString::number(TagFieldIndex(lview->model()->column(column).caption));
+        const int kind = TagFieldIndex(lview->model()->column(column).caption);
         for (quint32 r = 0; r < pole->Lines() && r < 14; ++r) {
-            if (pole->GetCell(ccKind, r) == kind) {
-                pole->SetCell(ccWidth, r, QString::number(lview->columnWidth(column)));
+            if (pole->GetCell(ccKind, r) == QString::number(kind)) {
+                pole->SetCell(ccWidth, r,
+                              StoredColumnWidth(kind, lview->columnWidth(column), defaults));
                 break;
             }
         }
@@ -863,6 +860,7 @@ void TF1::RunConfig(int page) {
     SaveColumns();
     if (!settingsDialog_)
         return;
+    const QFont font = lview->font();
     const int level = settingsDialog_->RunOnPage(page);
     if (level == 2) {
         createview();
@@ -872,7 +870,8 @@ void TF1::RunConfig(int page) {
             LoadLines(0, lview->model()->entryCount() - 1);
         // The column search found its column again by caption (or closed); show the new lines.
         UpdateSearchView();
-    } else if (level == 1) {
+    } else if (level == 1 || lview->font() != font) {
+        // A new font gives the columns kept at their default widths the defaults of that font.
         UpdateView();
     }
 }

@@ -136,13 +136,16 @@ public:
 
     // --- Module menus and tool bar (TF1ModuleMenus.cpp) ---
     // The program's module host, which runs the operations of the menus and buttons; the
-    // program owns it and sets it once the main window exists.
-    void SetModuleHost(ModuleHost* host) { moduleHost_ = host; }
+    // program owns it and sets it once the main window exists. The menus and buttons follow
+    // each change its installations make.
+    void SetModuleHost(ModuleHost* host);
     // The module manager registers itself when it is created.
     void SetModuleManager(ModuleManager* manager) { moduleManager_ = manager; }
     void Detach(ModuleManager* manager);
     // Rebuilds the module items of ToolsM and ToolsP, the buttons of ToolBar and the module
-    // pictures of IMG from the module table (enabled rows, in row order).
+    // pictures of IMG from the module table (enabled rows, in row order). The items and
+    // buttons of a module whose operations are being listed are shown disabled until its
+    // listing ends.
     void MenuTool();
     // The paths of the selected lines in list order, leaving out what a list text cannot carry
     // (FileListModel::pathsOfLines): what the file commands and module operations act on.
@@ -167,8 +170,9 @@ public:
     // --- The about box, the refresh, the list focus, the player (TF1WindowCommands.cpp) ---
     // Shows a new about box modally and frees it when it closes.
     void AboutXExecute();
-    // Re-reads the folder tree, installs the modules again and rebuilds the module menus and
-    // buttons, with the busy cursor; refused as the module commands are.
+    // Re-reads the folder tree with the busy cursor, has the modules installed again (the menus
+    // and buttons follow as their listings end) and rebuilds the module menus and buttons;
+    // refused as the module commands are.
     void RefreshMelXExecute();
     // The keyboard goes to the file list.
     void SetListXExecute();
@@ -321,7 +325,13 @@ private:
     PlayerWindow* player_ = nullptr;
     FileJobs* fileJobs_ = nullptr;
     ModuleManager* moduleManager_ = nullptr;
+    // ClickToolBtn's work: the run and its failure box.
+    void runModuleOperation(QAction* sender);
     ModuleHost* moduleHost_ = nullptr; // the program's, not the window's
+    // A module item's or button's click is being handled: a rebuild would free its action, so
+    // a change of the table meanwhile rebuilds the menus after it (menusStale_).
+    bool moduleClick_ = false;
+    bool menusStale_ = false;
 };
 
 // Commands that change the list (empty it, reload, rebuild the columns, take dropped files, the

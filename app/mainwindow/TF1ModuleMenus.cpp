@@ -16,7 +16,10 @@
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QToolBar>
+
+#include <utility>
 
 namespace {
 
@@ -47,6 +50,20 @@ void TF1::connectModuleCommands() {
     connect(ToolsX, &QAction::triggered, this, &TF1::ToolsXExecute);
 }
 
+void TF1::SetModuleHost(ModuleHost* host) {
+    if (moduleHost_)
+        disconnect(moduleHost_, nullptr, this, nullptr);
+    moduleHost_ = host;
+    if (!host)
+        return;
+    connect(host, &ModuleHost::changed, this, [this] {
+        if (moduleClick_)
+            menusStale_ = true;
+        else
+            MenuTool();
+    });
+}
+
 void TF1::Detach(ModuleManager* manager) {
     if (moduleManager_ == manager)
         moduleManager_ = nullptr;
@@ -70,9 +87,11 @@ void TF1::MenuTool() {
     }
     ToolBarItem->setVisible(true);
     const QColor buttonFace = palette().color(QPalette::Button);
+    const QStringList pending = moduleHost_ ? moduleHost_->Pending() : QStringList();
     for (int row = 0; row < table.rowCount(); ++row) {
         if (!table.enabled(row))
             continue;
+        const bool listed = !pending.contains(table.path(row));
         const int image = GetOthersIcon(table.path(row), table.iconIndex(row), buttonFace, IMG)
                               ? IMG.count() - 1
                               : int(pictures::Module);
@@ -84,6 +103,7 @@ void TF1::MenuTool() {
         button->setStatusTip(description);
         button->setData(row);
         button->setProperty("ImageIndex", image);
+        button->setEnabled(listed);
         connect(button, &QAction::triggered, this, [this, button] { ClickToolBtn(button); });
         ToolBar->addAction(button);
 
@@ -92,6 +112,7 @@ void TF1::MenuTool() {
             item->setStatusTip(description);
             item->setData(row);
             item->setProperty("ImageIndex", image);
+            item->setEnabled(listed);
             connect(item, &QAction::triggered, this, [this, item] { ClickToolMenu(item); });
             menu->addAction(item);
         }
@@ -107,6 +128,16 @@ QString TF1::SelFiles() const {
 }
 
 void TF1::ClickToolBtn(QAction* sender) {
+    {
+        const QScopedValueRollback<bool> clicking(moduleClick_, true);
+        runModuleOperation(sender);
+    }
+    // After the click's handlers are done with its action.
+    if (std::exchange(menusStale_, false))
+        QMetaObject::invokeMethod(this, &TF1::MenuTool, Qt::QueuedConnection);
+}
+
+void TF1::runModuleOperation(QAction* sender) {
     if (!sender || ModuleCommandsRefused() || !moduleHost_ || !moduleManager_ ||
         lview->selectedCount() == 0)
         return;

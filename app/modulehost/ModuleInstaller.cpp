@@ -9,10 +9,12 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -165,53 +167,6 @@ int spawnChild(const QByteArray& file, int writeEnd, pid_t& child) {
     return error;
 }
 
-// Reads the child's answer until it closes the pipe or the deadline passes.
-bool readAnswer(int fd, std::chrono::steady_clock::time_point deadline, QByteArray& answer) {
-    char buffer[65536];
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            return false;
-        pollfd ready{fd, POLLIN, 0};
-        const int polled = ::poll(&ready, 1, int(left.count()));
-        if (polled < 0 && errno == EINTR)
-            continue;
-        if (polled <= 0)
-            return false;
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return false;
-        if (got == 0)
-            return true;
-        answer.append(buffer, got);
-        if (answer.size() > kMaxAnswer)
-            return false;
-    }
-}
-
-// Waits for the child until the deadline; kills it when it is still there then. The exit
-// status, or nothing when it had to be killed.
-std::optional<int> reap(pid_t child, std::chrono::steady_clock::time_point deadline) {
-    for (;;) {
-        int status = 0;
-        const pid_t done = ::waitpid(child, &status, WNOHANG);
-        if (done == child)
-            return status;
-        if (done < 0 && errno != EINTR)
-            return std::nullopt;
-        if (std::chrono::steady_clock::now() >= deadline) {
-            ::kill(child, SIGKILL);
-            while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-            }
-            return std::nullopt;
-        }
-        ::usleep(2000);
-    }
-}
-
 // Reads the answer of a child that ended normally.
 class AnswerReader {
 public:
@@ -278,31 +233,20 @@ Listing parseAnswer(const QByteArray& answer) {
     return {operations, QString()};
 }
 
-} // namespace
+// One listing child: its process, the reading end of its pipe until the answer is complete, and
+// the answer so far.
+struct Child {
+    pid_t pid = -1;
+    int fd = -1;
+    QByteArray answer;
+    bool done = false;
+};
 
-QStringList ModulePaths(const ModuleTable& table, const QString& programDir) {
-    QStringList paths;
-    const auto add = [&paths](const QString& path) {
-        if (!paths.contains(path, Qt::CaseSensitive))
-            paths.append(path);
-    };
-    for (int row = 0; row < table.rowCount(); ++row)
-        add(table.path(row));
-    // The folder's name as it is spelled beside the program; "*.mdm" with exactly that case.
-    const QString folder = programDir + QStringLiteral("Moduls/");
-    QDir dir(folder, QStringLiteral("*.mdm"), QDir::Name,
-             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot |
-                 QDir::CaseSensitive);
-    for (const QString& name : dir.entryList())
-        add(folder + name);
-    return paths;
-}
-
-Listing ListOperations(const QByteArray& file, std::chrono::milliseconds timeLimit) {
+// Starts the listing child of file. 0 or an errno value.
+int startChild(const QByteArray& file, Child& child) {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
-        return refusal(QStringLiteral("Modul sa nedá preskúmať: %1")
-                           .arg(QString::fromLocal8Bit(std::strerror(errno))));
+        return errno;
     // The child's end goes to its own number there, so it must not already have it here.
     int error = 0;
     if (ends[1] == kAnswerFd) {
@@ -312,23 +256,57 @@ Listing ListOperations(const QByteArray& file, std::chrono::milliseconds timeLim
         ::close(ends[1]);
         ends[1] = moved;
     }
-    pid_t child = -1;
     if (error == 0)
-        error = spawnChild(file, ends[1], child);
+        error = spawnChild(file, ends[1], child.pid);
+    if (ends[1] >= 0)
+        ::close(ends[1]);
     if (error != 0) {
         ::close(ends[0]);
-        if (ends[1] >= 0)
-            ::close(ends[1]);
-        return refusal(QStringLiteral("Modul sa nedá preskúmať: %1")
-                           .arg(QString::fromLocal8Bit(std::strerror(error))));
+        return error;
     }
-    ::close(ends[1]);
-    const auto deadline = std::chrono::steady_clock::now() + timeLimit;
-    QByteArray answer;
-    const bool read = readAnswer(ends[0], deadline, answer);
-    ::close(ends[0]);
-    const std::optional<int> status =
-        reap(child, read ? deadline : std::chrono::steady_clock::now());
+    child.fd = ends[0];
+    return 0;
+}
+
+// Reads what the child has sent; at the end of its answer the pipe is closed. False when the
+// pipe failed or the answer grew too large.
+bool readSome(Child& child) {
+    char buffer[65536];
+    ssize_t got = 0;
+    do {
+        got = ::read(child.fd, buffer, sizeof buffer);
+    } while (got < 0 && errno == EINTR);
+    if (got > 0) {
+        child.answer.append(buffer, got);
+        return child.answer.size() <= kMaxAnswer;
+    }
+    ::close(child.fd);
+    child.fd = -1;
+    return got == 0;
+}
+
+// Ends a child that is still there and waits for it.
+void killChild(Child& child) {
+    if (child.fd >= 0) {
+        ::close(child.fd);
+        child.fd = -1;
+    }
+    ::kill(child.pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    child.done = true;
+}
+
+void stopAll(std::vector<Child>& children) {
+    for (Child& child : children)
+        if (!child.done)
+            killChild(child);
+}
+
+// What a child's end says: its exit status, or nothing when it had to be killed.
+Listing verdict(std::optional<int> status, const QByteArray& answer,
+                std::chrono::milliseconds timeLimit) {
     const qint64 seconds = (timeLimit.count() + 999) / 1000;
     if (!status) {
         return refusal(answer.size() > kMaxAnswer
@@ -352,37 +330,176 @@ Listing ListOperations(const QByteArray& file, std::chrono::milliseconds timeLim
     return parseAnswer(answer);
 }
 
+} // namespace
+
+QStringList ModulePaths(const ModuleTable& table, const QString& programDir) {
+    QStringList paths;
+    const auto add = [&paths](const QString& path) {
+        if (!paths.contains(path, Qt::CaseSensitive))
+            paths.append(path);
+    };
+    for (int row = 0; row < table.rowCount(); ++row)
+        add(table.path(row));
+    // The folder's name as it is spelled beside the program; "*.mdm" with exactly that case.
+    const QString folder = programDir + QStringLiteral("Moduls/");
+    QDir dir(folder, QStringLiteral("*.mdm"), QDir::Name,
+             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot |
+                 QDir::CaseSensitive);
+    for (const QString& name : dir.entryList())
+        add(folder + name);
+    return paths;
+}
+
+Listing ListOperations(const QByteArray& file, std::chrono::milliseconds timeLimit) {
+    Listing listing;
+    ListSideBySide({file}, timeLimit,
+                   [&listing](qsizetype, Listing found) { listing = std::move(found); });
+    return listing;
+}
+
+void ListSideBySide(const QList<QByteArray>& files, std::chrono::milliseconds timeLimit,
+                    const std::function<void(qsizetype, Listing)>& found, int stopFd) {
+    std::vector<Child> children(size_t(files.size()));
+    for (qsizetype n = 0; n < files.size(); ++n) {
+        Child& child = children[size_t(n)];
+        const int error = startChild(files[n], child);
+        if (error != 0) {
+            child.done = true;
+            found(n, refusal(QStringLiteral("Modul sa nedá preskúmať: %1")
+                                 .arg(QString::fromLocal8Bit(std::strerror(error)))));
+        }
+    }
+    // Every child starts now: one deadline for all of them.
+    const auto deadline = std::chrono::steady_clock::now() + timeLimit;
+    const auto report = [&](qsizetype n, std::optional<int> status) {
+        Child& child = children[size_t(n)];
+        child.done = true;
+        found(n, verdict(status, child.answer, timeLimit));
+    };
+    std::vector<pollfd> polled;
+    std::vector<qsizetype> owners;
+    for (;;) {
+        polled.clear();
+        owners.clear();
+        bool exiting = false;
+        for (qsizetype n = 0; n < files.size(); ++n) {
+            Child& child = children[size_t(n)];
+            if (child.done)
+                continue;
+            if (child.fd >= 0) {
+                polled.push_back({child.fd, POLLIN, 0});
+                owners.push_back(n);
+                continue;
+            }
+            // Its answer is complete: it ends now, unless a module keeps its process alive.
+            int status = 0;
+            const pid_t done = ::waitpid(child.pid, &status, WNOHANG);
+            if (done == child.pid)
+                report(n, status);
+            else if (done < 0 && errno != EINTR)
+                report(n, std::nullopt);
+            else
+                exiting = true;
+        }
+        if (polled.empty() && !exiting)
+            return;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) {
+            for (qsizetype n = 0; n < files.size(); ++n) {
+                if (!children[size_t(n)].done) {
+                    killChild(children[size_t(n)]);
+                    report(n, std::nullopt);
+                }
+            }
+            return;
+        }
+        if (stopFd >= 0)
+            polled.push_back({stopFd, POLLIN, 0});
+        auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now) +
+                    std::chrono::milliseconds(1);
+        if (exiting)
+            wait = std::min(wait, std::chrono::milliseconds(2));
+        const int ready = ::poll(polled.data(), polled.size(), int(wait.count()));
+        if (ready < 0 && errno != EINTR)
+            return stopAll(children);
+        if (ready <= 0)
+            continue;
+        if (stopFd >= 0 && polled.back().revents != 0)
+            return stopAll(children);
+        for (size_t i = 0; i < owners.size(); ++i) {
+            if (polled[i].revents == 0)
+                continue;
+            Child& child = children[size_t(owners[i])];
+            if (!readSome(child)) {
+                // Too much, or the pipe failed: the child is given up at once.
+                killChild(child);
+                report(owners[i], std::nullopt);
+            }
+        }
+    }
+}
+
+Plan PlanPath(const QString& path) {
+    // A relative path names no file the program may load; its rows stay.
+    if (!path.startsWith(QLatin1Char('/')))
+        return {path, Plan::Keep, {}, {}};
+    if (!QFileInfo(path).isFile())
+        return {path, Plan::Remove, {}, {}};
+    // A cell cannot hold the table's separator: the path would never match its rows again.
+    if (ModuleTable::cellText(path) != path)
+        return {path,
+                Plan::Refuse,
+                QStringLiteral("Cestu k modulu nemožno zapísať do tabuľky modulov."),
+                {}};
+    QString why;
+    const QByteArray file = ModuleLibrary::Check(path, &why);
+    if (file.isEmpty())
+        return {path, why.isEmpty() ? Plan::Keep : Plan::Refuse, why, {}};
+    return {path, Plan::List, {}, file};
+}
+
+Plans PlanPaths(const QStringList& paths) {
+    Plans planned;
+    for (const QString& path : paths) {
+        planned.plans.append(PlanPath(path));
+        if (planned.plans.last().action == Plan::List) {
+            planned.files.append(planned.plans.last().file);
+            planned.planOf.append(planned.plans.size() - 1);
+        }
+    }
+    return planned;
+}
+
+QStringList Apply(ModuleTable& table, const Plan& plan, const Listing& listing,
+                  QMap<QString, QString>& refused, const std::function<bool(int row)>& staysLast) {
+    switch (plan.action) {
+    case Plan::Keep:
+        break;
+    case Plan::Remove:
+        table.removeRowsOf(plan.path);
+        break;
+    case Plan::Refuse:
+        refused.insert(plan.path, plan.why);
+        break;
+    case Plan::List:
+        if (listing.operations)
+            return table.install(plan.path, *listing.operations, staysLast);
+        refused.insert(plan.path, listing.why);
+        break;
+    }
+    return {};
+}
+
 QMap<QString, QString> Install(ModuleTable& table, const QStringList& paths,
                                std::chrono::milliseconds timeLimit) {
+    const Plans planned = PlanPaths(paths);
+    QList<Listing> listings(planned.plans.size());
+    ListSideBySide(planned.files, timeLimit, [&](qsizetype n, Listing listing) {
+        listings[planned.planOf[n]] = std::move(listing);
+    });
     QMap<QString, QString> refused;
-    for (const QString& path : paths) {
-        // A relative path names no file the program may load; its rows stay.
-        if (!path.startsWith(QLatin1Char('/')))
-            continue;
-        if (!QFileInfo(path).isFile()) {
-            table.removeRowsOf(path);
-            continue;
-        }
-        // A cell cannot hold the table's separator: the path would never match its rows again.
-        if (ModuleTable::cellText(path) != path) {
-            refused.insert(path, QStringLiteral("Cestu k modulu nemožno zapísať do tabuľky "
-                                                "modulov."));
-            continue;
-        }
-        QString why;
-        const QByteArray file = ModuleLibrary::Check(path, &why);
-        if (file.isEmpty()) {
-            if (!why.isEmpty())
-                refused.insert(path, why);
-            continue;
-        }
-        const Listing listing = ListOperations(file, timeLimit);
-        if (!listing.operations) {
-            refused.insert(path, listing.why);
-            continue;
-        }
-        table.install(path, *listing.operations);
-    }
+    for (qsizetype n = 0; n < planned.plans.size(); ++n)
+        Apply(table, planned.plans[n], listings[n], refused);
     return refused;
 }
 

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 // The installation of module files into the module table, without a window: which files to
@@ -38,12 +39,48 @@ struct Listing {
 // no operations and says why. file is the name ModuleLibrary::Check gave.
 Listing ListOperations(const QByteArray& file, std::chrono::milliseconds timeLimit = kListingTime);
 
+// ListOperations for many files side by side: every child starts at once and one waiter reads
+// all their pipes, so modules that hang cost one time limit together, not one each. found is
+// called on the calling thread with a file's index and listing as each listing ends, in the
+// order they end. Anything written to stopFd (when it is not -1) ends the waiting early: the
+// children still there are killed and nothing more is reported.
+void ListSideBySide(const QList<QByteArray>& files, std::chrono::milliseconds timeLimit,
+                    const std::function<void(qsizetype, Listing)>& found, int stopFd = -1);
+
+// What the installation does with one path, decided before anything of it is loaded.
+struct Plan {
+    QString path;
+    enum Action {
+        Keep,   // a relative path, or a file that is silently no module: its rows stay
+        Remove, // no file there: its rows go
+        Refuse, // its rows stay, and why shows in the module manager
+        List,   // the module's operations are listed, then its rows follow them
+    } action;
+    QString why;     // Refuse
+    QByteArray file; // List: the name ModuleLibrary::Check gave
+};
+Plan PlanPath(const QString& path);
+// The plans of many paths, and the files of those that list, with the plan of each.
+struct Plans {
+    QList<Plan> plans;
+    QList<QByteArray> files;
+    QList<qsizetype> planOf;
+};
+Plans PlanPaths(const QStringList& paths);
+// Carries out one path's plan on the table; listing is the module's for a List plan. A refusal
+// is added to refused. New rows go before the first row staysLast names (ModuleTable::install);
+// gives their ProcNames.
+QStringList Apply(ModuleTable& table, const Plan& plan, const Listing& listing,
+                  QMap<QString, QString>& refused,
+                  const std::function<bool(int row)>& staysLast = {});
+
 // Brings the table in line with each module file: a path without a file loses its rows; a
 // file that is no module, may not or cannot be loaded, has no GetProc or fails to list its
 // operations keeps its rows; a module's rows follow the operations it offers
-// (ModuleTable::install). Nothing of a module is loaded into this process. Returns, by path,
-// why files were not installed (for the module manager); files that are simply no module are
-// not named.
+// (ModuleTable::install). The modules are listed side by side, and the table is changed in the
+// order of the paths, as if they were installed one after another. Nothing of a module is
+// loaded into this process. Returns, by path, why files were not installed (for the module
+// manager); files that are simply no module are not named.
 QMap<QString, QString> Install(ModuleTable& table, const QStringList& paths,
                                std::chrono::milliseconds timeLimit = kListingTime);
 

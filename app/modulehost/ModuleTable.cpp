@@ -38,7 +38,8 @@ int ModuleTable::findRow(const QString& path, const QString& procName) const {
     return -1;
 }
 
-void ModuleTable::install(const QString& path, const QList<Operation>& operations) {
+QStringList ModuleTable::install(const QString& path, const QList<Operation>& operations,
+                                 const std::function<bool(int row)>& staysLast) {
     // Rows of operations the module no longer offers go; the next row takes a removed row's
     // number, so every row is looked at once.
     for (int row = 0; row < rowCount();) {
@@ -52,6 +53,13 @@ void ModuleTable::install(const QString& path, const QList<Operation>& operation
         else
             removeRow(row);
     }
+    int insertAt = -1;
+    if (staysLast) {
+        for (int row = 0; row < rowCount() && insertAt < 0; ++row)
+            if (staysLast(row))
+                insertAt = row;
+    }
+    QStringList added;
     for (int n = 0; n < operations.size(); ++n) {
         const Operation& operation = operations[n];
         int row = findRow(path, cellText(operation.procName));
@@ -59,6 +67,11 @@ void ModuleTable::install(const QString& path, const QList<Operation>& operation
             row = rowCount();
             setCell(row, Enabled, QStringLiteral("1"));
             setCell(row, Path, path);
+            if (insertAt >= 0) {
+                table_.MoveLine(quint32(row), quint32(insertAt));
+                row = insertAt++;
+            }
+            added.append(cellText(operation.procName));
         }
         // The export is looked up by this name, with its case: a module that changed the case
         // of a name keeps its row and its operation still runs.
@@ -68,6 +81,7 @@ void ModuleTable::install(const QString& path, const QList<Operation>& operation
         setCell(row, Version, operation.version);
         setCell(row, Index, QString::number(n));
     }
+    return added;
 }
 
 void ModuleTable::removeRowsOf(const QString& path) {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 class DnArray;
 
@@ -42,8 +45,10 @@ public:
     int findRow(const QString& path, const QString& procName) const;
     // Brings the rows of one module file in line with the operations it offers now: rows of
     // operations it no longer offers go, the others take the new texts and indexes and keep
-    // their flag and path text, new ones are appended enabled.
-    void install(const QString& path, const QList<Operation>& operations);
+    // their flag and path text, new ones are appended enabled; with staysLast, they go before
+    // the first row it names instead. Gives the ProcNames of the rows it added.
+    QStringList install(const QString& path, const QList<Operation>& operations,
+                        const std::function<bool(int row)>& staysLast = {});
     // Removes every row of the module file (path compared exactly).
     void removeRowsOf(const QString& path);
     void removeRow(int row);

@@ -78,6 +78,7 @@ TToolsF::TToolsF(TF1* mainWindow, ModuleHost& host)
     setModal(true);
     buildWindow();
     main_->SetModuleManager(this);
+    connect(&host_, &ModuleHost::changed, this, &TToolsF::modulesInstalled);
     UpdateAll();
     main_->MenuTool();
 }
@@ -176,13 +177,25 @@ void TToolsF::buildWindow() {
 void TToolsF::UpdateAll() {
     host_.InstallAll(ProgramDir);
     listModuleFiles();
-    saveTable();
 }
 
 void TToolsF::UpdateModuls(const QStringList& paths) {
     host_.Install(paths);
     listModuleFiles();
+}
+
+void TToolsF::modulesInstalled() {
     saveTable();
+    // The lists show the table as it is now; the file the user chose stays chosen.
+    const QList<QTreeWidgetItem*> selected = moduleFiles_->selectedItems();
+    const QString chosen = selected.isEmpty() ? QString() : selected.first()->text(0);
+    listModuleFiles();
+    if (chosen.isEmpty())
+        return;
+    const QList<QTreeWidgetItem*> found =
+        moduleFiles_->findItems(chosen, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (!found.isEmpty())
+        moduleFiles_->setCurrentItem(found.first());
 }
 
 void TToolsF::saveTable() {
@@ -220,18 +233,23 @@ void TToolsF::listModuleFiles() {
             all->setData(0, AllFilesRole, true);
         }
         QStringList listed;
-        const auto addFile = [&](const QString& path, const QString& problem) {
+        const QStringList pending = host_.Pending();
+        const auto addFile = [&](const QString& path, QString problem) {
             if (!path.startsWith(QLatin1Char('/')) || !QFileInfo(path).isFile() ||
                 listed.contains(path))
                 return;
             listed.append(path);
+            const bool waiting = pending.contains(path);
+            if (waiting)
+                problem = QStringLiteral("Nástroje modulu sa ešte zisťujú.");
             const moduleinfo::VersionTexts texts =
                 moduleinfo::readVersionTexts(QFile::encodeName(path).toStdString());
             auto* item = new QTreeWidgetItem(moduleFiles_, {path, versionText(texts, "FileVersion"),
                                                             versionText(texts, "LegalCopyright")});
             if (!problem.isEmpty()) {
                 item->setData(0, ProblemRole, problem);
-                item->setIcon(0, style()->standardIcon(QStyle::SP_MessageBoxWarning));
+                item->setIcon(0, style()->standardIcon(waiting ? QStyle::SP_BrowserReload
+                                                               : QStyle::SP_MessageBoxWarning));
                 for (int column = 0; column < 3; ++column)
                     item->setToolTip(column, plainToolTip(problem));
             }
@@ -240,6 +258,9 @@ void TToolsF::listModuleFiles() {
             const QString path = table.path(row);
             addFile(path, host_.Refused().value(path, moduletrust::UntrustedReason(path)));
         }
+        // Then the files not installed yet: those being listed, those refused.
+        for (const QString& path : pending)
+            addFile(path, QString());
         for (auto it = host_.Refused().cbegin(); it != host_.Refused().cend(); ++it)
             addFile(it.key(), it.value());
     } catch (...) {

@@ -37,8 +37,8 @@ public:
     void UpdateAll() override;
     QWidget* OperationParent() override { return this; }
 
-    // Brings the module table in line with each module file, refreshes the file list and saves
-    // the table.
+    // Has the host bring the module table in line with each module file; the file list shows
+    // them as pending until their listing ends.
     void UpdateModuls(const QStringList& paths);
 
     // The pictures of the operations listed now, one for each that has an icon.
@@ -52,6 +52,8 @@ protected:
 
 private:
     void buildWindow();
+    // Each change the host's installations make: the table is saved and the lists show it.
+    void modulesInstalled();
     // Rebuilds the file list from the module table and empties the operation list.
     void listModuleFiles();
     // The operations of the selected file item (of every file for "[Všetky súbory]"), ticked

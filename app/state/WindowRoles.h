@@ -116,8 +116,8 @@ class ModuleManager {
 public:
     // Shows the manager window modally; returns when it is closed.
     virtual void Execute() = 0;
-    // Installs every module of the module table and of the "Moduls" folder again, and saves the
-    // table.
+    // Has every module of the module table and of the "Moduls" folder installed again; returns
+    // at once, and the table is saved as their listings end.
     virtual void UpdateAll() = 0;
     // The window a module operation is given as its parent: the manager's own, hidden while the
     // operation runs.

@@ -2,6 +2,7 @@
 
 #include "list/SelectedLinesWalk.h"
 #include "list/TagWriteGuard.h"
+#include "list/WriteFailureReason.h"
 #include "mainwindow/FileListView.h"
 #include "mainwindow/TF1.h"
 #include "state/MainState.h"
@@ -52,10 +53,9 @@ QString u(const char* text) {
     return QString::fromUtf8(text);
 }
 
-void reportWriteFailure(const QString& path, QWidget* parent) {
-    platform::messageBox(
-        QStringLiteral("Súbor ") + platform::shownPath(path) + QStringLiteral(" sa nedá uložiť."),
-        QStringLiteral("Melvora"), platform::MB_OK | platform::MB_ICONERROR, parent);
+void reportWriteFailure(const QString& path, const QString& reason, QWidget* parent) {
+    platform::messageBox(WriteFailureMessage(path, reason), QStringLiteral("Melvora"),
+                         platform::MB_OK | platform::MB_ICONERROR, parent);
 }
 
 } // namespace
@@ -232,17 +232,19 @@ void TTagerF::showFile(const QString& path) {
 void TTagerF::runOn(const QString& path) {
     const int page = panelPage() == 1 ? 1 : 0;
     try {
-        TransferResult result = TransferResult::Done;
+        Transfer result;
         if (operation_ == 3)
             DelTag(path, page + 1);
         else if (page == 0)
             result = Copy1To2(path, checkedItems(), operation_ == 2, work_);
         else
             result = Copy2To1(path, checkedItems(), operation_ == 2, work_);
-        if (result == TransferResult::WriteFailed)
-            reportWriteFailure(path, this);
+        // The page's tag is copied into the other version.
+        const int written = page == 0 ? 2 : 1;
+        if (result.result == TransferResult::WriteFailed)
+            reportWriteFailure(path, WriteFailureReason(path, written, result.status), this);
     } catch (...) {
-        reportWriteFailure(path, this);
+        reportWriteFailure(path, {}, this);
     }
 }
 

@@ -35,42 +35,43 @@ namespace {
 // The steps every transfer shares: fresh records, a real file, then the direction's reads, copy
 // and write; the source tag goes only after a good write of a move (removeSource null: a copy).
 template <typename ReadCopyWrite>
-TransferResult transfer(const QString& path, TagWorkRecords& work, ReadCopyWrite readCopyWrite,
-                        TTagStatus (*removeSource)(const char*)) {
+Transfer transfer(const QString& path, TagWorkRecords& work, ReadCopyWrite readCopyWrite,
+                  TTagStatus (*removeSource)(const char*)) {
     work.zero();
     if (!isFile(path))
-        return TransferResult::Skipped;
+        return {TransferResult::Skipped};
     const QByteArray name = platform::encodePath(path);
     TTag1Rec* tag1 = &work.tag1;
     TTag2Rec* tag2 = &work.tag2;
-    const TransferResult result = readCopyWrite(name.constData(), &tag1, &tag2);
-    if (result == TransferResult::Done && removeSource)
+    const Transfer result = readCopyWrite(name.constData(), &tag1, &tag2);
+    if (result.result == TransferResult::Done && removeSource)
         removeSource(name.constData());
     return result;
 }
 
+Transfer writeOutcome(TTagStatus status) {
+    return status == tsOk ? Transfer{} : Transfer{TransferResult::WriteFailed, status};
+}
+
 } // namespace
 
-TransferResult Copy1To2(const QString& path, const TagerItems& items, bool move,
-                        TagWorkRecords& work) {
+Transfer Copy1To2(const QString& path, const TagerItems& items, bool move, TagWorkRecords& work) {
     return transfer(
         path, work,
         [&](const char* name, TTag1Rec** tag1, TTag2Rec** tag2) {
             if (calls.getTag1(name, tag1) != tsOk)
-                return TransferResult::Skipped;
+                return Transfer{TransferResult::Skipped};
             // Without a tag the zeroed record stays empty, so the new tag holds the copied fields
             // only.
             if (calls.getTag2(name, tag2) == tsBadTag)
-                return TransferResult::WriteFailed;
+                return writeOutcome(tsBadTag);
             CopyFields1To2(work.tag1, work.tag2, items);
-            return calls.setTag2(name, tag2) == tsOk ? TransferResult::Done
-                                                     : TransferResult::WriteFailed;
+            return writeOutcome(calls.setTag2(name, tag2));
         },
         move ? calls.delTag1 : nullptr);
 }
 
-TransferResult Copy2To1(const QString& path, const TagerItems& items, bool move,
-                        TagWorkRecords& work) {
+Transfer Copy2To1(const QString& path, const TagerItems& items, bool move, TagWorkRecords& work) {
     return transfer(
         path, work,
         [&](const char* name, TTag1Rec** tag1, TTag2Rec** tag2) {
@@ -78,10 +79,9 @@ TransferResult Copy2To1(const QString& path, const TagerItems& items, bool move,
             // one.
             calls.getTag1(name, tag1);
             if (calls.getTag2(name, tag2) != tsOk)
-                return TransferResult::Skipped;
+                return Transfer{TransferResult::Skipped};
             CopyFields2To1(work.tag2, work.tag1, items);
-            return calls.setTag1(name, tag1) == tsOk ? TransferResult::Done
-                                                     : TransferResult::WriteFailed;
+            return writeOutcome(calls.setTag1(name, tag1));
         },
         move ? calls.delTag2 : nullptr);
 }

@@ -30,6 +30,13 @@ enum class TransferResult {
     WriteFailed // the target tag could not be written, or must not be: report it
 };
 
+// What came of one file: the result and, when the write failed, the status the tag library gave
+// for it (WriteFailureReason finds the cause from it).
+struct Transfer {
+    TransferResult result = TransferResult::Done;
+    TTagStatus status = tsOk;
+};
+
 // The records one job works in, zeroed before each file.
 struct TagWorkRecords {
     TTag1Rec tag1{};
@@ -39,11 +46,9 @@ struct TagWorkRecords {
 
 // ID3v1 into ID3v2; with move, the ID3v1 tag goes only after a good write. A file whose ID3v2
 // tag reads as damaged is not written: the write would lose what could not be read.
-TransferResult Copy1To2(const QString& path, const TagerItems& items, bool move,
-                        TagWorkRecords& work);
+Transfer Copy1To2(const QString& path, const TagerItems& items, bool move, TagWorkRecords& work);
 // ID3v2 into ID3v1 (appended when the file has none); with move, the ID3v2 tag goes only after
 // a good write.
-TransferResult Copy2To1(const QString& path, const TagerItems& items, bool move,
-                        TagWorkRecords& work);
+Transfer Copy2To1(const QString& path, const TagerItems& items, bool move, TagWorkRecords& work);
 // Deletes the ID3v1 (version 1) or the ID3v2 (version 2) tag; a missing file or tag is no error.
 void DelTag(const QString& path, int version);

@@ -8,6 +8,7 @@
 #include "mainwindow/FileListView.h"
 #include "mainwindow/LiveSettings.h"
 #include "mainwindow/TF1.h"
+#include "state/Contrast.h"
 #include "state/MainState.h"
 #include "state/Pictures.h"
 
@@ -52,11 +53,14 @@ const QColor kOtherMissing(149, 4, 0);
 constexpr int kPageHeight[2] = {390, 610};
 constexpr int kMinContentWidth = 150;
 
-void setLabelColour(QLabel* label, const QColor& colour) {
+void setLabelColour(QLabel* label, const QColor& colour, const QColor& background) {
+    // The design's colours were chosen for a light window; on a dark one (and the bright green
+    // on a white one) they would nearly vanish.
+    const QColor readable = contrast::readableOn(colour, background);
     // On the content panel's window colour a label draws in the text colour.
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::Text, colour);
+    palette.setColor(QPalette::WindowText, readable);
+    palette.setColor(QPalette::Text, readable);
     label->setPalette(palette);
 }
 
@@ -249,7 +253,7 @@ QWidget* TTagF::buildHeader() {
         label->setFont(bold);
         label->setCursor(Qt::PointingHandCursor);
         label->installEventFilter(this);
-        setLabelColour(label, kSilver);
+        setLabelColour(label, kSilver, content_->palette().color(content_->backgroundRole()));
         grid->addWidget(label, 0, page);
         pageLabels_[page] = label;
     }
@@ -559,9 +563,10 @@ void TTagF::showState() {
     caption(deleteAction_, QStringLiteral("Odstraniť ID3: ") + from);
     caption(saveAction_, QStringLiteral("Uložiť ID3: ") + from);
 
+    const QColor background = content_->palette().color(content_->backgroundRole());
     if (tag1Status_ < 0 && tag2Status_ < 0) {
-        setLabelColour(pageLabels_[0], kSilver);
-        setLabelColour(pageLabels_[1], kSilver);
+        setLabelColour(pageLabels_[0], kSilver, background);
+        setLabelColour(pageLabels_[1], kSilver, background);
         pages_->setEnabled(false);
         return;
     }
@@ -571,8 +576,8 @@ void TTagF::showState() {
             return there ? kShownThere : kShownMissing;
         return there ? kOtherThere : kOtherMissing;
     };
-    setLabelColour(pageLabels_[0], colour(!second, tag1Status_ == 0));
-    setLabelColour(pageLabels_[1], colour(second, tag2Status_ == 0));
+    setLabelColour(pageLabels_[0], colour(!second, tag1Status_ == 0), background);
+    setLabelColour(pageLabels_[1], colour(second, tag2Status_ == 0), background);
 }
 
 void TTagF::fitContentToPage() {

@@ -3,6 +3,7 @@
 #include "list/FieldTable.h"
 #include "list/ListSession.h"
 #include "list/SelectedLinesWalk.h"
+#include "list/WriteFailureReason.h"
 #include "mainwindow/FileListView.h"
 #include "mainwindow/TF1.h"
 #include "state/MainState.h"
@@ -186,7 +187,7 @@ void TSaveTagF::save() {
         repaint();
     };
     dialog.cancelled = [this] { return cancelled_; };
-    dialog.failed = [this](const QString& path) { askToGoOn(path); };
+    dialog.failed = [this](const QString& path, const QString& reason) { askToGoOn(path, reason); };
     dialog.progress = [this](int percent) { progressBar_->setValue(percent); };
     TagSave job(F1->listSession(), changes_);
     written_ = job.run(
@@ -196,11 +197,9 @@ void TSaveTagF::save() {
     F1->SetReady(true);
 }
 
-void TSaveTagF::askToGoOn(const QString& fileName) {
+void TSaveTagF::askToGoOn(const QString& fileName, const QString& reason) {
     const int answer = platform::messageBox(
-        QStringLiteral("Súbor ") + platform::shownPath(fileName) +
-            QStringLiteral(" sa nedá uložiť.") + QStringLiteral("\r\r") +
-            QStringLiteral("Chcete pokračovať?"),
+        WriteFailureMessage(fileName, reason) + QStringLiteral("\r\rChcete pokračovať?"),
         QStringLiteral("Melvora"), platform::MB_ICONQUESTION | platform::MB_YESNO, this);
     if (answer == platform::IDNO)
         cancelled_ = true;

@@ -37,8 +37,9 @@ private:
     // The save action: the progress page, then the job.
     void runSave();
     void save();
-    // Asks whether to go on after a file could not be written; No stops the job.
-    void askToGoOn(const QString& fileName);
+    // Tells that a file could not be written, and why where that is known, and asks whether to
+    // go on; No stops the job.
+    void askToGoOn(const QString& fileName, const QString& reason);
     void showFile(const QString& fileName);
 
     QStackedWidget* pages_ = nullptr; // 0 "Info", 1 "SaveProgress"

@@ -4,6 +4,7 @@
 #include "config/TConfigF.h"
 #include "filecommands/TPathDlgF.h"
 #include "finder/TFinderF.h"
+#include "folder/FolderTreeModel.h"
 #include "folder/TFolderF.h"
 #include "mainwindow/FileListView.h"
 #include "mainwindow/TF1.h"
@@ -120,6 +121,46 @@ void ListWindowFixture::press(int key, Qt::KeyboardModifiers modifiers) {
 
 void ListWindowFixture::pinTreeToMusic() {
     folderTree()->setRootIndex(folderTreeModel()->index(music()));
+}
+
+void ListWindowFixture::showFolder(const QString& folder) {
+    pinTreeToMusic();
+    QTreeView* tree = folderTree();
+    const QPersistentModelIndex node = folderTreeModel()->index(folder);
+    ASSERT_TRUE(node.isValid()) << folder.toStdString();
+    tree->expand(node.parent());
+    waitForSiblings(node);
+    tree->scrollTo(node);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tree->visualRect(node).isValid(); }));
+}
+
+QPoint ListWindowFixture::folderPoint(const QString& folder) {
+    QTreeView* tree = folderTree();
+    const QRect place = tree->visualRect(folderTreeModel()->index(folder));
+    return tree->viewport()->mapTo(tree->window(), place.center());
+}
+
+void ListWindowFixture::clickFolder(const QString& folder, Qt::MouseButton button) {
+    showFolder(folder);
+    // Through the window, as the system delivers it: a right button's press brings the
+    // request for the context menu with it.
+    QTest::mouseClick(folderTree()->window()->windowHandle(), button, {}, folderPoint(folder));
+}
+
+void ListWindowFixture::waitForSiblings(const QModelIndex& node) {
+    const QPersistentModelIndex parent = node.parent();
+    const FolderTreeModel* model = folderTreeModel();
+    const QStringList names =
+        QDir(model->filePath(parent)).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList shown;
+    const bool settled = QTest::qWaitFor([&] {
+        shown.clear();
+        for (int row = 0; row < model->rowCount(parent); ++row)
+            shown << model->index(row, 0, parent).data().toString();
+        return shown == names;
+    });
+    ASSERT_TRUE(settled) << shown.join(u',').toStdString() << " / "
+                         << names.join(u',').toStdString();
 }
 
 void ListWindowFixture::searchFolderAloneUnsorted() {

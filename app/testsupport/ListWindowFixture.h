@@ -53,6 +53,17 @@ protected:
     // Shows only the music folder's subfolders in the folder tree, so that folders other
     // tests make in the temporary folder meanwhile do not move the rows a test points at.
     void pinTreeToMusic();
+    // Brings a folder's node of the folder panel's tree into view (the tree pinned to the music
+    // folder, the node's parent unfolded, its siblings all listed in order).
+    void showFolder(const QString& folder);
+    // Where the node of a folder shown lies in the tree's window.
+    static QPoint folderPoint(const QString& folder);
+    // The user clicks a folder's node in the tree.
+    void clickFolder(const QString& folder, Qt::MouseButton button = Qt::LeftButton);
+    // Waits until the tree lists every subfolder of the node's parent in name order (the model
+    // fills in and sorts later, from its own thread and timers), so that rows no longer move
+    // while a test points at one.
+    static void waitForSiblings(const QModelIndex& node);
     // The search settings most list tests start from: the folder alone, without its subfolders;
     // the previous list replaced; no sorting after the load.
     void searchFolderAloneUnsorted();

@@ -4,6 +4,8 @@
 #include "Ormlet.h"
 #include "PathBytes.h"
 
+#include <QProcess>
+
 #include <fstream>
 #include <iterator>
 
@@ -58,6 +60,45 @@ void writeTag2(const QString& path, const Tag2& tag) {
     TTag2Rec* pointer = &record;
     ASSERT_EQ(SetTAG2(platform::encodePath(path).constData(), &pointer), tsOk)
         << path.toStdString();
+}
+
+namespace {
+
+// An ID3v2 header of the given major version around the frames.
+QByteArray id3v2(char major, const QByteArray& frames) {
+    const qsizetype size = frames.size();
+    QByteArray header("ID3", 3);
+    header += major;
+    header += QByteArray(2, '\0');
+    for (int shift : {21, 14, 7, 0})
+        header += char((size >> shift) & 0x7F);
+    return header + frames;
+}
+
+} // namespace
+
+void writeForeignTag(const QString& path, ForeignTag tag) {
+    if (tag == ForeignTag::Mutagen24) {
+        QProcess mutagen;
+        mutagen.start(QStringLiteral(MELVORA_PYTHON3),
+                      {QStringLiteral("-c"),
+                       QStringLiteral("import sys\n"
+                                      "from mutagen.id3 import ID3, TIT2\n"
+                                      "tags = ID3()\n"
+                                      "tags.add(TIT2(encoding=3, text=['New version']))\n"
+                                      "tags.save(sys.argv[1], v2_version=4)\n"),
+                       path});
+        ASSERT_TRUE(mutagen.waitForFinished(30000)) << "python3 with mutagen did not run";
+        ASSERT_EQ(mutagen.exitCode(), 0) << mutagen.readAllStandardError().toStdString();
+        ASSERT_TRUE(readFile(path).startsWith(QByteArray("ID3\x04", 4))) << path.toStdString();
+        return;
+    }
+    const QByteArray frames =
+        tag == ForeignTag::Version22
+            ? QByteArray("TT2\x00\x00\x06\x00Title", 12)
+            // The frame says 256 bytes, the tag holds 20.
+            : QByteArray("TIT2\x00\x00\x01\x00\x00\x00\x00Title", 16) + QByteArray(4, '\0');
+    writeFile(path, id3v2(tag == ForeignTag::Version22 ? 2 : 3, frames) + readFile(path));
 }
 
 namespace {

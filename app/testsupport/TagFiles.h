@@ -35,6 +35,14 @@ uint8_t genreNumber(const QString& name);
 void writeTag1(const QString& path, const Tag1& tag);
 void writeTag2(const QString& path, const Tag2& tag);
 
+// An ID3v2 tag that this program does not write over, put in front of the file's audio, as
+// other tools leave it: version 2.4 written by mutagen (the default of many taggers) with a
+// title; version 2.2, which mutagen does not write, by hand; a version 2.3 tag whose only frame
+// runs past the tag's end (read as far as it goes, refused by the writer). The test fails when
+// the tag cannot be written.
+enum class ForeignTag { Mutagen24, Version22, Damaged };
+void writeForeignTag(const QString& path, ForeignTag tag);
+
 // A tag as the tag panel shows it: the text of each field (the ID3v1 genre by its name, the
 // track in decimal). A field left out is empty (ID3v1: genre 12, track 0).
 using Fields = std::map<TagField, QString>;

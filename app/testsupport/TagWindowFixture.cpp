@@ -53,8 +53,9 @@ void TagWindowFixture::TearDown() {
 
 QString TagWindowFixture::makeFile(const QString& name, const Fields* tag1, const Fields* tag2,
                                    qint64 audioBytes, const QString& sub) {
-    QDir(dir_.path()).mkpath(sub);
-    const QString path = dir_.filePath(sub + QLatin1Char('/') + name);
+    const QDir scratch(dir_.path());
+    scratch.mkpath(sub);
+    const QString path = scratch.filePath(sub + QLatin1Char('/') + name);
     QByteArray audio(audioBytes, Qt::Uninitialized);
     for (qint64 i = 0; i < audioBytes; ++i)
         audio[i] = char((i * 7 + 3) & 0x7f);

@@ -27,7 +27,7 @@ protected:
     void TearDown() override;
 
     // A file of audio bytes (a repeating pattern) with the given tags, in the folder `sub` of the
-    // scratch folder (created when missing).
+    // scratch folder, or the absolute folder `sub` (created when missing).
     QString makeFile(const QString& name, const Fields* tag1, const Fields* tag2,
                      qint64 audioBytes = 4000, const QString& sub = QStringLiteral("music"));
     // Lists the files, one line each, in this order.

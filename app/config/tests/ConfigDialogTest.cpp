@@ -8,6 +8,7 @@
 #include "list/FieldTable.h"
 #include "mainwindow/TF1.h"
 #include "state/MainState.h"
+#include "testsupport/DesktopLook.h"
 #include "testsupport/MainWindowParts.h"
 #include "testsupport/ProgramFolder.h"
 #include "testsupport/WindowParts.h"
@@ -254,12 +255,12 @@ TEST_F(ConfigDialogTest, OpensOnThePageOfItsCallerWithTheTableInTheEditor) {
                 EXPECT_EQ(c.TagCfg->count(), 14);
                 EXPECT_EQ(c.TagCfg->currentRow(), 0);
                 EXPECT_EQ(c.Label3->text(), TagFieldCaptions[0]);
-                EXPECT_EQ(c.SizeBox->value(), TagFieldWidths[0]);
+                EXPECT_EQ(c.SizeBox->value(), F1->listView()->columnWidth(0));
                 EXPECT_EQ(c.AlignBox->currentIndex(), 0);
                 clickRow(c.TagCfg, 12);
                 EXPECT_EQ(c.Label3->text(), u"Veľkosť");
                 EXPECT_EQ(c.AlignBox->currentText(), u"Doprava");
-                EXPECT_EQ(c.SizeBox->value(), 70);
+                EXPECT_EQ(c.SizeBox->value(), F1->listView()->columnWidth(12));
                 EXPECT_EQ(c.dialog.changeLevel(), 0) << "looking at a row changes nothing";
                 QTest::mouseClick(c.OKBtn, Qt::LeftButton);
             },
@@ -548,6 +549,38 @@ TEST_F(ConfigDialogTest, TheItemLinesAndTheOtherKeysSaveAndLoad) {
     const Settings shown(*config);
     expectShown(shown,
                 {false, true, true, 1, shown.Player2, u"/opt/winamp/Winamp.exe"_s, u"Album"_s});
+}
+
+// In a large desktop font the dialog grows to its contents: every tab shows whole and takes
+// the user's click, and every control of its page shows whole inside the page.
+TEST_F(ConfigDialogTest, InALargeFontEveryPageShowsWhole) {
+    const desktoplook::ApplicationFont large(14);
+    start();
+    runDialog([&](Settings& c) {
+        QTabBar* tabs = c.PControl->tabBar();
+        for (QWidget* page : {c.Tab1, c.Tab2, c.Tab3, c.TabSheet1}) {
+            const int index = c.PControl->indexOf(page);
+            const QRect tab = tabs->tabRect(index);
+            EXPECT_TRUE(tabs->rect().contains(tab)) << index;
+            EXPECT_TRUE(
+                c.dialog.rect().contains(QRect(tabs->mapTo(&c.dialog, tab.topLeft()), tab.size())))
+                << index;
+            showPage(c, page);
+            for (const QWidget* control : page->findChildren<QWidget*>()) {
+                if (!control->isVisible())
+                    continue;
+                const std::string name = control->metaObject()->className() +
+                                         (" " + control->objectName()).toStdString();
+                const QRect inPage(control->mapTo(page, QPoint(0, 0)), control->size());
+                EXPECT_TRUE(page->rect().contains(inPage)) << name;
+                if (qobject_cast<const QAbstractButton*>(control) ||
+                    qobject_cast<const QLabel*>(control)) {
+                    EXPECT_GE(control->width(), control->minimumSizeHint().width()) << name;
+                }
+            }
+        }
+        QTest::mouseClick(c.CancelBtn, Qt::LeftButton);
+    });
 }
 
 // The font chosen in the dialog reaches the list through OK only.

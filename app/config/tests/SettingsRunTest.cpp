@@ -2,6 +2,7 @@
 // close box (columns rebuilt and lines read again, widths only, nothing).
 #include "config/ColumnEditorList.h"
 #include "config/TConfigF.h"
+#include "list/ColumnTable.h"
 #include "mainwindow/FileListView.h"
 #include "mainwindow/TF1.h"
 #include "state/MainState.h"
@@ -14,13 +15,16 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFontDialog>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -88,6 +92,7 @@ TEST_F(SettingsRunTest, HidingAColumnRebuildsTheListAndReadsTheLinesAgain) {
 TEST_F(SettingsRunTest, ChangingOnlyAWidthChangesOnlyThatWidth) {
     window->listView()->setSelected(1, true);
     const QStringList before = captions();
+    const int artistWidth = window->listView()->columnWidth(1);
     QWidget* page = nullptr;
     runDialog(parts::action(window, "ConfigX"), [&] {
         page = parts::find<QTabWidget>(ConfigF, "PControl")->currentWidget();
@@ -98,7 +103,7 @@ TEST_F(SettingsRunTest, ChangingOnlyAWidthChangesOnlyThatWidth) {
     EXPECT_EQ(page, parts::find<QWidget>(ConfigF, "Tab1"));
     EXPECT_EQ(captions(), before);
     EXPECT_EQ(window->listView()->columnWidth(2), 222);
-    EXPECT_EQ(window->listView()->columnWidth(1), 100);
+    EXPECT_EQ(window->listView()->columnWidth(1), artistWidth);
     // The lines were not read again: the selection is still there.
     EXPECT_EQ(window->listView()->model()->lineCount(), 2);
     EXPECT_TRUE(window->listView()->isSelected(1));
@@ -117,9 +122,44 @@ TEST_F(SettingsRunTest, WidthsTheUserDraggedGoIntoTheTableBeforeTheDialogOpens) 
     EXPECT_EQ(window->listView()->columnWidth(3), 321);
 }
 
+// The width box shows a column's width as the list has it; giving a column its default width
+// back keeps "the default" in the table. A new list font gives the columns kept at their
+// defaults the defaults of that font, and a width the user set stays.
+TEST_F(SettingsRunTest, ColumnsAtTheirDefaultsFollowANewListFont) {
+    FileListView* list = window->listView();
+    list->reportView()->header()->resizeSection(2, 234); // the album dragged by the user
+    const int title = list->columnWidth(0);
+    QFont larger = list->font();
+    larger.setPointSize(larger.pointSize() + 6);
+    runDialog(parts::action(window, "ViewConfX"), [&] {
+        auto* sizeBox = parts::find<QSpinBox>(ConfigF, "SizeBox");
+        parts::find<QListWidget>(ConfigF, "TagCfg")->setCurrentRow(0);
+        EXPECT_EQ(sizeBox->value(), title);
+        sizeBox->setValue(title + 1);
+        sizeBox->setValue(title);
+        EXPECT_EQ(window->columnStore()->GetCell(ccWidth, 0), QStringLiteral("150"));
+        parts::find<QPushButton>(ConfigF, "OKBtn")->click();
+    });
+    // The font alone: no other change asks for the widths to be applied.
+    runDialog(parts::action(window, "ViewConfX"), [&] {
+        auto* fontDialog = parts::find<QFontDialog>(ConfigF, "FontDlg");
+        QTimer::singleShot(0, fontDialog, [&] {
+            fontDialog->setCurrentFont(larger);
+            QTest::keyClick(fontDialog, Qt::Key_Return);
+        });
+        QTest::mouseClick(parts::find<QToolButton>(ConfigF, "SpeedButton5"), Qt::LeftButton);
+        parts::find<QPushButton>(ConfigF, "OKBtn")->click();
+    });
+    ASSERT_EQ(list->font().pointSize(), larger.pointSize());
+    EXPECT_GT(list->columnWidth(0), title);
+    EXPECT_EQ(list->columnWidth(0), list->defaultColumnWidths()[0]);
+    EXPECT_EQ(list->columnWidth(2), 234);
+}
+
 TEST_F(SettingsRunTest, CancelLeavesColumnsAndLinesAsTheyWere) {
     window->listView()->setSelected(0, true);
     const QStringList before = captions();
+    const int yearWidth = window->listView()->columnWidth(4);
     runDialog(parts::action(window, "ViewConfX"), [&] {
         parts::find<QListWidget>(ConfigF, "TagCfg")->item(0)->setCheckState(Qt::Unchecked);
         parts::find<QListWidget>(ConfigF, "TagCfg")->setCurrentRow(4);
@@ -127,7 +167,7 @@ TEST_F(SettingsRunTest, CancelLeavesColumnsAndLinesAsTheyWere) {
         parts::find<QPushButton>(ConfigF, "CancelBtn")->click();
     });
     EXPECT_EQ(captions(), before);
-    EXPECT_EQ(window->listView()->columnWidth(4), 40);
+    EXPECT_EQ(window->listView()->columnWidth(4), yearWidth);
     EXPECT_EQ(window->columnStore()->GetCell(3, 0), QStringLiteral("1"));
     EXPECT_EQ(window->columnStore()->GetCell(1, 4), QStringLiteral("40"));
     EXPECT_TRUE(window->listView()->isSelected(0));

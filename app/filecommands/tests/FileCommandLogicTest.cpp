@@ -41,6 +41,33 @@ TEST(FileJobListsTest, APathTheListTextCannotCarryIsLeftOut) {
     EXPECT_TRUE(FileJobLists::IntoFolder({u"/m/a.mp3"_s}, u"/t\n/"_s).sources.isEmpty());
 }
 
+// Files already in the target folder, by its own path or through a link to it, are left out of
+// the job and named apart; a file of the same name from another folder still goes.
+TEST(FileJobListsTest, FilesAlreadyInTheFolderAreNamedApart) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString here = dir.filePath(u"here"_s);
+    const QString other = dir.filePath(u"other"_s);
+    ASSERT_TRUE(QDir().mkpath(here));
+    ASSERT_TRUE(QDir().mkpath(other));
+    ASSERT_TRUE(QFile::link(here, dir.filePath(u"link"_s)));
+    const QStringList files = {here + u"/a.mp3"_s, other + u"/a.mp3"_s, here + u"/b.mp3"_s};
+    for (const QString& file : files) {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    }
+    for (const QString& folder : {here, dir.filePath(u"link/"_s)}) {
+        SCOPED_TRACE(folder.toStdString());
+        const FileJobLists lists = FileJobLists::IntoFolder(files, folder);
+        EXPECT_EQ(lists.sources, QStringList{other + u"/a.mp3"_s});
+        EXPECT_EQ(lists.alreadyThere, (QStringList{here + u"/a.mp3"_s, here + u"/b.mp3"_s}));
+    }
+    // Into the other folder: only its own file is there already.
+    const FileJobLists lists = FileJobLists::IntoFolder(files, other);
+    EXPECT_EQ(lists.sources, (QStringList{here + u"/a.mp3"_s, here + u"/b.mp3"_s}));
+    EXPECT_EQ(lists.alreadyThere, QStringList{other + u"/a.mp3"_s});
+}
+
 TEST(RenamedPathTest, TheTypedNameGetsTheFoldersPlaceAndMp3) {
     const struct {
         const char* path;

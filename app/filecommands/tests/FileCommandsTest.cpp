@@ -15,6 +15,7 @@
 #include "Brackwel.h"
 #include "PathBytes.h"
 #include "ProcessMessages.h"
+#include "QtPrinters.h"
 #include "RenameStandIns.h"
 
 #include <QAction>
@@ -232,6 +233,26 @@ protected:
         return answer;
     }
 
+    // In the open picker: a click into the folder field, which then holds the whole folder
+    // chosen, selected (returned); the text typed over it; then the key given, or a click on
+    // OK for 0.
+    static QString typeIntoPicker(const QString& text, int end) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(PathDlgF));
+        auto* field = parts::find<QLineEdit>(PathDlgF, "ShowPath");
+        // Once the field has the focus, with its text selected, the user just types over it.
+        if (!field->hasFocus())
+            QTest::mouseClick(field, Qt::LeftButton);
+        // The focus, and the selection after it, come once the click has been handled.
+        EXPECT_TRUE(QTest::qWaitFor([field] { return field->hasSelectedText(); }));
+        const QString whole = field->selectedText();
+        QTest::keyClicks(field, text);
+        if (end)
+            QTest::keyClick(field, Qt::Key(end));
+        else
+            QTest::mouseClick(pickerButton("Okbtn"), Qt::LeftButton);
+        return whole;
+    }
+
     static QList<QUrl> urlsOf(const QStringList& paths) {
         QList<QUrl> urls;
         for (const QString& path : paths)
@@ -280,13 +301,149 @@ TEST_F(FileCommandsTest, F6MovesTheSelectedFilesAndTheLinesFollowThem) {
     EXPECT_EQ(main->listView()->model()->cellText(line, columnOf(u"Názov skladby"_s)), u"a.mp3"_s);
 }
 
-TEST_F(FileCommandsTest, AMoveIntoTheSameFolderLeavesEverythingAsItWas) {
+// A copy or a move into the folder the files lie in already, picked in the tree or typed by
+// another path (a link to it): a box says that they are there, and no file is copied, moved or
+// replaced.
+TEST_F(FileCommandsTest, ACopyOrMoveOntoTheFilesOwnFolderSaysTheyAreThere) {
+    listSources({u"a.mp3"_s, u"b.mp3"_s});
+    const QByteArray a = bytesOf(src(u"a.mp3"_s));
+    const QByteArray b = bytesOf(src(u"b.mp3"_s));
+    const QString link = music(u"link"_s);
+    ASSERT_TRUE(QFile::link(music(u"src"_s), link));
+    const QString one = u"Súbor a.mp3 už je v priečinku %1."_s;
+    const QString both = u"Označené súbory už sú v priečinku %1."_s;
+    const struct {
+        const char* what;
+        QStringList names;
+        const char* command;
+        bool typed; // the folder typed in the picker, else picked in its tree
+        QString folder;
+        QString text;
+        QString caption;
+    } cases[] = {
+        {"copy, the folder picked in the tree",
+         {u"a.mp3"_s},
+         "CopyFLX",
+         false,
+         music(u"src"_s),
+         one.arg(music(u"src/"_s)),
+         u"Kopírovať súbory"_s},
+        {"move, the folder picked in the tree",
+         {u"a.mp3"_s, u"b.mp3"_s},
+         "RemoveFLX",
+         false,
+         music(u"src"_s),
+         both.arg(music(u"src/"_s)),
+         u"Presunúť súbory"_s},
+        {"move, a link to the folder typed",
+         {u"a.mp3"_s, u"b.mp3"_s},
+         "RemoveFLX",
+         true,
+         link,
+         both.arg(link + u"/"_s),
+         u"Presunúť súbory"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        program->boxes.clear();
+        QStringList files;
+        for (const QString& name : c.names)
+            files << src(name);
+        selectFiles(files);
+        const auto picker =
+            c.typed ? std::make_unique<WhenShown>(
+                          isPicker, [&](QWidget*) { typeIntoPicker(c.folder, Qt::Key_Return); })
+                    : pickFolder(c.folder);
+        parts::action(main, c.command)->trigger();
+        ASSERT_EQ(program->boxes.count(), 1);
+        EXPECT_EQ(program->boxes.shown()[0].text, c.text);
+        EXPECT_EQ(program->boxes.shown()[0].caption, c.caption);
+        EXPECT_EQ(program->boxes.shown()[0].flags, platform::MB_OK | platform::MB_ICONINFORMATION);
+        EXPECT_EQ(bytesOf(src(u"a.mp3"_s)), a);
+        EXPECT_EQ(bytesOf(src(u"b.mp3"_s)), b);
+        EXPECT_EQ(QDir(music(u"src"_s)).entryList(QDir::Files),
+                  (QStringList{u"a.mp3"_s, u"b.mp3"_s}));
+        EXPECT_EQ(listed(), (QStringList{src(u"a.mp3"_s), src(u"b.mp3"_s)}));
+        EXPECT_FALSE(FileProces());
+    }
+}
+
+// The user clicks into the picker's folder field, which then holds the whole path, selected,
+// types a folder over it and ends with Enter or OK: that folder receives the copy. A relative
+// path lies below the folder chosen in the tree.
+TEST_F(FileCommandsTest, AFolderTypedInThePickerReceivesTheCopy) {
+    ASSERT_TRUE(QDir().mkpath(music(u"dst/typed"_s)));
     listSources({u"a.mp3"_s});
+    const QByteArray a = bytesOf(src(u"a.mp3"_s));
+    const struct {
+        const char* what;
+        QString typed;
+        int end; // the key that ends the typing, 0: a click on OK
+        QString folder;
+    } cases[] = {
+        {"a whole path, Enter", music(u"dst/typed"_s), Qt::Key_Return, music(u"dst/typed/"_s)},
+        {"blanks around it and a final slash, OK", u"  "_s + music(u"dst/"_s) + u" "_s, 0,
+         music(u"dst/"_s)},
+        {"below the folder of the tree, Enter", u"../dst/typed"_s, Qt::Key_Enter,
+         music(u"dst/typed/"_s)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        program->boxes.clear();
+        CurrentDir = music(u"src/"_s);
+        selectFiles({src(u"a.mp3"_s)});
+        QString wholeAtClick;
+        WhenShown picker(isPicker,
+                         [&](QWidget*) { wholeAtClick = typeIntoPicker(c.typed, c.end); });
+        key(Qt::Key_F5);
+        EXPECT_EQ(picker.seen, 1);
+        EXPECT_EQ(wholeAtClick, music(u"src/"_s));
+        EXPECT_EQ(program->boxes.count(), 0);
+        EXPECT_EQ(bytesOf(c.folder + u"a.mp3"_s), a);
+        EXPECT_EQ(bytesOf(src(u"a.mp3"_s)), a);
+        EXPECT_EQ(CurrentDir, music(u"src/"_s));
+        ASSERT_TRUE(QFile::remove(c.folder + u"a.mp3"_s));
+    }
+}
+
+// A typed folder that does not exist (or a file) is refused with a box and the picker stays
+// open on what was typed; a click in the tree afterwards chooses there again.
+TEST_F(FileCommandsTest, ATypedFolderThatDoesNotExistIsRefusedAndThePickerStays) {
+    listSources({u"a.mp3"_s});
+    CurrentDir = music(u"src/"_s);
     selectFiles({src(u"a.mp3"_s)});
-    const auto picker = pickFolder(music(u"src"_s));
-    key(Qt::Key_F6);
-    EXPECT_TRUE(QFile::exists(src(u"a.mp3"_s)));
-    EXPECT_EQ(listed(), QStringList{src(u"a.mp3"_s)});
+    const QString missing = music(u"nowhere"_s);
+    bool openAfterBox = false;
+    QString selectedAfterBox;
+    WhenShown picker(isPicker, [&](QWidget*) {
+        typeIntoPicker(missing, Qt::Key_Return);
+        openAfterBox = PathDlgF->isVisible();
+        selectedAfterBox = parts::find<QLineEdit>(PathDlgF, "ShowPath")->selectedText();
+        // A file is no folder either; then OK with the mouse.
+        typeIntoPicker(src(u"a.mp3"_s), 0);
+        // The user gives up typing and clicks "dst" in the tree.
+        QTreeView* tree = pickerTree();
+        const QPersistentModelIndex node = pickerTreeModel()->index(music(u"dst"_s));
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            tree->scrollTo(node);
+            const QRect place = tree->visualRect(node);
+            return place.isValid() && tree->indexAt(place.center()) == node;
+        }));
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(node).center());
+        QTest::mouseClick(pickerButton("Okbtn"), Qt::LeftButton);
+    });
+    key(Qt::Key_F5);
+    EXPECT_EQ(picker.seen, 1);
+    EXPECT_TRUE(openAfterBox);
+    EXPECT_EQ(selectedAfterBox, missing);
+    ASSERT_EQ(program->boxes.count(), 2);
+    EXPECT_EQ(program->boxes.shown()[0].text, u"Priečinok "_s + missing + u" neexistuje."_s);
+    EXPECT_EQ(program->boxes.shown()[0].caption, u"Otvoriť"_s);
+    EXPECT_EQ(program->boxes.shown()[0].flags, platform::MB_OK | platform::MB_ICONERROR);
+    EXPECT_EQ(program->boxes.shown()[1].text,
+              u"Priečinok "_s + src(u"a.mp3"_s) + u" neexistuje."_s);
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_TRUE(QFile::exists(dst(u"a.mp3"_s)));
 }
 
 TEST_F(FileCommandsTest, NoJobStartsWhenThePickerIsCancelledOrGivesNoFolder) {

@@ -9,6 +9,9 @@
 #include "testsupport/MainWindowParts.h"
 #include "testsupport/WindowParts.h"
 
+#include "ProcessMessages.h"
+#include "QtPrinters.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
@@ -19,9 +22,14 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <QWindow>
+
+#include <functional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -36,41 +44,6 @@ protected:
         parts::find<QCheckBox>(ConfigF, "AutoFindCH")->setChecked(true);
         parts::find<QCheckBox>(ConfigF, "SubDirCH")->setChecked(false);
         parts::find<QCheckBox>(ConfigF, "DelPrevCH")->setChecked(true);
-    }
-
-    // The user clicks a folder's node in the tree.
-    void clickFolder(const QString& folder, Qt::MouseButton button = Qt::LeftButton) {
-        pinTreeToMusic();
-        QTreeView* tree = folderTree();
-        const QPersistentModelIndex node = folderTreeModel()->index(folder);
-        ASSERT_TRUE(node.isValid()) << folder.toStdString();
-        tree->expand(node.parent());
-        waitForSiblings(node);
-        tree->scrollTo(node);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return tree->visualRect(node).isValid(); }));
-        // Through the window, as the system delivers it: a right button's press brings the
-        // request for the context menu with it.
-        const QPoint at = tree->viewport()->mapTo(tree->window(), tree->visualRect(node).center());
-        QTest::mouseClick(tree->window()->windowHandle(), button, {}, at);
-    }
-
-    // Waits until the tree lists every subfolder of the node's parent in name order (the model
-    // fills in and sorts later, from its own thread and timers), so that rows no longer move
-    // while a test points at one.
-    static void waitForSiblings(const QModelIndex& node) {
-        const QPersistentModelIndex parent = node.parent();
-        const FolderTreeModel* model = folderTreeModel();
-        const QStringList names =
-            QDir(model->filePath(parent)).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-        QStringList shown;
-        const bool settled = QTest::qWaitFor([&] {
-            shown.clear();
-            for (int row = 0; row < model->rowCount(parent); ++row)
-                shown << model->index(row, 0, parent).data().toString();
-            return shown == names;
-        });
-        ASSERT_TRUE(settled) << shown.join(u',').toStdString() << " / "
-                             << names.join(u',').toStdString();
     }
 
     void restart() {
@@ -119,6 +92,141 @@ TEST_F(FolderPanelTest, ARightClickOnlyOpensTheMenu) {
     EXPECT_EQ(FolderF->SelectedFolder(), music(u"A/"_s));
     EXPECT_EQ(CurrentDir, music(u"A/"_s));
     EXPECT_EQ(main->listView()->model()->lineCount(), 1);
+}
+
+// What the user sees name one folder: the highlight, the focus frame (the current node), the
+// main window's folder and the list, whose every file lies in that folder.
+class TreeAndList : public FolderPanelTest {
+protected:
+    void SetUp() override {
+        FolderPanelTest::SetUp();
+        for (const char* file : {"A/a.mp3", "B/b.mp3", "C/c.mp3", "D/d.mp3"})
+            addMp3(QString::fromLatin1(file));
+    }
+
+    // The folder the tree highlights, ending in "/"; empty when none.
+    static QString highlighted() {
+        const QModelIndexList rows = folderTree()->selectionModel()->selectedRows();
+        return rows.size() == 1 ? folderTreeModel()->filePath(rows.first()) + u"/"_s : QString();
+    }
+
+    void expectAllName(const QString& folder) const {
+        const QString expected = music(folder) + u"/"_s;
+        EXPECT_EQ(highlighted(), expected);
+        EXPECT_EQ(FolderF->SelectedFolder(), expected);
+        EXPECT_EQ(CurrentDir, expected);
+        const QStringList listed = main->listView()->model()->entries();
+        EXPECT_EQ(listed, QStringList{music(folder + u"/"_s + folder.toLower() + u".mp3"_s)});
+    }
+
+    // Runs once, at the first time the search or load lets the program process messages.
+    static void duringTheSearch(std::function<void()> act) {
+        platform::setProcessMessagesHook([act, done = false]() mutable {
+            if (!std::exchange(done, true))
+                act();
+        });
+    }
+};
+
+// Folders made above the one clicked while its search runs (other programs making folders)
+// move its row down: the click still highlights the folder it listed, during the search too.
+TEST_F(TreeAndList, FoldersLandingAboveDuringTheSearchLeaveTheHighlightOnTheFolderClicked) {
+    showFolder(music(u"C"_s));
+    QString highlightedMeanwhile;
+    duringTheSearch([&] {
+        for (const char* folder : {"0a", "0b"})
+            QDir().mkpath(music(QString::fromLatin1(folder)));
+        waitForSiblings(folderTreeModel()->index(music(u"A"_s)));
+        highlightedMeanwhile = highlighted();
+    });
+    clickFolder(music(u"C"_s));
+    EXPECT_EQ(folderTreeModel()->rowCount(folderTree()->rootIndex()), 6) << "the rows landed";
+    EXPECT_EQ(highlightedMeanwhile, music(u"C/"_s));
+    expectAllName(u"C"_s);
+}
+
+// A folder clicked while another is being listed is listed once that load has ended.
+TEST_F(TreeAndList, AFolderClickedDuringALoadIsListedWhenTheLoadEnds) {
+    duringTheSearch([&] { clickFolder(music(u"D"_s)); });
+    clickFolder(music(u"A"_s));
+    EXPECT_TRUE(QTest::qWaitFor([] { return CurrentDir.endsWith(u"/D/"_s); }));
+    EXPECT_TRUE(QTest::qWaitFor([this] {
+        return main->listView()->model()->lineCount() == 1 &&
+               main->listView()->model()->entries().first().endsWith(u"d.mp3"_s);
+    }));
+    expectAllName(u"D"_s);
+}
+
+// Another program takes folders away: the tree does not move to a neighbour, which would
+// search a folder nobody chose.
+TEST_F(TreeAndList, AFolderTakenAwayIsLetGoOfAndNoNeighbourIsSearched) {
+    QDir().mkpath(music(u"D/Inner"_s));
+    clickFolder(music(u"C"_s));
+    const QPersistentModelIndex top = folderTree()->rootIndex();
+    QSignalSpy searches(parts::action(main, "FindX"), &QAction::triggered);
+
+    // A folder beside it goes: the tree stays on it.
+    ASSERT_TRUE(QDir(music(u"B"_s)).removeRecursively());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return folderTreeModel()->rowCount(top) == 4; }));
+    expectAllName(u"C"_s);
+    EXPECT_EQ(searches.count(), 0);
+
+    const struct {
+        QString listed;
+        QString removed;
+    } cases[] = {{u"C"_s, u"C"_s}, {u"D/Inner"_s, u"D"_s}};
+    const QTemporaryDir away;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.listed.toStdString() + " listed, " + c.removed.toStdString() + " removed");
+        clickFolder(music(c.listed));
+        ASSERT_EQ(CurrentDir, music(c.listed + u"/"_s));
+        searches.clear();
+        const int rows = folderTreeModel()->rowCount(top);
+        // Moved out whole: the tree hears of the folder going, not of its subfolders first.
+        ASSERT_TRUE(QDir().rename(music(c.removed), away.filePath(c.removed)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return folderTreeModel()->rowCount(top) == rows - 1; }));
+        EXPECT_EQ(highlighted(), QString());
+        EXPECT_EQ(FolderF->SelectedFolder(), QString());
+        EXPECT_EQ(CurrentDir, music(c.listed + u"/"_s));
+        EXPECT_EQ(searches.count(), 0);
+    }
+}
+
+// A click, a key, typing a name and a drag of the pressed button each list the folder they
+// end on, once.
+TEST_F(TreeAndList, EveryWayTheUserMovesTheTreeListsTheFolderItEndsOn) {
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        QString folder;
+    };
+    const auto key = [](Qt::Key k) { return [k] { QTest::keyClick(folderTree(), k); }; };
+    const Case cases[] = {
+        {"click", [this] { clickFolder(music(u"B"_s)); }, u"B"_s},
+        {"down key", key(Qt::Key_Down), u"B"_s},
+        {"end key", key(Qt::Key_End), u"D"_s},
+        {"typing a name", key(Qt::Key_C), u"C"_s},
+        {"drag from A over B to C",
+         [this] {
+             QWindow* window = folderTree()->window()->windowHandle();
+             showFolder(music(u"C"_s));
+             QTest::mousePress(window, Qt::LeftButton, {}, folderPoint(music(u"A"_s)));
+             for (const char* over : {"B", "C"})
+                 QTest::mouseMove(window, folderPoint(music(QString::fromLatin1(over))));
+             QTest::mouseRelease(window, Qt::LeftButton, {}, folderPoint(music(u"C"_s)));
+         },
+         u"C"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clickFolder(music(u"A"_s));
+        expectAllName(u"A"_s);
+        folderTree()->setFocus();
+        QSignalSpy searches(parts::action(main, "FindX"), &QAction::triggered);
+        c.act();
+        expectAllName(c.folder);
+        EXPECT_EQ(searches.count(), 1);
+    }
 }
 
 TEST_F(FolderPanelTest, AStoredFolderThatIsGoneLeavesTheCurrentFolderAlone) {

@@ -44,7 +44,7 @@ class SessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        session.setColumns(ListColumns(DefaultColumnTable()));
+        session.setColumns(ListColumns(DefaultColumnTable(), TagFieldWidths));
     }
     void TearDown() override { platform::setProcessMessagesHook({}); }
 

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -21,8 +23,9 @@ protected:
         TagSave::Dialog d;
         d.show = [this](const QString& path) { shown << QFileInfo(path).fileName(); };
         d.cancelled = [this] { return cancelled; };
-        d.failed = [this](const QString& path) {
+        d.failed = [this](const QString& path, const QString& reason) {
             failed << QFileInfo(path).fileName();
+            reasons << reason;
             if (!goOn)
                 cancelled = true;
         };
@@ -45,7 +48,7 @@ protected:
         return tagfiles::text(record.Title);
     }
 
-    QStringList shown, failed;
+    QStringList shown, failed, reasons;
     QList<int> bar;
     bool cancelled = false;
     bool goOn = true;
@@ -153,6 +156,47 @@ TEST_F(TagSaveTest, AFileThatCannotBeWrittenIsAskedAboutAndNoStops) {
         EXPECT_EQ(failed, QStringList{u"x.mp3"_s});
         EXPECT_EQ(title2(blocked), u"t"_s);
         EXPECT_EQ(title2(fine), answer ? u"Nový"_s : u"t"_s);
+    }
+}
+
+// A save that is refused says why: a tag of another version or a damaged one, which the
+// library does not write over (the file keeps every byte), and a file gone since it was listed.
+TEST_F(TagSaveTest, ARefusedFileIsReportedWithItsReason) {
+    const QString otherVersion = u"Súbor má ID3 Tag verzie 2.%1. Melvora číta a zapisuje len "
+                                 u"verziu 2.3 a tag inej verzie neprepíše. Na stránke ID3V2 ho "
+                                 u"môžete zmazať príkazom \"Odstraniť ID3: Tag2\" (jeho obsah "
+                                 u"sa stratí); potom sa uloží nový tag verzie 2.3."_s;
+    const struct {
+        const char* name;
+        std::optional<tagfiles::ForeignTag> tag; // none: the file is removed before the save
+        int page;
+        QString reason;
+    } cases[] = {
+        {"v24.mp3", tagfiles::ForeignTag::Mutagen24, 1, otherVersion.arg(4)},
+        {"v22.mp3", tagfiles::ForeignTag::Version22, 1, otherVersion.arg(2)},
+        {"damaged.mp3", tagfiles::ForeignTag::Damaged, 1,
+         u"ID3 Tag súboru je poškodený, Melvora ho neprepíše."_s},
+        {"gone1.mp3", std::nullopt, 0, u"Súbor už neexistuje."_s},
+        {"gone2.mp3", std::nullopt, 1, u"Súbor už neexistuje."_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = song(QString::fromUtf8(c.name), tag1Titled(u"t"_s));
+        if (c.tag)
+            tagfiles::writeForeignTag(path, *c.tag);
+        list({path});
+        if (!c.tag) {
+            ASSERT_TRUE(QFile::remove(path));
+        }
+        const QByteArray before = tagfiles::readFile(path);
+        failed.clear();
+        reasons.clear();
+
+        const TagChanges changes{c.page, {{TagField::Title, u"Nový"_s}}};
+        TagSave(session, changes).run({0}, true, true, dialog());
+        EXPECT_EQ(failed, QStringList{QString::fromUtf8(c.name)});
+        EXPECT_EQ(reasons, QStringList{c.reason});
+        EXPECT_EQ(tagfiles::readFile(path), before);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "tagcopy/TTagerF.h"
 #include "tagpanel/TTagF.h"
 #include "tagsave/TSaveTagF.h"
+#include "testsupport/DesktopLook.h"
 #include "testsupport/MainWindowParts.h"
 #include "testsupport/ProgramFolder.h"
 #include "testsupport/TagFiles.h"
@@ -38,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -124,7 +126,7 @@ TEST_F(MainWindowTest, FreshProgramFolderStartsWithDefaultsAndWritesAValidTable)
     EXPECT_EQ(model->column(12).caption, QStringLiteral("Veľkosť"));
     EXPECT_EQ(model->column(12).alignment, Qt::AlignRight);
     EXPECT_EQ(model->column(13).alignment, Qt::AlignLeft);
-    EXPECT_EQ(window->listView()->columnWidth(13), 300);
+    EXPECT_EQ(window->listView()->columnWidth(13), window->listView()->defaultColumnWidths()[13]);
     EXPECT_TRUE(model->column(14).caption.isEmpty());
     EXPECT_TRUE(window->listView()->reportView()->isColumnHidden(14));
     EXPECT_EQ(window->listView()->columnWidth(14), 0);
@@ -224,6 +226,57 @@ TEST_F(MainWindowTest, ColumnWidthsDraggedByTheUserAreKeptAtClosing) {
     window = folder.start();
     EXPECT_EQ(window->listView()->columnWidth(1), 234);
     EXPECT_EQ(window->columnStore()->GetCell(1, 1), QStringLiteral("234"));
+}
+
+// Sizes of 10 MB and more, up to the widest the design lists (a 32-bit size), show whole in
+// the size column at its default width: in the desktop's font and in a large one, which the
+// next start follows since the table keeps the defaults as such.
+TEST_F(MainWindowTest, TheDefaultSizeColumnShowsTheWidestSizesWholeInTheListsFont) {
+    QStringList paths;
+    for (const qint64 size : {qint64(10485760), qint64(62914560), qint64(2147483647)}) {
+        paths << folder.path(QStringLiteral("%1.mp3").arg(size));
+        QFile file(paths.last());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(size)); // sparse
+    }
+    for (const int pointSize : {0, 14}) {
+        std::optional<desktoplook::ApplicationFont> desktop;
+        if (pointSize > 0)
+            desktop.emplace(pointSize);
+        TF1* window = folder.start();
+        parts::listStore(window).appendEntries(paths);
+        window->LoadLines(0, int(paths.size()) - 1);
+        ASSERT_EQ(window->listView()->model()->lineCount(), 3);
+        const int size = window->listView()->model()->columnOf(QStringLiteral("Veľkosť"));
+        // What the lines' cells ask of the column, as the view measures them.
+        const QAbstractItemView* report = window->listView()->reportView();
+        EXPECT_LE(report->sizeHintForColumn(size), window->listView()->columnWidth(size))
+            << "point size " << pointSize;
+        folder.stop();
+    }
+}
+
+// A width the user set is kept as it is, even where it cuts; a width the table keeps at the
+// design's number is the default and shows at the default of the list's font; closing keeps
+// both as they were and stores a dragged width.
+TEST_F(MainWindowTest, AWidthTheUserSetIsKeptAndTheDesignsWidthStandsForTheDefault) {
+    const desktoplook::ApplicationFont large(14);
+    folder.start();
+    const QString key = columnKey();
+    folder.stop();
+    Table table = defaultTable();
+    table[12][1] = "55"; // the size, narrowed by the user
+    writeTable(folder.path("Config.cfg"), key, table);
+
+    TF1* window = folder.start();
+    const int title = window->listView()->defaultColumnWidths()[0];
+    ASSERT_GT(title, 150);
+    EXPECT_EQ(window->listView()->columnWidth(0), title);
+    EXPECT_EQ(window->listView()->columnWidth(12), 55);
+    window->listView()->reportView()->header()->resizeSection(2, 234); // the album dragged
+    folder.stop();
+    Table expected = table;
+    expected[2][1] = "234";
+    EXPECT_EQ(readTable(folder.path("Config.cfg"), key), expected);
 }
 
 TEST_F(MainWindowTest, ViewStyleAndPanelSwitchesComeBackFromTheSettingsFile) {

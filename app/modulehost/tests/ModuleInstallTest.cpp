@@ -10,6 +10,7 @@
 
 #include "dnarray/DnArray.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -482,8 +483,36 @@ TEST_F(ModuleInstall, AModuleIsListedWhileAnotherThreadHoldsTheLoadersLock) {
     EXPECT_EQ(rows(dnarray), (QList<QStringList>{alphaRow(tools), betaRow(tools)}));
 }
 
+// Three modules whose listing answers only once all three have started: listed one after
+// another, the first would wait for ever and be refused at its limit.
+TEST_F(ModuleInstall, ModulesAreListedSideBySideAndTheTableKeepsThePathOrder) {
+    const moduletest::Barrier barrier;
+    const QStringList names{QStringLiteral("b1.mdm"), QStringLiteral("b2.mdm"),
+                            QStringLiteral("b3.mdm")};
+    for (const QString& name : names)
+        place(builtModule(QStringLiteral("barrier")), moduleFile(name));
+    const QMap<QString, QString> refused = moduleinstaller::Install(
+        table, moduleinstaller::ModulePaths(table, dir()), std::chrono::milliseconds(5000));
+    EXPECT_TRUE(refused.isEmpty()) << refused.first().toStdString();
+    QList<QStringList> expected;
+    for (const QString& name : names)
+        expected.append(alphaRow(moduleFile(name)));
+    EXPECT_EQ(rows(dnarray), expected);
+}
+
 class ModuleRun : public ModuleInstall {
 protected:
+    // The host hands the listings' ends to its own thread's event loop.
+    static void SetUpTestSuite() {
+        if (QCoreApplication::instance())
+            return;
+        static int argc = 1;
+        static char name[] = "app_ModuleInstallTest";
+        static char* argv[] = {name, nullptr};
+        // It lives as long as the program.
+        new QCoreApplication(argc, argv);
+    }
+
     // A row of the table with that operation name, of the installed module "ab".
     int rowNamed(const QString& procName) {
         const int row = table.rowCount();
@@ -494,6 +523,23 @@ protected:
         return row;
     }
 
+    // Has the host install every module and waits until it has.
+    void installAll() {
+        host.InstallAll(dir());
+        finish(host);
+    }
+    static void finish(const ModuleHost& host) {
+        while (host.Installing())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    // Lets the events come until what holds.
+    static void waitUntil(const std::function<bool()>& what) {
+        while (!what()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
     QString path = moduleFile(QStringLiteral("tools.mdm"));
     ModuleHost host{dnarray};
 };
@@ -502,7 +548,7 @@ protected:
 // the C library is a missing export, and the run goes on to fail without calling it.
 TEST_F(ModuleRun, OnlyTheModulesOwnExportsRun) {
     place(builtModule(QStringLiteral("ab")), path);
-    host.InstallAll(dir());
+    installAll();
     ASSERT_EQ(table.rowCount(), 2);
     log.clear();
     for (const char* name : {"exit", "abort", "remove", "dlopen", "GetIdTAG2"}) {
@@ -522,7 +568,7 @@ TEST_F(ModuleRun, OnlyTheModulesOwnExportsRun) {
 // and nothing of it is loaded. A file that is gone or no module runs nothing and says nothing.
 TEST_F(ModuleRun, ARefusedModuleSaysWhyWhenItsOperationIsChosen) {
     place(builtModule(QStringLiteral("ab")), path);
-    host.InstallAll(dir());
+    installAll();
     ASSERT_EQ(table.rowCount(), 2);
     struct Case {
         const char* name;
@@ -542,12 +588,12 @@ TEST_F(ModuleRun, ARefusedModuleSaysWhyWhenItsOperationIsChosen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         place(builtModule(QStringLiteral("ab")), path);
-        host.InstallAll(dir());
+        installAll();
         c.spoil();
         // The installation keeps the rows of the file it refuses (a gone file loses them, so
         // its row is run before).
         if (QFileInfo::exists(path))
-            host.InstallAll(dir());
+            installAll();
         ASSERT_EQ(table.rowCount(), 2);
         log.clear();
         const ModuleHost::Outcome outcome = host.Run(0, QString(), nullptr);
@@ -560,6 +606,87 @@ TEST_F(ModuleRun, ARefusedModuleSaysWhyWhenItsOperationIsChosen) {
         }
         EXPECT_TRUE(log.runs().isEmpty());
         EXPECT_FALSE(isLoaded(path));
+    }
+}
+
+// The host's installation returns at once and lists off this thread; each module's rows come
+// when its own listing ends, and the table comes out as installed one after another: the rows
+// of a module listed later but found earlier still go first.
+TEST_F(ModuleRun, TheHostInstallsAsEachListingEndsInThePathOrder) {
+    moduletest::Barrier barrier;
+    const QString slow = moduleFile(QStringLiteral("a-slow.mdm"));
+    place(builtModule(QStringLiteral("barrier")), slow);
+    place(builtModule(QStringLiteral("ab")), path);
+    QList<QList<QStringList>> seen;
+    QObject::connect(&host, &ModuleHost::changed, [&] { seen.append(rows(dnarray)); });
+
+    host.InstallAll(dir());
+    EXPECT_TRUE(host.Installing());
+    EXPECT_EQ(host.Pending(), (QStringList{slow, path}));
+    // tools.mdm is installed while a-slow.mdm still waits.
+    waitUntil([&] { return !seen.isEmpty(); });
+    EXPECT_EQ(seen.last(), (QList<QStringList>{alphaRow(path), betaRow(path)}));
+    EXPECT_EQ(host.Pending(), QStringList{slow});
+    // Its barrier lets it answer now.
+    for (const char* other : {"x", "y"}) {
+        QFile mark(QString::fromLocal8Bit(qgetenv("MELVORA_TESTMOD_BARRIER")) + u'/' +
+                   QLatin1String(other));
+        ASSERT_TRUE(mark.open(QIODevice::WriteOnly));
+    }
+    finish(host);
+    EXPECT_TRUE(host.Refused().isEmpty());
+    EXPECT_EQ(rows(dnarray), (QList<QStringList>{alphaRow(slow), alphaRow(path), betaRow(path)}));
+    EXPECT_TRUE(host.Pending().isEmpty());
+}
+
+// An installation asked for while one is pending runs once after it (asked twice, still once);
+// a module of a pending listing does not run meanwhile.
+TEST_F(ModuleRun, AnInstallationAskedForWhileOneIsPendingRunsAfterIt) {
+    place(builtModule(QStringLiteral("ab")), path);
+    installAll();
+    const QString hang = moduleFile(QStringLiteral("hang.mdm"));
+    place(builtModule(QStringLiteral("hang")), hang);
+    log.clear();
+    host.InstallAll(dir());
+    EXPECT_EQ(host.Run(0, QStringLiteral("/x.mp3\r\n"), nullptr).kind, ModuleHost::Outcome::NotRun);
+    host.InstallAll(dir());
+    host.InstallAll(dir());
+    finish(host);
+    EXPECT_EQ(log.count(QStringLiteral("hang getproc 1")), 2);
+    EXPECT_EQ(log.count(QStringLiteral("ab getproc 1")), 2);
+    EXPECT_TRUE(log.runs().isEmpty());
+    EXPECT_TRUE(host.Refused().value(hang).contains(QStringLiteral("neodpovedal do 5 s")));
+    EXPECT_EQ(host.Run(0, QStringLiteral("/x.mp3\r\n"), nullptr).kind, ModuleHost::Outcome::Ran);
+}
+
+// When the program ends (the host stops, or goes) while modules hang in their listing, their
+// children are killed and waited for, and the table stays as it was.
+TEST_F(ModuleRun, NoListingOutlivesTheHost) {
+    for (const char* name : {"h1.mdm", "h2.mdm", "h3.mdm"})
+        place(builtModule(QStringLiteral("hang")), moduleFile(QString::fromLatin1(name)));
+    const struct {
+        const char* how;
+        std::function<void(std::unique_ptr<ModuleHost>&)> end;
+    } ends[] = {
+        {"stopped", [](std::unique_ptr<ModuleHost>& ending) { ending->Stop(); }},
+        {"destroyed", [](std::unique_ptr<ModuleHost>& ending) { ending.reset(); }},
+    };
+    for (const auto& end : ends) {
+        SCOPED_TRACE(end.how);
+        log.clear();
+        auto ending = std::make_unique<ModuleHost>(dnarray);
+        ending->InstallAll(dir());
+        waitUntil([&] { return log.count(QStringLiteral("hang getproc 1")) == 3; });
+        EXPECT_EQ(moduletest::listingChildren(), 3);
+        end.end(ending);
+        EXPECT_EQ(moduletest::listingChildren(), 0);
+        if (ending) {
+            EXPECT_FALSE(ending->Installing());
+            EXPECT_TRUE(ending->Pending().isEmpty());
+        }
+        // Nothing the stopped installation left behind reaches the table later.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(table.rowCount(), 0);
     }
 }
 

@@ -247,7 +247,9 @@ TEST_F(ModuleManager, RemovingAsksFirstAndDeletesAModuleFileOnlyAfterTheWarning)
         place(builtModule(QStringLiteral("noicon")), outside);
         main->moduleTable()->ClearTable();
         ToolsF->UpdateAll();
+        waitForModules();
         ToolsF->UpdateModuls({outside});
+        waitForModules();
         program->boxes.clear();
         const QString itemFile = c.item == all ? inFolder : c.item;
         withManager([&](ManagerWindow* manager) {
@@ -299,6 +301,7 @@ TEST_F(ModuleManager, CancelAfterRemovingBringsTheRowsBack) {
     EXPECT_TRUE(log.lines().isEmpty());
     EXPECT_EQ(program->boxes.count(), 0);
     parts::action(main, "RefreshMelX")->trigger();
+    waitForModules();
     EXPECT_EQ(main->moduleTable()->Lines(), 0u);
 }
 
@@ -331,11 +334,13 @@ TEST_F(ModuleManager, AddingInstallsTheChosenFileAndKeepsItsFolder) {
     withManager([&](ManagerWindow* manager) {
         choose(added);
         QTest::mouseClick(manager->AddBtn, Qt::LeftButton);
+        waitForModules();
         EXPECT_EQ(texts(manager->fileview),
                   (QList<QStringList>{{TToolsF::AllFiles, "", ""},
                                       {added, "2.5.0.1", "(c) Skúšobný autor <b>ab</b>"}}));
         choose(from + QStringLiteral("/unsigned.mdm"));
         QTest::mouseClick(manager->AddBtn, Qt::LeftButton);
+        waitForModules();
         EXPECT_EQ(manager->fileview->topLevelItemCount(), 2);
         QTest::mouseClick(manager->CancelBtn, Qt::LeftButton);
     });
@@ -361,6 +366,7 @@ TEST_F(ModuleManager, FilesThatAreNotLoadedSayWhy) {
                           QFile::permissions(moduleFile(QStringLiteral("bc"))) | QFile::WriteOther);
     place(builtModule(QStringLiteral("missing")), moduleFile(QStringLiteral("missing")));
     parts::action(main, "RefreshMelX")->trigger();
+    waitForModules();
     EXPECT_EQ(main->moduleTable()->Lines(), 2u);
     const QString writable = QStringLiteral("do súboru môžu zapisovať aj iní používatelia");
     withManager([&](ManagerWindow* manager) {
@@ -420,6 +426,25 @@ TEST_F(ModuleManager, FaultyModulesBesidePelloryCannotStopTheProgram) {
         EXPECT_EQ(manager->modulsview->topLevelItemCount(), 2);
         manager->close();
     });
+}
+
+// Opened while a module's listing is pending, the manager names the file as still being listed;
+// when the listing ends, its lists follow, the chosen file stays chosen and says why it was
+// refused.
+TEST_F(ModuleManager, AFileBeingListedSaysSoUntilItsListingEnds) {
+    listingTime = std::chrono::milliseconds(1000);
+    place(builtModule(QStringLiteral("hang")), moduleFile(QStringLiteral("hang")));
+    startManagerAsync();
+    withManager([&](ManagerWindow* manager) {
+        ASSERT_TRUE(host->Installing());
+        click(manager->fileview, item(manager->fileview, moduleFile(QStringLiteral("hang"))));
+        EXPECT_EQ(manager->FileProblem->text(), QStringLiteral("Nástroje modulu sa ešte zisťujú."));
+        waitForModules();
+        EXPECT_TRUE(manager->FileProblem->text().contains(QStringLiteral("neodpovedal do 1 s")))
+            << manager->FileProblem->text().toStdString();
+        manager->close();
+    });
+    EXPECT_EQ(savedRows(), QList<QStringList>{});
 }
 
 // Under a umask of 002 the program makes its missing module folder writable by its owner only,

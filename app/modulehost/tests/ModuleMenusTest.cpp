@@ -131,6 +131,7 @@ TEST_F(ModuleMenus, TheToolBarOfAnEmptyTableIsHidden) {
     // Rows, none of them enabled: the bar is shown without buttons.
     place(builtModule(QStringLiteral("ab")), moduleFile(QStringLiteral("ab")));
     ToolsF->UpdateAll();
+    waitForModules();
     ModuleTable table(*main->moduleTable());
     table.setEnabled(0, false);
     table.setEnabled(1, false);
@@ -251,6 +252,7 @@ TEST_F(ModuleMenus, RefusedModulesAndForeignFunctionsShowTheFailureBox) {
     // The rows of ab stay when its file turns into one whose GetProc crashes.
     place(builtModule(QStringLiteral("crash")), path);
     parts::action(main, "RefreshMelX")->trigger();
+    waitForModules();
     ASSERT_EQ(menuItems().size(), 2);
     program->boxes.clear();
     menuItems().at(0)->trigger();
@@ -261,6 +263,7 @@ TEST_F(ModuleMenus, RefusedModulesAndForeignFunctionsShowTheFailureBox) {
 
     place(builtModule(QStringLiteral("ab")), path);
     parts::action(main, "RefreshMelX")->trigger();
+    waitForModules();
     table.setCell(1, ModuleTable::ProcName, QStringLiteral("exit"));
     main->MenuTool();
     program->boxes.clear();
@@ -360,10 +363,12 @@ TEST_F(ModuleMenus, TheRefreshFollowsTheModuleFolder) {
     startManager({});
     place(builtModule(QStringLiteral("ab")), moduleFile(QStringLiteral("ab")));
     parts::action(main, "RefreshMelX")->trigger();
+    waitForModules();
     EXPECT_EQ(menuItems().size(), 2);
     EXPECT_TRUE(QFile::exists(program->path(QStringLiteral("Moduls.dat"))));
     QFile::remove(moduleFile(QStringLiteral("ab")));
     parts::action(main, "RefreshMelX")->trigger();
+    waitForModules();
     EXPECT_TRUE(menuItems().isEmpty());
     EXPECT_FALSE(parts::moduleToolBarItem(main)->isVisible());
 }

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,40 @@ QStringList ModuleLog::runs() const {
 
 void ModuleLog::clear() {
     QFile::remove(path_);
+}
+
+Barrier::Barrier() {
+    ::setenv("MELVORA_TESTMOD_BARRIER", QFile::encodeName(dir_.path()).constData(), 1);
+}
+
+Barrier::~Barrier() {
+    ::unsetenv("MELVORA_TESTMOD_BARRIER");
+}
+
+void Barrier::reset() {
+    QDir dir(dir_.path());
+    for (const QString& name : dir.entryList(QDir::Files))
+        dir.remove(name);
+}
+
+int listingChildren() {
+    int count = 0;
+    const QString self = QString::number(::getpid());
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...": the name may hold blanks, the rest does not.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() < 2 || fields[1] != self.toLatin1())
+            continue;
+        QFile command(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (command.open(QIODevice::ReadOnly) &&
+            command.readAll().contains("--melvora-module-listing"))
+            ++count;
+    }
+    return count;
 }
 
 } // namespace moduletest

@@ -43,4 +43,20 @@ private:
     QString path_;
 };
 
+// The folder the "barrier" test module waits on while it exists (MELVORA_TESTMOD_BARRIER): each
+// listing of it leaves a file there and answers once three have.
+class Barrier {
+public:
+    Barrier();
+    ~Barrier();
+    // Empties the folder, for the next three listings.
+    void reset();
+
+private:
+    QTemporaryDir dir_;
+};
+
+// The module listing children this process has now.
+int listingChildren();
+
 } // namespace moduletest

@@ -5,9 +5,14 @@
 #include "testsupport/MainWindowParts.h"
 
 #include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 #include <QToolBar>
 
 void ModuleWindowFixture::TearDown() {
+    // The listings still running end before the table goes with the main window.
+    if (host)
+        host->Stop();
     ListWindowFixture::TearDown();
     EXPECT_EQ(ToolsF, nullptr) << "the manager goes with the main window";
 }
@@ -23,9 +28,27 @@ void ModuleWindowFixture::startManager(const QStringList& variants) {
 }
 
 void ModuleWindowFixture::createManager() {
+    startManagerAsync();
+    waitForModules();
+}
+
+void ModuleWindowFixture::startManagerAsync() {
     host = std::make_unique<ModuleHost>(*main->moduleTable());
+    host->listingTime = listingTime;
     main->SetModuleHost(host.get());
     new TToolsF(main, *host);
+}
+
+void ModuleWindowFixture::waitForModules() {
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !host->Installing(); }, 60000))
+        << "the module listings end";
+}
+
+void ModuleWindowFixture::openToolsMenu() {
+    const QRect title = main->menuBar()->actionGeometry(parts::menu(main, "ToolsM")->menuAction());
+    QTest::mouseClick(main->menuBar(), Qt::LeftButton, {}, title.center());
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return parts::menu(main, "ToolsM")->isVisible(); }, 10000));
 }
 
 QList<QAction*> ModuleWindowFixture::menuItems() const {

@@ -17,17 +17,26 @@ protected:
     QString moduleFile(const QString& variant) const;
     // Places each test module as Moduls/<variant>.mdm and creates the module manager.
     void startManager(const QStringList& variants);
-    // Makes the module host and the module manager over the main window, as the program does.
+    // Makes the module host and the module manager over the main window, as the program does,
+    // and waits until the modules are installed.
     void createManager();
+    // The same without waiting: the listings run on.
+    void startManagerAsync();
+    // Lets the windows process their messages until the host's installations have ended.
+    void waitForModules();
     // The module operations' items of the main menu (its module part), of the pop-up menu,
     // and the tool bar's buttons.
     QList<QAction*> menuItems() const;
     QList<QAction*> popupItems() const;
     QList<QAction*> buttons() const;
+    // Opens "&Nástroje" of the menu bar with the mouse.
+    void openToolsMenu();
     // Lists the files, one line each, and selects the lines given.
     void listAndSelect(const QStringList& paths, const QList<int>& selected);
 
     moduletest::ModuleLog log;
     // The program's module host, made by createManager.
     std::unique_ptr<ModuleHost> host;
+    // How long the host lets a module list its operations.
+    std::chrono::milliseconds listingTime = moduleinstaller::kListingTime;
 };

@@ -5,9 +5,11 @@
 
 #include "list/FieldTable.h"
 #include "mainwindow/TF1.h"
+#include "state/Contrast.h"
 #include "state/MainState.h"
 
 #include "support/ModalScript.h"
+#include "testsupport/DesktopLook.h"
 #include "testsupport/MainWindowParts.h"
 #include "testsupport/TagFiles.h"
 
@@ -25,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include <filesystem>
 
@@ -252,5 +255,35 @@ TEST_F(PelloryInTheProgram, LetterCaseAndRenameActOnAFileWhoseNameIsNotUtf8) {
     EXPECT_EQ(main->GetFilePos(music(QStringLiteral("Skupina - ČIERNA.mp3"))), line);
     expectConsistentList();
 }
+
+// The program started on a light and on a dark desktop: the operations' buttons stand out
+// from the tool bar they are drawn on.
+class PelloryOnADesktop : public PelloryInTheProgram, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        desktop = std::make_unique<desktoplook::ApplicationPalette>(
+            GetParam() ? desktoplook::darkPalette() : desktoplook::lightPalette());
+        PelloryInTheProgram::SetUp();
+    }
+    void TearDown() override {
+        PelloryInTheProgram::TearDown();
+        desktop.reset();
+    }
+
+    std::unique_ptr<desktoplook::ApplicationPalette> desktop;
+};
+
+TEST_P(PelloryOnADesktop, ItsButtonsStandOutFromTheToolBar) {
+    QToolBar* bar = parts::toolBar(main, "ToolBar");
+    const QColor face = bar->palette().color(bar->backgroundRole());
+    ASSERT_EQ(buttons().size(), 2);
+    for (const QAction* button : buttons())
+        EXPECT_GE(desktoplook::pictureContrast(button->icon().pixmap(16).toImage(), face),
+                  contrast::kReadable)
+            << button->text().toStdString() << " on " << face.name().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(LightAndDark, PelloryOnADesktop, ::testing::Bool(),
+                         [](const auto& param) { return param.param ? "Dark" : "Light"; });
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "testsupport/MenuLook.h"
 
 #include "config/TConfigF.h"
+#include "dnarray/DnArray.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -62,14 +63,9 @@ private:
 class Refresh : public ModuleWindowFixture {
 protected:
     // Ctrl+R in the list, as the user presses it.
-    void pressRefresh() { press(Qt::Key_R, Qt::ControlModifier); }
-
-    void openToolsMenu() {
-        const QRect title =
-            main->menuBar()->actionGeometry(parts::menu(main, "ToolsM")->menuAction());
-        QTest::mouseClick(main->menuBar(), Qt::LeftButton, {}, title.center());
-        ASSERT_TRUE(
-            QTest::qWaitFor([this] { return parts::menu(main, "ToolsM")->isVisible(); }, 10000));
+    void pressRefresh() {
+        press(Qt::Key_R, Qt::ControlModifier);
+        waitForModules();
     }
 
     bool unfolded(const QString& folder) const {
@@ -104,6 +100,95 @@ TEST_F(Refresh, CtrlROffersAModulePutIntoTheFolderAndDropsOneTakenAway) {
     EXPECT_TRUE(menuItems().isEmpty());
 }
 
+// Three modules whose listing answers only once all three have started: listed one after
+// another, the first would wait for ever and be refused at its limit. At start-up and at each
+// Ctrl+R all three are listed.
+TEST_F(Refresh, ModulesAreListedSideBySideAtStartUpAndAtCtrlR) {
+    moduletest::Barrier barrier;
+    const QStringList names{u"b1"_s, u"b2"_s, u"b3"_s};
+    for (const QString& name : names)
+        place(builtModule(u"barrier"_s), moduleFile(name));
+    createManager();
+    for (int refresh = 0;; ++refresh) {
+        SCOPED_TRACE(refresh);
+        EXPECT_TRUE(host->Refused().isEmpty()) << host->Refused().first().toStdString();
+        ASSERT_EQ(menuItems().size(), 3);
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(main->moduleTable()->GetCell(5, quint32(row)), moduleFile(names[row]));
+        if (refresh == 1)
+            break;
+        barrier.reset();
+        pressRefresh();
+    }
+    EXPECT_EQ(log.count(u"barrier getproc 1"_s), 6);
+}
+
+// Three modules that hang in their listing beside one that answers: the program answers at
+// once; the answering module's operations come when its own listing ends, while the others
+// still hang; keys, menus and timers work meanwhile; a hanging module's stored operation is
+// shown disabled until its refusal, which its item then tells.
+TEST_F(Refresh, HangingModulesLeaveTheWindowAnswering) {
+    const QString stored = moduleFile(u"hang1"_s);
+    const QStringList storedRow{"1", "Alpha", "Alfa", "Prvý nástroj", "1.0", stored, "0"};
+    for (int column = 0; column < storedRow.size(); ++column)
+        main->moduleTable()->SetCell(quint32(column), 0, storedRow[column]);
+    for (const QString& name : {u"hang1"_s, u"hang2"_s, u"hang3"_s})
+        place(builtModule(u"hang"_s), moduleFile(name));
+    place(builtModule(u"ab"_s), moduleFile(u"ab"_s));
+    listAndSelect({addMp3(u"song.mp3"_s)}, {0});
+
+    startManagerAsync();
+    ASSERT_TRUE(host->Installing());
+    ASSERT_EQ(menuItems().size(), 1);
+    EXPECT_FALSE(menuItems().at(0)->isEnabled());
+    EXPECT_FALSE(popupItems().at(0)->isEnabled());
+    EXPECT_FALSE(buttons().at(0)->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return menuItems().size() == 3; }, 20000));
+    ASSERT_TRUE(host->Installing()) << "the modules that hang are still pending";
+    EXPECT_FALSE(menuItems().at(0)->isEnabled());
+    EXPECT_TRUE(menuItems().at(1)->isEnabled());
+    EXPECT_TRUE(buttons().at(2)->isEnabled());
+
+    // A timer, the user's keys and a menu work while the modules hang: their children are still
+    // there (a listing on this thread would have ended them before anything else ran).
+    int childrenSeen = -1;
+    QTimer::singleShot(0, main, [&childrenSeen] { childrenSeen = moduletest::listingChildren(); });
+    EXPECT_TRUE(QTest::qWaitFor([&childrenSeen] { return childrenSeen >= 0; }, 10000));
+    EXPECT_EQ(childrenSeen, 3);
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    press(Qt::Key_L, Qt::ControlModifier);
+    EXPECT_TRUE(main->listView()->hasFocus());
+    openToolsMenu();
+    EXPECT_EQ(parts::menu(main, "ToolsM")->actions().mid(2), menuItems());
+    parts::menu(main, "ToolsM")->close();
+    EXPECT_EQ(moduletest::listingChildren(), 3);
+    // Ctrl+R meanwhile reads the tree now and installs the modules once the listings end.
+    host->listingTime = std::chrono::milliseconds(2000);
+    const QPointer<QFileSystemModel> tree = folderTreeModel();
+    press(Qt::Key_R, Qt::ControlModifier);
+    EXPECT_TRUE(tree.isNull());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(host->Installing());
+    // The listings under way go on; the new installation waits for them.
+    EXPECT_EQ(host->Pending(), (QStringList{moduleFile(u"hang1"_s), moduleFile(u"hang2"_s),
+                                            moduleFile(u"hang3"_s)}));
+
+    waitForModules();
+    // The refusals are the second installation's.
+    EXPECT_EQ(log.count(u"ab getproc 1"_s), 2);
+    for (const QString& name : {u"hang1"_s, u"hang2"_s, u"hang3"_s})
+        EXPECT_TRUE(host->Refused().value(moduleFile(name)).contains(u"neodpovedal do 2 s"_s));
+    ASSERT_EQ(menuItems().size(), 3);
+    EXPECT_TRUE(menuItems().at(0)->isEnabled());
+    program->boxes.clear();
+    menuItems().at(0)->trigger();
+    ASSERT_EQ(program->boxes.count(), 1);
+    EXPECT_TRUE(program->boxes.shown().first().text.contains(u"neodpovedal do 2 s"_s))
+        << program->boxes.shown().first().text.toStdString();
+    EXPECT_TRUE(log.runs().isEmpty());
+}
+
 TEST_F(Refresh, CtrlRReadsTheFolderTreeAgainAsItWasShown) {
     startManager({});
     for (const QString& folder : {u"a/b"_s, u"c/d"_s})
@@ -128,7 +213,7 @@ TEST_F(Refresh, CtrlRReadsTheFolderTreeAgainAsItWasShown) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
     // The user's next choice reaches the main window as before.
-    folderTree()->setCurrentIndex(folderTreeModel()->index(music(u"c/d"_s)));
+    clickFolder(music(u"c/d"_s));
     EXPECT_EQ(CurrentDir, music(u"c/d/"_s));
 
     // A selected folder that is gone leaves nothing selected, and the current folder stays.

@@ -9,6 +9,7 @@
 #include "tagpanel/TTagF.h"
 #include "testsupport/WindowParts.h"
 
+#include "testsupport/SmallFileSystem.h"
 #include "testsupport/TagWindowFixture.h"
 
 #include "FileSizeLimit.h"
@@ -389,6 +390,8 @@ QString writeFailure(const QString& path) {
     return u"Súbor "_s + path + u" sa nedá uložiť."_s;
 }
 
+const QString kDamaged = u"ID3 Tag súboru je poškodený, Melvora ho neprepíše."_s;
+
 TEST_F(TagerDialogTest, MoveWhoseWriteFailsKeepsTheSourceTagAndSaysSo) {
     // A disk that takes no file larger than this one: the ID3v2 rewrite cannot be written.
     const Fields tag1{{TagField::Title, u"Zostáva"_s}};
@@ -445,9 +448,73 @@ TEST_F(TagerDialogTest, DamagedTag2IsNotWrittenOverAndReportedAsAFailedWrite) {
     showPage(0);
     runAndSave(Copy);
     ASSERT_EQ(answerer_->count(), 1);
-    EXPECT_EQ(answerer_->shown()[0].text, writeFailure(path));
+    EXPECT_EQ(answerer_->shown()[0].text, writeFailure(path) + u"\r\r"_s + kDamaged);
     EXPECT_EQ(bytes(path), content);
     EXPECT_EQ(writes, 0);
+}
+
+// A copy into a tag another tool wrote in version 2.4 (mutagen here, as many taggers do), or
+// into one damaged so that only the write sees it: the failure names its reason, and the file
+// keeps every byte.
+TEST_F(TagerDialogTest, ACopyIntoATagThatIsNotWrittenOverNamesTheReason) {
+    const struct {
+        const char* name;
+        tagfiles::ForeignTag tag;
+        QString reason;
+    } cases[] = {
+        {"v24.mp3", tagfiles::ForeignTag::Mutagen24,
+         u"Súbor má ID3 Tag verzie 2.4. Melvora číta a zapisuje len verziu 2.3 a tag inej "
+         u"verzie neprepíše. Na stránke ID3V2 ho môžete zmazať príkazom \"Odstraniť ID3: "
+         u"Tag2\" (jeho obsah sa stratí); potom sa uloží nový tag verzie 2.3."_s},
+        {"damaged.mp3", tagfiles::ForeignTag::Damaged, kDamaged},
+    };
+    const Fields tag1{{TagField::Title, u"Zdroj"_s}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = tagged(QString::fromUtf8(c.name), tag1, std::nullopt);
+        tagfiles::writeForeignTag(path, c.tag);
+        const QByteArray before = bytes(path);
+        listFiles({path});
+        selectLines({0});
+        showPage(0);
+        answerer_->clear();
+        runAndSave(Copy);
+        ASSERT_EQ(answerer_->count(), 1);
+        EXPECT_EQ(answerer_->shown()[0].text, writeFailure(path) + u"\r\r"_s + c.reason);
+        EXPECT_EQ(bytes(path), before);
+    }
+}
+
+// A copy onto a full disk (a small file system of the test's own), in both directions: the
+// ID3v2 rewrite needs room for a whole copy, the new ID3v1 tag for its block. The failure names
+// the reason and the file keeps every byte.
+TEST_F(TagerDialogTest, ACopyOntoAFullDiskNamesTheReason) {
+    SmallFileSystem disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.why().toStdString();
+    const Fields tag1{{TagField::Title, u"Jedna"_s}};
+    const Fields tag2{{TagField::Title, u"Dva"_s}};
+    const QString into2 = makeFile(u"into2.mp3"_s, &tag1, nullptr, 40000, disk.path());
+    const QString into1 = makeFile(u"into1.mp3"_s, nullptr, &tag2, 40000, disk.path());
+    // The new ID3v1 tag is appended: the file ends on a whole page, so it needs one more.
+    const qint64 slack = QFileInfo(into1).size() % 4096;
+    if (slack)
+        tagfiles::writeFile(into1, bytes(into1) + QByteArray(4096 - slack, '\0'));
+    disk.fill();
+    for (const auto& [path, page] : {std::pair{into2, 0}, std::pair{into1, 1}}) {
+        SCOPED_TRACE(path.toStdString());
+        const QByteArray before = bytes(path);
+        listFiles({path});
+        selectLines({0});
+        showPage(page);
+        answerer_->clear();
+        runAndSave(Copy);
+        ASSERT_EQ(answerer_->count(), 1);
+        EXPECT_EQ(answerer_->shown()[0].text,
+                  writeFailure(path) + u"\r\rNa disku nie je dosť miesta."_s);
+        EXPECT_EQ(answerer_->shown()[0].flags, platform::MB_OK | platform::MB_ICONERROR);
+        EXPECT_EQ(bytes(path), before);
+    }
 }
 
 // --- Delete ----------------------------------------------------------------------------------

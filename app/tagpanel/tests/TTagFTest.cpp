@@ -1,9 +1,11 @@
+#include "testsupport/DesktopLook.h"
 #include "testsupport/MainWindowParts.h"
 #include "testsupport/TagWindowFixture.h"
 #include "testsupport/WindowParts.h"
 
 #include "mainwindow/FileListView.h"
 #include "mainwindow/TF1.h"
+#include "state/Contrast.h"
 #include "state/MainState.h"
 #include "tagpanel/TTagF.h"
 
@@ -36,6 +38,17 @@ QColor colourOf(QLabel* label) {
     return label->palette().color(label->foregroundRole());
 }
 
+// The colour of the panel's content behind the page labels.
+QColor labelBackground() {
+    const QWidget* content = parts::find<QWidget>(TagF, "BackP");
+    return content->palette().color(content->backgroundRole());
+}
+
+// A label's design colour as it shows on the panel: made readable there when it is not.
+QColor shown(const QColor& design) {
+    return contrast::readableOn(design, labelBackground());
+}
+
 // A widget or action of the tag panel by its design name.
 template <typename T> T* part(const char* name) {
     return parts::find<T>(TagF, name);
@@ -61,8 +74,8 @@ TEST_F(TagPanel, ShowsBothTagsAndColoursTheLabelsByTagAndPage) {
     listFiles({both, none});
 
     // Nothing shown yet: silver labels, the pages closed.
-    EXPECT_EQ(colourOf(part<QLabel>("ID3V1L")), kSilver);
-    EXPECT_EQ(colourOf(part<QLabel>("ID3V2L")), kSilver);
+    EXPECT_EQ(colourOf(part<QLabel>("ID3V1L")), shown(kSilver));
+    EXPECT_EQ(colourOf(part<QLabel>("ID3V2L")), shown(kSilver));
     EXPECT_FALSE(part<QStackedWidget>("nbook")->isEnabled());
 
     selectLines({lineOf(both)});
@@ -76,8 +89,8 @@ TEST_F(TagPanel, ShowsBothTagsAndColoursTheLabelsByTagAndPage) {
     EXPECT_EQ(part<QLineEdit>("T2E6")->text(), "Skladateľ");
     EXPECT_EQ(part<QComboBox>("T2E5")->currentText(), "Vlastný žáner");
     EXPECT_EQ(part<QLineEdit>("T2E11")->text(), "3/12");
-    EXPECT_EQ(colourOf(part<QLabel>("ID3V1L")), kBrightGreen);
-    EXPECT_EQ(colourOf(part<QLabel>("ID3V2L")), kGreen);
+    EXPECT_EQ(colourOf(part<QLabel>("ID3V1L")), shown(kBrightGreen));
+    EXPECT_EQ(colourOf(part<QLabel>("ID3V2L")), shown(kGreen));
     EXPECT_EQ(part<QAction>("Save1X")->text(), "&Uložiť ID3: Tag1");
     EXPECT_EQ(part<QAction>("Copy1X")->text(), "&Kopírovať ID3: Tag1 -> Tag2");
 
@@ -85,8 +98,8 @@ TEST_F(TagPanel, ShowsBothTagsAndColoursTheLabelsByTagAndPage) {
     EXPECT_EQ(part<QStackedWidget>("nbook")->currentIndex(), 1);
     EXPECT_TRUE(parts::action(F1, "ID32")->isChecked());
     EXPECT_FALSE(parts::action(F1, "ID31")->isChecked());
-    EXPECT_EQ(colourOf(part<QLabel>("ID3V1L")), kGreen);
-    EXPECT_EQ(colourOf(part<QLabel>("ID3V2L")), kBrightGreen);
+    EXPECT_EQ(colourOf(part<QLabel>("ID3V1L")), shown(kGreen));
+    EXPECT_EQ(colourOf(part<QLabel>("ID3V2L")), shown(kBrightGreen));
     EXPECT_EQ(part<QAction>("Save1X")->text(), "&Uložiť ID3: Tag2");
     EXPECT_EQ(part<QAction>("Remove1X")->text(), "&Presunúť ID3: Tag2 -> Tag1");
     EXPECT_EQ(part<QAction>("Del1X")->text(), "&Odstraniť ID3: Tag2");
@@ -94,8 +107,8 @@ TEST_F(TagPanel, ShowsBothTagsAndColoursTheLabelsByTagAndPage) {
     // A file without tags: empty fields, the empty genre entry, red labels, pages open.
     selectLines({lineOf(none)});
     EXPECT_TRUE(part<QStackedWidget>("nbook")->isEnabled());
-    EXPECT_EQ(colourOf(part<QLabel>("ID3V1L")), kDarkRed);
-    EXPECT_EQ(colourOf(part<QLabel>("ID3V2L")), kBrightRed);
+    EXPECT_EQ(colourOf(part<QLabel>("ID3V1L")), shown(kDarkRed));
+    EXPECT_EQ(colourOf(part<QLabel>("ID3V2L")), shown(kBrightRed));
     EXPECT_EQ(part<QLineEdit>("T1E1")->text(), "");
     EXPECT_EQ(part<QComboBox>("T1E5")->currentIndex(), 0);
     EXPECT_EQ(part<QSpinBox>("T1E7")->value(), 0);
@@ -103,6 +116,36 @@ TEST_F(TagPanel, ShowsBothTagsAndColoursTheLabelsByTagAndPage) {
     EXPECT_EQ(part<QLineEdit>("T2E11")->text(), "");
     for (const TagField field : TTagF::pageFields(1))
         EXPECT_FALSE(TagF->changeBox(1, field)->isChecked()) << int(field);
+}
+
+// Whatever the desktop's palette, the page labels keep their colours' meaning and stay
+// readable on the panel: no file, tags there and missing, the page shown and the other.
+TEST_F(TagPanel, TheLabelsAreReadableOnALightAndADarkPalette) {
+    const Fields v1{{TagField::Title, "Prvá"}};
+    const QString both = makeFile("both.mp3", &v1, &v1);
+    const QString none = makeFile("none.mp3", nullptr, nullptr);
+    for (const QPalette& palette : {desktoplook::lightPalette(), desktoplook::darkPalette()}) {
+        const desktoplook::ApplicationPalette desktop(palette);
+        const std::string look = palette.color(QPalette::Base).name().toStdString();
+        auto expectReadable = [&](const char* state) {
+            for (const char* name : {"ID3V1L", "ID3V2L"})
+                EXPECT_GE(contrast::ratio(colourOf(part<QLabel>(name)), labelBackground()),
+                          contrast::kReadable)
+                    << name << " " << state << " on " << look;
+        };
+        listFiles({both, none});
+        expectReadable("with no file");
+        selectLines({lineOf(both)});
+        expectReadable("with both tags");
+        QTest::mouseClick(part<QLabel>("ID3V2L"), Qt::LeftButton);
+        expectReadable("with both tags on the second page");
+        selectLines({lineOf(none)});
+        expectReadable("without tags on the second page");
+        QTest::mouseClick(part<QLabel>("ID3V1L"), Qt::LeftButton);
+        expectReadable("without tags");
+        // The hues still tell a tag that is there from one that is missing.
+        EXPECT_EQ(colourOf(part<QLabel>("ID3V1L")).hslHue(), shown(kBrightRed).hslHue()) << look;
+    }
 }
 
 TEST_F(TagPanel, AnEditTicksItsBoxAndClearingTheBoxPutsTheStoredValueBack) {

@@ -1,3 +1,4 @@
+#include "testsupport/SmallFileSystem.h"
 #include "testsupport/TagWindowFixture.h"
 #include "testsupport/WindowParts.h"
 
@@ -35,6 +36,11 @@ namespace {
 using tagfiles::text;
 
 class SaveTag : public TagWindowFixture {};
+
+const QString kOtherVersion =
+    "Súbor má ID3 Tag verzie 2.%1. Melvora číta a zapisuje len verziu 2.3 a tag inej verzie "
+    "neprepíše. Na stránke ID3V2 ho môžete zmazať príkazom \"Odstraniť ID3: Tag2\" (jeho obsah "
+    "sa stratí); potom sa uloží nový tag verzie 2.3.";
 
 const QByteArray kAudioStart = QByteArray::fromHex("030a11181f262d34"); // the test pattern
 
@@ -350,6 +356,7 @@ TEST_F(SaveTag, AFileThatCannotBeWrittenAsksWhetherToGoOn) {
         std::function<void(const QString& path)> spoil;
         // Files may grow to this many bytes during the save (0: no limit), as on a full disk.
         rlim_t sizeLimit = 0;
+        QString reason; // below the failure, where the cause can be seen
     };
     const Case cases[] = {
         {"the disk takes no file as large as this one",
@@ -359,7 +366,7 @@ TEST_F(SaveTag, AFileThatCannotBeWrittenAsksWhetherToGoOn) {
              file.write(QByteArray(100000, 'a'));
              ASSERT_EQ(file.error(), QFileDevice::NoError);
          },
-         50000},
+         50000, ""},
         {"a tag of version 2.4",
          [](const QString& path) {
              QByteArray content = bytes(path);
@@ -368,7 +375,8 @@ TEST_F(SaveTag, AFileThatCannotBeWrittenAsksWhetherToGoOn) {
              ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
              file.write(content);
              ASSERT_EQ(file.error(), QFileDevice::NoError);
-         }},
+         },
+         0, kOtherVersion.arg(4) + "\r\r"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -399,7 +407,8 @@ TEST_F(SaveTag, AFileThatCannotBeWrittenAsksWhetherToGoOn) {
 
             ASSERT_EQ(answerer_->count(), 1);
             const ScriptedAnswerer::Shown& box = answerer_->shown()[0];
-            EXPECT_EQ(box.text, "Súbor " + blocked + " sa nedá uložiť.\r\rChcete pokračovať?");
+            EXPECT_EQ(box.text, "Súbor " + blocked + " sa nedá uložiť.\r\r" + c.reason +
+                                    "Chcete pokračovať?");
             EXPECT_EQ(box.caption, "Melvora");
             EXPECT_EQ(box.flags, unsigned(platform::MB_ICONQUESTION | platform::MB_YESNO));
             EXPECT_EQ(bytes(blocked), blockedBefore);
@@ -438,8 +447,8 @@ TEST_F(SaveTag, CancelFinishesTheFileInHandAndWritesNoOther) {
     EXPECT_FALSE(TagWriteGuard::running());
 }
 
-// Files that vanished before the save: their lines leave the list one by one, and the bar's
-// share of the selected lines left is never a division by zero.
+// Files that vanished before the save: each is reported, their lines leave the list one by one,
+// and the bar's share of the selected lines left is never a division by zero.
 TEST_F(SaveTag, SelectedFilesThatAllVanishedEndTheJobCleanly) {
     QStringList paths;
     const Fields v2{{TagField::Title, "t"}};
@@ -462,7 +471,67 @@ TEST_F(SaveTag, SelectedFilesThatAllVanishedEndTheJobCleanly) {
     EXPECT_EQ(lineOf(kept), 0);
     EXPECT_EQ(text(readTag2(kept).Title), "t");
     EXPECT_EQ(finalBar, 100);
-    EXPECT_EQ(answerer_->count(), 0);
+    ASSERT_EQ(answerer_->count(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(answerer_->shown()[i].text, "Súbor " + paths[i] +
+                                                  " sa nedá uložiť.\r\rSúbor už "
+                                                  "neexistuje.\r\rChcete pokračovať?");
+}
+
+// A save refused for a tag another tool wrote (mutagen, in version 2.4 as many taggers do), for
+// a file gone since it was listed, or for a full disk (a small file system of the test's own),
+// names its reason between the failure and the question; the file keeps every byte.
+TEST_F(SaveTag, ARefusedSaveNamesItsReason) {
+    SmallFileSystem disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.why().toStdString();
+    const Fields v1{{TagField::Title, "t"}};
+    const Fields v2{{TagField::Title, "t2"}};
+    const struct {
+        const char* name;
+        int page;
+        const Fields* tag2;
+        QString folder;
+        std::function<void(const QString& path)> spoil; // after the listing
+        QString reason;
+    } cases[] = {
+        {"v24.mp3", 1, nullptr, "music",
+         [](const QString& path) {
+             tagfiles::writeForeignTag(path, tagfiles::ForeignTag::Mutagen24);
+         },
+         kOtherVersion.arg(4)},
+        {"gone.mp3", 1, nullptr, "music",
+         [](const QString& path) { ASSERT_TRUE(QFile::remove(path)); }, "Súbor už neexistuje."},
+        // The ID3v2 rewrite needs room for a whole copy; the new ID3v1 tag for its 128 bytes.
+        {"full2.mp3", 1, &v2, disk.path(), [&](const QString&) { disk.fill(); },
+         "Na disku nie je dosť miesta."},
+        {"full1.mp3", 0, nullptr, disk.path(), [&](const QString&) { disk.fill(); },
+         "Na disku nie je dosť miesta."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The ID3v1 case appends a new tag to a file of whole pages (so that it needs one more):
+        // the file has none.
+        const QString path =
+            makeFile(c.name, c.page == 0 ? nullptr : &v1, c.tag2, 10 * 4096, c.folder);
+        listFiles({path});
+        selectLines({0});
+        c.spoil(path);
+        const QByteArray before = bytes(path);
+        typeInto(c.page, TagField::Title, "Nový");
+        answerer_->clear();
+        pressSave();
+
+        ASSERT_EQ(answerer_->count(), 1);
+        const ScriptedAnswerer::Shown& box = answerer_->shown()[0];
+        EXPECT_EQ(box.text,
+                  "Súbor " + path + " sa nedá uložiť.\r\r" + c.reason + "\r\rChcete pokračovať?");
+        EXPECT_EQ(box.caption, "Melvora");
+        EXPECT_EQ(box.flags, unsigned(platform::MB_ICONQUESTION | platform::MB_YESNO));
+        EXPECT_EQ(bytes(path), before);
+        // Room again for the next case's file.
+        QFile::remove(disk.file("filler"));
+    }
 }
 
 // One tag write at a time: Ctrl+S, the panel's copy and a second save, all started from inside

@@ -37,21 +37,23 @@ RENAME = [
     "................",
 ]
 
+# The letters stand on a sheet of their own, outlined, as the rename picture's page does: the
+# sheet shows on a dark tool bar, the outline and the letters on a light one.
 CASE = [
     "................",
-    "....bb..........",
-    "....bb..........",
-    "...b..b.........",
-    "...b..b.........",
-    "..b....b........",
-    "..b....b..rrrr..",
-    "..bbbbbb.....rr.",
-    ".b......b..rrrr.",
-    ".b......b.rr.rr.",
-    "b........brr.rr.",
-    "b........b.rrrr.",
-    "................",
-    "................",
+    "kkkkkkkkkkkkkkkk",
+    "kwwwwwwwwwwwwwwk",
+    "kwwwwbwwwwwwwwwk",
+    "kwwwbwbwwwwwwwwk",
+    "kwwwbwbwwwwwwwwk",
+    "kwwbwwwbwwwwwwwk",
+    "kwwbwwwbwwrrrwwk",
+    "kwwbbbbbwwwwwrwk",
+    "kwbwwwwwbwwrrrwk",
+    "kwbwwwwwbwrwwrwk",
+    "kwbwwwwwbwwrrrwk",
+    "kwwwwwwwwwwwwwwk",
+    "kkkkkkkkkkkkkkkk",
     "................",
     "................",
 ]

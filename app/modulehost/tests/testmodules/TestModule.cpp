@@ -5,6 +5,10 @@
 //   TESTMOD_FOREVER       GetProc never says no
 //   TESTMOD_CRASH         GetProc crashes (a segmentation fault)
 //   TESTMOD_HANG          GetProc never returns
+//   TESTMOD_BARRIER       GetProc(1) waits until three listings have reached it: it leaves a
+//                         file in the folder MELVORA_TESTMOD_BARRIER names and returns once
+//                         the folder holds three (listed one after another, the first waits
+//                         for ever)
 //   TESTMOD_NO_GETPROC    no GetProc at all
 //   TESTMOD_NEEDS_MISSING needs a program call-back that does not exist
 // Every load, unload, GetProc call and operation call is appended to the file that the
@@ -23,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include <dirent.h>
 #include <unistd.h>
 
 namespace {
@@ -120,6 +125,27 @@ const Operation kCatalogue[] = {
     return operations;
 }
 
+[[maybe_unused]] int entries(const char* folder) {
+    int count = 0;
+    if (DIR* dir = ::opendir(folder)) {
+        while (const dirent* entry = ::readdir(dir))
+            count += entry->d_name[0] != '.';
+        ::closedir(dir);
+    }
+    return count;
+}
+
+[[maybe_unused]] void barrier() {
+    const char* folder = std::getenv("MELVORA_TESTMOD_BARRIER");
+    if (!folder || !*folder)
+        return;
+    const std::string mark = std::string(folder) + "/" + std::to_string(::getpid());
+    if (FILE* file = std::fopen(mark.c_str(), "w"))
+        std::fclose(file);
+    while (entries(folder) < 3)
+        ::usleep(5000);
+}
+
 void record(const char* name, void* parent, const char16_t* files) {
     log(std::string("run ") + name + (parent ? " parent " : " noparent ") +
         hex(bstr::toU16(files)));
@@ -147,6 +173,10 @@ MELVORA_EXPORT uint8_t MELVORA_STDCALL GetProc(int32_t index, PrcData* data) {
     bstr::assign(&data->ProcTitle, u"Navždy " + widen(std::to_string(index)));
     return 1;
 #else
+#ifdef TESTMOD_BARRIER
+    if (index == 1)
+        barrier();
+#endif
     const std::vector<const Operation*> operations = offered();
     if (index < 1 || size_t(index) > operations.size())
         return 0;

@@ -1,0 +1,94 @@
+#include "testsupport/DesktopLook.h"
+
+#include "state/Contrast.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QStyle>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace desktoplook {
+namespace {
+
+// The windows that exist hear of the change by a posted event: they take it at once, as they
+// would before the user acts.
+void setFont(const QFont& font) {
+    QApplication::setFont(font);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationFontChange);
+}
+
+void setPalette(const QPalette& palette) {
+    QApplication::setPalette(palette);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationPaletteChange);
+}
+
+} // namespace
+
+ApplicationFont::ApplicationFont(int pointSize) : before_(QApplication::font()) {
+    QFont font = before_;
+    font.setPointSize(pointSize);
+    setFont(font);
+}
+
+ApplicationFont::~ApplicationFont() {
+    setFont(before_);
+}
+
+ApplicationPalette::ApplicationPalette(const QPalette& palette) : before_(QApplication::palette()) {
+    setPalette(palette);
+}
+
+ApplicationPalette::~ApplicationPalette() {
+    setPalette(before_);
+}
+
+QPalette lightPalette() {
+    return QApplication::style()->standardPalette();
+}
+
+QPalette darkPalette() {
+    const QColor window(53, 53, 53), base(42, 42, 42), text(220, 220, 220);
+    QPalette palette(window);
+    for (auto role : {QPalette::Window, QPalette::Button})
+        palette.setColor(role, window);
+    for (auto role : {QPalette::Base, QPalette::AlternateBase, QPalette::ToolTipBase})
+        palette.setColor(role, base);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
+                      QPalette::ToolTipText, QPalette::BrightText})
+        palette.setColor(role, text);
+    palette.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    palette.setColor(QPalette::HighlightedText, Qt::black);
+    palette.setColor(QPalette::Link, QColor(42, 130, 218));
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, QColor(127, 127, 127));
+    return palette;
+}
+
+double pictureContrast(const QImage& picture, const QColor& background) {
+    const QImage pixels = picture.convertToFormat(QImage::Format_ARGB32);
+    std::vector<double> ratios;
+    for (int y = 0; y < pixels.height(); ++y) {
+        for (int x = 0; x < pixels.width(); ++x) {
+            const QColor pixel = pixels.pixelColor(x, y);
+            if (pixel.alpha() < 128)
+                continue;
+            const double a = pixel.alphaF();
+            const QColor over =
+                QColor::fromRgbF(float(pixel.redF() * a + background.redF() * (1 - a)),
+                                 float(pixel.greenF() * a + background.greenF() * (1 - a)),
+                                 float(pixel.blueF() * a + background.blueF() * (1 - a)));
+            // A pixel of the background's own colour is background, not picture.
+            if (over.rgb() != background.rgb())
+                ratios.push_back(contrast::ratio(over, background));
+        }
+    }
+    if (ratios.empty())
+        return 1;
+    std::sort(ratios.begin(), ratios.end(), std::greater<>());
+    return ratios[ratios.size() / 3];
+}
+
+} // namespace desktoplook

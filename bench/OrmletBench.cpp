@@ -1,6 +1,7 @@
 // Measures the tag library against TagLib on the same files in the same run: reading both
-// tags of many small files, and rewriting a large file's ID3v2.3 tag against a plain copy.
-// See README.md beside this file.
+// tags of many small files, and rewriting a large file's ID3v2.3 tag against a plain copy; then
+// the reading of a huge unsynchronised tag against reading its bytes. See README.md beside
+// this file.
 
 #include "BenchCommandLine.h"
 #include "BenchTiming.h"
@@ -17,10 +18,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -32,6 +36,8 @@ struct Options {
     size_t rounds = 5;
     size_t bigMiB = 10;
     size_t rewrites = 15;
+    size_t hugeMiB = 256;
+    bool hugeOnly = false;
     std::string dir; // empty: a fresh folder under $TMPDIR or /tmp
     bool keep = false;
 };
@@ -65,13 +71,17 @@ Options parse(int argc, char** argv) {
             o.bigMiB = arguments.number();
         else if (arg == "--rewrites")
             o.rewrites = arguments.number();
+        else if (arg == "--huge-mib")
+            o.hugeMiB = arguments.number();
+        else if (arg == "--huge-only")
+            o.hugeOnly = true;
         else if (arg == "--dir")
             o.dir = arguments.value();
         else if (arg == "--keep")
             o.keep = true;
         else
             arguments.usage("[--files N] [--rounds N] [--big-mib N] [--rewrites N] "
-                            "[--dir FOLDER] [--keep]");
+                            "[--huge-mib N] [--huge-only] [--dir FOLDER] [--keep]");
     }
     return o;
 }
@@ -260,6 +270,131 @@ void benchRewrite(const Options& o, const fs::path& folder) {
                 ours / median(copyReplace));
 }
 
+// The time of work and the memory it adds (peak resident less resident before), measured in a
+// child process so that the benchmark's own earlier peaks do not count.
+struct ChildFigures {
+    double seconds;
+    double addedMiB;
+};
+
+long statusKiB(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const size_t length = std::strlen(field);
+    while (std::getline(status, line))
+        if (line.compare(0, length, field) == 0)
+            return std::atol(line.c_str() + length);
+    return 0;
+}
+
+ChildFigures inChild(const std::function<void()>& work) {
+    int fds[2];
+    if (::pipe(fds) != 0)
+        fail("cannot make a pipe");
+    const pid_t child = ::fork();
+    if (child < 0)
+        fail("cannot fork");
+    if (child == 0) {
+        ::close(fds[0]);
+        const long before = statusKiB("VmRSS:");
+        const double time = seconds(work);
+        const ChildFigures figures{time, double(statusKiB("VmHWM:") - before) / 1024.0};
+        const bool written = ::write(fds[1], &figures, sizeof figures) == ssize_t(sizeof figures);
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(fds[1]);
+    ChildFigures figures{};
+    const bool read = ::read(fds[0], &figures, sizeof figures) == ssize_t(sizeof figures);
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!read || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        fail("the measuring child failed");
+    return figures;
+}
+
+// A file whose tag claims nearly all of its bytes with the unsynchronisation flag set, as
+// damaged or hostile files do: a title, then either unsynchronised audio-like bytes (every 0xFF
+// followed by 0x00) or zero padding. GetTAG2 against reading the tag's bytes.
+void benchHugeTag(const Options& o, const fs::path& folder) {
+    const size_t claimed = std::min<size_t>(o.hugeMiB * 1024 * 1024, 0x0FFFFFFF);
+    std::printf("\nReading a tag that claims %zu bytes, unsynchronisation flag set\n"
+                "  (page cache warm, each step in a child process, median of 3 runs;\n"
+                "  memory: peak resident set less resident set before):\n",
+                claimed);
+    const fs::path file = folder / "huge.mp3";
+    for (const bool audio : {true, false}) {
+        {
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            const unsigned char header[10] = {'I',
+                                              'D',
+                                              '3',
+                                              3,
+                                              0,
+                                              0x80,
+                                              uint8_t(claimed >> 21 & 0x7F),
+                                              uint8_t(claimed >> 14 & 0x7F),
+                                              uint8_t(claimed >> 7 & 0x7F),
+                                              uint8_t(claimed & 0x7F)};
+            const unsigned char title[] = {'T', 'I', 'T', '2', 0,   0,   0,  5,
+                                           0,   0,   0,   'H', 'u', 'g', 'e'};
+            out.write(reinterpret_cast<const char*>(header), sizeof header);
+            out.write(reinterpret_cast<const char*>(title), sizeof title);
+            std::vector<char> block;
+            uint32_t seed = 12345;
+            while (block.size() < (1 << 16)) {
+                seed = seed * 1103515245 + 12345;
+                const char byte = audio ? char(seed >> 16) : 0;
+                block.push_back(byte);
+                if (byte == char(0xFF))
+                    block.push_back(0);
+            }
+            for (size_t left = claimed - sizeof title; left > 0;) {
+                const size_t n = std::min(left, block.size());
+                out.write(block.data(), std::streamsize(n));
+                left -= n;
+            }
+            std::vector<char> tail(4096, 0x55);
+            out.write(tail.data(), std::streamsize(tail.size()));
+            if (!out)
+                fail("cannot write " + file.string());
+        }
+        ::sync();
+        warm({file.string()});
+
+        std::vector<double> readTimes, bytesTimes;
+        double readMiB = 0;
+        double bytesMiB = 0;
+        for (int run = 0; run < 3; ++run) {
+            const ChildFigures tag = inChild([&] {
+                TTag2Rec rec{};
+                TTag2Rec* p = &rec;
+                if (GetTAG2(file.c_str(), &p) != tsOk || rec.Title.Len != 4)
+                    ::_exit(2);
+            });
+            const ChildFigures bytes = inChild([&] {
+                const size_t length = claimed + 10;
+                const auto buffer = std::make_unique_for_overwrite<char[]>(length);
+                const int fd = ::open(file.c_str(), O_RDONLY);
+                if (fd < 0 || ::pread(fd, buffer.get(), length, 0) != ssize_t(length))
+                    ::_exit(2);
+                ::close(fd);
+            });
+            readTimes.push_back(tag.seconds);
+            bytesTimes.push_back(bytes.seconds);
+            readMiB = std::max(readMiB, tag.addedMiB);
+            bytesMiB = std::max(bytesMiB, bytes.addedMiB);
+        }
+        std::printf("  %s\n", audio ? "unsynchronised audio-like bytes after the title"
+                                    : "zero padding after the title");
+        std::printf("    Ormlet  GetTAG2                       %8.0f ms  %7.0f MiB added\n",
+                    median(readTimes) * 1e3, readMiB);
+        std::printf("    read    the tag's bytes, one buffer   %8.0f ms  %7.0f MiB added\n",
+                    median(bytesTimes) * 1e3, bytesMiB);
+        fs::remove(file);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -277,8 +412,12 @@ int main(int argc, char** argv) {
     std::printf("Ormlet: %s\nTagLib: %d.%d.%d\n", version, TAGLIB_MAJOR_VERSION,
                 TAGLIB_MINOR_VERSION, TAGLIB_PATCH_VERSION);
     try {
-        benchReading(o, folder);
-        benchRewrite(o, folder);
+        if (!o.hugeOnly) {
+            benchReading(o, folder);
+            benchRewrite(o, folder);
+        }
+        if (o.hugeMiB > 0)
+            benchHugeTag(o, folder);
     } catch (const std::exception& e) {
         fail(e.what());
     }

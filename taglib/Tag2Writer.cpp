@@ -16,6 +16,7 @@ namespace ormlet {
 namespace {
 
 constexpr uint64_t kMaxTagSize = 0x0FFFFFFF; // 28 bits, without the header
+constexpr size_t kClosingZeros = 4;
 
 void append(std::vector<uint8_t>& out, const void* data, size_t size) {
     const auto* bytes = static_cast<const uint8_t*>(data);
@@ -119,6 +120,17 @@ struct RewriteTarget {
     }
 };
 
+// Whether a built tag's frames are read back as they were written. Frames kept from an old
+// tag can walk better with synchsafe sizes once the junk after them is gone: such a tag would
+// read differently, and change again on the next save.
+bool readsBackAsBuilt(const std::vector<uint8_t>& built) {
+    Tag2Bytes back;
+    back.load(built);
+    const size_t frames = built.size() - kTag2HeaderSize - kClosingZeros;
+    return back.walksCleanly() && back.framesSize() == frames &&
+           std::equal(back.frames(), back.frames() + frames, built.begin() + kTag2HeaderSize);
+}
+
 } // namespace
 
 std::vector<uint8_t> buildTag2(const TTag2Rec& tag, const OldTag2* old) {
@@ -150,7 +162,7 @@ std::vector<uint8_t> buildTag2(const TTag2Rec& tag, const OldTag2* old) {
     if (old)
         for (const FrameSpan& span : old->layout.others)
             append(out, old->frames + span.offset, span.size);
-    out.insert(out.end(), 4, 0);
+    out.insert(out.end(), kClosingZeros, 0);
     const uint64_t size = out.size() - kTag2HeaderSize;
     if (size > kMaxTagSize)
         return {};
@@ -188,6 +200,8 @@ TTagStatus setTag2(const char* path, TTag2Rec& tag) {
     }
     if (built.empty())
         return tsWriteFailed;
+    if (found == tsOk && !readsBackAsBuilt(built))
+        return tsBadTag;
     tag.TagSize = int32_t(built.size());
     return FileRewriter(target.path).rewrite(target.file, built.data(), built.size(), copyFrom);
 }

@@ -38,6 +38,20 @@ Bytes expectedTag(const std::vector<Bytes>& frames, const Bytes& kept = {}) {
     return tag23(concat({twelve, kept}), 4);
 }
 
+// Frames of a tag as they stand, padding left out.
+std::vector<Bytes> framesOf(const Bytes& tag) {
+    std::vector<Bytes> frames;
+    for (size_t at = 10; at + 10 <= tag.size() && tag[at] != 0;) {
+        const size_t size = size_t(tag[at + 4]) << 24 | size_t(tag[at + 5]) << 16 |
+                            size_t(tag[at + 6]) << 8 | tag[at + 7];
+        if (at + 10 + size > tag.size())
+            break;
+        frames.emplace_back(tag.begin() + long(at), tag.begin() + long(at + 10 + size));
+        at += 10 + size;
+    }
+    return frames;
+}
+
 Bytes utf16Frame(const std::string& id, const std::u16string& value) {
     return frame(id, concat({{1}, utf16le(value)}));
 }
@@ -85,6 +99,16 @@ protected:
     ScratchDir dir;
     std::string path = dir.file("song.mp3");
     TTag2Rec tag{};
+
+    // The frames of the tag a save wrote from the record, and the file's bytes after it.
+    std::vector<Bytes> savedFrames(const TTag2Rec& saved) const {
+        const Bytes bytes = readBytes(path);
+        return framesOf(Bytes(bytes.begin(), bytes.begin() + saved.TagSize));
+    }
+    Bytes afterSavedTag(const TTag2Rec& saved) const {
+        const Bytes bytes = readBytes(path);
+        return Bytes(bytes.begin() + saved.TagSize, bytes.end());
+    }
 };
 
 } // namespace
@@ -680,25 +704,11 @@ TEST_F(Tag2Write, UnchangedSlotKeepsEveryFrameBehindIt) {
     EXPECT_NE(std::search(now.begin(), now.end(), english.begin(), english.end()), now.end());
 }
 
-// Frames of a tag as they stand, padding left out.
-std::vector<Bytes> framesOf(const Bytes& tag) {
-    std::vector<Bytes> frames;
-    for (size_t at = 10; at + 10 <= tag.size() && tag[at] != 0;) {
-        const size_t size = size_t(tag[at + 4]) << 24 | size_t(tag[at + 5]) << 16 |
-                            size_t(tag[at + 6]) << 8 | tag[at + 7];
-        if (at + 10 + size > tag.size())
-            break;
-        frames.emplace_back(tag.begin() + long(at), tag.begin() + long(at + 10 + size));
-        at += 10 + size;
-    }
-    return frames;
-}
-
 // Header flags other writers set wrongly: an extended-header flag with no extended header, and
 // an unsynchronisation flag over frames whose sizes count the bytes as they stand (0xFF 0xE0
 // and more in a picture prove the tag was never unsynchronised). The reading that walks to the
-// tag's end is taken; a save keeps every frame, and one that cannot be walked either way is
-// refused.
+// tag's end is taken; a save keeps every frame. A tag that cannot be walked either way, or
+// whose reading as the flags say is cut off by the tag's end, is refused.
 TEST_F(Tag2Write, HeaderFlagsThatLieAreReadTheWayTheFramesWalk) {
     const Bytes artist = textFrame("TPE1", "Artist");
     const Bytes picture = frame(
@@ -717,6 +727,10 @@ TEST_F(Tag2Write, HeaderFlagsThatLieAreReadTheWayTheFramesWalk) {
             wavyUnsynced.insert(wavyUnsynced.begin() + long(i + 1), 0x00);
     Bytes brokenPicture = picture;
     brokenPicture[7] += 200;
+    // Its size two bytes short: undone, the last frame runs past the end; as they stand, the
+    // frames end exactly, the private frame with a 0x00 in it.
+    Bytes wavyCut = tag23(concat({artist, track, comment, wavyUnsynced}), 0, 0x80);
+    wavyCut[9] -= 2;
 
     struct Case {
         const char* name;
@@ -731,6 +745,7 @@ TEST_F(Tag2Write, HeaderFlagsThatLieAreReadTheWayTheFramesWalk) {
          wavy},
         {"both flags, neither true", tag23(frames, 0, 0xC0), picture},
         {"no reading walks", tag23(concat({artist, brokenPicture, track, comment}), 20, 0xC0), {}},
+        {"really unsynchronised, cut short", wavyCut, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -747,10 +762,8 @@ TEST_F(Tag2Write, HeaderFlagsThatLieAreReadTheWayTheFramesWalk) {
         EXPECT_EQ(slotText(read, kTrack), "7");
         EXPECT_EQ(slotText(read, kComment), "note");
         ASSERT_EQ(setTag2(path.c_str(), read), tsOk);
-        const Bytes saved = readBytes(path);
-        const Bytes written(saved.begin(), saved.begin() + read.TagSize);
-        EXPECT_EQ(framesOf(written), framesOf(expectedTag({artist, track, comment}, c.other)));
-        EXPECT_EQ(Bytes(saved.begin() + read.TagSize, saved.end()), audioBytes(700));
+        EXPECT_EQ(savedFrames(read), framesOf(expectedTag({artist, track, comment}, c.other)));
+        EXPECT_EQ(afterSavedTag(read), audioBytes(700));
     }
 }
 
@@ -781,4 +794,226 @@ TEST_F(Tag2Write, CompressedOrEncryptedTextFrameIsKeptUnlessEdited) {
         concat({expectedTag({textFrame("TIT2", "Title"), encrypted, textFrame("TPE1", "Other")},
                             described),
                 rest}));
+}
+
+// Some taggers write frame IDs with a space or lower-case letters ("TST ", "TSA ", "TcMP"):
+// they are frames like any other, kept byte for byte, and every frame after them is read and
+// kept too.
+TEST_F(Tag2Write, FramesWithOddIdsAreKeptWithEveryFrameAfterThem) {
+    const Bytes sortTitle = textFrame("TST ", "Title, The");
+    const Bytes sortAlbum = textFrame("TSA ", "Album, An");
+    const Bytes compilation = textFrame("TcMP", "1");
+    const Bytes title = textFrame("TIT2", "The Title");
+    const Bytes artist = textFrame("TPE1", "Artist");
+    const Bytes album = textFrame("TALB", "An Album");
+    const Bytes track = textFrame("TRCK", "3/12");
+    const Bytes year = textFrame("TYER", "2008");
+    const Bytes genre = textFrame("TCON", "Pop");
+    const Bytes composer = textFrame("TCOM", "Composer");
+    const Bytes comment = frame("COMM", concat({{0}, text("eng"), {0}, text("Nice")}));
+    const Bytes rest = audioBytes(2000);
+    writeBytes(path, concat({tag23(concat({title, sortTitle, artist, sortAlbum, compilation, album,
+                                           track, year, genre, comment, composer}),
+                                   300),
+                             rest}));
+    ASSERT_EQ(getTag2(path.c_str(), tag), tsOk);
+    const std::map<int, std::string> read = {
+        {kTitle, "The Title"}, {kArtist, "Artist"}, {kAlbum, "An Album"}, {kTrack, "3/12"},
+        {kYear, "2008"},       {kGenre, "Pop"},     {kComment, "Nice"},   {kComposer, "Composer"}};
+    for (const auto& [slot, value] : read)
+        EXPECT_EQ(slotText(tag, slot), value) << slot;
+
+    const Bytes odd = concat({sortTitle, sortAlbum, compilation});
+    ASSERT_EQ(setTag2(path.c_str(), tag), tsOk);
+    EXPECT_EQ(
+        savedFrames(tag),
+        framesOf(expectedTag({title, artist, album, track, year, genre, comment, composer}, odd)));
+    EXPECT_EQ(afterSavedTag(tag), rest);
+
+    setSlot(tag, kTitle, "Changed");
+    ASSERT_EQ(setTag2(path.c_str(), tag), tsOk);
+    EXPECT_EQ(savedFrames(tag), framesOf(expectedTag({textFrame("TIT2", "Changed"), artist, album,
+                                                      track, year, genre, comment, composer},
+                                                     odd)));
+}
+
+// A walk ends cleanly only at the tag's end or at padding: a zero byte or junk with a frame
+// after it (a stray byte, a size one short) is no end, nor is a last frame cut short. Other
+// readers stop there and would drop what follows; the tag still reads as far as it goes, but
+// no writer rebuilds it.
+TEST_F(Tag2Write, WalkStoppingBeforeAFrameIsRefused) {
+    const Bytes title = textFrame("TIT2", "Title");
+    const Bytes artist = textFrame("TPE1", "Artist");
+    Bytes shortTitle = title;
+    --shortTitle[7];
+    Bytes nulLeftOut = frame("TIT2", {0, 'T', 'i', 't', 'l', 'e', 0});
+    --nulLeftOut[7];
+    Bytes artistTooLong = artist;
+    artistTooLong[7] += 5;
+    struct Case {
+        const char* name;
+        Bytes frames;
+        size_t padding;
+    } cases[] = {
+        {"a zero byte between two frames", concat({title, {0}, artist}), 0},
+        {"a zero byte, a frame, then padding", concat({title, {0}, artist}), 100},
+        {"junk between two frames", concat({title, text("junk"), artist}), 0},
+        {"a size one byte short", concat({shortTitle, artist}), 20},
+        {"a text's closing NUL left out of its size", concat({nulLeftOut, artist}), 20},
+        {"the last frame running past the tag's end", concat({title, artistTooLong}), 0},
+        {"a frame header cut by the tag's end", concat({title, text("TPE1"), {0, 0}}), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes original = concat({tag23(c.frames, c.padding), audioBytes(900)});
+        writeBytes(path, original);
+        TTag2Rec read{};
+        ASSERT_EQ(getTag2(path.c_str(), read), tsOk);
+        EXPECT_EQ(slotText(read, kTitle).substr(0, 4), "Titl");
+        EXPECT_EQ(setTag2(path.c_str(), read), tsBadTag);
+        setSlot(read, kAlbum, "Album");
+        EXPECT_EQ(setTag2(path.c_str(), read), tsBadTag);
+        EXPECT_EQ(readBytes(path), original);
+        EXPECT_TRUE(tempFiles(dir.path()).empty());
+    }
+}
+
+// Some writers store a version 2.3 tag's frame sizes in version 2.4's synchsafe form. Read
+// plainly, a frame of 128 bytes or more swallows the frames after it and ends inside a later
+// one or in the padding. Where the synchsafe reading walks the tag and finds more frames, it is
+// taken, and a save writes every frame back with its plain size, its body byte for byte. Where
+// it ends at junk, that could be the rest of a frame it misread: the tag is refused, as is one
+// that neither reading walks.
+TEST_F(Tag2Write, SynchsafeFrameSizesAreReadAndWrittenBackPlain) {
+    const Bytes title = textFrame("TIT2", "Title");
+    const Bytes artist = textFrame("TPE1", "Artist");
+    const Bytes picture =
+        frame("APIC", concat({{0}, text("image/png"), {0, 3, 0}, Bytes(200, 0x42)}));
+    const Bytes album = textFrame("TALB", "Album");
+    const Bytes comment = frame("COMM", concat({{0}, text("eng"), {0}, text("Note")}));
+    const Bytes lyrics =
+        frame("USLT", concat({{0}, text("eng"), {0}, text(std::string(150, 'l'))}));
+    const Bytes frames =
+        concat({title, artist, synchsafeSized(picture), album, comment, synchsafeSized(lyrics)});
+    const Bytes plainLarge = frame("PRIV", Bytes(200, 0x11)); // 0xC8: no synchsafe number
+    // Read synchsafe, a large frame one byte too long for the tag leaves its own end as junk.
+    Bytes pastTheEnd = frame("APIC", concat({{0}, text("image/png"), {0, 3, 0}, Bytes(300, 0x62)}));
+    ++pastTheEnd[7];
+    struct Case {
+        const char* name;
+        Bytes tag;
+        bool refused;
+    } cases[] = {
+        {"no padding: the plain reading lands inside a frame", tag23(frames), false},
+        {"padding: the plain reading ends in it", tag23(frames, 400), false},
+        {"sizes of both kinds", tag23(concat({frames, plainLarge, title})), true},
+        {"a large frame running past the tag's end", tag23(concat({title, artist, pastTheEnd})),
+         true},
+        {"junk after the frames", tag23(concat({frames, text("MP3ext V3.3.19(ansi)")}), 20), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes original = concat({c.tag, audioBytes(600)});
+        writeBytes(path, original);
+        TTag2Rec read{};
+        ASSERT_EQ(getTag2(path.c_str(), read), tsOk);
+        EXPECT_EQ(slotText(read, kArtist), "Artist");
+        if (c.refused) {
+            EXPECT_EQ(setTag2(path.c_str(), read), tsBadTag);
+            EXPECT_EQ(readBytes(path), original);
+            continue;
+        }
+        EXPECT_EQ(slotText(read, kAlbum), "Album");
+        EXPECT_EQ(slotText(read, kComment), "Note");
+        ASSERT_EQ(setTag2(path.c_str(), read), tsOk);
+        EXPECT_EQ(savedFrames(read), framesOf(expectedTag({title, artist, album, comment},
+                                                          concat({picture, lyrics}))));
+        EXPECT_EQ(afterSavedTag(read), audioBytes(600));
+    }
+}
+
+// Read synchsafe, a large frame ends on a frame inside it, and that reading then stops at junk
+// that holds a frame only synchsafe sizes let fit: the plain reading is taken. A save keeps the
+// large frame and drops the junk, after which the synchsafe reading would walk exactly and find
+// more frames: the saved tag would read differently, and the next save change it again. It is
+// refused.
+TEST_F(Tag2Write, TagThatWouldReadBackOtherwiseIsRefused) {
+    Bytes body = concat({{0}, text("image/png"), {0, 3, 0}, Bytes(200, 'B')});
+    ASSERT_EQ(body.size(), 213u); // 341 = 0x155, read synchsafe: 213
+    body = concat({body, frame("TALB", {0, 'x'})});
+    body.resize(341, 0);
+    Bytes junk = concat({text("abcd"), {0, 0, 1, 0x7F, 0, 0}}); // 383, read synchsafe: 255
+    junk.resize(300, 0);
+    const Bytes original = concat(
+        {tag23(concat({textFrame("TIT2", "Title"), frame("APIC", body), junk})), audioBytes(400)});
+    writeBytes(path, original);
+    ASSERT_EQ(getTag2(path.c_str(), tag), tsOk);
+    EXPECT_EQ(slotText(tag, kTitle), "Title");
+    EXPECT_EQ(slotText(tag, kAlbum), "");
+    EXPECT_EQ(setTag2(path.c_str(), tag), tsBadTag);
+    EXPECT_EQ(readBytes(path), original);
+}
+
+// A tag with the unsynchronisation flag set over frames whose sizes count the bytes as they
+// stand. Undone, a private frame's 0xFF 0x00 pairs shrink and its size runs into the next
+// frame: with junk after the frames, that frame is then no end of the walk; with the last frame
+// swallowed, the undone reading ends in the rest of its header as in junk, where the frames as
+// they stand end exactly. Either way the frames are taken as they stand, and the private frame
+// keeps its bytes.
+TEST_F(Tag2Write, WrongUnsynchronisationFlagKeepsTheFramesAsTheyStand) {
+    const Bytes title = textFrame("TIT2", "Title");
+    const Bytes priv = frame("PRIV", concat({text("owner"), {0, 0xFF, 0x00, 0xFF, 0x00, 0x12}}));
+    const Bytes artist = textFrame("TPE1", "Artist");
+    const Bytes comment = frame("COMM", concat({{0}, text("eng"), {0}, text("Note")}));
+    struct Case {
+        const char* name;
+        Bytes frames;
+    } cases[] = {
+        {"junk after the frames",
+         concat({title, priv, artist, comment, text("MP3ext V3.3.19(ansi)")})},
+        {"the last frame behind the private one", concat({title, comment, priv, artist})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(path, concat({tag23(c.frames, 30, 0x80), audioBytes(700)}));
+        TTag2Rec read{};
+        ASSERT_EQ(getTag2(path.c_str(), read), tsOk);
+        EXPECT_EQ(slotText(read, kArtist), "Artist");
+        EXPECT_EQ(slotText(read, kComment), "Note");
+        ASSERT_EQ(setTag2(path.c_str(), read), tsOk);
+        EXPECT_EQ(savedFrames(read), framesOf(expectedTag({title, artist, comment}, priv)));
+        EXPECT_EQ(afterSavedTag(read), audioBytes(700));
+    }
+}
+
+// Unsynchronisation never leaves 0xFF before 0xE0 or more: a tag holding such a pair was
+// never unsynchronised, whatever its flag says, and is walked as it stands first. That reading
+// is taken where it walks cleanly, even where the undone one walks too: one byte into the
+// padding, or over junk that the raw reading leaves as padding.
+TEST_F(Tag2Write, TagHoldingFFE0IsWalkedAsItStandsFirst) {
+    const Bytes title = textFrame("TIT2", "Title");
+    const Bytes object =
+        frame("GEOB", concat({{0}, text("a/b"), {0}, text("f"), {0}, text("d"), {0, 0xFF, 0xE2}}));
+    const Bytes priv = frame("PRIV", concat({text("owner"), {0, 0xFF, 0x00, 'x'}}));
+    Bytes pairs = text("owner");
+    for (int i = 0; i < 6; ++i)
+        pairs.insert(pairs.end(), {0xFF, 0x00});
+    const Bytes manyPairs = frame("PRIV", pairs);
+    struct Case {
+        const char* name;
+        Bytes last;
+        Bytes junk;
+    } cases[] = {
+        {"padding after", priv, {}},
+        {"junk, then padding", manyPairs, text("junk!")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(path, concat({tag23(concat({title, object, c.last, c.junk}), 10, 0x80),
+                                 audioBytes(500)}));
+        TTag2Rec read{};
+        ASSERT_EQ(getTag2(path.c_str(), read), tsOk);
+        ASSERT_EQ(setTag2(path.c_str(), read), tsOk);
+        EXPECT_EQ(savedFrames(read), framesOf(expectedTag({title}, concat({object, c.last}))));
+    }
 }

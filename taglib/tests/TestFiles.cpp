@@ -85,6 +85,13 @@ Bytes frame(const std::string& id, const Bytes& body, uint8_t flags1, uint8_t fl
     return bytes;
 }
 
+Bytes synchsafeSized(Bytes frame) {
+    const size_t size = frame.size() - 10;
+    for (int i = 0; i < 4; ++i)
+        frame[size_t(4 + i)] = uint8_t((size >> (7 * (3 - i))) & 0x7F);
+    return frame;
+}
+
 Bytes tag23(const Bytes& frames, size_t padding, uint8_t flags) {
     const size_t size = frames.size() + padding;
     const Bytes header = {'I',

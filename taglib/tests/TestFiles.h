@@ -39,6 +39,9 @@ Bytes utf16le(const std::u16string& value, bool bom = true);
 
 // An ID3v2.3 frame and tag as other writers lay them out.
 Bytes frame(const std::string& id, const Bytes& body, uint8_t flags1 = 0, uint8_t flags2 = 0);
+// The frame with its size in the synchsafe form of version 2.4, as some writers store it in
+// version 2.3 tags.
+Bytes synchsafeSized(Bytes frame);
 Bytes tag23(const Bytes& frames, size_t padding = 0, uint8_t flags = 0);
 // A 128-byte ID3v1 block.
 Bytes tag1Block(const std::string& title, const std::string& artist, const std::string& album,

@@ -93,14 +93,15 @@ protected:
             box->click();
     }
 
-    // The letter-case window's answers: the titles of both tags in capitals, then "Uložiť".
-    void upperCaseTitles() {
-        script.on(QStringLiteral("BIG_Letters"), [](QWidget* dialog) {
+    // The letter-case window's answers: the titles in capitals (of the ID3v2 tag too, unless
+    // told otherwise), then "Uložiť".
+    void upperCaseTitles(bool ofTag2 = true) {
+        script.on(QStringLiteral("BIG_Letters"), [ofTag2](QWidget* dialog) {
             for (const char* name : {"ns", "p", "a", "k", "pi", "ap", "u", "e"})
                 tick(control<QCheckBox>(dialog, name), std::string(name) == "ns");
             control<QWidget>(dialog, "sn")->findChildren<QRadioButton*>().at(0)->click();
             tick(control<QCheckBox>(dialog, "tv1"), true);
-            tick(control<QCheckBox>(dialog, "tv2"), true);
+            tick(control<QCheckBox>(dialog, "tv2"), ofTag2);
             QTest::mouseClick(control<QPushButton>(dialog, "Savebtn"), Qt::LeftButton);
         });
     }
@@ -226,14 +227,7 @@ TEST_F(PelloryInTheProgram, LetterCaseAndRenameActOnAFileWhoseNameIsNotUtf8) {
     ASSERT_GE(line, 0);
 
     select({line});
-    script.on(QStringLiteral("BIG_Letters"), [](QWidget* dialog) {
-        for (const char* name : {"ns", "p", "a", "k", "pi", "ap", "u", "e"})
-            tick(control<QCheckBox>(dialog, name), std::string(name) == "ns");
-        control<QWidget>(dialog, "sn")->findChildren<QRadioButton*>().at(0)->click();
-        tick(control<QCheckBox>(dialog, "tv1"), true);
-        tick(control<QCheckBox>(dialog, "tv2"), false);
-        QTest::mouseClick(control<QPushButton>(dialog, "Savebtn"), Qt::LeftButton);
-    });
+    upperCaseTitles(false);
     menuItems().at(1)->trigger();
     EXPECT_TRUE(script.finished());
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();

@@ -2,8 +2,6 @@
 
 #include "PathBytes.h"
 
-#include <QDir>
-
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -13,29 +11,18 @@
 #include <cerrno>
 #include <cstring>
 
-SmallFileSystem::SmallFileSystem(int kibibytes)
-    : options_(QByteArray("size=") + QByteArray::number(kibibytes) + 'k') {
-    if (!dir_.isValid()) {
-        why_ = QStringLiteral("no scratch folder");
+SmallFileSystem::SmallFileSystem(int kibibytes) : bytes_(int64_t(kibibytes) * 1024) {
+    if (!dir_.isValid())
         return;
-    }
-    mountPoint_ = dir_.filePath(QStringLiteral("small"));
-    if (!QDir().mkpath(mountPoint_)) {
-        why_ = QStringLiteral("no mount point");
-        return;
-    }
-    if (::mount("tmpfs", platform::encodePath(mountPoint_).constData(), "tmpfs", 0,
-                options_.constData()) != 0) {
-        why_ = QStringLiteral("cannot mount a small tmpfs here: ") +
-               QString::fromLocal8Bit(std::strerror(errno));
-        return;
-    }
-    mounted_ = true;
+    mount_ = std::make_unique<ScratchMount>(platform::encodePath(dir_.path()).toStdString(),
+                                            ScratchMount::Kind::Tmpfs, uint64_t(bytes_));
+    // Without the final "/".
+    if (mount_->mounted())
+        mountPoint_ = platform::decodePath(mount_->dir()).chopped(1);
 }
 
-SmallFileSystem::~SmallFileSystem() {
-    if (mounted_)
-        ::umount2(platform::encodePath(mountPoint_).constData(), MNT_DETACH);
+QString SmallFileSystem::why() const {
+    return mount_ ? QString::fromStdString(mount_->why()) : QStringLiteral("no scratch folder");
 }
 
 void SmallFileSystem::fill() const {
@@ -54,8 +41,9 @@ void SmallFileSystem::fill() const {
 }
 
 void SmallFileSystem::remountReadOnly() const {
+    const std::string options = "size=" + std::to_string(bytes_);
     ASSERT_EQ(::mount(nullptr, platform::encodePath(mountPoint_).constData(), nullptr,
-                      MS_REMOUNT | MS_RDONLY, options_.constData()),
+                      MS_REMOUNT | MS_RDONLY, options.c_str()),
               0)
         << std::strerror(errno);
 }

@@ -1,20 +1,24 @@
 #pragma once
 
+#include "ScratchMount.h"
+
 #include <QString>
 #include <QTemporaryDir>
 
-// A small tmpfs of the test's own, mounted in a scratch folder while the object lives (the tests
-// run as root): a disk that can be filled to the last byte or made read-only without touching
-// the machine's. mounted() is false, with why(), where the machine does not allow the mount.
+#include <memory>
+
+// A small tmpfs of the test's own (a ScratchMount in a scratch folder) while the object lives,
+// with what the window tests do to it: a disk that can be filled to the last byte or made
+// read-only without touching the machine's. mounted() is false, with why(), where the machine
+// does not allow the mount.
 class SmallFileSystem {
 public:
     explicit SmallFileSystem(int kibibytes = 256);
-    ~SmallFileSystem();
     SmallFileSystem(const SmallFileSystem&) = delete;
     SmallFileSystem& operator=(const SmallFileSystem&) = delete;
 
-    bool mounted() const { return mounted_; }
-    QString why() const { return why_; }
+    bool mounted() const { return mount_ && mount_->mounted(); }
+    QString why() const;
     // The mount point, without a final "/".
     QString path() const { return mountPoint_; }
     QString file(const QString& name) const { return mountPoint_ + QLatin1Char('/') + name; }
@@ -25,8 +29,8 @@ public:
 
 private:
     QTemporaryDir dir_;
+    int64_t bytes_;
+    // Declared after its folder: unmounted before the folder goes.
+    std::unique_ptr<ScratchMount> mount_;
     QString mountPoint_;
-    QByteArray options_;
-    bool mounted_ = false;
-    QString why_;
 };

@@ -2,6 +2,7 @@
 
 #include "WriteAll.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <unistd.h>
 
@@ -23,18 +24,25 @@ int64_t ChunkCopy::next(int source, off_t* offset, int target) {
             return -error;
         inKernel_ = false;
     }
-    buffer_.resize(chunk_);
-    ssize_t n;
-    do
-        n = offset ? ::pread(source, buffer_.data(), buffer_.size(), *offset)
-                   : ::read(source, buffer_.data(), buffer_.size());
-    while (n < 0 && errno == EINTR);
-    if (n < 0)
-        return -errno;
-    if (const int error = writeAll(target, buffer_.data(), size_t(n)))
-        return -error;
-    if (offset)
-        *offset += n;
+    buffer_.resize(std::min(chunk_, kPiece));
+    int64_t n = 0;
+    while (size_t(n) < chunk_) {
+        const size_t want = std::min(buffer_.size(), chunk_ - size_t(n));
+        ssize_t got;
+        do
+            got = offset ? ::pread(source, buffer_.data(), want, *offset)
+                         : ::read(source, buffer_.data(), want);
+        while (got < 0 && errno == EINTR);
+        if (got < 0)
+            return -errno;
+        if (got == 0)
+            break;
+        if (const int error = writeAll(target, buffer_.data(), size_t(got)))
+            return -error;
+        if (offset)
+            *offset += got;
+        n += got;
+    }
     copiedAny_ = copiedAny_ || n > 0;
     return n;
 }

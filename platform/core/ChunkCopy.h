@@ -13,6 +13,11 @@ namespace sys {
 // only before the first byte; after it, a failure is the copy's failure.
 class ChunkCopy {
 public:
+    // Through the buffer a chunk goes in reads and writes of at most this size: small enough
+    // that the bytes read are still in the processor's cache when they are written, which a
+    // buffer of several megabytes is not (the copy then costs about half as much again).
+    static constexpr size_t kPiece = size_t(128) << 10;
+
     explicit ChunkCopy(size_t chunk) : chunk_(chunk) {}
 
     // Copies up to a chunk from source, at *offset (moved on) or at its position when offset

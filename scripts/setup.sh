@@ -6,7 +6,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins gstreamer1.0-plugins-good libgl1-mesa-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev libtag1-dev
-    xvfb xauth
+    xvfb xauth openbox x11-utils
     dbus mpv mpv-mpris
     qt6-translations-l10n
     python3 python3-mutagen clang-format

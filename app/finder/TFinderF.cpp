@@ -70,7 +70,12 @@ QWidget* progressPage(const char* name, QStackedWidget* book, const char* captio
 
 } // namespace
 
-TFinderF::TFinderF(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
+// The window never takes the keyboard: the main window keeps it, and its Esc stops a search or
+// load. Shown at every folder chosen and often hidden again within milliseconds, a window that
+// asks for the keyboard can be activated by the window manager after it has gone, leaving the
+// keyboard with no window the user sees.
+TFinderF::TFinderF(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus) {
     FinderF = this;
     setObjectName(QStringLiteral("FinderF"));
     setWindowTitle(kFindCaption);
@@ -148,12 +153,7 @@ void TFinderF::showWindow(const QString& caption, int page) {
     pages_->setCurrentIndex(page);
     if (!isVisible())
         show();
-    // It takes the keyboard while a search or load runs, so that Esc stops them; an update
-    // display cannot be stopped and leaves the keyboard where it is.
-    if (page != 2) {
-        raise();
-        activateWindow();
-    }
+    raise();
     repaint();
 }
 
@@ -165,7 +165,7 @@ void TFinderF::showEvent(QShowEvent* event) {
 
 void TFinderF::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    // The keyboard goes back to the main window.
+    // Where the window system activated the window all the same, the keyboard goes back.
     if (!event->spontaneous() && F1 && F1->isVisible() && QApplication::activeWindow() == this)
         F1->activateWindow();
 }

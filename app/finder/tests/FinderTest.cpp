@@ -202,20 +202,18 @@ TEST_F(FinderTest, EscDuringTheScanStopsItAndListsWhatWasFound) {
     }
 }
 
-// Esc reaches the search window wherever the keyboard is: the window takes the keyboard when it
-// is shown, and the main window hands Esc on while a search or load runs.
+// Esc from the keyboard stops a search or load, wherever the keyboard is: the search window's
+// own, and the main window hands it on while one runs. (On a desktop the search window never
+// takes the keyboard, FinderDesktopTest; the offscreen platform activates every window shown.)
 TEST_F(FinderTest, EscFromTheKeyboardStopsTheScanAndTheLoad) {
     makeTree(40, 2);
     int folders = 0;
-    bool activeWhenShown = false;
     platform::setProcessMessagesHook([&] {
         if (!main->listSession().scanning() || ++folders != 5)
             return;
-        activeWhenShown = FinderF->isActiveWindow();
         QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
     });
     search(music(u"Tree/"_s));
-    EXPECT_TRUE(activeWhenShown);
     EXPECT_LT(main->listView()->model()->entries().size(), 80);
     expectIdle();
 

@@ -350,13 +350,6 @@ QStringList ModulePaths(const ModuleTable& table, const QString& programDir) {
     return paths;
 }
 
-Listing ListOperations(const QByteArray& file, std::chrono::milliseconds timeLimit) {
-    Listing listing;
-    ListSideBySide({file}, timeLimit,
-                   [&listing](qsizetype, Listing found) { listing = std::move(found); });
-    return listing;
-}
-
 void ListSideBySide(const QList<QByteArray>& files, std::chrono::milliseconds timeLimit,
                     const std::function<void(qsizetype, Listing)>& found, int stopFd) {
     std::vector<Child> children(size_t(files.size()));

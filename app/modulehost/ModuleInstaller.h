@@ -32,18 +32,16 @@ struct Listing {
     QString why;
 };
 
-// Asks the module's GetProc 1, 2, 3 ... until it says no (or the bound), in a child process
+// Asks each module's GetProc 1, 2, 3 ... until it says no (or the bound), in a child process
 // of its own: loading the file, GetProc and unloading it there, so that a module that crashes
 // or never returns costs only the child. The child is a new start of the program's own file,
-// which answers before its main runs. A child that dies, fails or overruns the time gives
-// no operations and says why. file is the name ModuleLibrary::Check gave.
-Listing ListOperations(const QByteArray& file, std::chrono::milliseconds timeLimit = kListingTime);
-
-// ListOperations for many files side by side: every child starts at once and one waiter reads
-// all their pipes, so modules that hang cost one time limit together, not one each. found is
-// called on the calling thread with a file's index and listing as each listing ends, in the
-// order they end. Anything written to stopFd (when it is not -1) ends the waiting early: the
-// children still there are killed and nothing more is reported.
+// which answers before its main runs. A child that dies, fails or overruns the time gives no
+// operations and says why. The files are the names ModuleLibrary::Check gave.
+// Every child starts at once and one waiter reads all their pipes, so modules that hang cost
+// one time limit together, not one each. found is called on the calling thread with a file's
+// index and listing as each listing ends, in the order they end. Anything written to stopFd
+// (when it is not -1) ends the waiting early: the children still there are killed and nothing
+// more is reported.
 void ListSideBySide(const QList<QByteArray>& files, std::chrono::milliseconds timeLimit,
                     const std::function<void(qsizetype, Listing)>& found, int stopFd = -1);
 

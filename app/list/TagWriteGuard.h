@@ -16,8 +16,10 @@
 //
 // and keeps the guard alive until its last write has ended. While one scope holds it, every
 // other scope's acquired() is false. A command that only wants to know (to grey out a button,
-// say) asks TagWrites::running(). A module operation is refused instead while any command
-// runs (the main window's module commands), so it needs no guard of its own.
+// say) asks TagWrites::running(). A module operation takes no guard: it starts only from the
+// user's click on its item or button, which neither a rewrite's call-back (it takes no user
+// input) nor the modal save and copy dialogs let through, and a tag write it asks for inside
+// another is refused by the tag library itself.
 //
 // Plain flag on the user-interface thread: all tag writes run there.
 class TagWrites {

@@ -77,6 +77,35 @@ TEST_F(FolderPanelTest, StartsOnTheStoredFolderAndEveryClickChoosesTheFolder) {
     EXPECT_EQ(main->listView()->model()->lineCount(), 1);
 }
 
+// The tree shows hidden folders as the settings say from the start, before any click: the rows
+// the user aims at stay where they were shown.
+TEST_F(FolderPanelTest, HiddenFoldersShowAsTheSettingsSayFromTheStart) {
+    QDir().mkpath(music(u".skryty"_s));
+    for (const char* stored : {"0", "1"}) {
+        SCOPED_TRACE(stored);
+        closeWindows();
+        QFile ini(programFolder->path(u"Melvora.ini"_s));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write("[Folder]\r\nDirectory=" + QFile::encodeName(music()) +
+                  "\r\n[Searcher]\r\nFindHideDir=" + stored + "\r\n");
+        ini.close();
+        openWindows();
+        pinTreeToMusic();
+        const QModelIndex top = folderTree()->rootIndex();
+        QStringList expected = {u"A"_s, u"B"_s};
+        if (QByteArray(stored) == "1")
+            expected.prepend(u".skryty"_s);
+        QStringList shown;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            shown.clear();
+            for (int row = 0; row < folderTreeModel()->rowCount(top); ++row)
+                shown << folderTreeModel()->index(row, 0, top).data().toString();
+            shown.sort();
+            return shown == expected;
+        })) << shown.join(u',').toStdString();
+    }
+}
+
 // A right click opens the menu and chooses nothing: on "/" it would otherwise search the disk.
 TEST_F(FolderPanelTest, ARightClickOnlyOpensTheMenu) {
     addMp3(u"A/1.mp3"_s);

@@ -20,7 +20,13 @@
 #include <QScreen>
 #include <QStyleFactory>
 
+#include <csignal>
+
 int main(int argc, char** argv) {
+    // Under a file size limit (ulimit -f, a batch system, a container) a write past it fails
+    // with an error the program reports, instead of ending the program: the settings files,
+    // the file library's copies.
+    std::signal(SIGXFSZ, SIG_IGN);
     Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Melvora"));
     // Qt's own texts (standard buttons, the font dialog, edit menus) in the program's language.

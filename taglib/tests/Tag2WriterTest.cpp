@@ -850,6 +850,11 @@ TEST_F(Tag2Write, WalkStoppingBeforeAFrameIsRefused) {
     --nulLeftOut[7];
     Bytes artistTooLong = artist;
     artistTooLong[7] += 5;
+    // Frame IDs other taggers write ("TST ", "TcMP") are frames like any other.
+    Bytes sortTooLong = textFrame("TST ", "Title, The");
+    sortTooLong[7] += 5;
+    Bytes compilationTooLong = textFrame("TcMP", "1");
+    compilationTooLong[7] += 5;
     struct Case {
         const char* name;
         Bytes frames;
@@ -862,6 +867,10 @@ TEST_F(Tag2Write, WalkStoppingBeforeAFrameIsRefused) {
         {"a text's closing NUL left out of its size", concat({nulLeftOut, artist}), 20},
         {"the last frame running past the tag's end", concat({title, artistTooLong}), 0},
         {"a frame header cut by the tag's end", concat({title, text("TPE1"), {0, 0}}), 0},
+        {"a last frame \"TST \" running past the tag's end", concat({title, sortTooLong}), 0},
+        {"a last frame \"TcMP\" running past the tag's end", concat({title, compilationTooLong}),
+         0},
+        {"a frame header \"TST \" cut by the tag's end", concat({title, text("TST "), {0, 0}}), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -9,6 +9,7 @@
 #include "UniqueFd.h"
 #include "WriteAll.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -61,6 +62,12 @@ TTagStatus FileRewriter::rewrite(const TagFile& source, const uint8_t* head, siz
         return tsWriteFailed;
     if (!mayReplace(path_, source))
         return tsOpenFailed;
+    // A copy that would not fit under the file size limit fails before anything is written;
+    // the copy itself stays below it too, should the file grow meanwhile.
+    const uint64_t limit = fileSizeLimit();
+    const uint64_t tail = source.size() > copyFrom ? source.size() - copyFrom : 0;
+    if (headSize > limit || tail > limit - headSize)
+        return tsWriteFailed;
     // O_PATH: a folder the caller may write but not list still takes the temporary file.
     const sys::UniqueFd folder(
         ::open(paths::folderOf(path_).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
@@ -70,7 +77,8 @@ TTagStatus FileRewriter::rewrite(const TagFile& source, const uint8_t* head, siz
     if (!target)
         return tsWriteFailed;
     bool ok = sys::writeAll(target.get(), head, headSize) == 0 &&
-              copyTail(source, target.get(), copyFrom) && takeOwnerAndGroup(target.get(), source);
+              copyTail(source, target.get(), copyFrom, limit - headSize) &&
+              takeOwnerAndGroup(target.get(), source);
     // The attributes before the mode, which may take away the write permission they need; the
     // mode after the owner, as a change of owner clears the set-ID bits.
     if (ok)
@@ -87,14 +95,23 @@ TTagStatus FileRewriter::rewrite(const TagFile& source, const uint8_t* head, siz
     return tsOk;
 }
 
-bool FileRewriter::copyTail(const TagFile& source, int target, uint64_t copyFrom) {
+bool FileRewriter::copyTail(const TagFile& source, int target, uint64_t copyFrom, uint64_t room) {
     const TTagCallback notify = callback();
     sys::ChunkCopy copy(kChunk);
     auto offset = off_t(copyFrom);
     uint64_t copied = 0;
     uint64_t blocksNotified = 0;
     for (;;) {
-        const int64_t n = copy.next(source.fd(), &offset, target);
+        int64_t n;
+        if (copied < room) {
+            copy.setChunk(size_t(std::min<uint64_t>(kChunk, room - copied)));
+            n = copy.next(source.fd(), &offset, target);
+        } else {
+            // At the limit even a copy of nothing raises the signal, which the kernel checks
+            // before it looks at the source: the source must have ended here.
+            uint8_t probe;
+            n = source.readSomeAt(uint64_t(offset), &probe, 1) == 0 ? 0 : -1;
+        }
         if (n < 0)
             return false;
         if (n == 0)

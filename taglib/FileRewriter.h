@@ -49,7 +49,8 @@ public:
     static bool isTempName(const std::string& path);
 
 private:
-    bool copyTail(const TagFile& source, int target, uint64_t copyFrom);
+    // Copies no more than room bytes: false when the source holds more.
+    bool copyTail(const TagFile& source, int target, uint64_t copyFrom, uint64_t room);
 
     std::string path_;
 };

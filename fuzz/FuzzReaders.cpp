@@ -101,11 +101,12 @@ FrameList walkFrames(const std::vector<uint8_t>& bytes, size_t from, bool synchs
         if (!body)
             break;
         uint64_t size = *body;
-        // In the reading as flagged, a frame of a standard ID that runs past the tag is read up
-        // to the tag's end, as mutagen reads it.
+        // In the reading as flagged, a frame that runs past the tag is read up to the tag's end,
+        // as mutagen reads one of a standard ID: one of any ID whose size some tag could hold
+        // (printable junk reads as a size of at least 0x20000000).
         const bool standard = std::all_of(
             h, h + 4, [](uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
-        if (size > bytes.size() - at - 10 && !(asFlagged && standard))
+        if (size > bytes.size() - at - 10 && !(asFlagged && (standard || h[4] < 0x10)))
             break;
         size = std::min<uint64_t>(size, bytes.size() - at - 10);
         std::string frame(h, h + 4);

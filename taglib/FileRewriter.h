@@ -12,13 +12,16 @@ namespace ormlet {
 class TagFile;
 
 // The temporary file of a rewrite, in the folder of the file it replaces: "MELVTMP.", 16
-// random hex digits, ".$$$"; each rewrite makes its own.
+// random hex digits, ".$$$"; each rewrite makes its own. Where the file system allows, it has
+// no name while it is written and gets one only when complete, right before it replaces the
+// file, so that a rewrite killed meanwhile leaves nothing.
 inline constexpr char kTempPrefix[] = "MELVTMP.";
 inline constexpr char kTempSuffix[] = ".$$$";
-// The one name earlier versions used for every rewrite. A file of that name is removed after
-// a rewrite in its folder once it has not been written for a while: a running older copy of
-// the program writes it without pause, so only one left over from an ended run is that old.
+// The one name earlier versions used for every rewrite.
 inline constexpr char kFixedTempName[] = "MELVTMP.$$$";
+// A regular file of one of these names that killed or crashed rewrites left goes with a later
+// rewrite in its folder once nobody has written it for this long: another process's rewrite at
+// work writes its file without pause, so only one left over is that old.
 inline constexpr std::chrono::minutes kStaleAfter{10};
 // The call-back runs once per this many bytes copied, and once more after the copy.
 inline constexpr size_t kCopyBlock = 2048;
@@ -29,7 +32,7 @@ inline constexpr size_t kCopyBlock = 2048;
 // folder cannot meet it; the finished copy gets the file's owner and (where the rights allow)
 // group, its extended attributes and ACL, and its mode, and is renamed over the file (atomic:
 // the file is never erased first). On any failure the file is unchanged and the temporary file
-// is gone; no other file is ever removed or renamed but the stale one above.
+// is gone; no other file is ever removed or renamed but the stale ones above.
 //
 // Replacing needs only the folder's write permission; the file's own rights decide whether it
 // may be replaced. The caller's own files may (a read-only one too, as it is tagged in place);
@@ -49,7 +52,8 @@ public:
     static bool isTempName(const std::string& path);
 
 private:
-    bool copyTail(const TagFile& source, int target, uint64_t copyFrom);
+    // Copies no more than room bytes: false when the source holds more.
+    bool copyTail(const TagFile& source, int target, uint64_t copyFrom, uint64_t room);
 
     std::string path_;
 };

@@ -112,6 +112,8 @@ TTagStatus setTag1(const char* path, const TTag1Rec& tag) {
     uint8_t stored[kTag1Size];
     if (!append && !file.readAt(at, stored, kTag1Size))
         return tsOpenFailed;
+    if (at + kTag1Size > fileSizeLimit())
+        return tsWriteFailed;
     uint8_t block[kTag1Size];
     buildTag1(tag, block, append ? nullptr : stored);
     if (file.writeAt(at, block, kTag1Size))

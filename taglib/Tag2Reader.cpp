@@ -41,10 +41,24 @@ bool isFrameIdPrefix(const uint8_t* p, size_t count) {
 }
 
 // Any frame ID other readers keep: printable characters ("TST " and "TcMP" of some taggers),
-// the last one perhaps a NUL.
-bool isAnyFrameId(const uint8_t* p) {
+// the last one perhaps a NUL. count < 4: as much of one as there is.
+bool isAnyFrameIdPrefix(const uint8_t* p, size_t count) {
     const auto printable = [](uint8_t c) { return c >= 0x20 && c < 0x7F; };
-    return std::all_of(p, p + 3, printable) && (printable(p[3]) || p[3] == 0);
+    const size_t letters = std::min<size_t>(count, 3);
+    return std::all_of(p, p + letters, printable) && (count < 4 || printable(p[3]) || p[3] == 0);
+}
+
+bool isAnyFrameId(const uint8_t* p) {
+    return isAnyFrameIdPrefix(p, 4);
+}
+
+// Whether the count bytes at p, where a walk stops, begin a frame that the tag's end cuts short
+// (never padding): a standard ID, or any ID with a size some tag could hold. Printable junk
+// after the frames (a tagger's name) reads as an odd ID with a size of at least 0x20000000,
+// read plainly, where a whole tag holds less than 0x10000000 bytes.
+bool isCutFrame(const uint8_t* p, size_t count) {
+    const size_t id = std::min<size_t>(count, 4);
+    return isFrameIdPrefix(p, id) || (isAnyFrameIdPrefix(p, id) && (count < 5 || p[4] < 0x10));
 }
 
 // The first byte from p on that is not zero, or end; eight at a time, since padding can run to
@@ -67,7 +81,7 @@ struct Walk {
     bool clean = false;
     // Ended at the tag's end or at zero bytes up to it.
     bool exact = false;
-    // Stopped at a standard frame that runs past the tag's end.
+    // Stopped at a frame that runs past the tag's end.
     bool cut = false;
 };
 
@@ -91,8 +105,7 @@ public:
         result.end = pos;
         const uint8_t* rest = firstNonZero(bytes_ + pos, bytes_ + size_);
         result.exact = rest == bytes_ + size_;
-        result.cut =
-            !result.exact && isFrameIdPrefix(bytes_ + pos, std::min<size_t>(size_ - pos, 4));
+        result.cut = !result.exact && isCutFrame(bytes_ + pos, size_ - pos);
         result.clean = result.exact || (!result.cut && !frameAfter(size_t(rest - bytes_)));
         return result;
     }

@@ -12,6 +12,11 @@ namespace ormlet {
 // Every file function refuses files shorter than this before it reads anything.
 inline constexpr uint64_t kMinFileSize = 50;
 
+// The size up to which the process may write a file (RLIMIT_FSIZE, as `ulimit -f`, a batch
+// system or a container set it); the largest number when there is none. A write at or past it
+// raises SIGXFSZ, which ends the caller unless it ignores the signal, so writers stay below it.
+uint64_t fileSizeLimit();
+
 // One open regular file. Opened without blocking and checked with fstat, so that a FIFO or a
 // device named like an MP3 file can never hang a call; closed when it goes out of scope.
 class TagFile {

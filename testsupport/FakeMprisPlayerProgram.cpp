@@ -11,7 +11,8 @@
 //     CanQuit false
 // An answer "text:ABC" is sent as the string ABC, "wrongtype" as a double, "noanswer" is never
 // answered, "error" is an error. Without a script the player follows its commands: stopped
-// until a file is opened, 245 s long, position 0.
+// until a file is opened, 245 s long, position 0. Started with arguments, it logs each one
+// ("argument <text>") and plays the file it was given.
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -42,6 +43,13 @@ public:
         QFile file(logPath_);
         if (file.open(QIODevice::Append))
             file.write(line.toUtf8() + '\n');
+    }
+
+    // Started with a file, as players take one to play.
+    void openArgument(const QString& argument) {
+        log(QStringLiteral("argument ") + argument);
+        opened_ = true;
+        status_ = QStringLiteral("Playing");
     }
 
     QString introspect(const QString&) const override { return {}; }
@@ -161,6 +169,8 @@ int main(int argc, char** argv) {
                            qEnvironmentVariable("MELVORA_FAKE_MPRIS_SCRIPT"));
     // Written before the name is taken: whoever sees the name finds the line.
     player.log(QStringLiteral("start %1").arg(::getpid()));
+    for (const QString& argument : app.arguments().mid(1))
+        player.openArgument(argument);
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.registerVirtualObject(QStringLiteral("/org/mpris/MediaPlayer2"), &player) ||
         !bus.registerService(

@@ -36,36 +36,40 @@ void PlayerCore::chooseEngine(Engine chosen, bool windowShowing) {
         engine_ = chosen;
 }
 
-void PlayerCore::prepareEngine(const QString& program) {
+void PlayerCore::prepareEngine(const QString& program, const QString& fileName) {
     if (engine_ == Engine::Internal) {
         internalOpened_ = false;
     } else if (engine_ == Engine::Outside) {
-        // A player already running from the chosen program is the one to use.
+        // A player already running from the chosen program is the one to use. It is not
+        // stopped: the file opened next takes the place of what it plays, and a stop would end
+        // a player that ends once it has nothing to play (mpv as it comes).
         outside_.setWinAmpPath(program);
-        if (outsideRuns()) {
-            outside_.Stop();
+        if (outsideRuns())
             outside_.ClearPlaylist();
-        } else {
-            startOutside();
-        }
+        else
+            startOutside(fileName);
     }
 }
 
-void PlayerCore::startOutside() {
+void PlayerCore::startOutside(const QString& fileName) {
     if (!platform::isFile(outside_.WinAmpPath()))
         return;
-    if (outside_.RunWinAmp() && !outside_.HasSessionBus()) {
+    // Started with the file, which it then plays: a player that ends when it has nothing to
+    // play is never without one.
+    if (outside_.RunWinAmp(platform::pathExists(fileName) ? fileName : QString())) {
+        const auto ending = outside_.EndedBeforeBus();
         // Every play would fail alike: one box says why.
-        if (!busMissingReported_) {
-            busMissingReported_ = true;
-            emit sessionBusMissing();
+        if ((ending || !outside_.HasSessionBus()) && !startFailureReported_) {
+            startFailureReported_ = true;
+            if (ending)
+                emit outsidePlayerEnded(outside_.WinAmpPath(), ending->signalled, ending->code);
+            else
+                emit sessionBusMissing();
         }
         return;
     }
-    busMissingReported_ = false;
+    startFailureReported_ = false;
     outside_.setWinAmpMode(TATWinAmpDriver::wamMinimize);
-    outside_.Stop();
-    outside_.ClearPlaylist();
 }
 
 void PlayerCore::start(const QString& fileName) {
@@ -86,7 +90,7 @@ void PlayerCore::setState(PlayerState state) {
 void PlayerCore::play() {
     // The player program may have ended since it was started (killed, quit from its window).
     if (engine_ == Engine::Outside && !outsideRuns())
-        startOutside();
+        startOutside(playFile_);
     playNow();
 }
 
@@ -237,7 +241,7 @@ void PlayerCore::closeEngine() {
         // Also ends a program started here that never reached the bus.
         outside_.CloseWinAmp();
         // The next showing of the window says it again.
-        busMissingReported_ = false;
+        startFailureReported_ = false;
     } else if (engine_ == Engine::Internal) {
         internal_.close();
         internalOpened_ = false;

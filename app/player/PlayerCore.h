@@ -38,13 +38,14 @@ public:
     // Takes the engine chosen in the settings (None leaves it as it is). While the window shows,
     // a change closes the engine given up: the outside player is shown normally and closed.
     void chooseEngine(Engine chosen, bool windowShowing);
-    // Makes the engine ready for a new file: the internal engine opens it at the next play; a
-    // running outside player (the one started before, or one running from program) is stopped
-    // and its play list emptied; one that does not run is started from program when that file
-    // exists and, once it is on the bus (a bounded wait, TATWinAmpDriver::RunWinAmp), stopped
-    // and emptied, so that the play that follows reaches it. Without a session bus nothing is
-    // started and sessionBusMissing is emitted.
-    void prepareEngine(const QString& program);
+    // Makes the engine ready for fileName: the internal engine opens it at the next play; a
+    // running outside player (the one started before, or one running from program) has its
+    // play list emptied, so that the play that follows opens the file; one that does not run
+    // is started from program, when that file exists, with fileName (when it exists) to play,
+    // and waited for until it is on the bus (a bounded wait, TATWinAmpDriver::RunWinAmp).
+    // Without a session bus nothing is started and sessionBusMissing is emitted; a program
+    // that ends before it reaches the bus gives outsidePlayerEnded.
+    void prepareEngine(const QString& program, const QString& fileName = {});
     // Plays the file, or stops when it does not exist.
     void start(const QString& fileName);
 
@@ -75,14 +76,17 @@ signals:
     void progressShown(int percent);
     void engineError(const QString& text);
     // The outside player cannot be used: there is no session bus. Emitted once for the failures
-    // in a row until the engine is closed (the window closes) or a start finds the bus.
+    // in a row (this one or outsidePlayerEnded) until the engine is closed (the window closes)
+    // or a start reaches the player.
     void sessionBusMissing();
+    // The outside player cannot be used: its program ended before it reached the bus, with
+    // that exit status (or by that signal). Emitted once as sessionBusMissing is.
+    void outsidePlayerEnded(const QString& program, bool signalled, int code);
 
 private:
     void setState(PlayerState state);
-    // Starts the outside player's program when that file exists, then stops it and empties its
-    // play list.
-    void startOutside();
+    // Starts the outside player's program, when that file exists, with fileName to play.
+    void startOutside(const QString& fileName);
     void playNow();
     // False when it stopped instead (the outside player's file is gone).
     bool MP3Play();
@@ -103,5 +107,6 @@ private:
     int64_t lastPosition_ = 0;
     std::optional<int> shownLength_;
     int volumePosition_ = 30000;
-    bool busMissingReported_ = false;
+    // A failed start of the outside player has been reported.
+    bool startFailureReported_ = false;
 };

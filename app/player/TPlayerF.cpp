@@ -207,6 +207,8 @@ TPlayerF::TPlayerF(const Program& program, TF1& main, MediaEngine* engine)
             Qt::QueuedConnection);
     connect(core_, &PlayerCore::sessionBusMissing, this, &TPlayerF::reportNoSessionBus,
             Qt::QueuedConnection);
+    connect(core_, &PlayerCore::outsidePlayerEnded, this, &TPlayerF::reportPlayerEnded,
+            Qt::QueuedConnection);
     new ProgressBinding(*progressBar_, *core_, this);
 
     settings_ = new TIniOut(this);
@@ -360,7 +362,7 @@ void TPlayerF::Execute(const QString& FileName) {
     // A change of engine in the settings takes effect here; a hidden window has already
     // closed its engine.
     core_->chooseEngine(chosenEngine(), isVisible());
-    core_->prepareEngine(outsideProgram());
+    core_->prepareEngine(outsideProgram(), FileName);
 
     keepOnScreen();
     show();
@@ -434,6 +436,19 @@ void TPlayerF::reportNoSessionBus() {
                        "relácie pracovného prostredia (D-Bus), ktorá tu nie je dostupná, napríklad "
                        "po prihlásení cez ssh alebo v kontajneri. Spustite program v pracovnom "
                        "prostredí alebo v nastaveniach zvoľte interný prehrávač."),
+        QStringLiteral("Prehrávač"), platform::MB_OK | platform::MB_ICONERROR, this);
+}
+
+void TPlayerF::reportPlayerEnded(const QString& program, bool signalled, int code) {
+    const QString ending = signalled ? QStringLiteral("bol ukončený signálom %1").arg(code)
+                                     : QStringLiteral("skončil s návratovým kódom %1").arg(code);
+    platform::messageBox(
+        QStringLiteral("Vonkajší prehrávač sa nedá použiť.\r\rProgram %1 %2 skôr, ako sa dal "
+                       "ovládať cez zbernicu relácie (D-Bus).\r\rV nastaveniach zvoľte "
+                       "prehrávač, ktorý po spustení zostane bežať a dá sa ovládať cez rozhranie "
+                       "MPRIS (napríklad mpv s doplnkom mpv-mpris, VLC alebo Audacious), alebo "
+                       "interný prehrávač.")
+            .arg(platform::shownPath(program), ending),
         QStringLiteral("Prehrávač"), platform::MB_OK | platform::MB_ICONERROR, this);
 }
 

@@ -75,6 +75,8 @@ private:
     void reportEngineError(const QString& text);
     // Says why the outside player cannot be used without a session bus.
     void reportNoSessionBus();
+    // Says that the outside player's program ended before it could be driven, and how.
+    void reportPlayerEnded(const QString& program, bool signalled, int code);
     // The engine and the outside program the settings dialog chooses.
     PlayerCore::Engine chosenEngine() const;
     QString outsideProgram() const;

@@ -12,13 +12,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
+#include <QSocketNotifier>
 #include <QThread>
 #include <QUrl>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <csignal>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -26,22 +33,35 @@ const QString kObjectPath = QStringLiteral("/org/mpris/MediaPlayer2");
 const QString kRootInterface = QStringLiteral("org.mpris.MediaPlayer2");
 const QString kPlayerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
 
-// The start time of a process (field 22 of its stat line): with the id, it tells one run of a
-// program from a later process that got the same id. Empty when no such process runs.
-QString startStamp(qint64 pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray line = stat.read(4096);
-    // The name in parentheses may hold blanks: count the fields after its closing one.
-    const qsizetype close = line.lastIndexOf(')');
-    if (close < 0)
-        return {};
-    const QList<QByteArray> fields = line.mid(close + 2).split(' ');
-    // A process that has ended but was not reaped yet (a zombie) runs no more.
-    if (fields.size() <= 19 || fields[0] == "Z" || fields[0] == "X")
-        return {};
-    return QString::fromLatin1(fields[19]);
+// Starts program with its arguments, without a shell, in a session of its own (as a detached
+// start does: the terminal's and the program's signals do not reach it). 0 or an errno value.
+int spawn(const QByteArray& program, const QList<QByteArray>& arguments, pid_t& child) {
+    std::vector<QByteArray> texts{program};
+    texts.insert(texts.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (QByteArray& text : texts)
+        argv.push_back(text.data());
+    argv.push_back(nullptr);
+
+    posix_spawnattr_t attributes;
+    if (int error = ::posix_spawnattr_init(&attributes))
+        return error;
+    // Signals blocked or handled here are the player's own business.
+    sigset_t none;
+    sigset_t all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    int error = ::posix_spawnattr_setsigmask(&attributes, &none);
+    if (!error)
+        error = ::posix_spawnattr_setsigdefault(&attributes, &all);
+    if (!error)
+        error = ::posix_spawnattr_setflags(
+            &attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    if (!error)
+        error =
+            ::posix_spawn(&child, program.constData(), nullptr, &attributes, argv.data(), environ);
+    ::posix_spawnattr_destroy(&attributes);
+    return error;
 }
 
 // A whole number of any D-Bus integer type; nothing for another type or a value beyond qint64.
@@ -82,9 +102,21 @@ std::optional<QVariantMap> metadataOf(const std::optional<QVariant>& value) {
     return map;
 }
 
+// A file's path as the native bytes of an absolute path.
+QByteArray absolutePath(const QString& fileName) {
+    QByteArray path = platform::encodePath(fileName);
+    if (!path.startsWith('/'))
+        path = platform::encodePath(QDir::currentPath()) + '/' + path;
+    return path;
+}
+
 } // namespace
 
 TATWinAmpDriver::TATWinAmpDriver(QObject* owner) : QObject(owner) {}
+
+TATWinAmpDriver::~TATWinAmpDriver() {
+    stopWatching();
+}
 
 QDBusMessage TATWinAmpDriver::call(const QString& service, const QString& path,
                                    const QString& interface, const QString& member,
@@ -107,11 +139,48 @@ std::optional<uint> TATWinAmpDriver::ownerPid(const QString& busName) {
     return answer[0].toUInt();
 }
 
-bool TATWinAmpDriver::startedRuns() const {
-    return startedPid_ > 0 && !startedStamp_.isEmpty() && startStamp(startedPid_) == startedStamp_;
+bool TATWinAmpDriver::startedRuns() {
+    if (startedPid_ <= 0)
+        return false;
+    int status = 0;
+    pid_t done = 0;
+    do
+        done = ::waitpid(pid_t(startedPid_), &status, WNOHANG);
+    while (done < 0 && errno == EINTR);
+    if (done == 0)
+        return true;
+    if (done == pid_t(startedPid_))
+        startedEnding_ = WIFSIGNALED(status) ? Ending{true, WTERMSIG(status)}
+                                             : Ending{false, WEXITSTATUS(status)};
+    startedPid_ = 0;
+    stopWatching();
+    return false;
 }
 
-bool TATWinAmpDriver::isOurs(uint pid) const {
+void TATWinAmpDriver::watchStarted() {
+    stopWatching();
+    // Without a pidfd (an old kernel) it is reaped when next looked at. (The system call
+    // itself: this glibc's header declares pidfd_open without C linkage.)
+    startedFd_ = int(::syscall(SYS_pidfd_open, pid_t(startedPid_), 0));
+    if (startedFd_ < 0)
+        return;
+    startedWatch_ = new QSocketNotifier(startedFd_, QSocketNotifier::Read, this);
+    connect(startedWatch_, &QSocketNotifier::activated, this, [this] { startedRuns(); });
+}
+
+void TATWinAmpDriver::stopWatching() {
+    if (startedWatch_) {
+        // It may be the notifier whose signal runs now.
+        startedWatch_->setEnabled(false);
+        startedWatch_->deleteLater();
+        startedWatch_ = nullptr;
+    }
+    if (startedFd_ >= 0)
+        ::close(startedFd_);
+    startedFd_ = -1;
+}
+
+bool TATWinAmpDriver::isOurs(uint pid) {
     if (qint64(pid) == startedPid_ && startedRuns())
         return true;
     const QString program = QFileInfo(winAmpPath_).canonicalFilePath();
@@ -250,11 +319,11 @@ void TATWinAmpDriver::ClearPlaylist() {
 void TATWinAmpDriver::AddToPlaylist(const QString& fileName) {
     // A file URI carries the name's bytes, percent-encoded, so a name that is not UTF-8 reaches
     // the player as the same file.
-    QByteArray path = platform::encodePath(fileName);
-    if (!path.startsWith('/'))
-        path = platform::encodePath(QDir::currentPath()) + '/' + path;
-    const QString uri =
-        QStringLiteral("file://") + QString::fromLatin1(path.toPercentEncoding("/"));
+    const QString uri = QStringLiteral("file://") +
+                        QString::fromLatin1(absolutePath(fileName).toPercentEncoding("/"));
+    // A player that keeps no pause state without a file pauses nothing and opens the file
+    // playing; the play that follows then changes nothing.
+    command(QStringLiteral("Pause"));
     if (command(QStringLiteral("OpenUri"), {uri}))
         handedOver_ = true;
 }
@@ -271,8 +340,6 @@ int TATWinAmpDriver::CloseWinAmp() {
 
 void TATWinAmpDriver::endStarted() {
     ::kill(pid_t(startedPid_), SIGTERM);
-    startedPid_ = 0;
-    startedStamp_.clear();
 }
 
 bool TATWinAmpDriver::IsRunning() {
@@ -301,22 +368,36 @@ void TATWinAmpDriver::waitForPlayer() {
     }
 }
 
-bool TATWinAmpDriver::RunWinAmp() {
+bool TATWinAmpDriver::RunWinAmp(const QString& fileName) {
+    endedBeforeBus_.reset();
     // Without a bus the player could be neither driven nor closed.
     if (winAmpPath_.isEmpty() || !HasSessionBus())
         return true;
     // The program started before may be on its way up, or out after a quit.
     waitForPlayer();
-    if (playerName().isEmpty() && !startedRuns()) {
-        // Absolute, so that a bare name is never looked up on the program path.
-        const QFileInfo program(QFileInfo(winAmpPath_).absoluteFilePath());
-        qint64 pid = 0;
-        if (!program.isFile() || !program.isExecutable() ||
-            !QProcess::startDetached(program.filePath(), {}, QString(), &pid) || pid <= 0)
-            return true;
-        startedPid_ = pid;
-        startedStamp_ = startStamp(pid);
-        waitForPlayer();
+    if (!playerName().isEmpty() || startedRuns())
+        return false;
+    // Absolute, so that a bare name is never looked up on the program path.
+    const QFileInfo program(QFileInfo(winAmpPath_).absoluteFilePath());
+    QList<QByteArray> arguments;
+    // Absolute, so that the player never takes the name for one of its options.
+    if (!fileName.isEmpty())
+        arguments.append(absolutePath(fileName));
+    pid_t pid = 0;
+    if (!program.isFile() || !program.isExecutable() ||
+        spawn(platform::encodePath(program.filePath()), arguments, pid) != 0 || pid <= 0)
+        return true;
+    startedPid_ = pid;
+    startedEnding_.reset();
+    watchStarted();
+    waitForPlayer();
+    if (!playerName().isEmpty()) {
+        // A player found anew has been handed nothing but what it was started with.
+        handedOver_ = !fileName.isEmpty() && qint64(busPid_) == startedPid_;
+        return false;
     }
-    return false;
+    if (startedRuns())
+        return false;
+    endedBeforeBus_ = startedEnding_;
+    return true;
 }

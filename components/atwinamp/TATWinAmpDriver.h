@@ -7,6 +7,7 @@
 #include <optional>
 
 class QDBusMessage;
+class QSocketNotifier;
 
 // TATWinAmpDriver remote-controls the outside audio player through the desktop's standard
 // player control: MPRIS2 on the session bus. The player is the one that owns a bus name
@@ -36,6 +37,7 @@ public:
     static constexpr int kStartWait = 5000; // ms
 
     explicit TATWinAmpDriver(QObject* owner = nullptr);
+    ~TATWinAmpDriver() override;
 
     QString WinAmpPath() const { return winAmpPath_; }
     void setWinAmpPath(const QString& path) { winAmpPath_ = path; }
@@ -62,7 +64,10 @@ public:
     int GetTrackLength();
     // Forgets the file handed over; the next play hands it over again.
     void ClearPlaylist();
-    // Opens the file in the player (OpenUri with its file URI).
+    // Opens the file in the player (OpenUri with its file URI), paused where the player keeps a
+    // pause state while it opens (Pause first): the Play that follows then changes that state,
+    // which some players need before they report that they play (mpv's plug-in keeps saying
+    // "Stopped" after a file opened in an idle mpv until its pause state changes).
     void AddToPlaylist(const QString& fileName);
     // Asks the player to quit (when it says it can): 0; 1 when it does not run. A program
     // RunWinAmp started that is not the player on the bus (it never got there, or there is no
@@ -73,20 +78,37 @@ public:
     bool HasSessionBus() const;
     // The player's own volume, 0 to 1 (clamped).
     void SetVolume(double level);
-    // Starts WinAmpPath, one program file taken as it stands (no arguments, no shell, no search
-    // of the program path; a relative path is taken from the current folder), unless the
-    // program started before still runs or the player is already on the bus; then waits up to
-    // kStartWait for the player's bus name, repainting but holding the user's input back. True
-    // when the start failed (without a session bus it starts nothing), false otherwise.
-    bool RunWinAmp();
+    // Starts WinAmpPath, one program file taken as it stands (no shell, no search of the
+    // program path; a relative path is taken from the current folder), with fileName, when
+    // given, as its one argument: the file to play, as an absolute path, so a player that ends
+    // when it has nothing to play plays it. Nothing is started while the program started
+    // before still runs or the player is already on the bus. Then waits up to kStartWait for
+    // the player's bus name, repainting but holding the user's input back; the file counts as
+    // handed over to the player found. True when the start failed: without a session bus
+    // nothing is started; a program that ends before it reaches the bus failed too
+    // (EndedBeforeBus says how). False otherwise.
+    bool RunWinAmp(const QString& fileName = {});
+    // How a program ended: its exit status, or the signal that ended it.
+    struct Ending {
+        bool signalled = false;
+        int code = 0;
+    };
+    // How the program the last RunWinAmp started ended, when it ended before it reached the
+    // bus; nothing otherwise.
+    std::optional<Ending> EndedBeforeBus() const { return endedBeforeBus_; }
 
 private:
     // The bus name of the player; empty when there is none.
     QString playerName();
-    bool isOurs(uint pid) const;
-    bool startedRuns() const;
-    // Ends the process RunWinAmp started.
+    bool isOurs(uint pid);
+    // Whether the process RunWinAmp started still runs; once it has ended it is reaped and
+    // how it ended is kept in startedEnding_.
+    bool startedRuns();
+    // Asks the process RunWinAmp started to end (it is reaped once it has).
     void endStarted();
+    // Reaps the process RunWinAmp started as soon as it ends, whether or not anyone asks.
+    void watchStarted();
+    void stopWatching();
     // Until the player is on the bus or the process started has ended, kStartWait at most.
     void waitForPlayer();
     QDBusMessage call(const QString& service, const QString& path, const QString& interface,
@@ -100,9 +122,13 @@ private:
 
     QString winAmpPath_;
     TATWAShowMode winAmpMode_ = wamNormal;
-    // The process RunWinAmp started, known by its id and start time (ids are reused).
+    // The process RunWinAmp started: a child of this process, so its id stays its own until it
+    // is reaped; 0 once reaped.
     qint64 startedPid_ = 0;
-    QString startedStamp_;
+    int startedFd_ = -1; // its pidfd, readable once it has ended
+    QSocketNotifier* startedWatch_ = nullptr;
+    std::optional<Ending> startedEnding_;
+    std::optional<Ending> endedBeforeBus_;
     // The player found last and the process that owned its name then.
     QString busName_;
     uint busPid_ = 0;

@@ -4,10 +4,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 
 // Every test runs on a session bus of its own (dbus-run-session, set in CTest).
@@ -72,10 +74,11 @@ TEST_F(TATWinAmpDriverTest, EveryOperationIsItsMprisCall) {
         QStringList calls;
     };
     const Case cases[] = {
+        // Opened paused: the play that follows changes the player's pause state.
         {"AddToPlaylist",
          [&] { return driver.AddToPlaylist(QStringLiteral("/hudba/a b#1?.mp3")), 0; },
          0,
-         {QStringLiteral("OpenUri file:///hudba/a%20b%231%3F.mp3")}},
+         {QStringLiteral("Pause"), QStringLiteral("OpenUri file:///hudba/a%20b%231%3F.mp3")}},
         {"GetPlaylistLength", [&] { return driver.GetPlaylistLength(); }, 1, {}},
         {"Play", [&] { return driver.Play(), 0; }, 0, {QStringLiteral("Play")}},
         {"GetPosition", [&] { return driver.GetPosition(); }, 61234, {}},
@@ -128,7 +131,8 @@ TEST_F(TATWinAmpDriverTest, AFileNameThatIsNotUtf8ReachesThePlayerAsItsBytes) {
     ASSERT_TRUE(runFake(player));
     player.clearCalls();
     driver.AddToPlaylist(QStringLiteral("/hudba/") + QChar(0xDCE8) + QStringLiteral("ierna.mp3"));
-    EXPECT_EQ(player.calls(), QStringList{QStringLiteral("OpenUri file:///hudba/%E8ierna.mp3")});
+    EXPECT_EQ(player.calls(), (QStringList{QStringLiteral("Pause"),
+                                           QStringLiteral("OpenUri file:///hudba/%E8ierna.mp3")}));
 }
 
 TEST_F(TATWinAmpDriverTest, AnswersAreCheckedBeforeTheyAreNumbers) {
@@ -220,4 +224,59 @@ TEST_F(TATWinAmpDriverTest, APlayerRunningFromTheChosenProgramIsUsedNotStartedAg
     EXPECT_EQ(fakempris::playerNames().size(), 1);
     driver.Play();
     EXPECT_EQ(running.calls(), QStringList{QStringLiteral("Play")});
+}
+
+TEST_F(TATWinAmpDriverTest, RunWinAmpHandsTheProgramTheFileToPlay) {
+    // One argument, the file's absolute path, whatever its name holds: never an option.
+    const QString cases[] = {scratch.filePath(QStringLiteral("a b; #1 $(x).mp3")),
+                             QStringLiteral("-v.mp3")};
+    for (const QString& file : cases) {
+        FakeMprisPlayer player;
+        player.exportEnvironment();
+        driver.setWinAmpPath(fakeProgram());
+        EXPECT_FALSE(driver.RunWinAmp(file)) << file.toStdString();
+        ASSERT_TRUE(fakempris::waitForPlayers(1));
+        EXPECT_FALSE(driver.EndedBeforeBus());
+        EXPECT_EQ(player.calls(),
+                  QStringList{QStringLiteral("argument ") + QFileInfo(file).absoluteFilePath()});
+        // It has the file: a play goes on with it.
+        EXPECT_EQ(driver.GetPlaylistLength(), 1);
+        EXPECT_EQ(driver.CloseWinAmp(), 0);
+        ASSERT_TRUE(fakempris::waitForPlayers(0));
+    }
+}
+
+TEST_F(TATWinAmpDriverTest, RunWinAmpTellsHowAProgramEndedThatNeverReachedTheBus) {
+    const QString killed = scratch.filePath(QStringLiteral("killed"));
+    QFile script(killed);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nkill -KILL $$\n");
+    script.close();
+    ASSERT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const struct {
+        QString program;
+        bool signalled;
+        int code;
+    } cases[] = {
+        {QStringLiteral("/bin/false"), false, 1},
+        {QStringLiteral("/bin/true"), false, 0},
+        {killed, true, SIGKILL},
+    };
+    for (const auto& c : cases) {
+        driver.setWinAmpPath(c.program);
+        EXPECT_TRUE(driver.RunWinAmp(QStringLiteral("/hudba/a.mp3"))) << c.program.toStdString();
+        const auto ending = driver.EndedBeforeBus();
+        ASSERT_TRUE(ending) << c.program.toStdString();
+        EXPECT_EQ(ending->signalled, c.signalled) << c.program.toStdString();
+        EXPECT_EQ(ending->code, c.code) << c.program.toStdString();
+        EXPECT_FALSE(driver.IsRunning());
+    }
+
+    // A start that fails before anything runs, or one that reaches the bus, ended nothing.
+    driver.setWinAmpPath(scratch.filePath(QStringLiteral("no player")));
+    EXPECT_TRUE(driver.RunWinAmp());
+    EXPECT_FALSE(driver.EndedBeforeBus());
+    FakeMprisPlayer player;
+    ASSERT_TRUE(runFake(player));
+    EXPECT_FALSE(driver.EndedBeforeBus());
 }

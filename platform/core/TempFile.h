@@ -17,4 +17,15 @@ std::string randomName(std::string_view prefix, std::string_view suffix);
 int createTemporary(int folder, std::string_view prefix, std::string_view suffix,
                     std::string& name);
 
+// Creates a new file in an open folder that has no name yet (O_TMPFILE), readable and writable
+// by the owner only: a process that ends before naming it (nameUnnamed) leaves nothing behind.
+// -1 with errno set where it cannot be made or named later: a file system without such files
+// (FUSE exFAT), a system without /proc. The caller then creates a named one instead.
+int createUnnamed(int folder);
+
+// Gives a file of createUnnamed a name of prefix, 16 random hex digits and suffix in the
+// folder, never in place of an existing name. Returns 0 and sets name, or an errno value.
+int nameUnnamed(int fd, int folder, std::string_view prefix, std::string_view suffix,
+                std::string& name);
+
 } // namespace sys

@@ -1,12 +1,17 @@
 // Through libormlet.so as the program binds it.
 #include "Ormlet.h"
+#include "Tag2Bytes.h"
 #include "TestFiles.h"
 #include "UnprivilegedChild.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <functional>
 
@@ -142,6 +147,95 @@ TEST_F(Exports, BothTagsOfAReadOnlyFile) {
         EXPECT_EQ(st.st_mode & 07777, 0444u);
     };
     EXPECT_TRUE(unprivileged::runAsChild(asChild));
+}
+
+namespace {
+
+// Runs one call in a forked child under a file size limit, the signal of a write past it left
+// at its default (which ends the process), as a caller under `ulimit -f` or a batch system
+// runs: the call's status, or a text saying how the child ended otherwise.
+std::string statusUnderLimit(rlim_t limit, const std::function<TTagStatus()>& call) {
+    const pid_t child = ::fork();
+    if (child < 0)
+        return "fork failed";
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_DFL);
+        struct rlimit lowered {};
+        ::getrlimit(RLIMIT_FSIZE, &lowered);
+        lowered.rlim_cur = limit;
+        if (::setrlimit(RLIMIT_FSIZE, &lowered) != 0)
+            ::_exit(100);
+        ::_exit(call());
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child)
+        return "lost the child";
+    if (WIFSIGNALED(status))
+        return std::string("killed by ") + ::strsignal(WTERMSIG(status));
+    return "status " + std::to_string(WEXITSTATUS(status));
+}
+
+std::string status(TTagStatus value) {
+    return "status " + std::to_string(value);
+}
+
+} // namespace
+
+// A write that would cross the caller's file size limit gives "write failed" and leaves the file
+// byte for byte, with no temporary file, instead of the signal ending the caller. Within the
+// limit, up to its last byte, the writers work; shrinking a file is never limited.
+TEST_F(Exports, WriteUnderAFileSizeLimitFailsInsteadOfEndingTheCaller) {
+    const Bytes audio = audioBytes(20000);
+    const Bytes tagged1 = concat({audio, tag1Block("Old", "", "", "", "", 0, 1)});
+    const Bytes tagged2 = concat({tag23(textFrame("TIT2", "Old")), audio});
+    static TTag1Rec tag1{};
+    static TTag2Rec tag2{};
+    tag1.Title.Len = 3;
+    std::memcpy(tag1.Title.Chars, "New", 3);
+    tag2.Title.Len = 3;
+    std::memcpy(tag2.Title.Chars, "New", 3);
+    static TTag1Rec* p1 = &tag1;
+    static TTag2Rec* p2 = &tag2;
+    const auto set1 = [this] { return SetTAG1(path.c_str(), &p1); };
+    const auto del1 = [this] { return DelTAG1(path.c_str()); };
+    const auto set2 = [this] { return SetTAG2(path.c_str(), &p2); };
+    const auto del2 = [this] { return DelTAG2(path.c_str()); };
+    const size_t newTag2 = kEmptyTag2.size() + 3;
+    const struct {
+        const char* name;
+        Bytes before;
+        rlim_t limit;
+        std::function<TTagStatus()> call;
+        TTagStatus expected;
+        size_t sizeAfter; // of a file written
+    } cases[] = {
+        {"SetTAG1 appending, room for 50 of 128 bytes", audio, audio.size() + 50, set1,
+         tsWriteFailed, 0},
+        {"SetTAG1 over a block beyond the limit", tagged1, audio.size() - 1000, set1, tsWriteFailed,
+         0},
+        {"SetTAG1 appending up to the limit", audio, audio.size() + 128, set1, tsOk,
+         audio.size() + 128},
+        {"DelTAG1 of a file beyond the limit", tagged1, 1000, del1, tsOk, audio.size()},
+        {"SetTAG2 growing the file past the limit", audio, audio.size() + 100, set2, tsWriteFailed,
+         0},
+        {"SetTAG2 of a file beyond the limit", tagged2, audio.size() / 2, set2, tsWriteFailed, 0},
+        {"SetTAG2 under a limit below its tag", audio, 100, set2, tsWriteFailed, 0},
+        {"SetTAG2 up to the limit", audio, audio.size() + newTag2, set2, tsOk,
+         audio.size() + newTag2},
+        {"DelTAG2 of a file beyond the limit", tagged2, audio.size() - 1, del2, tsWriteFailed, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(path, c.before);
+        EXPECT_EQ(statusUnderLimit(c.limit, c.call), status(c.expected));
+        if (c.expected == tsOk)
+            EXPECT_EQ(readBytes(path).size(), c.sizeAfter);
+        else
+            EXPECT_EQ(readBytes(path), c.before);
+        EXPECT_EQ(tempFiles(dir.path()), std::vector<std::string>{});
+        for (const std::string& name : tempFiles(dir.path()))
+            ::unlink(dir.file(name).c_str());
+    }
 }
 
 namespace {

@@ -1,6 +1,9 @@
 // A rewrite through a temporary file beside the file: two processes saving in one folder at
-// once, a temporary file left over by an earlier run, what the file carries besides its bytes.
+// once, saves killed at any moment, temporary files left over, what the file carries besides
+// its bytes.
 #include "FileRewriter.h"
+#include "LibraryState.h"
+#include "Paths.h"
 #include "ScratchMount.h"
 #include "Tag2Reader.h"
 #include "Tag2Writer.h"
@@ -17,9 +20,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <iostream>
 #include <map>
+#include <random>
 #include <string>
+#include <thread>
 
 using namespace ormlet;
 
@@ -94,56 +100,222 @@ TEST(Rewrite, TwoProcessesSavingInOneFolderKeepTheirOwnFiles) {
     }
 }
 
-// Earlier versions wrote every rewrite to "MELVTMP.$$$". One left over by an ended run goes
-// with the next rewrite in its folder. One written lately may be an older copy's rewrite at
-// work and stays byte for byte, as does anything at that name that is no regular file; nothing
-// is ever written through that name.
-TEST(Rewrite, LeftoverOfTheFixedNameGoesOnlyOnceStale) {
+// Leaves the file's times at that long ago, without following a link.
+void age(const std::string& path, std::chrono::minutes howLong) {
+    const auto then =
+        std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() - howLong);
+    const timespec times[2] = {{then, 0}, {then, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+// A temporary file left by a killed save (this version's "MELVTMP.", 16 hex digits, ".$$$", or
+// earlier versions' one name "MELVTMP.$$$") goes with the next rewrite in its folder. One
+// written lately may be another process's save at work and stays byte for byte, as does
+// anything of such a name that is no regular file, and any other name; nothing is ever written
+// through such a name.
+TEST(Rewrite, LeftoverTemporaryFilesGoOnlyOnceStale) {
     using std::chrono::minutes;
     ScratchDir dir;
     const std::string path = dir.file("song.mp3");
-    const std::string fixed = dir.file("MELVTMP.$$$");
     const std::string victim = dir.file("victim.txt");
     const Bytes song = concat({tag23(textFrame("TIT2", "Old")), audioBytes(500)});
+    enum Kind { kFile, kLink, kFolder };
     const struct {
         const char* name;
-        bool link;
+        const char* leftover;
+        Kind kind;
         minutes age;
         bool stays;
     } cases[] = {
-        {"left an hour ago", false, minutes(60), false},
-        {"left just over the limit", false, kStaleAfter + minutes(1), false},
-        {"written a minute ago", false, minutes(1), true},
-        {"just under the limit", false, kStaleAfter - minutes(1), true},
-        {"a link, an hour old", true, minutes(60), true},
+        {"the one name, left an hour ago", "MELVTMP.$$$", kFile, minutes(60), false},
+        {"the one name, just over the limit", "MELVTMP.$$$", kFile, kStaleAfter + minutes(1),
+         false},
+        {"the one name, written a minute ago", "MELVTMP.$$$", kFile, minutes(1), true},
+        {"the one name, just under the limit", "MELVTMP.$$$", kFile, kStaleAfter - minutes(1),
+         true},
+        {"the one name, a link an hour old", "MELVTMP.$$$", kLink, minutes(60), true},
+        {"a random name, left an hour ago", "MELVTMP.0123456789abcdef.$$$", kFile, minutes(60),
+         false},
+        {"a random name, just over the limit", "MELVTMP.fedcba9876543210.$$$", kFile,
+         kStaleAfter + minutes(1), false},
+        {"a random name, written a minute ago", "MELVTMP.0123456789abcdef.$$$", kFile, minutes(1),
+         true},
+        {"a random name, a link an hour old", "MELVTMP.0123456789abcdef.$$$", kLink, minutes(60),
+         true},
+        {"a random name, a folder an hour old", "MELVTMP.0123456789abcdef.$$$", kFolder,
+         minutes(60), true},
+        {"15 digits", "MELVTMP.0123456789abcde.$$$", kFile, minutes(60), true},
+        {"capital digits", "MELVTMP.0123456789ABCDEF.$$$", kFile, minutes(60), true},
+        {"a letter beyond f", "MELVTMP.0123456789abcdeg.$$$", kFile, minutes(60), true},
+        {"more after the name", "MELVTMP.0123456789abcdef.$$$.mp3", kFile, minutes(60), true},
     };
     for (const auto& c : cases) {
+        const std::string leftover = dir.file(c.leftover);
         for (const bool del : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (del ? ", DelTAG2" : ", SetTAG2"));
             writeBytes(path, song);
             writeBytes(victim, text("precious"));
-            if (c.link)
-                ASSERT_EQ(::symlink(victim.c_str(), fixed.c_str()), 0);
+            if (c.kind == kLink)
+                ASSERT_EQ(::symlink(victim.c_str(), leftover.c_str()), 0);
+            else if (c.kind == kFolder)
+                ASSERT_EQ(::mkdir(leftover.c_str(), 0755), 0);
             else
-                writeBytes(fixed, audioBytes(9000, 7));
-            const auto then = std::chrono::system_clock::now() - c.age;
-            const timespec times[2] = {{std::chrono::system_clock::to_time_t(then), 0},
-                                       {std::chrono::system_clock::to_time_t(then), 0}};
-            ASSERT_EQ(::utimensat(AT_FDCWD, fixed.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+                writeBytes(leftover, audioBytes(9000, 7));
+            age(leftover, c.age);
 
             TTag2Rec tag{};
             setSlot(tag, kTitle, "New");
             ASSERT_EQ(del ? delTag2(path.c_str()) : setTag2(path.c_str(), tag), tsOk);
             EXPECT_EQ(readBytes(path),
                       del ? audioBytes(500) : concat({buildTag2(tag, nullptr), audioBytes(500)}));
-            EXPECT_EQ(tempFiles(dir.path()), c.stays ? std::vector<std::string>{"MELVTMP.$$$"}
-                                                     : std::vector<std::string>{});
-            if (c.stays && !c.link) {
-                EXPECT_EQ(readBytes(fixed), audioBytes(9000, 7));
+            EXPECT_EQ(tempFiles(dir.path()),
+                      c.stays ? std::vector<std::string>{c.leftover} : std::vector<std::string>{});
+            if (c.stays && c.kind == kFile) {
+                EXPECT_EQ(readBytes(leftover), audioBytes(9000, 7));
             }
             EXPECT_EQ(readBytes(victim), text("precious"));
-            ::unlink(fixed.c_str());
+            if (c.kind == kFolder)
+                ::rmdir(leftover.c_str());
+            else
+                ::unlink(leftover.c_str());
         }
+    }
+}
+
+namespace {
+
+// A process that saves the song over and over (a title, another title, no tag) until it is
+// killed; with stopAt, it stops instead inside its first save's copy, at that call of the
+// call-back, and says so through ready.
+pid_t startSaving(const std::string& path, int ready, int stopAt) {
+    const pid_t child = ::fork();
+    if (child != 0)
+        return child;
+    static int sReady;
+    static int sStopAt;
+    static int sCalls;
+    sReady = ready;
+    sStopAt = stopAt;
+    sCalls = 0;
+    setCallback([] {
+        if (++sCalls != sStopAt)
+            return;
+        (void)!::write(sReady, "x", 1);
+        for (;;)
+            ::pause();
+    });
+    for (;;) {
+        TTag2Rec tag{};
+        setSlot(tag, kTitle, "A");
+        setTag2(path.c_str(), tag);
+        setSlot(tag, kTitle, "B");
+        setTag2(path.c_str(), tag);
+        delTag2(path.c_str());
+    }
+}
+
+void kill9(pid_t child) {
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+}
+
+// Whether the song is one of the versions its saves write, whole.
+void expectWhole(const std::string& path, const std::vector<Bytes>& versions,
+                 const std::string& when) {
+    const Bytes now = readBytes(path);
+    EXPECT_NE(std::find(versions.begin(), versions.end(), now), versions.end())
+        << "after a kill " << when << ", the song is none of its versions (" << now.size()
+        << " bytes)";
+}
+
+// Kills a save inside its copy, at the call-back's first call and at a later one.
+void killInsideCopies(const std::string& path, const std::vector<Bytes>& versions) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    for (const int stopAt : {1, 100}) {
+        const pid_t child = startSaving(path, ready[1], stopAt);
+        ASSERT_GT(child, 0);
+        char byte;
+        const bool stopped = ::read(ready[0], &byte, 1) == 1;
+        kill9(child);
+        ASSERT_TRUE(stopped);
+        expectWhole(path, versions, "at call " + std::to_string(stopAt) + " of the call-back");
+    }
+    ::close(ready[0]);
+    ::close(ready[1]);
+}
+
+// Kills saving processes at random times, spread over about four saves each.
+void killAtRandom(const std::string& path, const std::vector<Bytes>& versions, int kills) {
+    const auto start = std::chrono::steady_clock::now();
+    TTag2Rec tag{};
+    setSlot(tag, kTitle, "A");
+    ASSERT_EQ(setTag2(path.c_str(), tag), tsOk);
+    const auto save = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - start);
+    std::mt19937 random(42);
+    for (int k = 0; k < kills; ++k) {
+        const pid_t child = startSaving(path, -1, 0);
+        ASSERT_GT(child, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % (4 * save.count() + 1)));
+        kill9(child);
+        expectWhole(path, versions, "at random " + std::to_string(k));
+    }
+}
+
+} // namespace
+
+// A save killed at any moment (kill -9, a crash) leaves the song whole, the old version or the new
+// one, and nothing that stays for ever. Where the file system makes files without a name, a save's
+// temporary file has none until it is complete, so a save killed during its copy leaves nothing.
+// Elsewhere (FUSE exFAT, as phones and players come) it is named at once; whatever killed saves
+// leave goes with the next save in the folder once nobody has written it for a while, but a fresh
+// one (another process's save at work) stays, as does a link of such a name.
+TEST(Rewrite, KilledSavesLeaveTheSongWholeAndNothingForEver) {
+    ScratchDir scratch;
+    ScratchMount exfat(scratch.path(), ScratchMount::Kind::ExfatFuse, 64 << 20);
+    if (!exfat.mounted())
+        std::cout << "the named temporary files of FUSE exFAT untried: " << exfat.why() << "\n";
+    const Bytes audio = audioBytes(1 << 20);
+    TTag2Rec a{};
+    setSlot(a, kTitle, "A");
+    TTag2Rec b{};
+    setSlot(b, kTitle, "B");
+    const Bytes original = concat({tag23(textFrame("TIT2", "Old")), audio});
+    const std::vector<Bytes> versions = {original, concat({buildTag2(a, nullptr), audio}),
+                                         concat({buildTag2(b, nullptr), audio}), audio};
+    const std::string folders[] = {scratch.path() + "/", exfat.dir()};
+    for (const std::string& folder : folders) {
+        if (folder.empty())
+            continue;
+        const bool named = folder == exfat.dir();
+        SCOPED_TRACE(named ? "FUSE exFAT" : "the scratch folder");
+        const std::string path = folder + "song.mp3";
+        writeBytes(path, original);
+        ASSERT_NO_FATAL_FAILURE(killInsideCopies(path, versions));
+        EXPECT_EQ(tempFiles(folder).empty(), !named);
+        ASSERT_NO_FATAL_FAILURE(killAtRandom(path, versions, 40));
+
+        // Another process's save at work, and a link of that name (where there are links).
+        const std::string fresh = folder + "MELVTMP.0123456789abcdef.$$$";
+        const std::string link = folder + "MELVTMP.fedcba9876543210.$$$";
+        const std::string victim = folder + "victim.txt";
+        writeBytes(victim, text("precious"));
+        const bool links = ::symlink(victim.c_str(), link.c_str()) == 0;
+        std::vector<std::string> stay = {paths::nameOf(fresh)};
+        if (links)
+            stay.push_back(paths::nameOf(link));
+        std::sort(stay.begin(), stay.end());
+        for (const std::string& name : tempFiles(folder))
+            age(folder + name, std::chrono::minutes(11));
+        writeBytes(fresh, audioBytes(3000, 5));
+
+        ASSERT_EQ(setTag2(path.c_str(), a), tsOk);
+        EXPECT_EQ(readBytes(path), versions[1]);
+        EXPECT_EQ(tempFiles(folder), stay);
+        EXPECT_EQ(readBytes(fresh), audioBytes(3000, 5));
+        EXPECT_EQ(readBytes(victim), text("precious"));
     }
 }
 

@@ -11,10 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <map>
 
 using namespace ormlet;
@@ -78,6 +82,20 @@ mode_t modeOf(const std::string& path) {
     struct stat st {};
     EXPECT_EQ(::lstat(path.c_str(), &st), 0);
     return st.st_mode;
+}
+
+// Whether this process is writing a temporary file in the folder: one of a rewrite's names, or
+// a file without a name there (the kernel shows it as "#" and its number).
+bool writingIn(const std::string& folder) {
+    if (!tempFiles(folder).empty())
+        return true;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const std::string target = std::filesystem::read_symlink(fd.path(), error).string();
+        if (!error && target.starts_with(folder + "/#"))
+            return true;
+    }
+    return false;
 }
 
 int gCalls = 0;
@@ -365,8 +383,8 @@ TEST_F(Tag2Write, TemporaryFileLiesInTheFilesFolder) {
     here = dir.path();
     elsewhere = other.path();
     CallbackScope scope([] {
-        present = present || !tempFiles(here).empty();
-        strayed = strayed || !tempFiles(elsewhere).empty();
+        present = present || writingIn(here);
+        strayed = strayed || writingIn(elsewhere);
     });
     writeBytes(path, audioBytes(100));
     char cwd[4096];
@@ -437,19 +455,35 @@ TEST_F(Tag2Write, FailureToCreateTheTemporaryFileLeavesTheFile) {
     EXPECT_TRUE(tempFiles(dir.path()).empty());
 }
 
-// The file is replaced only by a finished copy: when the replacement fails, the file is whole.
+namespace {
+
+// Sets or clears a file's immutable flag (root only; where the file system has it): no one,
+// root neither, may then replace or remove the file.
+bool setImmutable(const std::string& path, bool on) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int flags = 0;
+    bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return done;
+}
+
+} // namespace
+
+// The file is replaced only by a finished copy: when the replacement fails (the file is
+// immutable), the file is whole and the finished copy goes.
 TEST_F(Tag2Write, FailureToReplaceLeavesTheFileAndNoTemporaryFile) {
-    static std::string here;
-    here = dir.path();
-    CallbackScope scope([] {
-        for (const std::string& name : tempFiles(here))
-            ::unlink((here + "/" + name).c_str());
-    });
     const Bytes bytes = concat({tag23(textFrame("TIT2", "x")), audioBytes(5000)});
     writeBytes(path, bytes);
-    EXPECT_EQ(setTag2(path.c_str(), tag), tsWriteFailed);
-    EXPECT_EQ(readBytes(path), bytes);
-    EXPECT_EQ(delTag2(path.c_str()), tsWriteFailed);
+    if (!setImmutable(path, true))
+        GTEST_SKIP() << "no immutable files here (needs root and a file system that has them)";
+    const TTagStatus set = setTag2(path.c_str(), tag);
+    const TTagStatus del = delTag2(path.c_str());
+    ASSERT_TRUE(setImmutable(path, false));
+    EXPECT_EQ(set, tsWriteFailed);
+    EXPECT_EQ(del, tsWriteFailed);
     EXPECT_EQ(readBytes(path), bytes);
     EXPECT_TRUE(tempFiles(dir.path()).empty());
 }
@@ -850,6 +884,11 @@ TEST_F(Tag2Write, WalkStoppingBeforeAFrameIsRefused) {
     --nulLeftOut[7];
     Bytes artistTooLong = artist;
     artistTooLong[7] += 5;
+    // Frame IDs other taggers write ("TST ", "TcMP") are frames like any other.
+    Bytes sortTooLong = textFrame("TST ", "Title, The");
+    sortTooLong[7] += 5;
+    Bytes compilationTooLong = textFrame("TcMP", "1");
+    compilationTooLong[7] += 5;
     struct Case {
         const char* name;
         Bytes frames;
@@ -862,6 +901,10 @@ TEST_F(Tag2Write, WalkStoppingBeforeAFrameIsRefused) {
         {"a text's closing NUL left out of its size", concat({nulLeftOut, artist}), 20},
         {"the last frame running past the tag's end", concat({title, artistTooLong}), 0},
         {"a frame header cut by the tag's end", concat({title, text("TPE1"), {0, 0}}), 0},
+        {"a last frame \"TST \" running past the tag's end", concat({title, sortTooLong}), 0},
+        {"a last frame \"TcMP\" running past the tag's end", concat({title, compilationTooLong}),
+         0},
+        {"a frame header \"TST \" cut by the tag's end", concat({title, text("TST "), {0, 0}}), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

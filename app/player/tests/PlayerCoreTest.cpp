@@ -345,10 +345,11 @@ TEST_F(PlayerCoreOutsideTest, StartsThePlayerHandsItTheFileAndSetsItsVolume) {
     FakeMprisPlayer player;
     player.exportEnvironment();
     core.chooseEngine(PlayerCore::Engine::Outside, false);
-    core.prepareEngine(program);
+    core.prepareEngine(program, file);
     ASSERT_EQ(fakempris::playerNames().size(), 1) << "on the bus once the start returns";
     ASSERT_FALSE(player.log().isEmpty());
-    EXPECT_EQ(player.calls(), QStringList{QStringLiteral("Stop")});
+    // Started with the file to play, which it then plays: nothing stops it.
+    EXPECT_EQ(player.calls(), QStringList{QStringLiteral("argument ") + file});
     EXPECT_EQ(outside.WinAmpMode(), TATWinAmpDriver::wamMinimize);
 
     player.clearCalls();
@@ -356,12 +357,12 @@ TEST_F(PlayerCoreOutsideTest, StartsThePlayerHandsItTheFileAndSetsItsVolume) {
     core.start(file);
     const QString volume = QVariant(35535 / 65535.0).toString();
     EXPECT_EQ(player.calls(),
-              (QStringList{QStringLiteral("OpenUri ") + QUrl::fromLocalFile(file).toString(),
-                           QStringLiteral("Play"), QStringLiteral("Set Volume ") + volume}));
+              (QStringList{QStringLiteral("Play"), QStringLiteral("Set Volume ") + volume}));
     ASSERT_EQ(lengths.count(), 1);
     EXPECT_EQ(lengths.at(0).at(0).toInt(), 245);
 
-    // A play after a pause goes on; after a stop the file is handed over again.
+    // A play after a pause goes on; after a stop the file is handed over again, paused first.
+    const QString opened = QStringLiteral("OpenUri ") + QUrl::fromLocalFile(file).toString();
     player.clearCalls();
     core.pause();
     core.play();
@@ -370,8 +371,8 @@ TEST_F(PlayerCoreOutsideTest, StartsThePlayerHandsItTheFileAndSetsItsVolume) {
     EXPECT_EQ(player.calls(),
               (QStringList{QStringLiteral("Pause"), QStringLiteral("Play"),
                            QStringLiteral("Set Volume ") + volume, QStringLiteral("Stop"),
-                           QStringLiteral("OpenUri ") + QUrl::fromLocalFile(file).toString(),
-                           QStringLiteral("Play"), QStringLiteral("Set Volume ") + volume}));
+                           QStringLiteral("Pause"), opened, QStringLiteral("Play"),
+                           QStringLiteral("Set Volume ") + volume}));
 
     player.clearCalls();
     core.seekToPercent(50);
@@ -381,9 +382,14 @@ TEST_F(PlayerCoreOutsideTest, StartsThePlayerHandsItTheFileAndSetsItsVolume) {
               (QStringList{QStringLiteral("SetPosition /org/example/track/1 122500000"),
                            QStringLiteral("Set Volume 1"), QStringLiteral("Set Volume 0")}));
 
-    // Asked for again, the running player is used, not started once more.
-    core.prepareEngine(program);
+    // Asked for again, the running player is used, not started once more, and not stopped:
+    // the file opened takes the place of the one it plays.
+    player.clearCalls();
+    core.prepareEngine(program, file);
+    core.start(file);
     EXPECT_EQ(player.log().filter(QStringLiteral("start ")).size(), 1);
+    EXPECT_EQ(player.calls(), (QStringList{QStringLiteral("Pause"), opened, QStringLiteral("Play"),
+                                           QStringLiteral("Set Volume 0")}));
 
     // Back to the internal engine while the window shows: the outside player is closed.
     player.clearCalls();

@@ -20,8 +20,9 @@ protected:
         ASSERT_EQ(MpvHome::missing(), QString());
         PlayerWindowOutsideTest::SetUp();
         ASSERT_TRUE(writeSilentMp3(file, 60000));
+        ASSERT_TRUE(writeSilentMp3(addMp3(QStringLiteral("druha.mp3")), 60000));
         search(music());
-        ASSERT_EQ(main->listView()->model()->lineCount(), 1);
+        ASSERT_EQ(main->listView()->model()->lineCount(), 2);
     }
     void TearDown() override {
         PlayerWindowOutsideTest::TearDown();
@@ -29,16 +30,20 @@ protected:
             ::kill(pid_t(pid), SIGKILL);
     }
 
-    // The window shows the player playing and mpv's position moves.
+    // The window shows the player playing, its position digits move on, and mpv itself says it
+    // plays (what the desktop's own player controls show, too).
     void expectPlays() {
         EXPECT_TRUE(QTest::qWaitFor([&] { return stateShown() == 1; }, 10000))
             << "the window shows " << pictures();
-        const auto position = [] {
-            return fakempris::playerProperty(QStringLiteral("Position")).toLongLong();
-        };
-        const qint64 from = position();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return position() > from + 300000; }, 10000))
-            << "mpv's position stands at " << from;
+        // The digits may still show where the last play ended: they have to move on twice.
+        for (int step = 0; step < 2; ++step) {
+            const std::string from = digits(player, "D");
+            EXPECT_TRUE(QTest::qWaitFor([&] { return digits(player, "D") != from; }, 5000))
+                << "the position digits stand at " << from;
+        }
+        EXPECT_EQ(stateShown(), 1) << "the window shows " << pictures();
+        EXPECT_EQ(fakempris::playerProperty(QStringLiteral("PlaybackStatus")).toString(),
+                  QStringLiteral("Playing"));
     }
     int stateShown() const { return TPlayerF::ImageIndex(parts::find<QLabel>(player, "img1")); }
     qint64 playerPid() const {
@@ -112,4 +117,63 @@ TEST_F(PlayerWindowMpvTest, AProgramThatNeverReachesTheBusIsEndedWithTheWindow) 
     EXPECT_EQ(users.state(), QProcess::Running);
     users.kill();
     users.waitForFinished();
+}
+
+TEST_F(PlayerWindowMpvTest, EveryFreshStartAndEveryLaterPlayShowsItPlaying) {
+    ASSERT_TRUE(home.install());
+    chooseOutside(MpvHome::program());
+    // Whether mpv said it plays used to hang on how soon after its start the file reached it.
+    for (int run = 1; run <= 6; ++run) {
+        SCOPED_TRACE("fresh start " + std::to_string(run));
+        if (run > 1) {
+            player->close();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return home.processes().isEmpty(); }, 5000));
+        }
+        doubleClickLine(0);
+        ASSERT_EQ(home.processes().size(), 1);
+        expectPlays();
+    }
+
+    // Another file, and the first once more, in the running player; then a play after a stop.
+    const QString first = player->playFile();
+    for (const int line : {1, 0}) {
+        SCOPED_TRACE("line " + std::to_string(line));
+        doubleClickLine(line);
+        EXPECT_EQ(player->playFile() == first, line == 0);
+        expectPlays();
+    }
+    click("StopX");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stateShown() == 5; }, 5000));
+    click("PlayX");
+    expectPlays();
+    EXPECT_EQ(home.processes().size(), 1);
+}
+
+TEST_F(PlayerWindowMpvTest, MpvAsItComesPlaysAndLeavesNothingRunning) {
+    // Without "idle=yes" mpv ends as soon as it has nothing to play.
+    ASSERT_TRUE(home.install({}, MpvHome::Idle::AsItComes));
+    chooseOutside(MpvHome::program());
+    doubleClickLine(0);
+    expectPlays();
+    EXPECT_EQ(program->boxes.count(), 0);
+
+    // Another file in the running player.
+    const qint64 pid = playerPid();
+    doubleClickLine(1);
+    expectPlays();
+    EXPECT_EQ(playerPid(), pid);
+
+    // A stop ends it; the next play starts it again.
+    click("StopX");
+    EXPECT_EQ(stateShown(), 5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return home.processes().isEmpty(); }, 5000));
+    click("PlayX");
+    expectPlays();
+    EXPECT_EQ(home.processes().size(), 1);
+
+    player->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return home.processes().isEmpty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return MpvHome::unreaped().isEmpty(); }, 5000))
+        << "ended, but still in the process list";
+    EXPECT_EQ(program->boxes.count(), 0);
 }

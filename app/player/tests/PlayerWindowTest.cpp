@@ -376,9 +376,9 @@ TEST_F(PlayerWindowOutsideTest, StartsThePlayerHandsItTheFileAndFollowsIt) {
     QTemporaryDir scratch;
     const QString outsidePath = scratch.filePath(QStringLiteral("Fake Player"));
     ASSERT_TRUE(QFile::copy(FakeMprisPlayer::programPath(), outsidePath));
-    // Playing, playing on, paused from its own window, stopped.
-    FakeMprisPlayer outside(QStringLiteral("PlaybackStatus Playing Playing Paused Stopped\n"
-                                           "Position 1000000 1100000 1100000 0\n"));
+    // Playing as the play finds it, playing on, paused from its own window, stopped.
+    FakeMprisPlayer outside(QStringLiteral("PlaybackStatus Playing Playing Playing Paused Stopped\n"
+                                           "Position 1000000 1000000 1100000 1100000 0\n"));
     outside.exportEnvironment();
     chooseOutside(outsidePath);
 
@@ -386,13 +386,12 @@ TEST_F(PlayerWindowOutsideTest, StartsThePlayerHandsItTheFileAndFollowsIt) {
     EXPECT_EQ(player->engineInUse(), PlayerCore::Engine::Outside);
     ASSERT_EQ(fakempris::playerNames().size(), 1);
     ASSERT_FALSE(outside.log().isEmpty());
-    // Stopped once it is on the bus, then handed the file, told to play and given the volume.
+    // Started with the file, which it plays; then told to play and given the volume.
     const QStringList calls = outside.calls();
-    ASSERT_EQ(calls.size(), 4) << calls.join(u',').toStdString();
-    EXPECT_EQ(calls[0], QStringLiteral("Stop"));
-    EXPECT_EQ(calls[1], QStringLiteral("OpenUri ") + QUrl::fromLocalFile(file).toString());
-    EXPECT_EQ(calls[2], QStringLiteral("Play"));
-    EXPECT_TRUE(calls[3].startsWith(QStringLiteral("Set Volume ")));
+    ASSERT_EQ(calls.size(), 3) << calls.join(u',').toStdString();
+    EXPECT_EQ(calls[0], QStringLiteral("argument ") + file);
+    EXPECT_EQ(calls[1], QStringLiteral("Play"));
+    EXPECT_TRUE(calls[2].startsWith(QStringLiteral("Set Volume ")));
     EXPECT_EQ(digits(player, "DS"), "00405") << "245 s";
     EXPECT_FALSE(opened()) << "the internal engine plays nothing";
 
@@ -458,6 +457,53 @@ TEST_F(PlayerWindowOutsideTest, APlayerThatIsNotThereShowsStoppedAndKeepsTheDigi
     QScrollBar* bar = progressBar(player);
     QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() * 3 / 4, bar->height() / 2));
     EXPECT_EQ(digits(player, "D"), "00101");
+}
+
+TEST_F(PlayerWindowOutsideTest, AProgramThatEndsBeforeItCanBeDrivenSaysSoOnce) {
+    QTemporaryDir scratch;
+    const QString killed = scratch.filePath(QStringLiteral("killed"));
+    QFile script(killed);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nkill -KILL $$\n");
+    script.close();
+    ASSERT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString advice =
+        QStringLiteral(" skôr, ako sa dal ovládať cez zbernicu relácie (D-Bus).\r\rV "
+                       "nastaveniach zvoľte prehrávač, ktorý po spustení zostane bežať a dá sa "
+                       "ovládať cez rozhranie MPRIS (napríklad mpv s doplnkom mpv-mpris, VLC "
+                       "alebo Audacious), alebo interný prehrávač.");
+    const struct {
+        QString program;
+        QString ending;
+    } cases[] = {
+        {QStringLiteral("/bin/false"), QStringLiteral("skončil s návratovým kódom 1")},
+        {QStringLiteral("/bin/true"), QStringLiteral("skončil s návratovým kódom 0")},
+        {killed, QStringLiteral("bol ukončený signálom 9")},
+    };
+    search(music());
+    ASSERT_EQ(main->listView()->model()->lineCount(), 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program.toStdString());
+        program->boxes.clear();
+        chooseOutside(c.program);
+        doubleClickLine(0);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(program->boxes.count(), 1);
+        const ScriptedAnswerer::Shown box = program->boxes.shown().front();
+        EXPECT_EQ(box.text, QStringLiteral("Vonkajší prehrávač sa nedá použiť.\r\rProgram ") +
+                                c.program + QStringLiteral(" ") + c.ending + advice);
+        EXPECT_EQ(box.caption, QStringLiteral("Prehrávač"));
+        EXPECT_EQ(box.flags, platform::MB_OK | platform::MB_ICONERROR);
+        tick();
+        EXPECT_EQ(pictures(), "0/2/5 5");
+
+        // Plays that fail alike in this showing of the window say nothing more.
+        click("PlayX");
+        doubleClickLine(0);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(program->boxes.count(), 1);
+        player->close();
+    }
 }
 
 // One real track through the whole window on the GStreamer back end; without an audio device

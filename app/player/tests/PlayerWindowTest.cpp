@@ -484,12 +484,12 @@ TEST_F(PlayerWindowOutsideTest, AProgramThatEndsBeforeItCanBeDrivenSaysSoOnce) {
     ASSERT_EQ(main->listView()->model()->lineCount(), 1);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program.toStdString());
-        program->boxes.clear();
+        programFolder->boxes.clear();
         chooseOutside(c.program);
         doubleClickLine(0);
         QCoreApplication::processEvents();
-        ASSERT_EQ(program->boxes.count(), 1);
-        const ScriptedAnswerer::Shown box = program->boxes.shown().front();
+        ASSERT_EQ(programFolder->boxes.count(), 1);
+        const ScriptedAnswerer::Shown box = programFolder->boxes.shown().front();
         EXPECT_EQ(box.text, QStringLiteral("Vonkajší prehrávač sa nedá použiť.\r\rProgram ") +
                                 c.program + QStringLiteral(" ") + c.ending + advice);
         EXPECT_EQ(box.caption, QStringLiteral("Prehrávač"));
@@ -501,7 +501,7 @@ TEST_F(PlayerWindowOutsideTest, AProgramThatEndsBeforeItCanBeDrivenSaysSoOnce) {
         click("PlayX");
         doubleClickLine(0);
         QCoreApplication::processEvents();
-        EXPECT_EQ(program->boxes.count(), 1);
+        EXPECT_EQ(programFolder->boxes.count(), 1);
         player->close();
     }
 }

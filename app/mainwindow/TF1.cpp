@@ -111,6 +111,23 @@ TF1::TF1(Program& program, QWidget* parent)
 }
 
 TF1::~TF1() {
+    // The windows made after this one detach from it as they go. Its children would go only
+    // once it is no main window any more, so they go first, while it is whole.
+    QList<QPointer<QObject>> windows;
+    const auto collect = [&windows](auto* role) {
+        if (auto* window = dynamic_cast<QObject*>(role))
+            windows.append(window);
+    };
+    collect(searchWindow_);
+    collect(tagView_);
+    collect(folderTree_);
+    collect(columnSearch_);
+    collect(settingsDialog_);
+    collect(player_);
+    collect(fileJobs_);
+    collect(moduleManager_);
+    for (const QPointer<QObject>& window : std::as_const(windows))
+        delete window.data();
     Application::setErrorHandler({});
     SetCallback(nullptr);
 }

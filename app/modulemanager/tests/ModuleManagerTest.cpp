@@ -49,11 +49,14 @@ struct ManagerWindow {
 
 class ModuleManager : public ModuleWindowFixture {
 protected:
-    // Opens the manager with its action and acts in it; the act closes it.
+    // Opens the manager with its action and acts in it; the act closes it (and a failed
+    // assertion in it too: the manager's loop would otherwise wait for ever).
     void withManager(std::function<void(ManagerWindow*)> act) {
         script.on(QStringLiteral("ToolsF"), [act](QWidget* window) {
             ManagerWindow manager(static_cast<TToolsF*>(window));
             act(&manager);
+            if (window->isVisible())
+                window->close();
         });
         parts::action(main, "ToolsX")->trigger();
         EXPECT_TRUE(script.finished()) << script.pending().join(QLatin1Char(' ')).toStdString();
@@ -431,7 +434,8 @@ TEST_F(ModuleManager, FaultyModulesBesidePelloryCannotStopTheProgram) {
 // when the listing ends, its lists follow, the chosen file stays chosen and says why it was
 // refused.
 TEST_F(ModuleManager, AFileBeingListedSaysSoUntilItsListingEnds) {
-    listingTime = std::chrono::milliseconds(1000);
+    // Long enough for the manager to open under a sanitizer on a busy machine.
+    listingTime = std::chrono::milliseconds(3000);
     place(builtModule(QStringLiteral("hang")), moduleFile(QStringLiteral("hang")));
     startManagerAsync();
     withManager([&](ManagerWindow* manager) {
@@ -439,7 +443,7 @@ TEST_F(ModuleManager, AFileBeingListedSaysSoUntilItsListingEnds) {
         click(manager->fileview, item(manager->fileview, moduleFile(QStringLiteral("hang"))));
         EXPECT_EQ(manager->FileProblem->text(), QStringLiteral("Nástroje modulu sa ešte zisťujú."));
         waitForModules();
-        EXPECT_TRUE(manager->FileProblem->text().contains(QStringLiteral("neodpovedal do 1 s")))
+        EXPECT_TRUE(manager->FileProblem->text().contains(QStringLiteral("neodpovedal do 3 s")))
             << manager->FileProblem->text().toStdString();
         manager->close();
     });

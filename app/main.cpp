@@ -1,6 +1,8 @@
-// The program entry: creates the windows in their fixed order and runs the message loop.
+// The program entry: makes the program, creates the windows in their fixed order, each handed
+// what it uses, and runs the message loop.
 #include "colsearch/TSortF.h"
 #include "config/TConfigF.h"
+#include "exports/UpdateFilesExport.h"
 #include "filecommands/FileCommands.h"
 #include "finder/TFinderF.h"
 #include "folder/TFolderF.h"
@@ -9,7 +11,7 @@
 #include "modulehost/ModuleHost.h"
 #include "modulemanager/TToolsF.h"
 #include "player/TPlayerF.h"
-#include "state/MainState.h"
+#include "program/Program.h"
 #include "tagcopy/TTagerF.h"
 #include "tagpanel/TTagF.h"
 
@@ -18,7 +20,13 @@
 #include <QScreen>
 #include <QStyleFactory>
 
+#include <csignal>
+
 int main(int argc, char** argv) {
+    // Under a file size limit (ulimit -f, a batch system, a container) a write past it fails
+    // with an error the program reports, instead of ending the program: the settings files,
+    // the file library's copies.
+    std::signal(SIGXFSZ, SIG_IGN);
     Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Melvora"));
     // Qt's own texts (standard buttons, the font dialog, edit menus) in the program's language.
@@ -27,35 +35,36 @@ int main(int argc, char** argv) {
     // them is polished twice.
     QApplication::setStyle(new HintTimingStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
 
+    // The program (its list, tables, module host and settings) outlives every window.
+    Program program(QCoreApplication::applicationFilePath());
+    const ExportedProgram exported(program);
+
     // The main window first; each later window joins this order when it is built.
-    auto* mainWindow = new TF1;
-    // The program's one module host, over the main window's module table: the module menus run
-    // its operations, the module manager shows and changes what it installed. It outlives the
-    // windows that view it.
-    ModuleHost modules(*mainWindow->moduleTable());
-    mainWindow->SetModuleHost(&modules);
-    new TFinderF(mainWindow);
+    auto* mainWindow = new TF1(program);
+    TF1& main = *mainWindow;
+    new TFinderF(program, main);
     // Closing the main window ends the program, whatever other window is still open.
     QObject::connect(mainWindow, &TF1::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    (new TTagF(mainWindow))->FormCreate();
-    new TFolderF(mainWindow);
-    new TConfigF(mainWindow);
-    new TSortF(mainWindow);
-    new TTagerF(mainWindow);
+    auto* tagPanel = new TTagF(program, main);
+    tagPanel->FormCreate();
+    auto* folderPanel = new TFolderF(program, main);
+    new TConfigF(program, main);
+    new TSortF(main, program.settingsFile());
+    new TTagerF(program, main, *tagPanel);
     // (The overwrite question, next in this order, is made by each file job that asks it.)
-    new TPlayerF(mainWindow);
+    new TPlayerF(program, main);
     // Has the modules installed (their listings end later, side by side, off this thread) and
     // the main window build its module menus and buttons.
-    new TToolsF(mainWindow, modules);
+    new TToolsF(program, main);
     // The file commands with their folder picker, the last window.
-    new FileCommands(mainWindow);
+    new FileCommands(program, main, folderPanel);
 
     // Without a window manager a maximized window keeps its size: fill the screen ourselves.
     mainWindow->setGeometry(mainWindow->screen()->availableGeometry());
     mainWindow->showMaximized();
     const int result = QApplication::exec();
     // No listing child outlives the program, and none reaches the table after its window.
-    modules.Stop();
+    program.modules().Stop();
     delete mainWindow;
     return result;
 }

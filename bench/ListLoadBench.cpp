@@ -9,7 +9,7 @@
 #include "config/TConfigF.h"
 #include "finder/TFinderF.h"
 #include "mainwindow/TF1.h"
-#include "state/MainState.h"
+#include "program/Program.h"
 
 #include "Application.h"
 #include "treescanner/TTreeScanner.h"
@@ -107,19 +107,19 @@ int main(int argc, char** argv) {
         fail(e.what());
     }
 
-    setProgramFilePath(scratch.filePath(QStringLiteral("program/melvora")));
     fs::create_directories(scratch.filePath(QStringLiteral("program")).toStdString());
     const long rssBefore = statusKiB("VmRSS");
-    auto* main = new TF1;
-    new TFinderF(main);
-    new TConfigF(main);
+    Program program(scratch.filePath(QStringLiteral("program/melvora")));
+    auto* main = new TF1(program);
+    new TFinderF(program, *main);
+    auto* settings = new TConfigF(program, *main);
     main->show();
     QCoreApplication::processEvents();
-    auto option = [](const char* name) { return ConfigF->findChild<QCheckBox*>(name); };
+    auto option = [settings](const char* name) { return settings->findChild<QCheckBox*>(name); };
     option("SubDirCH")->setChecked(true);
     option("DelPrevCH")->setChecked(true);
     option("ChSort")->setChecked(true); // the usual setting: sorted by artist after the load
-    CurrentDir = QString::fromStdString(root.string()) + QLatin1Char('/');
+    program.setCurrentFolder(QString::fromStdString(root.string()) + QLatin1Char('/'));
 
     // In turns within each round, so that a change in the machine's load between the parts
     // does not tilt the ratios: the bare reading, the search and load, and the lines alone
@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
         scanner.setFileMask(QStringLiteral("*.mp3"));
         int found = 0;
         QObject::connect(&scanner, &TTreeScanner::OnFileFound, [&] { ++found; });
-        scanner.setInitialDirectory(CurrentDir);
+        scanner.setInitialDirectory(program.currentFolder());
         scanner.Proceed = true;
         const double scanTime = bench::seconds([&] { scanner.Search(); });
         const double sortTime = bench::seconds([&] { main->lviewColumnClick(1); });

@@ -2,6 +2,7 @@
 
 #include "TF1.h"
 
+#include "CaughtException.h"
 #include "MessageBox.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ void MELVORA_STDCALL SetFiles(BSTR Sources, BSTR Destinations, TFileOpKind Mode)
         platform::messageBox(QString::fromLocal8Bit(error.what()), QStringLiteral("Melvora"),
                              platform::MB_OK | platform::MB_ICONERROR);
     } catch (...) {
+        warnCaught(Q_FUNC_INFO);
     }
 }
 

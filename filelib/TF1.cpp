@@ -202,11 +202,10 @@ void TF1::showBox(const std::string& text, unsigned icon) {
 void TF1::updateFiles(const std::vector<std::string>& files,
                       const std::vector<std::string>& newNames) {
     const auto [filesText16, newNamesText16] = filelist::texts(wide(files), wide(newNames));
-    const BSTR filesText = bstr::fromU16(filesText16);
-    const BSTR newNamesText = bstr::fromU16(newNamesText16);
-    ::UpdateFiles(filesText, newNamesText);
-    SysFreeString(filesText);
-    SysFreeString(newNamesText);
+    // Freed however the program's call returns.
+    const bstr::Owned filesText(filesText16);
+    const bstr::Owned newNamesText(newNamesText16);
+    ::UpdateFiles(filesText.get(), newNamesText.get());
 }
 
 void TF1::closeEvent(QCloseEvent* event) {

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Checks which folder includes which (docs/architecture.md, "Layers"), the walls of the
 list: only the list store names the list's entries, only app/list writes the store, and the
-windows that show the list hold no load of lines; and that only the program entry owns the
-module host.
+windows that show the list hold no load of lines; that only the program object owns the module
+host and only the program entry makes the program object; and that the program keeps no mutable
+process-wide variable but the exported call-backs' handle.
 
     scripts/check_includes.py [ROOT]        checks the tree (the repository by default)
     scripts/check_includes.py --self-test   plants offences in a copy and expects the check
@@ -51,24 +52,29 @@ RULES = {
     "app/list": PLATFORM + ["taglib"],
     # The module host: the module table (a DnArray of the components) and the modules' files.
     "app/modulehost": PLATFORM + ["components"],
+    # The program without windows: the list, the tables (DnArray), the module host, the
+    # settings (the settings store's file reader).
+    "app/program": LOWER + ["app/list", "app/modulehost"],
     "app/dock": PLATFORM + ["components"],
-    # What the process holds once: the program-wide state, the pictures, the window roles.
-    "app/state": PLATFORM,
+    # What the program draws itself: its pictures and the colours kept readable.
+    "app/look": PLATFORM,
     # The about box is created for each showing by the main window's command.
     "app/about": PLATFORM,
     "app/mainwindow": LOWER
-    + ["app/list", "app/modulehost", "app/dock", "app/state", "app/about"],
+    + ["app/list", "app/modulehost", "app/program", "app/dock", "app/look", "app/about"],
     "app/exports": LOWER
-    + ["app/list", "app/modulehost", "app/dock", "app/state", "app/mainwindow"]
+    + ["app/list", "app/modulehost", "app/program", "app/dock", "app/look", "app/mainwindow"]
     + WINDOWS,
     "app/main.cpp": LOWER
-    + ["app/list", "app/modulehost", "app/dock", "app/state", "app/mainwindow", "app/exports"]
+    + ["app/list", "app/modulehost", "app/program", "app/dock", "app/look", "app/mainwindow",
+       "app/exports"]
     + WINDOWS,
 }
 for index, window in enumerate(WINDOWS):
     RULES[window] = (
         LOWER
-        + ["app/list", "app/modulehost", "app/dock", "app/state", "app/about", "app/mainwindow"]
+        + ["app/list", "app/modulehost", "app/program", "app/dock", "app/look", "app/about",
+           "app/mainwindow"]
         + WINDOWS[:index]
     )
 # The file commands hand their jobs to the file library.
@@ -77,7 +83,7 @@ RULES["app/filecommands"] = RULES["app/filecommands"] + ["filelib"]
 # Folders that must not use Qt at all, and folders that must not use its widgets: neither their
 # headers nor their classes by name (a declared `class QWidget;`).
 NO_QT = {"platform/core", "platform/moduleinfo", "taglib"}
-NO_WIDGETS = {"app/list", "app/modulehost"}
+NO_WIDGETS = {"app/list", "app/modulehost", "app/program"}
 
 # The list's entries (the listed paths) have one owner, the list store of app/list/: the rest of
 # the program reads and changes them through its calls and never names the container (the
@@ -95,14 +101,31 @@ LOAD_NAMES = re.compile(r"\bLineReader\b|\bSizeLookahead\b|\bloadLine\s*\(")
 DROP_FLAG = re.compile(r"\bDropAppend\b")
 COMMENT = re.compile(r"//[^\n]*")
 
-# The program makes one module host and owns it (app/main.cpp); the module manager and the main
-# window's menus only view it. Elsewhere in app/ a ModuleHost object, member or owning pointer
-# is out of place; a reference or plain pointer to the program's is not.
-HOST_OWNER = "app/main.cpp"
+# The program object makes one module host and owns it (app/program); the module manager and
+# the main window's menus only view it. Elsewhere in app/ a ModuleHost object, member or owning
+# pointer is out of place; a reference or plain pointer to the program's is not.
+HOST_OWNER = "app/program"
 HOST_HOME = "app/modulehost"
 HOST_OWNED = re.compile(r"\bModuleHost\s+[A-Za-z_]\w*\s*[;({=]"
                         r"|\b(?:new|make_unique|make_shared|unique_ptr|shared_ptr|optional)"
                         r"\s*<?\s*ModuleHost\b")
+# The program entry alone makes the program object (tests make their own).
+PROGRAM_MAKER = "app/main.cpp"
+PROGRAM_MADE = re.compile(r"\bProgram\s+[A-Za-z_]\w*\s*[({]"
+                          r"|\b(?:new|make_unique|make_shared|optional)\s*<?\s*Program\b")
+# The windows share what they share through the program object and their constructors: no file
+# of app/ declares a mutable variable for the whole process (a window's instance, a current
+# line, a settings source) at namespace scope or as a function's static, but the one handle the
+# exported call-backs reach the program by (and a mutex that guards a C library's own
+# process-wide cursor). Constants are welcome.
+HANDLE_HOME = "app/exports/UpdateFilesExport.cpp"
+PROCESS_VARIABLE = re.compile(
+    r"^(?:extern\s+)?(?!(?:const|constexpr|using|typedef|return|static_assert|class|struct|enum|"
+    r"namespace|template|friend|extern\s+\"C\")\b)[A-Za-z_][\w:<>,]*(?:\s*[*&])?\s+[*&]?"
+    r"[A-Za-z_]\w*\s*(?:=[^=;][^;]*)?;",
+    re.M)
+STATIC_VARIABLE = re.compile(r"^\s+static\s+(?!const\b|constexpr\b|std::mutex\b)"
+                             r"[A-Za-z_][\w:<>,]*(?:\s*[*&])?\s+[A-Za-z_]\w*\s*[;={]", re.M)
 
 SKIPPED_PARTS = {"tests", "testsupport", "bench", "build", ".git"}
 SOURCE = re.compile(r"\.(cpp|h)$")
@@ -177,10 +200,19 @@ def check(root):
             offences.append(f"{relative}: reads lines itself; loads are the list session's")
         if DROP_FLAG.search(code):
             offences.append(f"{relative}: a drop's append is an argument of the load, not a flag")
-        if (relative.startswith("app/") and relative != HOST_OWNER
+        if (relative.startswith("app/") and not relative.startswith(HOST_OWNER + "/")
                 and not relative.startswith(HOST_HOME + "/") and HOST_OWNED.search(code)):
             offences.append(f"{relative}: owns a ModuleHost; only {HOST_OWNER} makes the "
                             "program's one")
+        if (relative.startswith("app/") and relative != PROGRAM_MAKER
+                and PROGRAM_MADE.search(code)):
+            offences.append(f"{relative}: makes a Program; only {PROGRAM_MAKER} makes the "
+                            "program object")
+        if relative.startswith("app/") and relative != HANDLE_HOME:
+            variable = PROCESS_VARIABLE.search(code) or STATIC_VARIABLE.search(code)
+            if variable:
+                offences.append(f"{relative}: {variable.group(0).strip()}: a mutable variable "
+                                "for the whole process; hand it through the program object")
         if folder in NO_WIDGETS and widget_names:
             named = widget_names.search(INCLUDE.sub("", code))
             if named:
@@ -207,8 +239,16 @@ def self_test(root):
     """Plants one offence of each kind in a copy of the tree; each must be reported."""
     planted = {
         "app/list/ChangeNotice.cpp": '#include "mainwindow/TF1.h"\n',
-        "app/state/MainState.cpp": '#include "mainwindow/TF1.h"\n',
-        "app/mainwindow/TF1.cpp": '#include "finder/TFinderF.h"\n',
+        "app/look/Pictures.cpp": '#include "mainwindow/TF1.h"\n',
+        "app/program/Program.cpp": '#include "mainwindow/FileListView.h"\n',
+        "app/program/Settings.cpp": "#include <QCheckBox>\n",
+        "app/program/ColumnStore.h": "class QWidget;\nvoid planted(QWidget* parent);\n",
+        "app/mainwindow/TF1.cpp": "Program* planted = new Program(QString());\n",
+        "app/config/TConfigF.h": "class TConfigF;\nextern TConfigF* ConfigF;\n",
+        "app/tagpanel/TTagF.cpp": "TTagF* TagF = nullptr;\n",
+        "app/list/ListSession.cpp": "int SelectedLine = -1;\n",
+        "app/folder/TFolderF.cpp": "void planted() {\n    static int calls = 0;\n    ++calls;\n}\n",
+        "app/mainwindow/TF1WindowCommands.cpp": '#include "finder/TFinderF.h"\n',
         "app/finder/TFinderF.cpp": '#include "tagcopy/TTagerF.h"\n',
         "app/tagcopy/TTagerF.cpp": '#include "Brackwel.h"\n',
         "app/list/DisplayText.cpp": "#include <QWidget>\n",
@@ -224,7 +264,7 @@ def self_test(root):
         "app/colsearch/TSortF.cpp": "FileListModel* store = nullptr;\n",
         "app/mainwindow/TF1ListCommands.cpp": '#include "list/LineReader.h"\n',
         "app/filecommands/FileJobLists.cpp": "void load(ListSession& s) { s.loadLine(0); }\n",
-        "app/filecommands/DroppedFiles.cpp": "bool DropAppend = true;\n",
+        "app/list/DroppedFiles.cpp": "bool DropAppend = true;\n",
     }
     with tempfile.TemporaryDirectory() as scratch:
         for top in ["platform", "taglib", "components", "app", "filelib", "modules"]:

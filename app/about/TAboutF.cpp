@@ -18,26 +18,12 @@
 
 #include <memory>
 
-TAboutF* AboutF = nullptr;
-
 namespace {
 
 const QString kWebPage = QStringLiteral("https://melvora.example/");
 const QString kInfoMail = QStringLiteral("info@melvora.example");
 const QString kProgramMail = QStringLiteral("program@melvora.example");
 const QString kGraphicsMail = QStringLiteral("grafika@melvora.example");
-
-TAboutF::UrlOpener& urlOpener() {
-    static TAboutF::UrlOpener opener;
-    return opener;
-}
-
-void openLink(const QUrl& target) {
-    if (urlOpener())
-        urlOpener()(target);
-    else
-        QDesktopServices::openUrl(target);
-}
 
 QUrl mailTo(const QString& address) {
     return QUrl(QStringLiteral("mailto:") + address);
@@ -85,10 +71,6 @@ QLabel* plainLabel(const QString& text, QWidget* parent) {
 }
 
 } // namespace
-
-void TAboutF::setUrlOpener(UrlOpener opener) {
-    urlOpener() = std::move(opener);
-}
 
 TAboutF::TAboutF(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("AboutF"));
@@ -138,7 +120,8 @@ TAboutF::TAboutF(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
     for (const auto& r : rows) {
         auto* link = new LinkLabel(r.text, panel);
         link->setObjectName(QLatin1String(r.name));
-        connect(link, &LinkLabel::clicked, this, [target = r.target] { openLink(target); });
+        connect(link, &LinkLabel::clicked, this,
+                [target = r.target] { QDesktopServices::openUrl(target); });
         links->addWidget(plainLabel(r.caption, panel), row, 0);
         links->addWidget(link, row++, 1, Qt::AlignLeft);
     }
@@ -177,11 +160,6 @@ TAboutF::TAboutF(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
         move(screen->geometry().center() - rect().center());
 }
 
-TAboutF::~TAboutF() {
-    if (AboutF == this)
-        AboutF = nullptr;
-}
-
 void TAboutF::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Escape:
@@ -195,8 +173,6 @@ void TAboutF::keyPressEvent(QKeyEvent* event) {
 }
 
 void ShowAboutBox() {
-    const auto box = std::make_unique<TAboutF>();
-    AboutF = box.get();
-    box->exec();
-    AboutF = nullptr;
+    TAboutF box;
+    box.exec();
 }

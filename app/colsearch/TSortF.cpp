@@ -3,7 +3,6 @@
 #include "colsearch/ColumnMatch.h"
 #include "mainwindow/FileListView.h"
 #include "mainwindow/TF1.h"
-#include "state/MainState.h"
 
 #include "CaughtException.h"
 #include "iniout/TIniOut.h"
@@ -22,8 +21,6 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-TSortF* SortF = nullptr;
-
 namespace {
 
 const QString kSizeCaption = QStringLiteral("Veľkosť");
@@ -35,8 +32,8 @@ QAbstractItemView* shownView(FileListView* list) {
 
 } // namespace
 
-TSortF::TSortF(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
-    SortF = this;
+TSortF::TSortF(TF1& main, const QString& settingsFile)
+    : QWidget(&main, Qt::Tool | Qt::WindowStaysOnTopHint), main_(main) {
     setObjectName(QStringLiteral("SortF"));
     setWindowTitle(QStringLiteral("SortF"));
     resize(298, 295);
@@ -130,19 +127,17 @@ TSortF::TSortF(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTo
     connect(results_, &QListWidget::itemClicked, this, &TSortF::showResultLine);
     connect(results_, &QListWidget::itemDoubleClicked, this, [this] {
         showResultLine();
-        if (F1 && F1->listView()->model()->lineCount() > 0)
+        if (main_.listView()->model()->lineCount() > 0)
             playResult();
     });
     connect(cancelButton, &QPushButton::clicked, this, &QWidget::close);
 
-    if (F1) {
-        F1->SetColumnSearch(this);
-        // The columns may be rebuilt under an open window (the settings dialog).
-        connect(F1->listView()->model(), &FileListModel::columnsRebuilt, this, [this] {
-            if (open_)
-                findSearchColumn();
-        });
-    }
+    main_.SetColumnSearch(this);
+    // The columns may be rebuilt under an open window (the settings dialog).
+    connect(main_.listView()->model(), &FileListModel::columnsRebuilt, this, [this] {
+        if (open_)
+            findSearchColumn();
+    });
 
     settings_ = new TIniOut(this);
     settings_->setObjectName(QStringLiteral("init"));
@@ -153,7 +148,7 @@ TSortF::TSortF(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTo
         QStringLiteral("SortF;Height;300;FilterView;Height;1;0"),
         QStringLiteral("Filter;Checked;True;FilterView;ExtFilter;1;0"),
     });
-    settings_->setFileName(ProgramDir + QStringLiteral("Melvora.ini"));
+    settings_->setFileName(settingsFile);
     settings_->Load();
 }
 
@@ -164,16 +159,11 @@ TSortF::~TSortF() {
         // The program is ending; a settings file that cannot be written loses these keys only.
         warnCaught(Q_FUNC_INFO);
     }
-    if (F1)
-        F1->Detach(this);
-    if (SortF == this)
-        SortF = nullptr;
+    main_.Detach(this);
 }
 
 void TSortF::Execute(int Column) {
-    if (!F1)
-        return;
-    const FileListModel* model = F1->listView()->model();
+    const FileListModel* model = main_.listView()->model();
     if (model->lineCount() == 0 || Column < 0 || Column >= model->columnTotal() - 1)
         return;
     {
@@ -201,7 +191,7 @@ void TSortF::Execute(int Column) {
 }
 
 void TSortF::Update() {
-    if (!F1 || F1->listView()->model()->lineCount() == 0) {
+    if (main_.listView()->model()->lineCount() == 0) {
         close();
         return;
     }
@@ -210,7 +200,7 @@ void TSortF::Update() {
 }
 
 bool TSortF::findSearchColumn() {
-    const FileListModel* model = F1->listView()->model();
+    const FileListModel* model = main_.listView()->model();
     const int columns = model->columnTotal() - 1;
     if (column_ >= 0 && column_ < columns && model->column(column_).caption == caption_)
         return true;
@@ -249,10 +239,10 @@ bool TSortF::cellMatches(const QString& cell) {
 }
 
 void TSortF::listMatches() {
-    if (!refreshAllowed_ || !F1 || !findSearchColumn())
+    if (!refreshAllowed_ || !findSearchColumn())
         return;
-    F1->SetReady(false);
-    const FileListModel* model = F1->listView()->model();
+    main_.SetReady(false);
+    const FileListModel* model = main_.listView()->model();
     QStringList cells;
     resultFiles_.clear();
     for (int line = 0; line < model->lineCount(); ++line) {
@@ -260,7 +250,7 @@ void TSortF::listMatches() {
         if (!cellMatches(cell))
             continue;
         cells.append(cell);
-        resultFiles_.append(F1->GetFilename(line));
+        resultFiles_.append(model->fileNameOf(line));
     }
     {
         // A refill is no click on a result.
@@ -269,23 +259,21 @@ void TSortF::listMatches() {
         results_->addItems(cells);
     }
     countLabel_->setText(QStringLiteral("Počet: ") + QString::number(cells.size()));
-    F1->SetReady(true);
+    main_.SetReady(true);
 }
 
 void TSortF::showResultLine() {
-    if (!F1)
-        return;
-    F1->SetReady(false);
-    FileListView* list = F1->listView();
+    main_.SetReady(false);
+    FileListView* list = main_.listView();
     const int result = results_->currentRow();
     const bool chosen =
         result >= 0 && result < resultFiles_.size() && results_->item(result)->isSelected();
     if (!chosen || list->model()->lineCount() == 0) {
-        F1->SetReady(true);
+        main_.SetReady(true);
         return;
     }
     list->clearSelection();
-    const int line = F1->GetFilePos(resultFiles_[result]);
+    const int line = list->model()->lineOfFile(resultFiles_[result]);
     if (line >= 0) {
         list->setSelected(line, true);
         const QModelIndex index = list->model()->index(line, 0);
@@ -298,11 +286,11 @@ void TSortF::showResultLine() {
                 view->scrollTo(index, QAbstractItemView::PositionAtCenter);
         }
     }
-    F1->SetReady(true);
+    main_.SetReady(true);
 }
 
 void TSortF::playResult() {
-    F1->action(QStringLiteral("PlayX"))->trigger();
+    main_.action(QStringLiteral("PlayX"))->trigger();
     activateWindow();
 }
 
@@ -331,7 +319,7 @@ void TSortF::keyPressEvent(QKeyEvent* event) {
 
 bool TSortF::eventFilter(QObject* watched, QEvent* event) {
     // Enter on a result plays it; the arrow keys have chosen it already.
-    if (watched == results_ && event->type() == QEvent::KeyPress && F1) {
+    if (watched == results_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
             playResult();

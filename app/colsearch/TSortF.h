@@ -1,6 +1,6 @@
 #pragma once
 
-#include "state/WindowRoles.h"
+#include "mainwindow/WindowRoles.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -11,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QStackedWidget;
+class TF1;
 class TIniOut;
 
 // The column search window: a small tool window on top that lists, as the user types, the
@@ -20,7 +21,9 @@ class TSortF : public QWidget, public ColumnSearch {
     Q_OBJECT
 
 public:
-    explicit TSortF(QWidget* parent = nullptr);
+    // Searches the main window's list and selects and plays its lines; keeps its place and its
+    // filter option in section [FilterView] of the settings file.
+    TSortF(TF1& main, const QString& settingsFile);
     ~TSortF() override;
 
     // Opens the window on list column Column (0 the first); nothing with an empty list.
@@ -62,6 +65,7 @@ private:
     QLabel* countLabel_ = nullptr;
     // For each result, at the same position, the full path of its file.
     QStringList resultFiles_;
+    TF1& main_;
     TIniOut* settings_ = nullptr; // section [FilterView] of "Melvora.ini"
 
     int column_ = 0;
@@ -73,6 +77,3 @@ private:
     // Opened and not closed since.
     bool open_ = false;
 };
-
-// The one window, created by the program entry; set while it exists.
-extern TSortF* SortF;

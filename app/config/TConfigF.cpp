@@ -4,13 +4,12 @@
 #include "config/RadioGroup.h"
 #include "list/ColumnTable.h"
 #include "list/FieldTable.h"
+#include "look/Pictures.h"
 #include "mainwindow/FileListView.h"
 #include "mainwindow/TF1.h"
-#include "state/MainState.h"
-#include "state/Pictures.h"
+#include "program/Program.h"
 
 #include "dnarray/DnArray.h"
-#include "iniout/TIniOut.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,22 +39,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The eleven settings kept in "Melvora.ini", by the controls' object names. The Winamp program
-// has no Windows default here: the user chooses it (empty until then).
-const QStringList kSettingsItems = {
-    u"DTag;ItemIndex;0;Searcher;DoubleTag;1;0"_s,
-    u"SubDirCH;Checked;True;Searcher;FindSubDir;1;0"_s,
-    u"FHideDirCH;Checked;True;Searcher;FindHideDir;1;0"_s,
-    u"FHideFileCH;Checked;True;Searcher;FindHideFile;1;0"_s,
-    u"DelPrevCH;Checked;True;Searcher;DelPrev;1;0"_s,
-    u"WinAmpPath;Text;;Players;WinAmpPath;1;0"_s,
-    u"AutoFindCH;Checked;True;Searcher;AutoFind;1;0"_s,
-    u"ChSort;Checked;True;Window;ChAutoSort;1;0"_s,
-    u"AutoShow;Checked;True;Searcher;AutoShow;1;0"_s,
-    u"ChEditID3;Checked;False;Window;SortID3Edit;1;0"_s,
-    u"DelPrevCH2;Checked;False;Searcher;DelPrevIfDragDrop;1;0"_s,
-};
 
 constexpr int kLevelOptions = 1;
 constexpr int kLevelColumns = 2;
@@ -91,27 +74,20 @@ QWidget* pageOf(const QString& name, std::initializer_list<QWidget*> groups) {
 
 } // namespace
 
-TConfigF* ConfigF = nullptr;
-
-TConfigF::TConfigF(QWidget* parent) : QDialog(parent) {
+TConfigF::TConfigF(Program& program, TF1& main)
+    : QDialog(&main), program_(program), settings_(program.settings()), main_(main) {
     setObjectName(u"ConfigF"_s);
     setWindowTitle(u"Nastavenia"_s);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     buildPages();
-    ConfigF = this;
-    setLiveSettings(this);
-    if (F1)
-        F1->SetSettingsDialog(this);
-    loadSettings();
+    main_.SetSettingsDialog(this);
+    showSettings();
+    fillColumnEditor();
+    fillSortBox();
 }
 
 TConfigF::~TConfigF() {
-    if (liveSettings() == this)
-        setLiveSettings(nullptr);
-    if (F1)
-        F1->Detach(this);
-    if (ConfigF == this)
-        ConfigF = nullptr;
+    main_.Detach(this);
 }
 
 void TConfigF::buildPages() {
@@ -119,8 +95,7 @@ void TConfigF::buildPages() {
     // The tabs stand whole in one row and the dialog grows to them in a larger font; scroll
     // buttons would let its size hint leave the last tab out of sight.
     pages_->setUsesScrollButtons(false);
-    const ImageList* images = F1 ? &F1->images() : nullptr;
-    auto icon = [&](int index) { return images ? images->icon(index) : QIcon(); };
+    auto icon = [this](int index) { return main_.images().icon(index); };
     searchPage_ = buildSearchPage();
     listPage_ = buildListPage();
     playerPage_ = buildPlayerPage();
@@ -155,8 +130,43 @@ void TConfigF::buildPages() {
     playerFileDialog_->setOption(QFileDialog::DontUseNativeDialog);
     playerFileDialog_->setFileMode(QFileDialog::ExistingFile);
     playerFileDialog_->setAcceptMode(QFileDialog::AcceptOpen);
-    settingsStore_ = named(new TIniOut(this), u"Init"_s);
-    settingsStore_->setItems(kSettingsItems);
+    connectSettings();
+}
+
+void TConfigF::connectSettings() {
+    // An edit is in force at once: the other windows read the settings whenever they act.
+    for (const auto& [box, setting] : ticks()) {
+        connect(box, &QCheckBox::toggled, this,
+                [this, setting = setting](bool on) { settings_.setOption(setting, on); });
+    }
+    for (int item = 0; item < 2; ++item) {
+        connect(doubleTag_->button(item), &QRadioButton::toggled, this, [this, item](bool on) {
+            if (on)
+                settings_.setDoubleTag(item);
+        });
+    }
+    connect(internalPlayerButton_, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            settings_.setPlayerNumber(1);
+    });
+    connect(outsidePlayerButton_, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            settings_.setPlayerNumber(2);
+    });
+    connect(outsidePlayerPath_, &QLineEdit::textChanged, this,
+            [this](const QString& path) { settings_.setOutsidePlayer(path); });
+}
+
+QList<std::pair<QCheckBox*, Setting>> TConfigF::ticks() const {
+    return {{searchOnFolderChoice_, Setting::AutoFind},
+            {searchSubfolders_, Setting::SubFolders},
+            {searchHiddenFolders_, Setting::HiddenFolders},
+            {listHiddenFiles_, Setting::HiddenFiles},
+            {searchReplacesList_, Setting::DeletePrevious},
+            {raiseAfterSearch_, Setting::AutoShow},
+            {autoSort_, Setting::AutoSort},
+            {sortAfterTagEdit_, Setting::SortAfterEdit},
+            {dropReplacesList_, Setting::DropDeletesPrevious}};
 }
 
 QWidget* TConfigF::buildSearchPage() {
@@ -296,15 +306,16 @@ QWidget* TConfigF::buildMiscPage() {
     return pageOf(u"TabSheet1"_s, {group});
 }
 
-void TConfigF::loadSettings() {
-    settingsStore_->setFileName(ProgramDir + u"Melvora.ini"_s);
-    settingsStore_->Load();
-    const int player = settingsStore_->ReadInteger(u"Players"_s, u"Player"_s, 1);
-    internalPlayerButton_->setChecked(player == 1);
-    outsidePlayerButton_->setChecked(player == 2);
-    autoSortColumn_ = settingsStore_->ReadString(u"Window"_s, u"AutoSort"_s, TagFieldCaptions[1]);
-    fillColumnEditor();
-    fillSortBox();
+void TConfigF::showSettings() {
+    for (const auto& [box, setting] : ticks())
+        box->setChecked(settings_.option(setting));
+    doubleTag_->setItemIndex(settings_.doubleTag());
+    outsidePlayerPath_->setText(settings_.outsidePlayer());
+    // A player number of neither button leaves both as the user last left them.
+    if (settings_.player() == PlayerChoice::Internal)
+        internalPlayerButton_->setChecked(true);
+    else if (settings_.player() == PlayerChoice::Outside)
+        outsidePlayerButton_->setChecked(true);
 }
 
 int TConfigF::RunOnPage(int page) {
@@ -315,57 +326,11 @@ int TConfigF::RunOnPage(int page) {
     return Execute();
 }
 
-bool TConfigF::option(LiveOption option) const {
-    const QCheckBox* box = nullptr;
-    switch (option) {
-    case LiveOption::AutoFind:
-        box = searchOnFolderChoice_;
-        break;
-    case LiveOption::SubFolders:
-        box = searchSubfolders_;
-        break;
-    case LiveOption::HiddenFolders:
-        box = searchHiddenFolders_;
-        break;
-    case LiveOption::HiddenFiles:
-        box = listHiddenFiles_;
-        break;
-    case LiveOption::DeletePrevious:
-        box = searchReplacesList_;
-        break;
-    case LiveOption::AutoShow:
-        box = raiseAfterSearch_;
-        break;
-    case LiveOption::AutoSort:
-        box = autoSort_;
-        break;
-    case LiveOption::SortAfterEdit:
-        box = sortAfterTagEdit_;
-        break;
-    case LiveOption::SecondTag:
-        return doubleTag_->ItemIndex() == 1;
-    case LiveOption::DropDeletesPrevious:
-        box = dropReplacesList_;
-        break;
-    }
-    return box && box->isChecked();
-}
-
-LivePlayer TConfigF::player() const {
-    if (internalPlayerButton_->isChecked())
-        return LivePlayer::Internal;
-    return outsidePlayerButton_->isChecked() ? LivePlayer::Outside : LivePlayer::None;
-}
-
-QString TConfigF::outsidePlayer() const {
-    return outsidePlayerPath_->text();
-}
-
 int TConfigF::Execute() {
     changeLevel_ = 0;
-    fontSample_->setFont(F1->listView()->font());
+    fontSample_->setFont(main_.listView()->font());
     chosenFont_ = fontSample_->font();
-    snapshot_ = F1->ColumnTable();
+    snapshot_ = program_.columns().lines();
     exec();
     return changeLevel_;
 }
@@ -394,15 +359,15 @@ void TConfigF::refillEditor() {
 void TConfigF::fillColumnEditor() {
     const QSignalBlocker blocker(columnEditor_);
     columnEditor_->clear();
-    DnArray* pole = F1->columnStore();
-    for (quint32 line = 0; line < pole->Lines(); ++line) {
-        const int kind = pole->GetCell(ccKind, line).toInt();
+    const DnArray& table = program_.columns().table();
+    for (quint32 line = 0; line < table.Lines(); ++line) {
+        const int kind = table.GetCell(ccKind, line).toInt();
         auto* item = new QListWidgetItem(kind >= 1 && kind <= int(TagFieldCaptions.size())
                                              ? TagFieldCaptions[kind - 1]
                                              : QString());
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable |
                        Qt::ItemIsDragEnabled);
-        item->setCheckState(pole->GetCell(ccVisible, line) == u"1" ? Qt::Checked : Qt::Unchecked);
+        item->setCheckState(table.GetCell(ccVisible, line) == u"1" ? Qt::Checked : Qt::Unchecked);
         columnEditor_->addItem(item);
     }
     // Every row in view at once, as the rows are few.
@@ -419,7 +384,7 @@ void TConfigF::fillSortBox() {
         const QListWidgetItem* item = columnEditor_->item(row);
         if (item->checkState() != Qt::Checked)
             continue;
-        if (chosen < 0 && item->text() == autoSortColumn_)
+        if (chosen < 0 && item->text() == settings_.autoSortColumn())
             chosen = sortColumnBox_->count();
         sortColumnBox_->addItem(item->text());
     }
@@ -433,12 +398,12 @@ void TConfigF::showSelectedColumn() {
     const QSignalBlocker alignBlocker(alignmentBox_);
     const QSignalBlocker sizeBlocker(widthBox_);
     columnCaption_->setText(columnEditor_->item(row)->text());
-    const DnArray* pole = F1->columnStore();
-    alignmentBox_->setCurrentIndex(pole->GetCell(ccAlign, row).toInt());
+    const DnArray& table = program_.columns().table();
+    alignmentBox_->setCurrentIndex(table.GetCell(ccAlign, row).toInt());
     // The width the column has in the list, also where the table keeps "the default".
-    widthBox_->setValue(ShownColumnWidth(pole->GetCell(ccKind, row).toInt(),
-                                         pole->GetCell(ccWidth, row),
-                                         F1->listView()->defaultColumnWidths()));
+    widthBox_->setValue(ShownColumnWidth(table.GetCell(ccKind, row).toInt(),
+                                         table.GetCell(ccWidth, row),
+                                         main_.listView()->defaultColumnWidths()));
 }
 
 void TConfigF::raiseLevel(int level) {
@@ -449,7 +414,8 @@ void TConfigF::alignmentChosen() {
     const int row = columnEditor_->currentRow();
     if (row < 0 || alignmentBox_->currentIndex() < 0)
         return;
-    F1->columnStore()->SetCell(ccAlign, row, QString::number(alignmentBox_->currentIndex()));
+    program_.columns().table().SetCell(ccAlign, row,
+                                       QString::number(alignmentBox_->currentIndex()));
     raiseLevel(kLevelOptions);
 }
 
@@ -457,10 +423,10 @@ void TConfigF::widthChanged() {
     const int row = columnEditor_->currentRow();
     if (row < 0)
         return;
-    DnArray* pole = F1->columnStore();
-    pole->SetCell(ccWidth, row,
-                  StoredColumnWidth(pole->GetCell(ccKind, row).toInt(), widthBox_->value(),
-                                    F1->listView()->defaultColumnWidths()));
+    DnArray& table = program_.columns().table();
+    table.SetCell(ccWidth, row,
+                  StoredColumnWidth(table.GetCell(ccKind, row).toInt(), widthBox_->value(),
+                                    main_.listView()->defaultColumnWidths()));
     raiseLevel(kLevelOptions);
 }
 
@@ -468,7 +434,7 @@ void TConfigF::columnVisibilityToggled(int row) {
     if (row < 0)
         return;
     const bool checked = columnEditor_->item(row)->checkState() == Qt::Checked;
-    F1->columnStore()->SetCell(ccVisible, row, checked ? u"1"_s : u"0"_s);
+    program_.columns().table().SetCell(ccVisible, row, checked ? u"1"_s : u"0"_s);
     changeLevel_ = kLevelColumns;
     fillSortBox();
 }
@@ -481,7 +447,7 @@ void TConfigF::moveSelectedRow(int row) {
         columnEditor_->insertItem(row, item);
         columnEditor_->setCurrentRow(row);
     }
-    F1->columnStore()->MoveLine(from, row);
+    program_.columns().table().MoveLine(from, row);
     showSelectedColumn();
 }
 
@@ -513,7 +479,7 @@ void TConfigF::optionClicked() {
 
 void TConfigF::sortColumnChosen() {
     if (sortColumnBox_->currentIndex() >= 0)
-        autoSortColumn_ = sortColumnBox_->currentText();
+        settings_.setAutoSortColumn(sortColumnBox_->currentText());
 }
 
 void TConfigF::chooseFont() {
@@ -544,23 +510,19 @@ void TConfigF::browseForOutsidePlayer() {
 }
 
 void TConfigF::saveAndClose() {
-    // Neither button checked (the file held another value, and no player was chosen): the
-    // file keeps what it holds.
-    if (internalPlayerButton_->isChecked() || outsidePlayerButton_->isChecked())
-        settingsStore_->WriteInteger(u"Players"_s, u"Player"_s,
-                                     internalPlayerButton_->isChecked() ? 1 : 2);
-    settingsStore_->WriteString(u"Window"_s, u"AutoSort"_s, autoSortColumn_);
-    settingsStore_->Save();
-    F1->listView()->setFont(chosenFont_);
+    settings_.save(program_.settingsFile());
+    main_.listView()->setFont(chosenFont_);
     accept();
 }
 
 void TConfigF::restoreAndClose() {
-    settingsStore_->Load();
+    // The player choice and the sort column keep what the user chose.
+    settings_.reloadKept(program_.settingsFile());
+    showSettings();
     // The table as this opening found it: the file may lag behind columns applied by an
     // earlier OK, which the list still shows.
-    F1->SetColumnTable(snapshot_);
-    F1->LoadConfig();
+    program_.columns().setLines(snapshot_);
+    program_.columns().check();
     changeLevel_ = 0;
     reject();
 }

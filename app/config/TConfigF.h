@@ -1,11 +1,14 @@
 #pragma once
 
 #include "list/ColumnTable.h"
-#include "mainwindow/LiveSettings.h"
-#include "state/WindowRoles.h"
+#include "mainwindow/WindowRoles.h"
+#include "program/Settings.h"
 
 #include <QDialog>
 #include <QFont>
+#include <QList>
+
+#include <utility>
 
 class ColumnEditorList;
 class QCheckBox;
@@ -20,32 +23,29 @@ class QRadioButton;
 class QSpinBox;
 class QTabWidget;
 class QWidget;
+class Program;
 class RadioGroup;
-class TIniOut;
+class TF1;
 
 // The settings dialog "Nastavenia": search options, the player, drag and drop, automatic sort,
-// and the editor of the main window's column table (F1->columnStore()), which it changes in place.
-// Created once after the main window and kept until the end; its controls are the program's
-// live settings, which the other windows read through LiveSettings.h. OK saves them to
-// "Melvora.ini"; Cancel (or Esc) loads them again and puts the column table back as it was when
-// the dialog opened; the close box does neither, leaving the edits in effect.
+// and the editor of the program's column table, which it changes in place. Created once after
+// the main window and kept until the end. It edits the program's settings (Settings): an edit
+// is in force at once for every window, OK writes them to "Melvora.ini", Cancel (or Esc) reads
+// back what the file keeps and puts the column table back as it was when the dialog opened; the
+// close box does neither, leaving the edits in effect.
 //
-// Every control carries its design name as object name: the settings store finds the values it
-// keeps by those names, and the tests find the controls by them.
-class TConfigF : public QDialog, public SettingsDialog, public LiveSettings {
+// Every control carries its design name as object name: the tests find the controls by it.
+class TConfigF : public QDialog, public SettingsDialog {
     Q_OBJECT
 
 public:
-    explicit TConfigF(QWidget* parent = nullptr);
+    // Shows and edits the program's settings and column table; the main window's list gives
+    // the font and the default column widths, and takes the font chosen.
+    TConfigF(Program& program, TF1& main);
     ~TConfigF() override;
 
     // Execute on the page of the search (1) or of the list (2).
     int RunOnPage(int page) override;
-    // The check boxes and choices the other windows read live.
-    bool option(LiveOption option) const override;
-    QString autoSortColumn() const override { return autoSortColumn_; }
-    LivePlayer player() const override;
-    QString outsidePlayer() const override;
 
     // Shows the dialog modally; returns the change level: 0 nothing to apply, 1 widths,
     // alignments or options changed, 2 the set or order of visible columns changed (rebuild the
@@ -66,8 +66,12 @@ private:
     QWidget* buildPlayerPage();
     QWidget* buildMiscPage();
 
-    // Loads the settings from "Melvora.ini" and fills the column editor (at creation).
-    void loadSettings();
+    // Every control's edit goes into the settings at once.
+    void connectSettings();
+    // The controls show the settings.
+    void showSettings();
+    // The ticks and the settings they show.
+    QList<std::pair<QCheckBox*, Setting>> ticks() const;
     // Each opening: the editor from the column table, its first row selected.
     void refillEditor();
     void fillColumnEditor();
@@ -126,18 +130,15 @@ private:
     QCheckBox* dropReplacesList_ = nullptr;        // DelPrevCH2
     QFontDialog* fontDialog_ = nullptr;            // FontDlg
     QFileDialog* playerFileDialog_ = nullptr;      // OD1
-    TIniOut* settingsStore_ = nullptr;             // Init
+
+    Program& program_;
+    Settings& settings_;
+    TF1& main_;
 
     // --- State of the current opening ---
     int changeLevel_ = 0;
     // The font for the list, applied by OK.
     QFont chosenFont_;
-    // The caption of the column the list is sorted by automatically.
-    QString autoSortColumn_;
     // The column table as it was when the dialog opened, for Cancel.
     ColumnTableLines snapshot_;
 };
-
-// The settings dialog, created by the program entry after the main window; set while it exists
-// (null in tests that build the main window alone).
-extern TConfigF* ConfigF;

@@ -1,57 +1,41 @@
 #include "filecommands/FileCommands.h"
 
-#include "filecommands/DroppedFiles.h"
 #include "filecommands/FileJobLists.h"
 #include "filecommands/TPathDlgF.h"
 #include "folder/TFolderF.h"
 #include "list/ListText.h"
-#include "mainwindow/LiveSettings.h"
 #include "mainwindow/TF1.h"
-#include "state/MainState.h"
+#include "program/Program.h"
 
 #include "Brackwel.h"
 #include "Bstr.h"
 #include "MessageBox.h"
 #include "PathBytes.h"
 
-#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
-#include <QDropEvent>
 #include <QFileInfo>
 #include <QInputDialog>
-#include <QListView>
-#include <QMimeData>
-#include <QTimer>
-#include <QTreeView>
 
-FileCommands::FileCommands(TF1* mainWindow) : QObject(mainWindow) {
+FileCommands::FileCommands(Program& program, TF1& main, TFolderF* folderPanel)
+    : QObject(&main), program_(program), main_(main), folderPanel_(folderPanel),
+      picker_(new TPathDlgF(program.settings(), &main)) {
     setObjectName(QStringLiteral("FileCommands"));
     const std::pair<QAction*, void (FileCommands::*)()> handlers[] = {
-        {mainWindow->action(QStringLiteral("CopyFLX")), &FileCommands::CopyFLXExecute},
-        {mainWindow->action(QStringLiteral("RemoveFLX")), &FileCommands::RemoveFLXExecute},
-        {mainWindow->action(QStringLiteral("RenameX")), &FileCommands::RenameXExecute},
-        {mainWindow->action(QStringLiteral("DeleteFLX")), &FileCommands::DeleteFLXExecute},
-        {mainWindow->action(QStringLiteral("CopyNowX")), &FileCommands::CopyNowXExecute},
-        {mainWindow->action(QStringLiteral("RemoveNowX")), &FileCommands::RemoveNowXExecute},
+        {main.action(QStringLiteral("CopyFLX")), &FileCommands::CopyFLXExecute},
+        {main.action(QStringLiteral("RemoveFLX")), &FileCommands::RemoveFLXExecute},
+        {main.action(QStringLiteral("RenameX")), &FileCommands::RenameXExecute},
+        {main.action(QStringLiteral("DeleteFLX")), &FileCommands::DeleteFLXExecute},
+        {main.action(QStringLiteral("CopyNowX")), &FileCommands::CopyNowXExecute},
+        {main.action(QStringLiteral("RemoveNowX")), &FileCommands::RemoveNowXExecute},
     };
     for (const auto& [action, handler] : handlers)
         connect(action, &QAction::triggered, this, handler);
-    // The drop target of files from the shell: the views' viewports, where a drop lands.
-    for (QAbstractItemView* view :
-         {static_cast<QAbstractItemView*>(mainWindow->listView()->reportView()),
-          static_cast<QAbstractItemView*>(mainWindow->listView()->iconView())}) {
-        view->viewport()->setAcceptDrops(true);
-        view->viewport()->installEventFilter(this);
-    }
-    mainWindow->SetFileJobs(this);
-    new TPathDlgF(mainWindow);
+    main.SetFileJobs(this);
 }
 
 FileCommands::~FileCommands() {
-    if (F1)
-        F1->Detach(this);
+    main_.Detach(this);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -82,23 +66,23 @@ void FileCommands::RemoveFileNow(const QString& folder) {
 }
 
 void FileCommands::intoPickedFolder(TFileOpKind mode) {
-    if (ListChangeRefused() || !PathDlgF)
+    if (program_.list().busy())
         return;
     const QStringList files = selectedFiles();
     if (files.isEmpty())
         return;
     // The picker works on a copy: the current folder stays what the folder panel chose.
-    QString folder = CurrentDir;
+    QString folder = program_.currentFolder();
     // No folder (nothing selected in the tree) is no place to put files in.
-    if (!PathDlgF->Execute(folder) || folder.isEmpty())
+    if (!picker_->Execute(folder) || folder.isEmpty())
         return;
     filesIntoFolder(files, folder, mode);
 }
 
 void FileCommands::intoDropFolder(TFileOpKind mode) {
-    if (!FolderF)
+    if (!folderPanel_)
         return;
-    const QString folder = FolderF->DropFolder();
+    const QString folder = folderPanel_->DropFolder();
     if (!platform::isDir(folder))
         return;
     if (mode == foCopy)
@@ -108,7 +92,7 @@ void FileCommands::intoDropFolder(TFileOpKind mode) {
 }
 
 void FileCommands::intoFolder(const QString& folder, TFileOpKind mode) {
-    if (ListChangeRefused())
+    if (program_.list().busy())
         return;
     filesIntoFolder(selectedFiles(), folder, mode);
 }
@@ -128,14 +112,14 @@ void FileCommands::filesIntoFolder(const QStringList& files, const QString& fold
         platform::messageBox(text,
                              mode == foCopy ? QStringLiteral("Kopírovať súbory")
                                             : QStringLiteral("Presunúť súbory"),
-                             platform::MB_OK | platform::MB_ICONINFORMATION, F1);
+                             platform::MB_OK | platform::MB_ICONINFORMATION, &main_);
         return;
     }
     runJob(lists, mode);
 }
 
 void FileCommands::DeleteFLXExecute() {
-    if (ListChangeRefused())
+    if (program_.list().busy())
         return;
     // What the user saw selected when asked is what is deleted.
     const QStringList files = selectedFiles();
@@ -145,7 +129,7 @@ void FileCommands::DeleteFLXExecute() {
                              QStringLiteral("Zmazať súbory"),
                              platform::MB_YESNO | platform::MB_ICONQUESTION |
                                  platform::MB_DEFBUTTON2,
-                             F1) != platform::IDYES)
+                             &main_) != platform::IDYES)
         return;
     runJob(FileJobLists::ToDelete(files), foDelete);
 }
@@ -159,8 +143,8 @@ void FileCommands::runJob(const FileJobLists& lists, TFileOpKind mode) {
     // Returns when the job has ended; moved and deleted files have been reported by then.
     SetFiles(sources.get(), targets.get(), mode);
     --jobDepth_;
-    if (jobDepth_ == 0 && F1)
-        F1->ClosePendingWhenIdle();
+    if (jobDepth_ == 0)
+        main_.ClosePendingWhenIdle();
 }
 
 void FileCommands::CancelJobs() {
@@ -174,19 +158,20 @@ void FileCommands::CancelJobs() {
 }
 
 QStringList FileCommands::selectedFiles() const {
-    return F1 ? F1->SelectedPaths() : QStringList();
+    return main_.SelectedPaths();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Rename
 
 void FileCommands::RenameXExecute() {
-    if (ListChangeRefused() || !F1 || F1->listView()->selectedCount() != 1)
+    const FileListView* list = main_.listView();
+    if (program_.list().busy() || list->selectedCount() != 1)
         return;
-    const QString oldPath = F1->GetFilename(F1->listView()->firstSelected());
+    const QString oldPath = list->model()->fileNameOf(list->firstSelected());
     if (oldPath.isEmpty())
         return;
-    QInputDialog ask(F1);
+    QInputDialog ask(&main_);
     ask.setObjectName(QStringLiteral("RenameDialog"));
     ask.setWindowTitle(QStringLiteral("Premenovať súbor"));
     ask.setLabelText(QStringLiteral("Zadajte nové meno súboru (bez prípony)"));
@@ -196,60 +181,10 @@ void FileCommands::RenameXExecute() {
     if (ask.exec() != QDialog::Accepted || ask.textValue().isEmpty())
         return;
     // The list follows a renamed file.
-    if (!F1->listSession().renameFile(oldPath, ask.textValue())) {
+    if (!program_.list().renameFile(oldPath, ask.textValue())) {
         platform::messageBox(QStringLiteral("Súbor sa nedá premenovať.\rSúbor existuje alebo je "
                                             "používaný iným procesom."),
                              QStringLiteral("Premenovať súbor"),
-                             platform::MB_OK | platform::MB_ICONERROR, F1);
+                             platform::MB_OK | platform::MB_ICONERROR, &main_);
     }
-}
-
-// ---------------------------------------------------------------------------------------------
-// Files dropped from the shell
-
-bool FileCommands::takesDrop(const QDropEvent& drop) const {
-    // A job's list must not change under it, nor may a load freeze it.
-    return !ListChangeRefused() && !JobRunning() && (drop.possibleActions() & Qt::CopyAction) &&
-           drop.mimeData() && OffersLocalPaths(*drop.mimeData());
-}
-
-bool FileCommands::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-    case QEvent::DragEnter:
-    case QEvent::DragMove: {
-        auto* drag = static_cast<QDragMoveEvent*>(event);
-        if (takesDrop(*drag)) {
-            // A copy: the program only reads the paths, and a source told "moved" would delete
-            // its files.
-            drag->setDropAction(Qt::CopyAction);
-            drag->accept();
-        } else {
-            drag->ignore();
-        }
-        return true;
-    }
-    case QEvent::Drop: {
-        auto* drop = static_cast<QDropEvent*>(event);
-        if (!takesDrop(*drop)) {
-            drop->ignore();
-            return true;
-        }
-        drop->setDropAction(Qt::CopyAction);
-        drop->accept();
-        // The paths are read now, the lines loaded once the drop is answered: the file manager
-        // is not kept waiting for the load.
-        const QStringList files = DroppedFiles(*drop->mimeData());
-        QTimer::singleShot(0, this, [this, files] { DropFlListDrop(files); });
-        return true;
-    }
-    default:
-        return QObject::eventFilter(watched, event);
-    }
-}
-
-void FileCommands::DropFlListDrop(const QStringList& files) {
-    if (!F1 || ListChangeRefused() || JobRunning())
-        return;
-    F1->listSession().drop(files, setting(LiveOption::DropDeletesPrevious));
-    F1->UpdateSearchView();
 }

@@ -21,16 +21,13 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-TPathDlgF* PathDlgF = nullptr;
-
 namespace {
 
 constexpr int kShownPathLength = 50;
 
 } // namespace
 
-TPathDlgF::TPathDlgF(QWidget* parent) : QDialog(parent) {
-    PathDlgF = this;
+TPathDlgF::TPathDlgF(const Settings& settings, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("PathDlgF"));
     setWindowTitle(QStringLiteral("Otvoriť"));
     setModal(true);
@@ -40,7 +37,7 @@ TPathDlgF::TPathDlgF(QWidget* parent) : QDialog(parent) {
     shownFolder_->installEventFilter(this);
     connect(shownFolder_, &QLineEdit::textEdited, this, &TPathDlgF::folderTyped);
 
-    treeModel_ = newFolderTreeModel(this);
+    treeModel_ = new FolderTreeModel(settings, this);
     treeModel_->setObjectName(QStringLiteral("PathModel"));
 
     tree_ = new QTreeView(this);
@@ -122,11 +119,6 @@ TPathDlgF::TPathDlgF(QWidget* parent) : QDialog(parent) {
     layout->addLayout(buttons);
     resize(320, 380);
     showChosenFolder();
-}
-
-TPathDlgF::~TPathDlgF() {
-    if (PathDlgF == this)
-        PathDlgF = nullptr;
 }
 
 bool TPathDlgF::Execute(QString& folder) {

@@ -9,17 +9,18 @@ class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 class QTreeView;
+class Settings;
 
 // The folder picker "Otvoriť": a folder tree with the chosen folder shown above it, shortened,
 // and OK and Cancel. A folder may also be typed above the tree: OK or Enter then takes it, and
 // one that does not exist is refused with a box. The copy and move commands ask it where to put
-// the selected files. One instance, PathDlgF, created last at start-up and kept until the end.
+// the selected files. Made by the file commands, last at start-up, and kept until the end.
 class TPathDlgF : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TPathDlgF(QWidget* parent = nullptr);
-    ~TPathDlgF() override;
+    // Its tree shows hidden folders as the settings say.
+    TPathDlgF(const Settings& settings, QWidget* parent);
 
     // Opens the picker on folder and returns true when the user pressed OK. folder receives
     // the folder taken (the one typed, or else the one selected in the tree), ending in "/";
@@ -61,6 +62,3 @@ private:
     QString renamed_;
     QDeadlineTimer renamedUntil_;
 };
-
-// The folder picker, set when it is created.
-extern TPathDlgF* PathDlgF;

@@ -2,9 +2,8 @@
 
 #include "list/DisplayText.h"
 #include "list/ListSession.h"
-#include "mainwindow/LiveSettings.h"
 #include "mainwindow/TF1.h"
-#include "state/MainState.h"
+#include "program/Program.h"
 
 #include "PathBytes.h"
 #include "treescanner/TTreeScanner.h"
@@ -21,8 +20,6 @@
 
 #include <algorithm>
 #include <iterator>
-
-TFinderF* FinderF = nullptr;
 
 namespace {
 
@@ -74,9 +71,9 @@ QWidget* progressPage(const char* name, QStackedWidget* book, const char* captio
 // load. Shown at every folder chosen and often hidden again within milliseconds, a window that
 // asks for the keyboard can be activated by the window manager after it has gone, leaving the
 // keyboard with no window the user sees.
-TFinderF::TFinderF(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus) {
-    FinderF = this;
+TFinderF::TFinderF(Program& program, TF1& main)
+    : QWidget(&main, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
+      program_(program), main_(main) {
     setObjectName(QStringLiteral("FinderF"));
     setWindowTitle(kFindCaption);
 
@@ -123,23 +120,17 @@ TFinderF::TFinderF(QWidget* parent)
     connect(scanner_, &TTreeScanner::OnDirectoryFound, this, &TFinderF::folderEntered);
     connect(scanner_, &TTreeScanner::OnFileFound, this, &TFinderF::fileFound);
     connect(scanner_, &TTreeScanner::OnSearchDone, this, &TFinderF::scanEnded);
-    if (F1) {
-        F1->SetSearchWindow(this);
-        F1->listSession().setProgress(this);
-    }
+    main_.SetSearchWindow(this);
+    list().setProgress(this);
 }
 
 TFinderF::~TFinderF() {
-    if (F1) {
-        F1->Detach(this);
-        F1->listSession().detach(this);
-    }
-    if (FinderF == this)
-        FinderF = nullptr;
+    main_.Detach(this);
+    list().detach(this);
 }
 
 ListSession& TFinderF::list() const {
-    return F1->listSession();
+    return program_.list();
 }
 
 void TFinderF::StopAll() {
@@ -166,8 +157,8 @@ void TFinderF::showEvent(QShowEvent* event) {
 void TFinderF::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     // Where the window system activated the window all the same, the keyboard goes back.
-    if (!event->spontaneous() && F1 && F1->isVisible() && QApplication::activeWindow() == this)
-        F1->activateWindow();
+    if (!event->spontaneous() && main_.isVisible() && QApplication::activeWindow() == this)
+        main_.activateWindow();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -175,10 +166,10 @@ void TFinderF::hideEvent(QHideEvent* event) {
 
 bool TFinderF::Execute(bool hiddenFiles, bool hiddenFolders, bool recursive,
                        const QString& folder) {
-    if (!F1 || list().busy())
+    if (list().busy())
         return false;
-    F1->SetReady(false);
-    list().beginSearch(setting(LiveOption::DeletePrevious));
+    main_.SetReady(false);
+    list().beginSearch(program_.settings().option(Setting::DeletePrevious));
     loadBar_->setValue(0);
     loadBar_->repaint();
     showWindow(kFindCaption, 0);
@@ -228,23 +219,23 @@ void TFinderF::showScanProgress() {
 void TFinderF::scanEnded() {
     foundLabel_->setText(QString::number(foundCount_));
     list().loadFound();
-    if (setting(LiveOption::AutoShow) && (F1->windowState() & Qt::WindowMinimized))
-        F1->setWindowState(F1->windowState() & ~Qt::WindowMinimized);
+    if (program_.settings().option(Setting::AutoShow) &&
+        (main_.windowState() & Qt::WindowMinimized))
+        main_.setWindowState(main_.windowState() & ~Qt::WindowMinimized);
     closeWindow();
-    F1->raise();
-    F1->activateWindow();
+    main_.raise();
+    main_.activateWindow();
 }
 
 // ---------------------------------------------------------------------------------------------
 // The load and the notice, as the list session runs them
 
 void TFinderF::LoadDataMP3(int first, int last) {
-    if (F1)
-        list().load(first, last, ListSession::LoadMode::Replace);
+    list().load(first, last, ListSession::LoadMode::Replace);
 }
 
 void TFinderF::loadShown() {
-    F1->SetReady(false);
+    main_.SetReady(false);
     showWindow(kLoadCaption, 1);
 }
 
@@ -292,8 +283,6 @@ void TFinderF::noticeDone() {
 // Closing
 
 bool TFinderF::FormCloseQuery() {
-    if (!F1)
-        return true;
     if (scanner_->SearchInProgress()) {
         // The scan stops at the next folder; its end loads what was found and closes.
         scanner_->Proceed = false;
@@ -307,17 +296,18 @@ bool TFinderF::FormCloseQuery() {
         return true;
     }
     // A load or search that is over, or a load of nothing.
-    F1->SetReady(true);
+    main_.SetReady(true);
     autoSort();
     return true;
 }
 
 void TFinderF::autoSort() {
-    if (!setting(LiveOption::AutoSort))
+    const Settings& settings = program_.settings();
+    if (!settings.option(Setting::AutoSort))
         return;
-    const int column = F1->listView()->model()->columnOf(autoSortColumn());
+    const int column = main_.listView()->model()->columnOf(settings.autoSortColumn());
     if (column >= 0)
-        F1->lviewColumnClick(column);
+        main_.lviewColumnClick(column);
 }
 
 void TFinderF::closeWindow() {

@@ -2,20 +2,22 @@
 
 #include "list/ListProgress.h"
 #include "list/ProgressPace.h"
-#include "state/WindowRoles.h"
+#include "mainwindow/WindowRoles.h"
 
 #include <QWidget>
 
 class ListSession;
+class Program;
 class QLabel;
 class QProgressBar;
 class QStackedWidget;
+class TF1;
 class TTreeScanner;
 
 // The search and progress window: scans a folder for "*.mp3" files into the list (page
 // "Find"), and shows the progress of the list session's loads (page "Load") and notices (page
-// "Update"). One instance, FinderF, created after the main window and kept until the end;
-// hidden between operations. Its parts carry their design names as object names.
+// "Update"). Created once after the main window and kept until the end; hidden between
+// operations. Its parts carry their design names as object names.
 //
 // Only one search or load runs at a time (the list session refuses the others). Closing the
 // window (Esc, the close box, or the code) acts on what is running, not on the page shown: it
@@ -24,7 +26,9 @@ class TFinderF : public QWidget, public SearchWindow, private ListProgress {
     Q_OBJECT
 
 public:
-    explicit TFinderF(QWidget* parent = nullptr);
+    // The search fills the program's list and shows its loads and notices; the main window is
+    // its owner, turned busy and brought back to the front at the end.
+    TFinderF(Program& program, TF1& main);
     ~TFinderF() override;
 
     // Searches folder; returns when the search, the load of its results and the closing of
@@ -69,6 +73,9 @@ private:
     void autoSort();
     ListSession& list() const;
 
+    Program& program_;
+    TF1& main_;
+
     QStackedWidget* pages_ = nullptr; // 0 "Find", 1 "Load", 2 "Update"
     QLabel* folderLabel_ = nullptr;
     QLabel* foundLabel_ = nullptr;
@@ -83,6 +90,3 @@ private:
     QString scanFolder_;
     ProgressPace scanPace_;
 };
-
-// The search window, set when it is created.
-extern TFinderF* FinderF;

@@ -1,6 +1,6 @@
 #include "folder/FolderTreeModel.h"
 
-#include "mainwindow/LiveSettings.h"
+#include "program/Settings.h"
 
 #include "MessageBox.h"
 
@@ -67,19 +67,16 @@ private:
 
 } // namespace
 
-FolderTreeModel::FolderTreeModel(QObject* parent) : QFileSystemModel(parent) {
+FolderTreeModel::FolderTreeModel(const Settings& settings, QObject* parent)
+    : QFileSystemModel(parent), settings_(settings) {
     setReadOnly(true);
     setFilter(QDir::AllDirs | QDir::Drives | QDir::NoDotAndDotDot);
     followHiddenFolderSetting();
     setRootPath(QStringLiteral("/"));
 }
 
-FolderTreeModel* newFolderTreeModel(QObject* parent) {
-    return new FolderTreeModel(parent);
-}
-
 void FolderTreeModel::followHiddenFolderSetting() {
-    const QDir::Filters wanted = setting(LiveOption::HiddenFolders)
+    const QDir::Filters wanted = settings_.option(Setting::HiddenFolders)
                                      ? filter() | QDir::Hidden
                                      : filter() & ~QDir::Filters(QDir::Hidden);
     if (wanted != filter())

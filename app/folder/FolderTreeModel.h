@@ -4,6 +4,7 @@
 #include <QPersistentModelIndex>
 
 class QTreeView;
+class Settings;
 
 // The model of the folder trees of the folder panel and the folder picker: every folder from
 // "/", nothing else; hidden folders while the search settings enter them. No folder is renamed
@@ -15,7 +16,8 @@ class FolderTreeModel : public QFileSystemModel {
 public:
     static inline const QString kNewFolderName = QStringLiteral("Nový priečinok");
 
-    explicit FolderTreeModel(QObject* parent = nullptr);
+    // Hidden folders shown as the settings say, from the start.
+    explicit FolderTreeModel(const Settings& settings, QObject* parent = nullptr);
 
     // Shows or hides hidden folders as the search settings say now.
     void followHiddenFolderSetting();
@@ -31,10 +33,9 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
 private:
+    const Settings& settings_;
     QPersistentModelIndex newFolder_;
 };
-
-FolderTreeModel* newFolderTreeModel(QObject* parent);
 
 // The model reads folders from its own thread and inserts and sorts their rows later, so rows
 // landing above the folder the tree opened on push it out of view. The tree follows its current

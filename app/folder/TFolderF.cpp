@@ -5,7 +5,7 @@
 #include "list/ListSession.h"
 #include "mainwindow/StatusPanels.h"
 #include "mainwindow/TF1.h"
-#include "state/MainState.h"
+#include "program/Program.h"
 
 #include "CaughtException.h"
 #include "ProcessMessages.h"
@@ -25,8 +25,6 @@
 
 #include <functional>
 
-TFolderF* FolderF = nullptr;
-
 namespace {
 
 const QString kSection = QStringLiteral("Folder");
@@ -37,21 +35,19 @@ QString withSlash(const QString& path) {
 
 } // namespace
 
-TFolderF::TFolderF(QMainWindow* mainWindow)
-    : TDockPanel(QStringLiteral("Priečinky"), mainWindow, QStringLiteral("Folder"), 1) {
-    FolderF = this;
+TFolderF::TFolderF(Program& program, TF1& main)
+    : TDockPanel(QStringLiteral("Priečinky"), &main, QStringLiteral("Folder"), 1),
+      program_(program), main_(main) {
     setObjectName(QStringLiteral("FolderF"));
-    if (F1) {
-        F1->SetFolderPanel(this, this);
-        // Queued: the operation that ends has unwound before a search of the folder begins.
-        connect(
-            &F1->listSession(), &ListSession::busyChanged, this,
-            [this](bool busy) {
-                if (!busy && choicePending_)
-                    chooseSelectedFolder();
-            },
-            Qt::QueuedConnection);
-    }
+    main_.SetFolderPanel(this, this);
+    // Queued: the operation that ends has unwound before a search of the folder begins.
+    connect(
+        &program_.list(), &ListSession::busyChanged, this,
+        [this](bool busy) {
+            if (!busy && choicePending_)
+                chooseSelectedFolder();
+        },
+        Qt::QueuedConnection);
     resize(167, 250);
 
     tree_ = new FolderTreeView(this);
@@ -92,11 +88,6 @@ TFolderF::TFolderF(QMainWindow* mainWindow)
     restoreFolderAndPlace();
 }
 
-TFolderF::~TFolderF() {
-    if (FolderF == this)
-        FolderF = nullptr;
-}
-
 void TFolderF::buildTreeMenu() {
     treeMenu_ = new QMenu(this);
     treeMenu_->setObjectName(QStringLiteral("PMenu"));
@@ -109,10 +100,8 @@ void TFolderF::buildTreeMenu() {
     connect(newFolderItem_, &QAction::triggered, this,
             [this] { makeNewFolderInTree(tree_, menuNode_, false); });
     treeMenu_->addSeparator();
-    if (F1) {
-        search->setIcon(F1->action(QStringLiteral("FindX"))->icon());
-        treeMenu_->addAction(F1->action(QStringLiteral("ConfigX")));
-    }
+    search->setIcon(main_.action(QStringLiteral("FindX"))->icon());
+    treeMenu_->addAction(main_.action(QStringLiteral("ConfigX")));
     connect(tree_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         treeModel_->followHiddenFolderSetting();
         menuNode_ = tree_->indexAt(at);
@@ -126,12 +115,10 @@ void TFolderF::buildTreeMenu() {
 void TFolderF::buildDropMenu() {
     dropMenu_ = new QMenu(this);
     dropMenu_->setObjectName(QStringLiteral("Pmenu1"));
-    if (F1) {
-        dropMenu_->addAction(QStringLiteral("&Kopírovať"), F1->action(QStringLiteral("CopyNowX")),
-                             &QAction::trigger);
-        dropMenu_->addAction(QStringLiteral("&Presunúť"), F1->action(QStringLiteral("RemoveNowX")),
-                             &QAction::trigger);
-    }
+    dropMenu_->addAction(QStringLiteral("&Kopírovať"), main_.action(QStringLiteral("CopyNowX")),
+                         &QAction::trigger);
+    dropMenu_->addAction(QStringLiteral("&Presunúť"), main_.action(QStringLiteral("RemoveNowX")),
+                         &QAction::trigger);
     dropMenu_->addSeparator();
     dropMenu_->addAction(QStringLiteral("&Zrušiť"));
     // The drop menu has the main window's flat look (the tree's own menu keeps the desktop's).
@@ -139,13 +126,12 @@ void TFolderF::buildDropMenu() {
 }
 
 void TFolderF::restoreFolderAndPlace() {
-    init->setFileName(ProgramDir + QStringLiteral("Melvora.ini"));
+    init->setFileName(program_.settingsFile());
     init->Load();
     storedFolder_ = init->ReadString(kSection, QStringLiteral("Directory"), QDir::homePath());
     if (QFileInfo(storedFolder_).isDir() && SelectFolder(storedFolder_)) {
-        CurrentDir = SelectedFolder();
-        if (F1)
-            F1->statusPanels()->setPanelText(5, CurrentDir);
+        program_.setCurrentFolder(SelectedFolder());
+        main_.statusPanels()->setPanelText(5, program_.currentFolder());
     }
     RestorePlace();
 }
@@ -176,7 +162,7 @@ void TFolderF::attachNewModel() {
     FolderTreeModel* old = treeModel_;
     // The view makes a selection model for each model and leaves the old one to its owner.
     QItemSelectionModel* oldSelection = tree_->selectionModel();
-    treeModel_ = newFolderTreeModel(this);
+    treeModel_ = new FolderTreeModel(program_.settings(), this);
     treeModel_->setObjectName(QStringLiteral("DirectModel"));
     // Connected before the view and its selection model are: they would move the highlight to
     // a neighbour of a folder taken away, which the list does not show.
@@ -230,12 +216,12 @@ void TFolderF::chooseSelectedFolder() {
     try {
         // The list cannot follow while a search, load or notice runs: the folder chosen waits,
         // highlighted, and is taken when the list is free.
-        choicePending_ = ListChangeRefused();
+        choicePending_ = program_.list().busy();
         if (choicePending_)
             return;
         const QString folder = SelectedFolder();
-        if (F1 && !folder.isEmpty())
-            F1->SetDir(folder);
+        if (!folder.isEmpty())
+            main_.SetDir(folder);
     } catch (...) {
         warnCaught(Q_FUNC_INFO);
     }
@@ -257,31 +243,26 @@ void TFolderF::Savedata() {
 }
 
 void TFolderF::searchMp3Files() {
-    if (F1)
-        F1->action(QStringLiteral("FindX"))->trigger();
+    main_.action(QStringLiteral("FindX"))->trigger();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Dragging list lines onto the tree
 
-namespace {
-
-// Lines of the main file list carry its model's item data.
-bool isListDrag(const QMimeData* data, QObject* source) {
-    if (!F1 || !data)
+bool TFolderF::isListDrag(const QMimeData* mime, QObject* source) const {
+    // Lines of the main file list carry its model's item data.
+    if (!mime)
         return false;
     if (source) {
         for (QObject* o = source; o; o = o->parent()) {
-            if (o == F1->listView())
+            if (o == main_.listView())
                 return true;
         }
         return false;
     }
-    const QStringList types = F1->listView()->model()->mimeTypes();
-    return !types.isEmpty() && data->hasFormat(types.first());
+    const QStringList types = main_.listView()->model()->mimeTypes();
+    return !types.isEmpty() && mime->hasFormat(types.first());
 }
-
-} // namespace
 
 bool TFolderF::eventFilter(QObject* watched, QEvent* event) {
     // The search settings may have changed while the tree was out of use.

@@ -2,14 +2,17 @@
 
 #include "dock/TDockPanel.h"
 #include "folder/FolderTreeModel.h"
-#include "state/WindowRoles.h"
+#include "mainwindow/WindowRoles.h"
 
 #include <QPersistentModelIndex>
 
 class FolderTreeView;
+class Program;
 class QAction;
 class QMenu;
+class QMimeData;
 class QTimer;
+class TF1;
 
 // The folder panel "Priečinky": the folder tree, whose selected folder is the main window's
 // current folder. Lines of the file list dragged onto a folder open a menu that copies or
@@ -20,8 +23,9 @@ class TFolderF : public TDockPanel, public FolderTree {
     Q_OBJECT
 
 public:
-    explicit TFolderF(QMainWindow* mainWindow);
-    ~TFolderF() override;
+    // Its folder is the program's current folder, which it hands to the main window; the main
+    // window's file commands take the lines dropped on it.
+    TFolderF(Program& program, TF1& main);
 
     // Writes the "Folder" keys (the main window calls it when it closes).
     void Savedata() override;
@@ -59,6 +63,11 @@ private:
     void unfoldDropNode();
     // Lines of the file list were dropped at at (viewport coordinates).
     void linesDroppedAt(const QPoint& at, const QPoint& globalAt);
+    // The drag carries lines of the main window's list.
+    bool isListDrag(const QMimeData* mime, QObject* source) const;
+
+    Program& program_;
+    TF1& main_;
 
     // Each part carries its design name as object name: the tests find them by it.
     FolderTreeView* tree_ = nullptr;
@@ -78,6 +87,3 @@ private:
     // The user chose a folder while the list was busy; it is taken when the list is free.
     bool choicePending_ = false;
 };
-
-// The folder panel, set when it is created.
-extern TFolderF* FolderF;

@@ -45,6 +45,16 @@ ListSession::ListSession(TTag1Rec& tag1, TTag2Rec& tag2, QObject* parent)
     : QObject(parent), reader_(tag1, tag2) {
     // A bulk load would otherwise compare every caption with the fourteen for each line.
     connect(&model_, &FileListModel::columnsRebuilt, this, [this] { reader_.setColumns(model_); });
+    connect(&model_, &QAbstractItemModel::rowsRemoved, this, [this] {
+        if (panelLineSet_ && !panelLine_.isValid()) {
+            panelLineSet_ = false;
+            emit panelLineGone();
+        }
+    });
+    connect(&model_, &QAbstractItemModel::modelReset, this, [this] {
+        panelLineSet_ = false;
+        emit panelLineGone();
+    });
 }
 
 ListSession::~ListSession() = default;
@@ -340,7 +350,14 @@ void ListSession::setPictures(const QList<QIcon>& pictures) {
     model_.setPictures(pictures);
 }
 
+void ListSession::setPanelLine(int line) {
+    panelLineSet_ = line >= 0 && line < model_.lineCount();
+    panelLine_ =
+        panelLineSet_ ? QPersistentModelIndex(model_.index(line, 0)) : QPersistentModelIndex();
+}
+
 void ListSession::sortBy(int column) {
+    sortColumn_ = column;
     const ListComparer comparer(model_, column);
     model_.sortLines([&comparer](int a, int b) { return comparer.compare(a, b); });
 }

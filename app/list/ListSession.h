@@ -8,6 +8,7 @@
 #include "Records.h"
 
 #include <QObject>
+#include <QPersistentModelIndex>
 
 #include <functional>
 
@@ -105,12 +106,24 @@ public:
     // rename fails.
     bool renameFile(const QString& path, const QString& name);
 
+    // --- The tag panel's line ---
+    // The line whose file the tag panel shows (the save and the tag copy write to it), -1 when
+    // none. It follows that file's line through removals and re-sorting, so a save never writes
+    // into another file; when the line leaves the list, or the list is emptied, there is none.
+    int panelLine() const { return panelLine_.isValid() ? panelLine_.row() : -1; }
+    void setPanelLine(int line);
+
     // --- Columns, pictures, order ---
     void setColumns(const QList<FileListModel::Column>& columns);
     void setColumnLook(int index, int width, Qt::Alignment alignment);
     void setPictures(const QList<QIcon>& pictures);
-    // Sorts the lines by a column with the list's comparison, ascending.
+    // Sorts the lines by a column with the list's comparison, ascending; the column becomes the
+    // sort column.
     void sortBy(int column);
+    // Sorts again by the sort column (after an edit, a notice).
+    void sortAgain() { sortBy(sortColumn_); }
+    // The column the list was last sorted by, 0 being the first.
+    int sortColumn() const { return sortColumn_; }
 
 signals:
     void busyChanged(bool busy);
@@ -125,6 +138,8 @@ signals:
     void lineReread(const QString& path);
     // A notice gave the file of a line a new path.
     void lineMoved(int line, const QString& from, const QString& to);
+    // The tag panel's line left the list, or the list was emptied: the panel shows no file.
+    void panelLineGone();
 
 private:
     class Changes;
@@ -143,6 +158,9 @@ private:
     std::function<bool()> secondTagShown_;
     ListProgress* progress_ = nullptr;
     ProgressPace pace_;
+    QPersistentModelIndex panelLine_;
+    bool panelLineSet_ = false;
+    int sortColumn_ = 0;
     int firstFound_ = 0;
     bool searching_ = false;
     bool scanning_ = false;

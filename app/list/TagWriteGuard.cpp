@@ -3,26 +3,27 @@
 #include "CaughtException.h"
 
 #include <utility>
-#include <vector>
 
-namespace {
+void TagWrites::afterWrite(std::function<void()> work) {
+    if (!work)
+        return;
+    if (running_)
+        afterWriteWorks_.push_back(std::move(work));
+    else
+        work();
+}
 
-bool writeRunning = false;
-std::vector<std::function<void()>> afterWriteWorks;
-
-} // namespace
-
-TagWriteGuard::TagWriteGuard() : acquired_(!writeRunning) {
+TagWriteGuard::TagWriteGuard(TagWrites& writes) : writes_(writes), acquired_(!writes.running_) {
     if (acquired_)
-        writeRunning = true;
+        writes_.running_ = true;
 }
 
 TagWriteGuard::~TagWriteGuard() {
     if (!acquired_)
         return;
-    writeRunning = false;
+    writes_.running_ = false;
     // The flag is clear first: a work that puts off another runs that one at once.
-    std::vector<std::function<void()>> works = std::exchange(afterWriteWorks, {});
+    std::vector<std::function<void()>> works = std::exchange(writes_.afterWriteWorks_, {});
     for (const auto& work : works) {
         try {
             work();
@@ -31,17 +32,4 @@ TagWriteGuard::~TagWriteGuard() {
             warnCaught(Q_FUNC_INFO);
         }
     }
-}
-
-bool TagWriteGuard::running() {
-    return writeRunning;
-}
-
-void TagWriteGuard::afterWrite(std::function<void()> work) {
-    if (!work)
-        return;
-    if (writeRunning)
-        afterWriteWorks.push_back(std::move(work));
-    else
-        work();
 }

@@ -2,49 +2,33 @@
 
 #include "dock/TDockPanel.h"
 #include "list/ColumnTable.h"
-#include "list/DisplayText.h"
 #include "list/FieldTable.h"
 #include "list/TagWriteGuard.h"
-#include "mainwindow/LiveSettings.h"
+#include "look/Pictures.h"
+#include "mainwindow/ErrorBox.h"
+#include "mainwindow/ListDropTarget.h"
 #include "mainwindow/StatusPanels.h"
-#include "state/MainState.h"
-#include "state/Pictures.h"
+#include "program/Program.h"
 
 #include "Application.h"
 #include "CaughtException.h"
-#include "Cp1250.h"
-#include "MessageBox.h"
 #include "Ormlet.h"
-#include "PathBytes.h"
 #include "ProcessMessages.h"
-#include "Registry.h"
 #include "dnarray/DnArray.h"
 #include "iniout/TIniOut.h"
 
 #include <QActionGroup>
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QMenuBar>
 #include <QPointer>
 #include <QShortcut>
-#include <QTabWidget>
 #include <QToolBar>
 
-#include <algorithm>
-#include <cstring>
 #include <functional>
 #include <utility>
 
 namespace {
-
-// Each table carries its own scramble key; a file reads back only with the key it was written
-// with.
-const QString kColumnTableKey = QStringLiteral("mV4r!k0Lum");
-const QString kModuleTableKey = QStringLiteral("mD7s#q");
 
 // Status panels 2 to 4: the number of the list's entries, of lines and of selected lines.
 const QString kCountCaptions[] = {QStringLiteral("Počet súborov: "),
@@ -83,8 +67,8 @@ void step(const std::function<void()>& work) {
 
 } // namespace
 
-TF1::TF1(QWidget* parent) : QMainWindow(parent) {
-    F1 = this;
+TF1::TF1(Program& program, QWidget* parent)
+    : QMainWindow(parent), program_(program), list_(program.list()) {
     setObjectName(QStringLiteral("F1"));
     setWindowTitle(QStringLiteral("Melvora"));
     setWindowIcon(pictures::programIcon());
@@ -92,82 +76,90 @@ TF1::TF1(QWidget* parent) : QMainWindow(parent) {
     setDockOptions(AnimatedDocks | AllowNestedDocks | AllowTabbedDocks);
 
     for (const QIcon& icon : pictures::mainImages())
-        IMG.add(icon);
-    TagStatePictures = pictures::tagStateImages();
-
-    pole = new DnArray(this);
-    pole->setObjectName(QStringLiteral("pole"));
-    pole->setErrorMessages(false);
-    pole->setUserCode(kColumnTableKey);
-    Moduls = new DnArray(this);
-    Moduls->setObjectName(QStringLiteral("Moduls"));
-    Moduls->setErrorMessages(false);
-    Moduls->setUserCode(kModuleTableKey);
-    init = new TIniOut(this);
-    init->setObjectName(QStringLiteral("init"));
-    init->setItems({
+        images_.add(icon);
+    settingsStore_ = new TIniOut(this);
+    settingsStore_->setObjectName(QStringLiteral("init"));
+    settingsStore_->setItems({
         QStringLiteral("LView;ViewStyle;vsReport;Window;ViewStyle;1;0"),
         QStringLiteral("TagX;Checked;True;Window;ViewTag;1;0"),
         QStringLiteral("FolderX;Checked;True;Window;ViewFolder;1;0"),
         QStringLiteral("lview;Font;;Window;ListviewFont;1;0"),
     });
 
-    lview->setObjectName(QStringLiteral("lview"));
-    session_->setPictures(TagStatePictures);
-    session_->setSecondTagShown([] { return setting(LiveOption::SecondTag); });
-    setCentralWidget(lview);
+    list_.setPictures(pictures::tagStateImages());
+    listView_ = new FileListView(list_, this);
+    listView_->setObjectName(QStringLiteral("lview"));
+    setCentralWidget(listView_);
 
     buildActions();
     buildMenus();
     buildToolBar();
     buildStatusBar();
+    connectList();
     connectModuleCommands();
     connectWindowCommands();
     styleMenus();
+    // The drop target of files from the file manager.
+    dropTarget_ = new ListDropTarget(*listView_, [this] {
+        // A job's list must not change under it, nor may a load freeze it.
+        return !list_.busy() && !(fileJobs_ && fileJobs_->JobRunning());
+    });
+    dropTarget_->setObjectName(QStringLiteral("DropFl"));
+    connect(dropTarget_, &ListDropTarget::dropped, this, &TF1::DropFlListDrop);
 
-    const FileListModel* model = lview->model();
-    connect(lview, &FileListView::selectionChanged, this, [this](bool selected) {
+    FormCreate();
+}
+
+TF1::~TF1() {
+    // The windows made after this one detach from it as they go. Its children would go only
+    // once it is no main window any more, so they go first, while it is whole.
+    QList<QPointer<QObject>> windows;
+    const auto collect = [&windows](auto* role) {
+        if (auto* window = dynamic_cast<QObject*>(role))
+            windows.append(window);
+    };
+    collect(searchWindow_);
+    collect(tagView_);
+    collect(folderTree_);
+    collect(columnSearch_);
+    collect(settingsDialog_);
+    collect(player_);
+    collect(fileJobs_);
+    collect(moduleManager_);
+    for (const QPointer<QObject>& window : std::as_const(windows))
+        delete window.data();
+    Application::setErrorHandler({});
+    SetCallback(nullptr);
+}
+
+void TF1::connectList() {
+    const FileListModel* model = listView_->model();
+    connect(listView_, &FileListView::selectionChanged, this, [this](bool selected) {
         lviewSelectItem(selected);
         lviewCustomDraw();
     });
-    connect(lview, &FileListView::contextMenuRequested, this,
-            [this](const QPoint& at) { ViewPopup->popup(at); });
-    connect(lview, &FileListView::columnClicked, this, &TF1::lviewColumnClick);
-    connect(lview, &FileListView::lineActivated, this, [this] { lviewDblClick(); });
+    connect(listView_, &FileListView::contextMenuRequested, this,
+            [this](const QPoint& at) { listPopup_->popup(at); });
+    connect(listView_, &FileListView::columnClicked, this, &TF1::lviewColumnClick);
+    connect(listView_, &FileListView::lineActivated, this, [this] { lviewDblClick(); });
     installListKeys();
-    // The line the tag panel shows follows its file through removals and re-sorting; the panel
-    // shows no file that has left the list.
-    connect(model, &QAbstractItemModel::rowsRemoved, this,
-            [this](const QModelIndex&, int first, int last) {
-                if (SelectedLine >= first && SelectedLine <= last) {
-                    SelectedLine = -1;
-                    clearTagPanel();
-                } else if (SelectedLine > last) {
-                    SelectedLine -= last - first + 1;
-                }
-            });
-    connect(model, &QAbstractItemModel::modelReset, this, [this] {
-        SelectedLine = -1;
-        clearTagPanel();
-    });
-    connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this,
-            &TF1::trackSelectedLineBeforeLayout);
-    connect(model, &QAbstractItemModel::layoutChanged, this, &TF1::followSelectedLineAfterLayout);
+    // The panel shows no file that has left the list (its line follows the file otherwise).
+    connect(&list_, &ListSession::panelLineGone, this, &TF1::clearTagPanel);
     // Enabling, counts and the search menu follow the lines and the columns.
     // A bulk load rebuilds the search menu once, at its end.
     // The enabling and counts too: per line they would cost more than reading the file.
     auto linesChanged = [this] {
-        if (lview->updating()) {
+        if (listView_->updating()) {
             searchMenuStale_ = true;
             return;
         }
         lviewCustomDraw();
-        if (lview->model()->lineCount() > 0)
+        if (listView_->model()->lineCount() > 0)
             LoadSearchMenu();
     };
-    connect(lview, &FileListView::updateEnded, this, [this] {
+    connect(listView_, &FileListView::updateEnded, this, [this] {
         lviewCustomDraw();
-        if (std::exchange(searchMenuStale_, false) && lview->model()->lineCount() > 0)
+        if (std::exchange(searchMenuStale_, false) && listView_->model()->lineCount() > 0)
             LoadSearchMenu();
     });
     connect(model, &QAbstractItemModel::rowsInserted, this, linesChanged);
@@ -176,36 +168,28 @@ TF1::TF1(QWidget* parent) : QMainWindow(parent) {
     connect(model, &QAbstractItemModel::layoutChanged, this, linesChanged);
     // Entries without lines count too; while a search or load runs, once at its end.
     connect(model, &FileListModel::entriesChanged, this, [this] {
-        if (!lview->updating() && !session_->busy())
+        if (!listView_->updating() && !list_.busy())
             setStatusCounts();
     });
 
     // What the list session does reaches the tag panel, the commands and the busy picture.
-    connect(session_.get(), &ListSession::busyChanged, this, &TF1::listBusyChanged);
-    connect(session_.get(), &ListSession::lineReread, this, [this](const QString& path) {
+    connect(&list_, &ListSession::busyChanged, this, &TF1::listBusyChanged);
+    connect(&list_, &ListSession::lineReread, this, [this](const QString& path) {
         if (path == tagPanelFile())
             refreshTagPanel(path, path);
     });
-    connect(session_.get(), &ListSession::lineMoved, this,
+    connect(&list_, &ListSession::lineMoved, this,
             [this](int line, const QString& from, const QString& to) {
-                if (line == SelectedLine)
+                if (line == list_.panelLine())
                     refreshTagPanel(from, to);
             });
-    connect(session_.get(), &ListSession::noticeBegins, this, [this] { SetReady(false); });
-    connect(session_.get(), &ListSession::noticeEnds, this, [this] {
-        if (setting(LiveOption::AutoSort) && setting(LiveOption::SortAfterEdit))
+    connect(&list_, &ListSession::noticeBegins, this, [this] { SetReady(false); });
+    connect(&list_, &ListSession::noticeEnds, this, [this] {
+        const Settings& settings = program_.settings();
+        if (settings.option(Setting::AutoSort) && settings.option(Setting::SortAfterEdit))
             SortList();
         SetReady(true);
     });
-
-    FormCreate();
-}
-
-TF1::~TF1() {
-    Application::setErrorHandler({});
-    SetCallback(nullptr);
-    if (F1 == this)
-        F1 = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -223,53 +207,68 @@ void TF1::buildActions() {
     };
     using namespace pictures;
     const Spec specs[] = {
-        {&ExitX, "ExitX", "Aplikácia", "Skončiť", "Skončiť", QKeySequence(Qt::ALT | Qt::Key_F4),
-         Exit},
-        {&SetListX, "SetListX", "Ostatné", "SetListX", "", QKeySequence(Qt::CTRL | Qt::Key_L), -1},
-        {&ReFreshX, "ReFreshX", "List", "&Znovu načítať informácie",
+        {&exitAction_, "ExitX", "Aplikácia", "Skončiť", "Skončiť",
+         QKeySequence(Qt::ALT | Qt::Key_F4), Exit},
+        {&focusListAction_, "SetListX", "Ostatné", "SetListX", "",
+         QKeySequence(Qt::CTRL | Qt::Key_L), -1},
+        {&reloadAction_, "ReFreshX", "List", "&Znovu načítať informácie",
          "Znovu načítať informácie o súboroch", QKeySequence(Qt::Key_F4), Reload},
-        {&FindX, "FindX", "List", "&Vyhľadať", "Vyhľadať súbory MP3", QKeySequence(Qt::Key_F3),
-         Find},
-        {&DelListX, "DelListX", "List", "&Vymazať list", "Vymazať list", QKeySequence(Qt::Key_F2),
-         ClearList},
-        {&FolderX, "FolderX", "Zobraziť", "&Priečinky", "", QKeySequence(Qt::CTRL | Qt::Key_P),
-         Folders},
-        {&IconX, "IconX", "Zobraziť", "&Veľké ikony", "Zobraziť veľké ikony", {}, LargeIcons},
-        {&SmallIconX,
+        {&findAction_, "FindX", "List", "&Vyhľadať", "Vyhľadať súbory MP3",
+         QKeySequence(Qt::Key_F3), Find},
+        {&clearListAction_, "DelListX", "List", "&Vymazať list", "Vymazať list",
+         QKeySequence(Qt::Key_F2), ClearList},
+        {&folderPanelAction_, "FolderX", "Zobraziť", "&Priečinky", "",
+         QKeySequence(Qt::CTRL | Qt::Key_P), Folders},
+        {&largeIconsAction_,
+         "IconX",
+         "Zobraziť",
+         "&Veľké ikony",
+         "Zobraziť veľké ikony",
+         {},
+         LargeIcons},
+        {&smallIconsAction_,
          "SmallIconX",
          "Zobraziť",
          "M&alé ikony",
          "Zobraziť malé ikony",
          {},
          SmallIcons},
-        {&ListX, "ListX", "Zobraziť", "&Zoznam", "Zobraziť zoznam", {}, ListStyle},
-        {&ReportX, "ReportX", "Zobraziť", "P&odrobnosti", "Zobraziť podrobnosti", {}, Report},
-        {&ConfigX, "ConfigX", "Aplikácia", "&Nastavenia...", "Nastavenia...   ",
-         QKeySequence(Qt::CTRL | Qt::Key_N), Settings},
-        {&AboutX, "AboutX", "Aplikácia", "O programe...", "", {}, pictures::About},
-        {&SelAllX, "SelAllX", "Ostatné", "SelAllX", "", QKeySequence(Qt::CTRL | Qt::Key_A), -1},
-        {&TagX, "TagX", "Zobraziť", "ID3 &Tag", "", QKeySequence(Qt::CTRL | Qt::Key_I), TagPanel},
-        {&ViewConfX, "ViewConfX", "Ostatné", "Nastavenie...", "Nastavenie...", {}, Settings},
-        {&ToolsX, "ToolsX", "Nástroje", "Pridať alebo odobrať...", "Pridať alebo odobrať nástroje",
-         QKeySequence(Qt::CTRL | Qt::Key_M), Tools},
-        {&PlayX, "PlayX", "List", "&Prehrať", "Prehrať označenú skladbu", {}, Play},
-        {&ID31, "ID31", "ID3Tag", "Zobraziť ID3V&1", "Zobraziť ID3V1",
-         QKeySequence(Qt::ALT | Qt::Key_F1), Tag1},
-        {&ID32, "ID32", "ID3Tag", "Zobraziť ID3V&2", "Zobraziť ID3V2",
-         QKeySequence(Qt::ALT | Qt::Key_F2), Tag2},
-        {&RefreshMelX, "RefreshMelX", "Aplikácia", "Aktualizovať", "Aktualizuje priečinky a moduly",
-         QKeySequence(Qt::CTRL | Qt::Key_R), RefreshAll},
-        {&NextWinX, "NextWinX", "Ostatné", "NextWinX", "", QKeySequence(Qt::CTRL | Qt::Key_Tab),
+        {&listStyleAction_, "ListX", "Zobraziť", "&Zoznam", "Zobraziť zoznam", {}, ListStyle},
+        {&reportAction_, "ReportX", "Zobraziť", "P&odrobnosti", "Zobraziť podrobnosti", {}, Report},
+        {&settingsAction_, "ConfigX", "Aplikácia", "&Nastavenia...", "Nastavenia...   ",
+         QKeySequence(Qt::CTRL | Qt::Key_N), pictures::Settings},
+        {&aboutAction_, "AboutX", "Aplikácia", "O programe...", "", {}, pictures::About},
+        {&selectAllAction_, "SelAllX", "Ostatné", "SelAllX", "", QKeySequence(Qt::CTRL | Qt::Key_A),
          -1},
-        {&CopyFLX, "CopyFLX", "Súbor", "&Kopírovať", "Kopírovať označené súbory",
+        {&tagPanelAction_, "TagX", "Zobraziť", "ID3 &Tag", "", QKeySequence(Qt::CTRL | Qt::Key_I),
+         TagPanel},
+        {&listSettingsAction_,
+         "ViewConfX",
+         "Ostatné",
+         "Nastavenie...",
+         "Nastavenie...",
+         {},
+         pictures::Settings},
+        {&toolsAction_, "ToolsX", "Nástroje", "Pridať alebo odobrať...",
+         "Pridať alebo odobrať nástroje", QKeySequence(Qt::CTRL | Qt::Key_M), Tools},
+        {&playAction_, "PlayX", "List", "&Prehrať", "Prehrať označenú skladbu", {}, Play},
+        {&showTag1Action_, "ID31", "ID3Tag", "Zobraziť ID3V&1", "Zobraziť ID3V1",
+         QKeySequence(Qt::ALT | Qt::Key_F1), Tag1},
+        {&showTag2Action_, "ID32", "ID3Tag", "Zobraziť ID3V&2", "Zobraziť ID3V2",
+         QKeySequence(Qt::ALT | Qt::Key_F2), Tag2},
+        {&refreshAllAction_, "RefreshMelX", "Aplikácia", "Aktualizovať",
+         "Aktualizuje priečinky a moduly", QKeySequence(Qt::CTRL | Qt::Key_R), RefreshAll},
+        {&nextWindowAction_, "NextWinX", "Ostatné", "NextWinX", "",
+         QKeySequence(Qt::CTRL | Qt::Key_Tab), -1},
+        {&copyAction_, "CopyFLX", "Súbor", "&Kopírovať", "Kopírovať označené súbory",
          QKeySequence(Qt::Key_F5), CopyFiles},
-        {&RemoveFLX, "RemoveFLX", "Súbor", "&Presunúť", "Presunúť označené súbory",
+        {&moveAction_, "RemoveFLX", "Súbor", "&Presunúť", "Presunúť označené súbory",
          QKeySequence(Qt::Key_F6), MoveFiles},
-        {&CopyNowX, "CopyNowX", "Súbor", "&Kopírovať", "", {}, CopyFiles},
-        {&RemoveNowX, "RemoveNowX", "Súbor", "&Presunúť", "", {}, MoveFiles},
-        {&DeleteFLX, "DeleteFLX", "Súbor", "&Zmazať", "Zmazať označené súbory",
+        {&copyHereAction_, "CopyNowX", "Súbor", "&Kopírovať", "", {}, CopyFiles},
+        {&moveHereAction_, "RemoveNowX", "Súbor", "&Presunúť", "", {}, MoveFiles},
+        {&deleteAction_, "DeleteFLX", "Súbor", "&Zmazať", "Zmazať označené súbory",
          QKeySequence(Qt::Key_F8), DeleteFiles},
-        {&RenameX, "RenameX", "Súbor", "Premenovať", "", QKeySequence(Qt::Key_F7), Rename},
+        {&renameAction_, "RenameX", "Súbor", "Premenovať", "", QKeySequence(Qt::Key_F7), Rename},
     };
     for (const Spec& spec : specs) {
         auto* action = new QAction(this);
@@ -281,181 +280,182 @@ void TF1::buildActions() {
         action->setToolTip(hint.isEmpty() ? action->iconText() : hint.trimmed());
         action->setShortcut(spec.keys);
         if (spec.picture >= 0)
-            action->setIcon(IMG.icon(spec.picture));
+            action->setIcon(images_.icon(spec.picture));
         // Every short cut works wherever the focus is in the window.
         addAction(action);
         *spec.target = action;
-        ActList.append(action);
+        actions_.append(action);
     }
 
-    FolderX->setCheckable(true);
-    TagX->setCheckable(true);
+    folderPanelAction_->setCheckable(true);
+    tagPanelAction_->setCheckable(true);
     auto* styles = new QActionGroup(this);
-    for (QAction* action : {IconX, SmallIconX, ListX, ReportX}) {
+    for (QAction* action :
+         {largeIconsAction_, smallIconsAction_, listStyleAction_, reportAction_}) {
         action->setCheckable(true);
         styles->addAction(action);
     }
 
-    connect(ExitX, &QAction::triggered, this, &TF1::ExitXExecute);
-    connect(ConfigX, &QAction::triggered, this, &TF1::ConfigXExecute);
-    connect(ViewConfX, &QAction::triggered, this, &TF1::ViewConfXExecute);
+    connect(exitAction_, &QAction::triggered, this, &TF1::ExitXExecute);
+    connect(settingsAction_, &QAction::triggered, this, &TF1::ConfigXExecute);
+    connect(listSettingsAction_, &QAction::triggered, this, &TF1::ViewConfXExecute);
     const std::pair<QAction*, FileListView::TViewStyle> styleActions[] = {
-        {IconX, FileListView::vsIcon},
-        {SmallIconX, FileListView::vsSmallIcon},
-        {ListX, FileListView::vsList},
-        {ReportX, FileListView::vsReport},
+        {largeIconsAction_, FileListView::vsIcon},
+        {smallIconsAction_, FileListView::vsSmallIcon},
+        {listStyleAction_, FileListView::vsList},
+        {reportAction_, FileListView::vsReport},
     };
     for (const auto& [action, style] : styleActions) {
         // Copied into the lambda: clang before 16 cannot capture a structured binding.
         connect(action, &QAction::triggered, this, [this, style = style] {
-            lview->setViewStyle(style);
+            listView_->setViewStyle(style);
             SetViewStyle();
         });
     }
-    connect(SelAllX, &QAction::triggered, this, [this] {
-        if (lview->model()->lineCount() == 0)
+    connect(selectAllAction_, &QAction::triggered, this, [this] {
+        if (listView_->model()->lineCount() == 0)
             return;
         SetReady(false);
-        lview->beginUpdate();
-        lview->selectAll();
-        lview->endUpdate();
+        listView_->beginUpdate();
+        listView_->selectAll();
+        listView_->endUpdate();
         SetReady(true);
     });
-    connect(FolderX, &QAction::triggered, this, [this] {
+    connect(folderPanelAction_, &QAction::triggered, this, [this] {
         SetReady(false);
         SetFolderWin();
         SetReady(true);
     });
-    connect(TagX, &QAction::triggered, this, [this] {
+    connect(tagPanelAction_, &QAction::triggered, this, [this] {
         SetReady(false);
         SetTagWin();
         SetReady(true);
     });
-    connect(FindX, &QAction::triggered, this, &TF1::FindXExecute);
-    StopSearchKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    StopSearchKey->setObjectName(QStringLiteral("StopSearchKey"));
-    StopSearchKey->setEnabled(false); // while the search window is busy
-    connect(StopSearchKey, &QShortcut::activated, this, [this] {
+    connect(findAction_, &QAction::triggered, this, &TF1::FindXExecute);
+    stopSearchKey_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    stopSearchKey_->setObjectName(QStringLiteral("StopSearchKey"));
+    stopSearchKey_->setEnabled(false); // while the search window is busy
+    connect(stopSearchKey_, &QShortcut::activated, this, [this] {
         if (searchWindow_)
             searchWindow_->Cancel();
     });
-    connect(DelListX, &QAction::triggered, this, &TF1::DelListXExecute);
-    connect(ReFreshX, &QAction::triggered, this, &TF1::ReFreshXExecute);
-    connect(PlayX, &QAction::triggered, this, &TF1::PlayXExecute);
+    connect(clearListAction_, &QAction::triggered, this, &TF1::DelListXExecute);
+    connect(reloadAction_, &QAction::triggered, this, &TF1::ReFreshXExecute);
+    connect(playAction_, &QAction::triggered, this, &TF1::PlayXExecute);
     // ID31 and ID32 get their handlers from the tag panel; the file commands with the window
     // that runs them; ToolsX with the module menus (TF1ModuleMenus.cpp); AboutX, RefreshMelX,
     // SetListX and NextWinX in TF1WindowCommands.cpp.
 }
 
 void TF1::buildMenus() {
-    Menu1 = menuBar();
-    Menu1->setObjectName(QStringLiteral("Menu1"));
+    menuBar_ = menuBar();
+    menuBar_->setObjectName(QStringLiteral("Menu1"));
 
-    AplikaciaM = Menu1->addMenu(QStringLiteral("&Aplikácia"));
-    AplikaciaM->setObjectName(QStringLiteral("AplikaciaM"));
-    About = proxyItem(AplikaciaM, AboutX, QStringLiteral("&O programe..."));
-    About->setObjectName(QStringLiteral("About"));
-    AplikaciaM->addSeparator();
-    AplikaciaM->addAction(ConfigX);
-    proxyItem(AplikaciaM, RefreshMelX, QStringLiteral("&Aktualizovať"));
-    AplikaciaM->addSeparator();
-    proxyItem(AplikaciaM, ExitX, QStringLiteral("&Skončiť"));
+    applicationMenu_ = menuBar_->addMenu(QStringLiteral("&Aplikácia"));
+    applicationMenu_->setObjectName(QStringLiteral("AplikaciaM"));
+    aboutItem_ = proxyItem(applicationMenu_, aboutAction_, QStringLiteral("&O programe..."));
+    aboutItem_->setObjectName(QStringLiteral("About"));
+    applicationMenu_->addSeparator();
+    applicationMenu_->addAction(settingsAction_);
+    proxyItem(applicationMenu_, refreshAllAction_, QStringLiteral("&Aktualizovať"));
+    applicationMenu_->addSeparator();
+    proxyItem(applicationMenu_, exitAction_, QStringLiteral("&Skončiť"));
 
-    SuborM = Menu1->addMenu(QStringLiteral("&Súbor"));
-    SuborM->setObjectName(QStringLiteral("SuborM"));
-    SuborM->addActions({CopyFLX, RemoveFLX, RenameX, DeleteFLX});
+    fileMenu_ = menuBar_->addMenu(QStringLiteral("&Súbor"));
+    fileMenu_->setObjectName(QStringLiteral("SuborM"));
+    fileMenu_->addActions({copyAction_, moveAction_, renameAction_, deleteAction_});
 
-    ListM = Menu1->addMenu(QStringLiteral("&List"));
-    ListM->setObjectName(QStringLiteral("ListM"));
-    ListM->addActions({DelListX, FindX, ReFreshX});
-    ListM->addSeparator();
-    SearchM = ListM->addMenu(IMG.icon(pictures::Find), QStringLiteral("Hľadať"));
-    SearchM->setObjectName(QStringLiteral("SearchM"));
-    SearchM->menuAction()->setStatusTip(QStringLiteral("Hľadať v liste"));
-    ListM->addSeparator();
-    ListM->addAction(PlayX);
-    connect(ListM, &QMenu::aboutToShow, this, [this] {
-        if (lview->model()->lineCount() > 0)
+    listMenu_ = menuBar_->addMenu(QStringLiteral("&List"));
+    listMenu_->setObjectName(QStringLiteral("ListM"));
+    listMenu_->addActions({clearListAction_, findAction_, reloadAction_});
+    listMenu_->addSeparator();
+    searchMenu_ = listMenu_->addMenu(images_.icon(pictures::Find), QStringLiteral("Hľadať"));
+    searchMenu_->setObjectName(QStringLiteral("SearchM"));
+    searchMenu_->menuAction()->setStatusTip(QStringLiteral("Hľadať v liste"));
+    listMenu_->addSeparator();
+    listMenu_->addAction(playAction_);
+    connect(listMenu_, &QMenu::aboutToShow, this, [this] {
+        if (listView_->model()->lineCount() > 0)
             LoadSearchMenu();
     });
 
-    ZobrazitM = Menu1->addMenu(QStringLiteral("&Zobraziť"));
-    ZobrazitM->setObjectName(QStringLiteral("ZobrazitM"));
-    ZobrazitM->addActions({FolderX, TagX});
-    ZobrazitM->addSeparator();
-    ZobrazitM->addActions({IconX, SmallIconX, ListX, ReportX});
+    viewMenu_ = menuBar_->addMenu(QStringLiteral("&Zobraziť"));
+    viewMenu_->setObjectName(QStringLiteral("ZobrazitM"));
+    viewMenu_->addActions({folderPanelAction_, tagPanelAction_});
+    viewMenu_->addSeparator();
+    viewMenu_->addActions({largeIconsAction_, smallIconsAction_, listStyleAction_, reportAction_});
 
-    ToolsM = Menu1->addMenu(QStringLiteral("&Nástroje"));
-    ToolsM->setObjectName(QStringLiteral("ToolsM"));
-    proxyItem(ToolsM, ToolsX, QStringLiteral("&Pridať alebo odobrať..."));
-    ToolsM->addSeparator();
+    toolsMenu_ = menuBar_->addMenu(QStringLiteral("&Nástroje"));
+    toolsMenu_->setObjectName(QStringLiteral("ToolsM"));
+    proxyItem(toolsMenu_, toolsAction_, QStringLiteral("&Pridať alebo odobrať..."));
+    toolsMenu_->addSeparator();
 
-    ID3Tag = Menu1->addMenu(QStringLiteral("&ID3 Tag"));
-    ID3Tag->setObjectName(QStringLiteral("ID3Tag"));
-    ID3Tag->addActions({ID31, ID32});
-    ID3Tag->addSeparator();
+    tagMenu_ = menuBar_->addMenu(QStringLiteral("&ID3 Tag"));
+    tagMenu_->setObjectName(QStringLiteral("ID3Tag"));
+    tagMenu_->addActions({showTag1Action_, showTag2Action_});
+    tagMenu_->addSeparator();
     // The tag panel adds its save, re-read, copy, move and delete items here.
 
-    ViewPopup = new QMenu(this);
-    ViewPopup->setObjectName(QStringLiteral("ViewPopup"));
-    QMenu* styles = ViewPopup->addMenu(QStringLiteral("Zobraziť"));
-    styles->addActions({IconX, SmallIconX, ListX, ReportX});
-    ViewPopup->addSeparator();
-    ViewPopup->addActions({DelListX, ReFreshX});
-    ViewPopup->addSeparator();
-    SearchP = ViewPopup->addMenu(IMG.icon(pictures::Find), QStringLiteral("Hľadať"));
-    SearchP->setObjectName(QStringLiteral("SearchP"));
-    SearchP->menuAction()->setStatusTip(QStringLiteral("Hľadať v liste"));
-    ToolsP = ViewPopup->addMenu(IMG.icon(pictures::Tools), QStringLiteral("&Nástroje"));
-    ToolsP->setObjectName(QStringLiteral("ToolsP"));
-    ToolsP->addAction(ToolsX);
-    ToolsP->addSeparator();
-    N9 = ViewPopup->addSeparator();
-    N9->setObjectName(QStringLiteral("N9"));
-    ViewPopup->addAction(PlayX);
-    ViewPopup->addSeparator();
-    ViewPopup->addActions({CopyFLX, RemoveFLX, RenameX, DeleteFLX});
-    ViewPopup->addSeparator();
-    ViewPopup->addAction(ViewConfX);
-    connect(ViewPopup, &QMenu::aboutToShow, this, &TF1::ViewPopupPopup);
+    listPopup_ = new QMenu(this);
+    listPopup_->setObjectName(QStringLiteral("ViewPopup"));
+    QMenu* styles = listPopup_->addMenu(QStringLiteral("Zobraziť"));
+    styles->addActions({largeIconsAction_, smallIconsAction_, listStyleAction_, reportAction_});
+    listPopup_->addSeparator();
+    listPopup_->addActions({clearListAction_, reloadAction_});
+    listPopup_->addSeparator();
+    searchPopup_ = listPopup_->addMenu(images_.icon(pictures::Find), QStringLiteral("Hľadať"));
+    searchPopup_->setObjectName(QStringLiteral("SearchP"));
+    searchPopup_->menuAction()->setStatusTip(QStringLiteral("Hľadať v liste"));
+    toolsPopup_ = listPopup_->addMenu(images_.icon(pictures::Tools), QStringLiteral("&Nástroje"));
+    toolsPopup_->setObjectName(QStringLiteral("ToolsP"));
+    toolsPopup_->addAction(toolsAction_);
+    toolsPopup_->addSeparator();
+    playSeparator_ = listPopup_->addSeparator();
+    playSeparator_->setObjectName(QStringLiteral("N9"));
+    listPopup_->addAction(playAction_);
+    listPopup_->addSeparator();
+    listPopup_->addActions({copyAction_, moveAction_, renameAction_, deleteAction_});
+    listPopup_->addSeparator();
+    listPopup_->addAction(listSettingsAction_);
+    connect(listPopup_, &QMenu::aboutToShow, this, &TF1::ViewPopupPopup);
 }
 
 void TF1::buildToolBar() {
-    ToolBar1 = new QToolBar(QStringLiteral("Panel nástrojov"), this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setMovable(false);
-    ToolBar1->setFloatable(false);
-    ToolBar1->setIconSize(QSize(24, 24));
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    addToolBar(Qt::TopToolBarArea, ToolBar1);
+    toolBar_ = new QToolBar(QStringLiteral("Panel nástrojov"), this);
+    toolBar_->setObjectName(QStringLiteral("ToolBar1"));
+    toolBar_->setMovable(false);
+    toolBar_->setFloatable(false);
+    toolBar_->setIconSize(QSize(24, 24));
+    toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    addToolBar(Qt::TopToolBarArea, toolBar_);
 
-    ToolBar1->addAction(ConfigX);
-    ToolBar1->addSeparator();
-    ToolBar1->addActions({DelListX, FindX, ReFreshX});
-    ToolBar1->addSeparator();
-    ToolBar1->addActions({FolderX, TagX});
-    ToolBar1->addSeparator();
-    ToolBar1->addActions({IconX, SmallIconX, ListX, ReportX});
-    ToolBar1->addSeparator();
-    ToolBar1->addAction(ToolsX);
-    ToolBar1->addSeparator();
+    toolBar_->addAction(settingsAction_);
+    toolBar_->addSeparator();
+    toolBar_->addActions({clearListAction_, findAction_, reloadAction_});
+    toolBar_->addSeparator();
+    toolBar_->addActions({folderPanelAction_, tagPanelAction_});
+    toolBar_->addSeparator();
+    toolBar_->addActions({largeIconsAction_, smallIconsAction_, listStyleAction_, reportAction_});
+    toolBar_->addSeparator();
+    toolBar_->addAction(toolsAction_);
+    toolBar_->addSeparator();
 
     // The module operations' buttons (one per enabled operation) sit in a bar of their own.
-    ToolBar = new QToolBar(ToolBar1);
-    ToolBar->setObjectName(QStringLiteral("ToolBar"));
-    ToolBar->setIconSize(ToolBar1->iconSize());
-    ToolBar->setMovable(false);
-    ToolBar->setStyleSheet(QStringLiteral("QToolBar { border: none; }"));
-    ToolBarItem = ToolBar1->addWidget(ToolBar);
+    moduleBar_ = new QToolBar(toolBar_);
+    moduleBar_->setObjectName(QStringLiteral("ToolBar"));
+    moduleBar_->setIconSize(toolBar_->iconSize());
+    moduleBar_->setMovable(false);
+    moduleBar_->setStyleSheet(QStringLiteral("QToolBar { border: none; }"));
+    moduleBarItem_ = toolBar_->addWidget(moduleBar_);
 }
 
 void TF1::buildStatusBar() {
-    Sbar = new StatusPanels(this);
-    Sbar->setObjectName(QStringLiteral("Sbar"));
-    Sbar->setPictures(IMG.icon(pictures::Ready), IMG.icon(pictures::Busy));
+    statusBar_ = new StatusPanels(this);
+    statusBar_->setObjectName(QStringLiteral("Sbar"));
+    statusBar_->setPictures(images_.icon(pictures::Ready), images_.icon(pictures::Busy));
     for (int i = 0; i < 3; ++i)
-        Sbar->reserveRoom(2 + i, kCountCaptions[i] + QStringLiteral("000000"));
-    setStatusBar(Sbar);
+        statusBar_->reserveRoom(2 + i, kCountCaptions[i] + QStringLiteral("000000"));
+    setStatusBar(statusBar_);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -463,52 +463,28 @@ void TF1::buildStatusBar() {
 
 void TF1::FormCreate() {
     // Each step reports its own failure through the error box, and creation goes on, so the
-    // window always gets its records, settings, tables and columns.
+    // window always gets its settings, tables and columns.
     Application::setErrorHandler([this](const QString& className, const QString& message) {
-        ApplicationError(className, message);
+        ShowErrorBox(className, message, this);
     });
     SetCallback(&TF1::TagCallback);
-    step([this] { SetRegister(); });
-    BaseImageCount = IMG.count();
-    MainShown = false;
-
-    ProgramDir = QFileInfo(ProgramFilePath()).path();
-    if (!ProgramDir.endsWith(QLatin1Char('/')))
-        ProgramDir += QLatin1Char('/');
-    // Only its owner may write there whatever the umask: modules in a folder others can write
-    // into are not loaded.
-    if (!QFileInfo(ProgramDir + QStringLiteral("Moduls")).isDir())
-        QDir(ProgramDir)
-            .mkdir(QStringLiteral("Moduls"),
-                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
-                       QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    step([this] { program_.registerModuleFileType(); });
+    baseImageCount_ = images_.count();
+    program_.makeModuleFolder();
 
     step([this] {
-        init->setFileName(ProgramDir + QStringLiteral("Melvora.ini"));
-        init->Load();
+        settingsStore_->setFileName(program_.settingsFile());
+        settingsStore_->Load();
     });
     SetViewStyle();
 
     // A missing or unreadable table leaves the table empty; the check below rebuilds it.
-    pole->setFileName(ProgramDir + QStringLiteral("Config.cfg"));
-    try {
-        pole->LoadTable();
-    } catch (const DnArrayIoError&) {
-        warnCaught(Q_FUNC_INFO);
-    }
-    Moduls->setFileName(ProgramDir + QStringLiteral("Moduls.dat"));
-    try {
-        Moduls->LoadTable();
-    } catch (const DnArrayIoError&) {
-        warnCaught(Q_FUNC_INFO);
-    }
-
-    step([this] { LoadConfig(); });
+    program_.loadTables();
+    step([this] { program_.columns().check(); });
     step([this] { createview(); });
     step([this] { LoadSearchMenu(); });
-    Sbar->setPanelText(5, CurrentDir);
+    statusBar_->setPanelText(5, program_.currentFolder());
     lviewCustomDraw();
-    // The drop target of files from the shell is registered with the file commands.
 }
 
 void TF1::showEvent(QShowEvent* event) {
@@ -522,8 +498,8 @@ void TF1::showEvent(QShowEvent* event) {
 void TF1::FormShow() {
     SetFolderWin();
     SetTagWin();
-    MainShown = true;
-    Sbar->setPanelText(5, CurrentDir);
+    mainShown_ = true;
+    statusBar_->setPanelText(5, program_.currentFolder());
 }
 
 void TF1::closeEvent(QCloseEvent* event) {
@@ -551,9 +527,9 @@ void TF1::FormClose() {
             player_->SaveData();
     });
     step([this] { SaveColumns(); });
-    step([this] { pole->SaveTable(); });
-    step([this] { Moduls->SaveTable(); });
-    step([this] { init->Save(); });
+    step([this] { program_.columns().save(); });
+    step([this] { program_.moduleTable().SaveTable(); });
+    step([this] { settingsStore_->Save(); });
 }
 
 void TF1::ExitXExecute() {
@@ -565,86 +541,34 @@ void TF1::ExitXExecute() {
     }
 }
 
-void TF1::ApplicationError(const QString& className, const QString& message) {
-    platform::messageBeep();
-    platform::messageBox(QStringLiteral("V programe došlo k neočakávanej chybe.") +
-                             QStringLiteral("\r\r") + className + QStringLiteral("\r") + message +
-                             QStringLiteral(" \r\n"),
-                         QStringLiteral("Melvora"), platform::MB_OK | platform::MB_ICONERROR, this);
-}
-
 void TF1::TagCallback() {
     platform::processMessagesWithoutInput();
 }
 
-void TF1::SetRegister() {
-    Registry registry(Registry::Root::ClassesRoot);
-    const std::pair<QString, QString> entries[] = {
-        {QStringLiteral("\\.mdm"), QStringLiteral("Melvora.modul")},
-        {QStringLiteral("\\Melvora.modul"), QStringLiteral("Modul pre Melvora")},
-        {QStringLiteral("\\Melvora.modul\\DefaultIcon"), ProgramFilePath() + QStringLiteral(",1")},
-    };
-    for (const auto& [key, value] : entries) {
-        if (!registry.openKey(key, true)) {
-            throw RegistryError(
-                QStringLiteral("Kľúč registra %1\\%2 sa nedá otvoriť na zápis.")
-                    .arg(Registry::rootName(Registry::Root::ClassesRoot), key.mid(1))
-                    .toStdString());
-        }
-        registry.writeString(QString(), value);
-        registry.closeKey();
-    }
-}
-
 // ---------------------------------------------------------------------------------------------
-// Columns and the column table
-
-void TF1::LoadConfig() {
-    const ColumnTableLines read = ColumnTable();
-    const ColumnTableLines checked = CheckColumnTable(read);
-    if (checked != read)
-        SetColumnTable(checked);
-    pole->SaveTable();
-}
-
-ColumnTableLines TF1::ColumnTable() const {
-    ColumnTableLines lines;
-    for (quint32 line = 0; line < pole->Lines(); ++line) {
-        QStringList cells;
-        for (quint32 column = 0; column < pole->Columns(); ++column)
-            cells.append(pole->GetCell(column, line));
-        lines.append(cells);
-    }
-    return lines;
-}
-
-void TF1::SetColumnTable(const ColumnTableLines& lines) {
-    pole->ClearTable();
-    for (int line = 0; line < lines.size(); ++line)
-        for (int column = 0; column < lines[line].size(); ++column)
-            pole->SetCell(column, line, lines[line][column]);
-}
+// Columns
 
 void TF1::createview() {
-    session_->setColumns(ListColumns(ColumnTable(), lview->defaultColumnWidths()));
+    list_.setColumns(ListColumns(program_.columns().lines(), listView_->defaultColumnWidths()));
 }
 
 void TF1::UpdateView() {
     // The columns the table gives, applied to those the list has (the same set and order).
     const QList<FileListModel::Column> columns =
-        ListColumns(ColumnTable(), lview->defaultColumnWidths());
+        ListColumns(program_.columns().lines(), listView_->defaultColumnWidths());
     for (int column = 0; column < HiddenColumn() && column < columns.size() - 1; ++column)
-        session_->setColumnLook(column, columns[column].width, columns[column].alignment);
+        list_.setColumnLook(column, columns[column].width, columns[column].alignment);
 }
 
 void TF1::SaveColumns() {
-    const ColumnWidths defaults = lview->defaultColumnWidths();
+    const ColumnWidths defaults = listView_->defaultColumnWidths();
+    DnArray& table = program_.columns().table();
     for (int column = 0; column < HiddenColumn(); ++column) {
-        const int kind = TagFieldIndex(lview->model()->column(column).caption);
-        for (quint32 r = 0; r < pole->Lines() && r < 14; ++r) {
-            if (pole->GetCell(ccKind, r) == QString::number(kind)) {
-                pole->SetCell(ccWidth, r,
-                              StoredColumnWidth(kind, lview->columnWidth(column), defaults));
+        const int kind = TagFieldIndex(listView_->model()->column(column).caption);
+        for (quint32 r = 0; r < table.Lines() && r < 14; ++r) {
+            if (table.GetCell(ccKind, r) == QString::number(kind)) {
+                table.SetCell(ccWidth, r,
+                              StoredColumnWidth(kind, listView_->columnWidth(column), defaults));
                 break;
             }
         }
@@ -652,55 +576,35 @@ void TF1::SaveColumns() {
 }
 
 int TF1::HiddenColumn() const {
-    return lview->model()->columnTotal() - 1;
+    return listView_->model()->columnTotal() - 1;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Lines
 
-void TF1::UpdateLine(int line) {
-    session_->rereadLine(line);
-}
-
-void TF1::DeleteLine(int line) {
-    session_->removeLine(line);
-}
-
 QAction* TF1::action(const QString& name) const {
-    for (QAction* item : ActList) {
+    for (QAction* item : actions_) {
         if (item->objectName() == name)
             return item;
     }
     return nullptr;
 }
 
-int TF1::FileIndexOf(int line) const {
-    return lview->model()->fileIndexOf(line);
-}
-
-QString TF1::GetFilename(int line) const {
-    return lview->model()->fileNameOf(line);
-}
-
-int TF1::GetFilePos(const QString& path) const {
-    return lview->model()->lineOfFile(path);
-}
-
 void TF1::LoadLines(int first, int last) {
     SetReady(false);
-    session_->readLines(first, last);
+    list_.readLines(first, last);
     SetReady(true);
 }
 
 void TF1::SetReady(bool ready) {
-    if (ready != Sbar->ready()) {
+    if (ready != statusBar_->ready()) {
         if (ready)
             QApplication::restoreOverrideCursor();
         else
             QApplication::setOverrideCursor(Qt::WaitCursor);
     }
-    Sbar->setReady(ready);
-    Sbar->repaint(Sbar->panelRect(1));
+    statusBar_->setReady(ready);
+    statusBar_->repaint(statusBar_->panelRect(1));
 }
 
 void TF1::refreshTagPanel(const QString& shown, const QString& path) {
@@ -709,11 +613,12 @@ void TF1::refreshTagPanel(const QString& shown, const QString& path) {
     // values. The panel shows the file as the job ends, before any user input: shown later, it
     // would put the stored texts back beside boxes the user has ticked since, and the next save
     // would write those instead of what was typed.
-    if (TagWriteGuard::running()) {
+    TagWrites& writes = program_.tagWrites();
+    if (writes.running()) {
         const bool queued = tagPanelRefresh_.has_value();
         tagPanelRefresh_ = std::pair{shown, path};
         if (!queued) {
-            TagWriteGuard::afterWrite([window = QPointer<TF1>(this)] {
+            writes.afterWrite([window = QPointer<TF1>(this)] {
                 if (!window || !window->tagPanelRefresh_)
                     return;
                 const auto [was, now] = *std::exchange(window->tagPanelRefresh_, std::nullopt);
@@ -747,76 +652,66 @@ QString TF1::tagPanelFile() const {
 }
 
 TagView* TF1::tagView() const {
-    return tagPanel_ && !TagPanelGone ? tagView_ : nullptr;
-}
-
-void TF1::trackSelectedLineBeforeLayout() {
-    selectedFileBeforeLayout_ = FileIndexOf(SelectedLine);
-}
-
-void TF1::followSelectedLineAfterLayout() {
-    if (selectedFileBeforeLayout_ < 0)
-        return;
-    SelectedLine = lview->model()->lineOfEntry(selectedFileBeforeLayout_);
-    selectedFileBeforeLayout_ = -1;
+    return tagPanel_ ? tagView_ : nullptr;
 }
 
 void TF1::lviewSelectItem(bool selected) {
-    const int count = lview->selectedCount();
+    const int count = listView_->selectedCount();
     if (count == 1)
-        SelectedLine = lview->firstSelected();
+        list_.setPanelLine(listView_->firstSelected());
     TagView* view = tagView();
     // A line left alone by deselecting the others is shown too, since the save writes to it;
     // when the panel shows it already, what was typed there stays.
-    if (view && count == 1 && (selected || view->shownFile() != GetFilename(SelectedLine))) {
+    const QString panelFile = listView_->model()->fileNameOf(list_.panelLine());
+    if (view && count == 1 && (selected || view->shownFile() != panelFile)) {
         SetReady(false);
         try {
-            view->UpdateData(GetFilename(SelectedLine));
+            view->UpdateData(panelFile);
         } catch (...) {
             warnCaught(Q_FUNC_INFO);
         }
         SetReady(true);
     }
-    if (count == 0 && !TagPanelGone) {
-        SelectedLine = -1;
+    if (count == 0) {
+        list_.setPanelLine(-1);
         if (view)
             view->Clear();
     }
 }
 
 void TF1::lviewCustomDraw() {
-    const int selected = lview->selectedCount();
-    const int lines = lview->model()->lineCount();
-    RenameX->setEnabled(selected == 1);
-    for (QAction* action : {CopyFLX, RemoveFLX, DeleteFLX})
+    const int selected = listView_->selectedCount();
+    const int lines = listView_->model()->lineCount();
+    renameAction_->setEnabled(selected == 1);
+    for (QAction* action : {copyAction_, moveAction_, deleteAction_})
         action->setEnabled(selected >= 1);
     const bool any = lines > 0;
-    for (QAction* action : {DelListX, ReFreshX, PlayX})
+    for (QAction* action : {clearListAction_, reloadAction_, playAction_})
         action->setEnabled(any);
-    SearchM->menuAction()->setEnabled(any);
-    SearchP->menuAction()->setVisible(any);
-    N9->setVisible(any);
-    ToolsP->menuAction()->setVisible(any);
+    searchMenu_->menuAction()->setEnabled(any);
+    searchPopup_->menuAction()->setVisible(any);
+    playSeparator_->setVisible(any);
+    toolsPopup_->menuAction()->setVisible(any);
     setStatusCounts();
     EnableListCommands();
 }
 
 void TF1::setStatusCounts() {
-    const qsizetype counts[] = {lview->model()->entryCount(), lview->model()->lineCount(),
-                                lview->selectedCount()};
+    const qsizetype counts[] = {listView_->model()->entryCount(), listView_->model()->lineCount(),
+                                listView_->selectedCount()};
     for (int i = 0; i < 3; ++i)
-        Sbar->setPanelText(2 + i, kCountCaptions[i] + QString::number(counts[i]));
+        statusBar_->setPanelText(2 + i, kCountCaptions[i] + QString::number(counts[i]));
 }
 
 // ---------------------------------------------------------------------------------------------
 // View style, search menus, panels, settings
 
 void TF1::SetViewStyle() {
-    const FileListView::TViewStyle style = lview->ViewStyle();
-    IconX->setChecked(style == FileListView::vsIcon);
-    SmallIconX->setChecked(style == FileListView::vsSmallIcon);
-    ListX->setChecked(style == FileListView::vsList);
-    ReportX->setChecked(style == FileListView::vsReport);
+    const FileListView::TViewStyle style = listView_->ViewStyle();
+    largeIconsAction_->setChecked(style == FileListView::vsIcon);
+    smallIconsAction_->setChecked(style == FileListView::vsSmallIcon);
+    listStyleAction_->setChecked(style == FileListView::vsList);
+    reportAction_->setChecked(style == FileListView::vsReport);
 }
 
 namespace {
@@ -835,11 +730,11 @@ void fillSearchMenu(QMenu* menu, TF1* window) {
 } // namespace
 
 void TF1::LoadSearchMenu() {
-    fillSearchMenu(SearchM, this);
+    fillSearchMenu(searchMenu_, this);
 }
 
 void TF1::ViewPopupPopup() {
-    fillSearchMenu(SearchP, this);
+    fillSearchMenu(searchPopup_, this);
 }
 
 void TF1::SearchView(int column) {
@@ -860,17 +755,17 @@ void TF1::RunConfig(int page) {
     SaveColumns();
     if (!settingsDialog_)
         return;
-    const QFont font = lview->font();
+    const QFont font = listView_->font();
     const int level = settingsDialog_->RunOnPage(page);
     if (level == 2) {
         createview();
         if (searchWindow_)
-            searchWindow_->LoadDataMP3(0, lview->model()->entryCount() - 1);
+            searchWindow_->LoadDataMP3(0, listView_->model()->entryCount() - 1);
         else
-            LoadLines(0, lview->model()->entryCount() - 1);
+            LoadLines(0, listView_->model()->entryCount() - 1);
         // The column search found its column again by caption (or closed); show the new lines.
         UpdateSearchView();
-    } else if (level == 1 || lview->font() != font) {
+    } else if (level == 1 || listView_->font() != font) {
         // A new font gives the columns kept at their default widths the defaults of that font.
         UpdateView();
     }
@@ -890,9 +785,9 @@ void TF1::SetFolderPanel(TDockPanel* panel, FolderTree* tree) {
     folderPanel_ = panel;
     folderTree_ = tree;
     connect(panel, &TDockPanel::panelClosed, this, [this] {
-        if (!FolderX->isChecked())
+        if (!folderPanelAction_->isChecked())
             return;
-        FolderX->setChecked(false);
+        folderPanelAction_->setChecked(false);
         SetFolderWin();
     });
 }
@@ -936,44 +831,45 @@ void TF1::SetTagPanel(TDockPanel* panel, TagView* view) {
     tagPanel_ = panel;
     tagView_ = view;
     connect(panel, &TDockPanel::panelClosed, this, [this] {
-        if (!TagX->isChecked())
+        if (!tagPanelAction_->isChecked())
             return;
-        TagX->setChecked(false);
+        tagPanelAction_->setChecked(false);
         SetTagWin();
     });
 }
 
 void TF1::SetFolderWin() {
     if (folderPanel_) {
-        if (FolderX->isChecked())
+        if (folderPanelAction_->isChecked())
             folderPanel_->Execute();
         else
             folderPanel_->ClosePanel();
     }
-    FolderX->setStatusTip(FolderX->isChecked() ? QStringLiteral("Schovať priečinky")
-                                               : QStringLiteral("Zobraziť priečinky"));
-    FolderX->setToolTip(FolderX->statusTip());
+    folderPanelAction_->setStatusTip(folderPanelAction_->isChecked()
+                                         ? QStringLiteral("Schovať priečinky")
+                                         : QStringLiteral("Zobraziť priečinky"));
+    folderPanelAction_->setToolTip(folderPanelAction_->statusTip());
 }
 
 void TF1::SetTagWin() {
-    const bool shown = TagX->isChecked();
+    const bool shown = tagPanelAction_->isChecked();
     if (tagView()) {
         if (shown)
             tagPanel_->Execute();
         else
             tagPanel_->ClosePanel();
     }
-    ID3Tag->menuAction()->setVisible(shown);
-    TagX->setStatusTip(shown ? QStringLiteral("Schovať panel ID3 TAG")
-                             : QStringLiteral("Zobraziť panel ID3 TAG"));
-    TagX->setToolTip(TagX->statusTip());
+    tagMenu_->menuAction()->setVisible(shown);
+    tagPanelAction_->setStatusTip(shown ? QStringLiteral("Schovať panel ID3 TAG")
+                                        : QStringLiteral("Zobraziť panel ID3 TAG"));
+    tagPanelAction_->setToolTip(tagPanelAction_->statusTip());
 }
 
 void TF1::SetDir(const QString& folder) {
-    CurrentDir = folder;
-    if (!MainShown)
+    program_.setCurrentFolder(folder);
+    if (!mainShown_)
         return;
-    Sbar->setPanelText(5, CurrentDir);
-    if (setting(LiveOption::AutoFind))
-        FindX->trigger();
+    statusBar_->setPanelText(5, folder);
+    if (program_.settings().option(Setting::AutoFind))
+        findAction_->trigger();
 }

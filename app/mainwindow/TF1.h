@@ -2,23 +2,18 @@
 
 #include "mainwindow/FileListView.h"
 #include "mainwindow/ImageList.h"
-#include "state/WindowRoles.h"
-
-#include "list/ColumnTable.h"
-#include "list/ListSession.h"
-
-#include "Records.h"
+#include "mainwindow/WindowRoles.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
 
-#include <memory>
 #include <optional>
 #include <utility>
 
-class DnArray;
-class ModuleHost;
+class ListDropTarget;
+class ListSession;
+class Program;
 class QAction;
 class QColor;
 class QMenu;
@@ -30,67 +25,45 @@ class TDockPanel;
 class TIniOut;
 
 // The main window: the file list with its columns, the tool bar, menus, status bar and the
-// actions; the tables and settings it keeps beside the program; the program-wide error box.
-// Other windows reach it through F1 (MainState.h) and call the methods below; it reaches the
-// windows created after it only through the roles they register (WindowRoles.h).
+// actions, wired to the program it shows (Program: the list, the tables, the settings). The
+// windows made after it are handed it when they are made and call the methods below; it
+// reaches them only through the roles they register (WindowRoles.h).
 class TF1 : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit TF1(QWidget* parent = nullptr);
+    explicit TF1(Program& program, QWidget* parent = nullptr);
     ~TF1() override;
 
     // --- What other windows reach (each action and widget also has its design name as object
     // name: the tests find them by it) ---
     // The file list's view; its lines change only through the list session.
-    FileListView* listView() const { return lview; }
-    // The list's store and its operations (a search's load, drops, notices, ...).
-    ListSession& listSession() const { return *session_; }
-    StatusPanels* statusPanels() const { return Sbar; }
-    // The module table "Moduls.dat", which the module manager edits.
-    DnArray* moduleTable() const { return Moduls; }
-    const ImageList& images() const { return IMG; }
+    FileListView* listView() const { return listView_; }
+    StatusPanels* statusPanels() const { return statusBar_; }
+    const ImageList& images() const { return images_; }
     // The action of the action list with that design name (such as "PlayX"); null when none.
     QAction* action(const QString& name) const;
     // The "&ID3 Tag" menu, which the tag panel fills, and its two tag-version items.
-    QMenu* tagMenu() const { return ID3Tag; }
-    QAction* tagV1Item() const { return ID31; }
-    QAction* tagV2Item() const { return ID32; }
-    // Whether the records a file's tags are read into were made (start-up went that far).
-    bool tagRecordsMade() const { return Tag1Buf && Tag2Buf; }
+    QMenu* tagMenu() const { return tagMenu_; }
+    QAction* tagV1Item() const { return showTag1Action_; }
+    QAction* tagV2Item() const { return showTag2Action_; }
 
-    // --- Start-up, showing, closing, errors ---
+    // --- Start-up, showing, closing ---
     void FormCreate();
     void FormShow();
     void FormClose();
     void ExitXExecute();
-    // The program-wide error box; the program goes on afterwards.
-    void ApplicationError(const QString& className, const QString& message);
     // The tag library's progress call-back: repaints without taking user input.
     static void TagCallback();
-    // Writes the ".mdm" file type into the registry; throws RegistryError when it cannot.
-    void SetRegister();
 
-    // --- Columns and the column table ---
-    // Checks the column table, repairs or rebuilds it, and saves it.
-    void LoadConfig();
-    // The column table's lines, and their replacement.
-    ColumnTableLines ColumnTable() const;
-    void SetColumnTable(const ColumnTableLines& lines);
-    // The column table itself, which the settings dialog's column editor changes in place.
-    DnArray* columnStore() const { return pole; }
+    // --- Columns (the column table is the program's) ---
     void createview();
     void UpdateView();
+    // The widths the user gave the list's columns go into the column table.
     void SaveColumns();
 
-    // --- Lines (the list session reads and removes them) ---
-    void UpdateLine(int line);
-    void DeleteLine(int line);
-    QString GetFilename(int line) const;
-    int GetFilePos(const QString& path) const;
+    // --- Lines ---
     void SetReady(bool ready);
-    // The file index a line keeps in its hidden column (-1 when unreadable).
-    int FileIndexOf(int line) const;
     // Reads the list's entries first..last into lines again, busy meanwhile, without the
     // search window's progress (where that window does not exist).
     void LoadLines(int first, int last);
@@ -110,6 +83,8 @@ public:
     void ViewConfXExecute();
     void SetFolderWin();
     void SetTagWin();
+    // The folder panel's choice: the program's current folder, shown and searched once the
+    // window has been shown.
     void SetDir(const QString& folder);
 
     // --- The windows created after this one (WindowRoles.h) ---
@@ -124,38 +99,31 @@ public:
     void SetSettingsDialog(SettingsDialog* dialog) { settingsDialog_ = dialog; }
     void SetPlayer(PlayerWindow* player) { player_ = player; }
     void SetFileJobs(FileJobs* jobs) { fileJobs_ = jobs; }
+    void SetModuleManager(ModuleManager* manager) { moduleManager_ = manager; }
     void Detach(SearchWindow* window);
     void Detach(TagView* view);
     void Detach(ColumnSearch* window);
     void Detach(SettingsDialog* dialog);
     void Detach(PlayerWindow* player);
     void Detach(FileJobs* jobs);
+    void Detach(ModuleManager* manager);
     SearchWindow* searchWindow() const { return searchWindow_; }
     // The column search follows a change of the lines (a search, emptying, reloading, a save).
     void UpdateSearchView();
 
     // --- Module menus and tool bar (TF1ModuleMenus.cpp) ---
-    // The program's module host, which runs the operations of the menus and buttons; the
-    // program owns it and sets it once the main window exists. The menus and buttons follow
-    // each change its installations make.
-    void SetModuleHost(ModuleHost* host);
-    // The module manager registers itself when it is created.
-    void SetModuleManager(ModuleManager* manager) { moduleManager_ = manager; }
-    void Detach(ModuleManager* manager);
     // Rebuilds the module items of ToolsM and ToolsP, the buttons of ToolBar and the module
     // pictures of IMG from the module table (enabled rows, in row order). The items and
     // buttons of a module whose operations are being listed are shown disabled until its
-    // listing ends.
+    // listing ends. The program's module host runs their operations, and the menus follow each
+    // change its installations make.
     void MenuTool();
     // The paths of the selected lines in list order, leaving out what a list text cannot carry
     // (FileListModel::pathsOfLines): what the file commands and module operations act on.
     QStringList SelectedPaths() const;
-    // The same as a list text, each path followed by CR LF.
-    QString SelFiles() const;
     // A module button or menu item: runs its row's operation over the selected lines, with the
     // module manager's window as its parent; a failure is shown in a box.
     void ClickToolBtn(QAction* sender);
-    void ClickToolMenu(QAction* sender);
     // Shows the module manager, then rebuilds the module menus and buttons.
     void ToolsXExecute();
     // While a module operation, a search, a load, a notice or a file job runs, the refresh, the
@@ -179,22 +147,22 @@ public:
     // Brings the player window to the front while it shows.
     void NextWinXExecute();
 
-    // --- Search, list commands, sorting, notices (TF1ListCommands.cpp) ---
+    // --- Search, list commands, sorting, drops (TF1ListCommands.cpp) ---
     void FindXExecute();
     void DelListXExecute();
     void ReFreshXExecute();
-    // Sorts by the column, ascending; SelectedLine follows the tag panel's file.
+    // Sorts by the column, ascending; the tag panel's line follows its file.
     void lviewColumnClick(int column);
-    // Sorts by SortColumn again (after an edit, a notice) and brings the first selected line
-    // into view.
+    // Sorts by the sort column again (after an edit, a notice) and brings the first selected
+    // line into view.
     void SortList();
-    int lviewCompare(int line1, int line2) const;
     void lviewDblClick();
     // Plays the first selected line's file; nothing without a selected line.
     void PlayXExecute();
     void lviewKeyPress(int key);
-    // Applies a notice of changed files (the exported UpdateFiles).
-    void UpdateFiles(const QString& files, const QString& newNames);
+    // Files dropped from the file manager onto the list join it (the list is emptied first
+    // when the settings say so); nothing while the list is busy or a file job runs.
+    void DropFlListDrop(const QStringList& files);
     // Disables the commands that change the list while a search, load or notice runs.
     void EnableListCommands();
     void listBusyChanged(bool busy);
@@ -204,8 +172,6 @@ public:
     // A close put off by CloseWhenIdle happens once nothing runs any more (from the event loop,
     // after the operation's own code has unwound).
     void ClosePendingWhenIdle();
-    // Space in the list moves to the tag panel.
-    void installListKeys();
 
     // The file-index column's position among the columns (the last), -1 with no columns.
     int HiddenColumn() const;
@@ -223,12 +189,14 @@ private:
     void buildMenus();
     void buildToolBar();
     void buildStatusBar();
+    void connectList();
     void connectModuleCommands();
     void connectWindowCommands();
+    // Space in the list moves to the tag panel.
+    void installListKeys();
     // The flat menu look on the menu bar, every drop-down and the list's pop-up menu.
     void styleMenus();
     void setStatusCounts();
-    void trackSelectedLineBeforeLayout();
     // The tag panel shows path where it showed the file shown (the same file re-read, or
     // renamed); while a tag write runs, as it ends, and not when the user chose another file
     // meanwhile.
@@ -237,84 +205,81 @@ private:
     void clearTagPanel();
     // The file the tag panel shows, empty when none or without the panel.
     QString tagPanelFile() const;
-    // The tag panel while it exists and is not gone.
+    // The tag panel while it exists.
     TagView* tagView() const;
-    void followSelectedLineAfterLayout();
-
     void scrollToFirstSelected();
+    // ClickToolBtn's work: the run and its failure box.
+    void runModuleOperation(QAction* sender);
 
-    // The records a file's tags are read into; kept for the life of the window.
-    std::unique_ptr<TTag1Rec> Tag1Buf = std::make_unique<TTag1Rec>();
-    std::unique_ptr<TTag2Rec> Tag2Buf = std::make_unique<TTag2Rec>();
-    // The list (the listed paths and the lines of lview) and its operations; it goes
-    // before the views that show it.
-    std::unique_ptr<ListSession> session_ = std::make_unique<ListSession>(*Tag1Buf, *Tag2Buf);
+    Program& program_;
+    ListSession& list_;
 
-    // The components, under their design names.
-    QToolBar* ToolBar1 = nullptr;
-    QToolBar* ToolBar = nullptr;    // module operations, inside ToolBar1
-    QAction* ToolBarItem = nullptr; // ToolBar's place in ToolBar1
-    FileListView* lview = new FileListView(*session_, this);
-    StatusPanels* Sbar = nullptr;
-    DnArray* Moduls = nullptr; // the module table "Moduls.dat"
-    ImageList IMG;
+    // The components; their design names are their object names.
+    QToolBar* toolBar_ = nullptr;       // ToolBar1
+    QToolBar* moduleBar_ = nullptr;     // ToolBar: the module operations, inside ToolBar1
+    QAction* moduleBarItem_ = nullptr;  // ToolBarItem: ToolBar's place in ToolBar1
+    FileListView* listView_ = nullptr;  // lview
+    StatusPanels* statusBar_ = nullptr; // Sbar
+    ImageList images_;                  // IMG
+    // Pictures in images_ before any module icon was added.
+    int baseImageCount_ = 0;
+    ListDropTarget* dropTarget_ = nullptr; // DropFl
 
-    QMenuBar* Menu1 = nullptr;
-    QMenu* AplikaciaM = nullptr;
-    QMenu* SuborM = nullptr;
-    QMenu* ListM = nullptr;
-    QMenu* ZobrazitM = nullptr;
-    QMenu* SearchM = nullptr;
-    QMenu* ToolsM = nullptr;
-    QMenu* ID3Tag = nullptr;
-    QMenu* ViewPopup = nullptr;
-    QMenu* SearchP = nullptr;
-    QMenu* ToolsP = nullptr;
-    QAction* About = nullptr; // the menu item of AboutX
-    QAction* N9 = nullptr;    // the separator before PlayX in ViewPopup
+    QMenuBar* menuBar_ = nullptr;      // Menu1
+    QMenu* applicationMenu_ = nullptr; // AplikaciaM
+    QMenu* fileMenu_ = nullptr;        // SuborM
+    QMenu* listMenu_ = nullptr;        // ListM
+    QMenu* viewMenu_ = nullptr;        // ZobrazitM
+    QMenu* searchMenu_ = nullptr;      // SearchM
+    QMenu* toolsMenu_ = nullptr;       // ToolsM
+    QMenu* tagMenu_ = nullptr;         // ID3Tag
+    QMenu* listPopup_ = nullptr;       // ViewPopup
+    QMenu* searchPopup_ = nullptr;     // SearchP
+    QMenu* toolsPopup_ = nullptr;      // ToolsP
+    QAction* aboutItem_ = nullptr;     // About: the menu item of AboutX
+    QAction* playSeparator_ = nullptr; // N9: the separator before PlayX in ViewPopup
 
     // The actions of ActList.
-    QAction* ExitX = nullptr;
-    QAction* SetListX = nullptr;
-    QAction* ReFreshX = nullptr;
-    QAction* FindX = nullptr;
-    QAction* DelListX = nullptr;
-    QAction* FolderX = nullptr;
-    QAction* IconX = nullptr;
-    QAction* SmallIconX = nullptr;
-    QAction* ListX = nullptr;
-    QAction* ReportX = nullptr;
-    QAction* ConfigX = nullptr;
-    QAction* AboutX = nullptr;
-    QAction* SelAllX = nullptr;
-    QAction* TagX = nullptr;
-    QAction* ViewConfX = nullptr;
-    QAction* ToolsX = nullptr;
-    QAction* PlayX = nullptr;
-    QAction* ID31 = nullptr;
-    QAction* ID32 = nullptr;
-    QAction* RefreshMelX = nullptr;
-    QAction* NextWinX = nullptr;
-    QAction* CopyFLX = nullptr;
-    QAction* RemoveFLX = nullptr;
-    QAction* CopyNowX = nullptr;
-    QAction* RemoveNowX = nullptr;
-    QAction* DeleteFLX = nullptr;
-    QAction* RenameX = nullptr;
-    QList<QAction*> ActList;
+    QAction* exitAction_ = nullptr;         // ExitX
+    QAction* focusListAction_ = nullptr;    // SetListX
+    QAction* reloadAction_ = nullptr;       // ReFreshX
+    QAction* findAction_ = nullptr;         // FindX
+    QAction* clearListAction_ = nullptr;    // DelListX
+    QAction* folderPanelAction_ = nullptr;  // FolderX
+    QAction* largeIconsAction_ = nullptr;   // IconX
+    QAction* smallIconsAction_ = nullptr;   // SmallIconX
+    QAction* listStyleAction_ = nullptr;    // ListX
+    QAction* reportAction_ = nullptr;       // ReportX
+    QAction* settingsAction_ = nullptr;     // ConfigX
+    QAction* aboutAction_ = nullptr;        // AboutX
+    QAction* selectAllAction_ = nullptr;    // SelAllX
+    QAction* tagPanelAction_ = nullptr;     // TagX
+    QAction* listSettingsAction_ = nullptr; // ViewConfX
+    QAction* toolsAction_ = nullptr;        // ToolsX
+    QAction* playAction_ = nullptr;         // PlayX
+    QAction* showTag1Action_ = nullptr;     // ID31
+    QAction* showTag2Action_ = nullptr;     // ID32
+    QAction* refreshAllAction_ = nullptr;   // RefreshMelX
+    QAction* nextWindowAction_ = nullptr;   // NextWinX
+    QAction* copyAction_ = nullptr;         // CopyFLX
+    QAction* moveAction_ = nullptr;         // RemoveFLX
+    QAction* copyHereAction_ = nullptr;     // CopyNowX
+    QAction* moveHereAction_ = nullptr;     // RemoveNowX
+    QAction* deleteAction_ = nullptr;       // DeleteFLX
+    QAction* renameAction_ = nullptr;       // RenameX
+    QList<QAction*> actions_;               // ActList
     // Esc while a search or load runs, wherever the keyboard is in the window: it stops them.
-    QShortcut* StopSearchKey = nullptr;
+    QShortcut* stopSearchKey_ = nullptr; // StopSearchKey
 
-    DnArray* pole = nullptr;       // the column table "Config.cfg"
-    TIniOut* init = nullptr;       // section Window of "Melvora.ini"
-    QList<QIcon> TagStatePictures; // SmallList and LargeList, in one icon per state
+    TIniOut* settingsStore_ = nullptr; // init: section Window of "Melvora.ini"
 
     bool shownOnce_ = false;
+    // FormShow has run: from then on, choosing a folder shows it and searches it.
+    bool mainShown_ = false;
     bool closePending_ = false;
     bool searchMenuStale_ = false;
     // The refresh of the tag panel put off until the tag write ends: the file shown and the path.
     std::optional<std::pair<QString, QString>> tagPanelRefresh_;
-    int selectedFileBeforeLayout_ = -1;
     SearchWindow* searchWindow_ = nullptr;
     QPointer<TDockPanel> folderPanel_;
     FolderTree* folderTree_ = nullptr; // the folder panel's, while folderPanel_ lives
@@ -325,16 +290,8 @@ private:
     PlayerWindow* player_ = nullptr;
     FileJobs* fileJobs_ = nullptr;
     ModuleManager* moduleManager_ = nullptr;
-    // ClickToolBtn's work: the run and its failure box.
-    void runModuleOperation(QAction* sender);
-    ModuleHost* moduleHost_ = nullptr; // the program's, not the window's
     // A module item's or button's click is being handled: a rebuild would free its action, so
     // a change of the table meanwhile rebuilds the menus after it (menusStale_).
     bool moduleClick_ = false;
     bool menusStale_ = false;
 };
-
-// Commands that change the list (empty it, reload, rebuild the columns, take dropped files, the
-// file commands, module operations, the refresh) are refused while a search, load or notice
-// runs.
-bool ListChangeRefused();

@@ -1,12 +1,9 @@
 // The main window's commands on the list as a whole: searching, emptying, reloading, sorting,
-// playing a line, and applying a notice of changed files. Part of TF1 (TF1.h).
+// playing a line, and files dropped from the file manager. Part of TF1 (TF1.h).
 
 #include "mainwindow/TF1.h"
 
-#include "list/ChangeNotice.h"
-#include "list/ListComparer.h"
-#include "mainwindow/LiveSettings.h"
-#include "state/MainState.h"
+#include "program/Program.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
@@ -20,9 +17,10 @@
 void TF1::FindXExecute() {
     if (!searchWindow_)
         return;
-    if (!searchWindow_->Execute(setting(LiveOption::HiddenFiles),
-                                setting(LiveOption::HiddenFolders), setting(LiveOption::SubFolders),
-                                CurrentDir))
+    const Settings& settings = program_.settings();
+    if (!searchWindow_->Execute(settings.option(Setting::HiddenFiles),
+                                settings.option(Setting::HiddenFolders),
+                                settings.option(Setting::SubFolders), program_.currentFolder()))
         return; // refused: another search, load or notice runs, and the list is theirs
     UpdateSearchView();
     // The automatic sort has run already: the search window's end of the load does it with
@@ -30,59 +28,55 @@ void TF1::FindXExecute() {
 }
 
 void TF1::DelListXExecute() {
-    if (ListChangeRefused())
+    if (list_.busy())
         return;
     SetReady(false);
-    session_->clearList();
+    list_.clearList();
     SetReady(true);
     UpdateSearchView();
 }
 
 void TF1::ReFreshXExecute() {
-    if (ListChangeRefused() || !searchWindow_)
+    if (list_.busy() || !searchWindow_)
         return;
-    searchWindow_->LoadDataMP3(0, lview->model()->entryCount() - 1);
+    searchWindow_->LoadDataMP3(0, listView_->model()->entryCount() - 1);
     UpdateSearchView();
 }
 
 void TF1::lviewColumnClick(int column) {
-    if (column < 0 || column >= lview->model()->columnTotal())
+    if (column < 0 || column >= listView_->model()->columnTotal())
         return;
-    SortColumn = column;
-    SortList();
-}
-
-void TF1::SortList() {
-    // SelectedLine follows the tag panel's file through the reordering (the model reports the
-    // layout change), so it is not taken from the selection here.
-    session_->sortBy(SortColumn);
+    list_.sortBy(column);
     scrollToFirstSelected();
 }
 
-int TF1::lviewCompare(int line1, int line2) const {
-    return ListComparer(*lview->model(), SortColumn).compare(line1, line2);
+void TF1::SortList() {
+    // The tag panel's line follows its file through the reordering (the list keeps it), so it
+    // is not taken from the selection here.
+    list_.sortAgain();
+    scrollToFirstSelected();
 }
 
 void TF1::scrollToFirstSelected() {
-    const int line = lview->firstSelected();
-    auto* view = qobject_cast<QAbstractItemView*>(lview->currentView());
+    const int line = listView_->firstSelected();
+    auto* view = qobject_cast<QAbstractItemView*>(listView_->currentView());
     if (line < 0 || !view)
         return;
-    const QModelIndex index = lview->model()->index(line, 0);
+    const QModelIndex index = listView_->model()->index(line, 0);
     const QRect place = view->visualRect(index);
     if (!view->viewport()->rect().contains(place.topLeft()))
         view->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
 void TF1::lviewDblClick() {
-    if (lview->selectedCount() > 0 && PlayX->isEnabled())
-        PlayX->trigger(); // plays the first selected line
+    if (listView_->selectedCount() > 0 && playAction_->isEnabled())
+        playAction_->trigger(); // plays the first selected line
 }
 
 void TF1::PlayXExecute() {
-    const int line = lview->firstSelected();
+    const int line = listView_->firstSelected();
     if (line >= 0 && player_)
-        player_->Execute(GetFilename(line));
+        player_->Execute(listView_->model()->fileNameOf(line));
 }
 
 void TF1::lviewKeyPress(int key) {
@@ -119,30 +113,34 @@ private:
 
 void TF1::installListKeys() {
     auto* keys = new ListKeys(this);
-    lview->reportView()->installEventFilter(keys);
-    lview->iconView()->installEventFilter(keys);
+    listView_->reportView()->installEventFilter(keys);
+    listView_->iconView()->installEventFilter(keys);
 }
 
-void TF1::UpdateFiles(const QString& files, const QString& newNames) {
-    // The busy picture and the sort after an edit follow the session's notice (TF1.cpp).
-    session_->applyNotice(ChangeNotice::Parse(files, newNames));
+void TF1::DropFlListDrop(const QStringList& files) {
+    if (list_.busy() || (fileJobs_ && fileJobs_->JobRunning()))
+        return;
+    list_.drop(files, program_.settings().option(Setting::DropDeletesPrevious));
+    UpdateSearchView();
 }
 
 void TF1::EnableListCommands() {
-    if (!ListChangeRefused())
+    if (!list_.busy())
         return; // lviewCustomDraw has set them by the lines and the selection
-    for (QAction* action : {DelListX, ReFreshX, FindX, ConfigX, ViewConfX, RefreshMelX, CopyFLX,
-                            RemoveFLX, DeleteFLX, RenameX, CopyNowX, RemoveNowX})
+    for (QAction* action : {clearListAction_, reloadAction_, findAction_, settingsAction_,
+                            listSettingsAction_, refreshAllAction_, copyAction_, moveAction_,
+                            deleteAction_, renameAction_, copyHereAction_, moveHereAction_})
         action->setEnabled(false);
 }
 
 void TF1::listBusyChanged(bool busy) {
-    StopSearchKey->setEnabled(busy);
+    stopSearchKey_->setEnabled(busy);
     if (busy) {
         EnableListCommands();
         return;
     }
-    for (QAction* action : {FindX, ConfigX, ViewConfX, RefreshMelX, CopyNowX, RemoveNowX})
+    for (QAction* action : {findAction_, settingsAction_, listSettingsAction_, refreshAllAction_,
+                            copyHereAction_, moveHereAction_})
         action->setEnabled(true);
     lviewCustomDraw();
     ClosePendingWhenIdle();
@@ -159,7 +157,7 @@ void TF1::ClosePendingWhenIdle() {
 }
 
 bool TF1::CloseWhenIdle() {
-    const bool listBusy = ListChangeRefused();
+    const bool listBusy = list_.busy();
     // A file job runs below this close on the stack: the window and the list it reports to
     // must outlive it.
     const bool jobRunning = fileJobs_ && fileJobs_->JobRunning();
@@ -167,15 +165,11 @@ bool TF1::CloseWhenIdle() {
         return false;
     closePending_ = true;
     if (listBusy) {
-        session_->stopAll();
+        list_.stopAll();
         if (searchWindow_)
             searchWindow_->StopAll();
     }
     if (jobRunning)
         fileJobs_->CancelJobs();
     return true;
-}
-
-bool ListChangeRefused() {
-    return F1 && F1->listSession().busy();
 }

@@ -1,13 +1,12 @@
 // The main window's module menus and tool bar: every enabled operation of the module table as
 // an item of "&Nástroje", of the list's pop-up "&Nástroje" and as a button of ToolBar.
+#include "list/ListText.h"
+#include "look/Pictures.h"
 #include "mainwindow/PlainText.h"
 #include "mainwindow/TF1.h"
 #include "modulehost/ModuleHost.h"
 #include "modulehost/ModuleTable.h"
-#include "state/MainState.h"
-#include "state/Pictures.h"
-
-#include "list/ListText.h"
+#include "program/Program.h"
 
 #include "MessageBox.h"
 #include "ModuleInfo.h"
@@ -46,17 +45,10 @@ void dropActions(QWidget* owner, int first) {
 } // namespace
 
 void TF1::connectModuleCommands() {
-    ToolsM->menuAction()->setStatusTip(QStringLiteral("Nástroje"));
-    connect(ToolsX, &QAction::triggered, this, &TF1::ToolsXExecute);
-}
-
-void TF1::SetModuleHost(ModuleHost* host) {
-    if (moduleHost_)
-        disconnect(moduleHost_, nullptr, this, nullptr);
-    moduleHost_ = host;
-    if (!host)
-        return;
-    connect(host, &ModuleHost::changed, this, [this] {
+    toolsMenu_->menuAction()->setStatusTip(QStringLiteral("Nástroje"));
+    connect(toolsAction_, &QAction::triggered, this, &TF1::ToolsXExecute);
+    // The menus and buttons follow each change the host's installations make.
+    connect(&program_.modules(), &ModuleHost::changed, this, [this] {
         if (moduleClick_)
             menusStale_ = true;
         else
@@ -70,61 +62,56 @@ void TF1::Detach(ModuleManager* manager) {
 }
 
 bool TF1::ModuleCommandsRefused() const {
-    return ListChangeRefused() || (moduleHost_ && moduleHost_->Running()) ||
-           (fileJobs_ && fileJobs_->JobRunning());
+    return list_.busy() || program_.modules().Running() || (fileJobs_ && fileJobs_->JobRunning());
 }
 
 void TF1::MenuTool() {
-    IMG.truncate(BaseImageCount);
-    dropActions(ToolsM, 2);
-    dropActions(ToolsP, 2);
-    dropActions(ToolBar, 0);
+    images_.truncate(baseImageCount_);
+    dropActions(toolsMenu_, 2);
+    dropActions(toolsPopup_, 2);
+    dropActions(moduleBar_, 0);
 
-    const ModuleTable table(*Moduls);
+    const ModuleTable table(program_.moduleTable());
     if (table.rowCount() == 0) {
-        ToolBarItem->setVisible(false);
+        moduleBarItem_->setVisible(false);
         return;
     }
-    ToolBarItem->setVisible(true);
+    moduleBarItem_->setVisible(true);
     const QColor buttonFace = palette().color(QPalette::Button);
-    const QStringList pending = moduleHost_ ? moduleHost_->Pending() : QStringList();
+    const QStringList pending = program_.modules().Pending();
     for (int row = 0; row < table.rowCount(); ++row) {
         if (!table.enabled(row))
             continue;
         const bool listed = !pending.contains(table.path(row));
-        const int image = GetOthersIcon(table.path(row), table.iconIndex(row), buttonFace, IMG)
-                              ? IMG.count() - 1
+        const int image = GetOthersIcon(table.path(row), table.iconIndex(row), buttonFace, images_)
+                              ? images_.count() - 1
                               : int(pictures::Module);
         const QString title = table.cell(row, ModuleTable::ProcTitle);
         const QString description = table.cell(row, ModuleTable::Description);
 
-        auto* button = new QAction(IMG.icon(image), menuCaption(title), ToolBar);
+        auto* button = new QAction(images_.icon(image), menuCaption(title), moduleBar_);
         button->setToolTip(plainToolTip(title + QLatin1Char('\n') + description));
         button->setStatusTip(description);
         button->setData(row);
         button->setProperty("ImageIndex", image);
         button->setEnabled(listed);
         connect(button, &QAction::triggered, this, [this, button] { ClickToolBtn(button); });
-        ToolBar->addAction(button);
+        moduleBar_->addAction(button);
 
-        for (QMenu* menu : {ToolsM, ToolsP}) {
-            auto* item = new QAction(IMG.icon(image), menuCaption(title), menu);
+        for (QMenu* menu : {toolsMenu_, toolsPopup_}) {
+            auto* item = new QAction(images_.icon(image), menuCaption(title), menu);
             item->setStatusTip(description);
             item->setData(row);
             item->setProperty("ImageIndex", image);
             item->setEnabled(listed);
-            connect(item, &QAction::triggered, this, [this, item] { ClickToolMenu(item); });
+            connect(item, &QAction::triggered, this, [this, item] { ClickToolBtn(item); });
             menu->addAction(item);
         }
     }
 }
 
 QStringList TF1::SelectedPaths() const {
-    return lview->model()->pathsOfLines(lview->selectedLines());
-}
-
-QString TF1::SelFiles() const {
-    return listtext::text(SelectedPaths());
+    return listView_->model()->pathsOfLines(listView_->selectedLines());
 }
 
 void TF1::ClickToolBtn(QAction* sender) {
@@ -138,12 +125,11 @@ void TF1::ClickToolBtn(QAction* sender) {
 }
 
 void TF1::runModuleOperation(QAction* sender) {
-    if (!sender || ModuleCommandsRefused() || !moduleHost_ || !moduleManager_ ||
-        lview->selectedCount() == 0)
+    if (!sender || ModuleCommandsRefused() || !moduleManager_ || listView_->selectedCount() == 0)
         return;
     QWidget* parent = moduleManager_->OperationParent();
     const ModuleHost::Outcome outcome =
-        moduleHost_->Run(sender->data().toInt(), SelFiles(), parent);
+        program_.modules().Run(sender->data().toInt(), listtext::text(SelectedPaths()), parent);
     if (outcome.kind != ModuleHost::Outcome::Failed)
         return;
     QString text = QStringLiteral("Modul sa nedá spustiť. Kontaktujte autora modulu.");
@@ -151,10 +137,6 @@ void TF1::runModuleOperation(QAction* sender) {
         text += QStringLiteral("\r\r") + outcome.reason;
     platform::messageBox(text, QStringLiteral("Spustenie modulu"),
                          platform::MB_OK | platform::MB_ICONERROR, parent);
-}
-
-void TF1::ClickToolMenu(QAction* sender) {
-    ClickToolBtn(sender);
 }
 
 void TF1::ToolsXExecute() {

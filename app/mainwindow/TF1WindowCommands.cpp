@@ -10,20 +10,20 @@
 #include <QMenuBar>
 
 void TF1::connectWindowCommands() {
-    connect(AboutX, &QAction::triggered, this, &TF1::AboutXExecute);
-    connect(RefreshMelX, &QAction::triggered, this, &TF1::RefreshMelXExecute);
-    connect(SetListX, &QAction::triggered, this, &TF1::SetListXExecute);
-    connect(NextWinX, &QAction::triggered, this, &TF1::NextWinXExecute);
+    connect(aboutAction_, &QAction::triggered, this, &TF1::AboutXExecute);
+    connect(refreshAllAction_, &QAction::triggered, this, &TF1::RefreshMelXExecute);
+    connect(focusListAction_, &QAction::triggered, this, &TF1::SetListXExecute);
+    connect(nextWindowAction_, &QAction::triggered, this, &TF1::NextWinXExecute);
 }
 
 void TF1::styleMenus() {
     // A native menu bar (a desktop's global menu) is not drawn by Qt and would show nothing of
     // the look.
-    Menu1->setNativeMenuBar(false);
+    menuBar_->setNativeMenuBar(false);
     // The drop-downs and their submenus (the column search menu, the module menu) follow the
     // bar, now and when they are added later; the pop-up's submenus follow the pop-up.
-    MenuXpStyle::apply(Menu1);
-    MenuXpStyle::apply(ViewPopup);
+    MenuXpStyle::apply(menuBar_);
+    MenuXpStyle::apply(listPopup_);
 }
 
 void TF1::AboutXExecute() {
@@ -48,7 +48,7 @@ void TF1::RefreshMelXExecute() {
 }
 
 void TF1::SetListXExecute() {
-    lview->setFocus(Qt::ShortcutFocusReason);
+    listView_->setFocus(Qt::ShortcutFocusReason);
 }
 
 void TF1::NextWinXExecute() {

@@ -5,7 +5,7 @@
 #include "modulehost/ModuleHost.h"
 #include "modulehost/ModuleTable.h"
 #include "modulehost/ModuleTrust.h"
-#include "state/MainState.h"
+#include "program/Program.h"
 
 #include "Application.h"
 #include "CaughtException.h"
@@ -27,8 +27,6 @@
 #include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-TToolsF* ToolsF = nullptr;
 
 const QString TToolsF::AllFiles = QStringLiteral("[Všetky súbory]");
 
@@ -59,17 +57,17 @@ QString versionText(const moduleinfo::VersionTexts& texts, const char* key) {
 }
 
 // The module folder beside the program, whatever way the path names it.
-bool inModuleFolder(const QString& path) {
+bool inModuleFolder(const QString& path, const QString& programDir) {
     const QString folder = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
-    const QString modules = QFileInfo(ProgramDir + QStringLiteral("Moduls")).canonicalFilePath();
+    const QString modules = QFileInfo(programDir + QStringLiteral("Moduls")).canonicalFilePath();
     return !folder.isEmpty() && folder == modules;
 }
 
 } // namespace
 
-TToolsF::TToolsF(TF1* mainWindow, ModuleHost& host)
-    : QDialog(mainWindow), main_(mainWindow), host_(host) {
-    ToolsF = this;
+TToolsF::TToolsF(Program& program, TF1& main)
+    : QDialog(&main), main_(main), host_(program.modules()), table_(program.moduleTable()),
+      programDir_(program.programDir()) {
     setObjectName(QStringLiteral("ToolsF"));
     setWindowTitle(QStringLiteral("Pridať alebo odobrať nástroje"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -77,17 +75,14 @@ TToolsF::TToolsF(TF1* mainWindow, ModuleHost& host)
                    Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
     buildWindow();
-    main_->SetModuleManager(this);
+    main_.SetModuleManager(this);
     connect(&host_, &ModuleHost::changed, this, &TToolsF::modulesInstalled);
     UpdateAll();
-    main_->MenuTool();
+    main_.MenuTool();
 }
 
 TToolsF::~TToolsF() {
-    if (F1 == main_ && main_)
-        main_->Detach(static_cast<ModuleManager*>(this));
-    if (ToolsF == this)
-        ToolsF = nullptr;
+    main_.Detach(static_cast<ModuleManager*>(this));
 }
 
 void TToolsF::buildWindow() {
@@ -175,7 +170,7 @@ void TToolsF::buildWindow() {
 // Installation
 
 void TToolsF::UpdateAll() {
-    host_.InstallAll(ProgramDir);
+    host_.InstallAll(programDir_);
     listModuleFiles();
 }
 
@@ -200,7 +195,7 @@ void TToolsF::modulesInstalled() {
 
 void TToolsF::saveTable() {
     try {
-        main_->moduleTable()->SaveTable();
+        table_.SaveTable();
     } catch (...) {
         Application::reportCurrentException();
     }
@@ -211,7 +206,7 @@ void TToolsF::saveTable() {
 
 void TToolsF::Execute() {
     listModuleFiles();
-    if (const QScreen* screen = main_->screen())
+    if (const QScreen* screen = main_.screen())
         move(screen->availableGeometry().center() - rect().center());
     exec();
 }
@@ -227,7 +222,7 @@ void TToolsF::listModuleFiles() {
     operationIcons_ = ImageList();
     fileProblem_->clear();
     try {
-        const ModuleTable table(*main_->moduleTable());
+        const ModuleTable table(table_);
         if (table.rowCount() > 0) {
             auto* all = new QTreeWidgetItem(moduleFiles_, {AllFiles});
             all->setData(0, AllFilesRole, true);
@@ -280,7 +275,7 @@ void TToolsF::listOperationsOfSelectedFile() {
     const QTreeWidgetItem* file = selected.first();
     const bool all = file->data(0, AllFilesRole).toBool();
     fileProblem_->setText(file->data(0, ProblemRole).toString());
-    const ModuleTable table(*main_->moduleTable());
+    const ModuleTable table(table_);
     for (int row = 0; row < table.rowCount(); ++row) {
         const QString path = table.path(row);
         if (!all && path != file->text(0))
@@ -302,7 +297,7 @@ void TToolsF::storeTick(QTreeWidgetItem* item) {
     const int row = item ? item->text(RowColumn).toInt(&ok) : -1;
     if (!ok)
         return;
-    ModuleTable table(*main_->moduleTable());
+    ModuleTable table(table_);
     table.setEnabled(row, item->checkState(0) == Qt::Checked);
 }
 
@@ -347,7 +342,7 @@ void TToolsF::removeSelectedFile() {
         if (platform::messageBox(QStringLiteral("Naozaj chcete vymazat všetky moduly?"),
                                  QStringLiteral("Moduly"), question, this) != platform::IDYES)
             return;
-        main_->moduleTable()->ClearTable();
+        table_.ClearTable();
         host_.ForgetAll();
         listModuleFiles();
         return;
@@ -356,7 +351,7 @@ void TToolsF::removeSelectedFile() {
     if (platform::messageBox(QStringLiteral("Naozaj chcete vymazat označený modul?"),
                              QStringLiteral("Moduly"), question, this) != platform::IDYES)
         return;
-    if (inModuleFolder(path)) {
+    if (inModuleFolder(path, programDir_)) {
         if (platform::messageBox(
                 QStringLiteral("Pretože sa súbor nachádza v priečinku, z ktorého sa nástroje\r"
                                "inštalujú automaticky, bude vymazaný aj z tohto priečinka.\r\r"
@@ -366,7 +361,7 @@ void TToolsF::removeSelectedFile() {
             return;
         QFile::remove(path);
     }
-    ModuleTable table(*main_->moduleTable());
+    ModuleTable table(table_);
     table.removeRowsOf(path);
     host_.Forget(path);
     listModuleFiles();
@@ -379,7 +374,7 @@ void TToolsF::saveAndClose() {
 
 void TToolsF::reloadAndClose() {
     try {
-        main_->moduleTable()->LoadTable();
+        table_.LoadTable();
     } catch (const DnArrayIoError&) {
         warnCaught(Q_FUNC_INFO);
     }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "mainwindow/ImageList.h"
-#include "state/WindowRoles.h"
+#include "mainwindow/WindowRoles.h"
 
 #include <QDialog>
 #include <QStringList>
 
+class DnArray;
 class ModuleHost;
+class Program;
 class QFileDialog;
 class QLabel;
 class QPushButton;
@@ -26,9 +28,10 @@ class TToolsF : public QDialog, public ModuleManager {
     Q_OBJECT
 
 public:
-    // Created once at start-up, after the main window: registers with it, installs the modules
-    // and has the main window build its module menus and buttons.
-    TToolsF(TF1* mainWindow, ModuleHost& host);
+    // Created once at start-up, after the main window: registers with it, has the program's
+    // module host install the modules and has the main window build its module menus and
+    // buttons.
+    TToolsF(Program& program, TF1& main);
     ~TToolsF() override;
 
     // --- ModuleManager ---
@@ -75,8 +78,11 @@ private:
     // Saves the table; a failure is the program-wide handler's.
     void saveTable();
 
-    TF1* main_;
+    TF1& main_;
     ModuleHost& host_;
+    // The module table "Moduls.dat", which the host installs into.
+    DnArray& table_;
+    const QString programDir_;
 
     QTreeWidget* moduleFiles_ = nullptr;
     QTreeWidget* operations_ = nullptr;
@@ -88,6 +94,3 @@ private:
     QFileDialog* openDialog_ = nullptr;
     ImageList operationIcons_;
 };
-
-// The module manager, set when it is created.
-extern TToolsF* ToolsF;

@@ -1,7 +1,6 @@
 #include "player/TPlayerF.h"
 
 #include "list/FieldTable.h"
-#include "mainwindow/LiveSettings.h"
 #include "mainwindow/PlainText.h"
 #include "mainwindow/TF1.h"
 #include "player/MediaEngine.h"
@@ -9,7 +8,7 @@
 #include "player/PlayerPictures.h"
 #include "player/ProgressBinding.h"
 #include "player/QtMediaEngine.h"
-#include "state/MainState.h"
+#include "program/Program.h"
 
 #include "Application.h"
 #include "CaughtException.h"
@@ -33,8 +32,6 @@
 #include <QToolButton>
 
 #include <stdexcept>
-
-TPlayerF* PlayerF = nullptr;
 
 // An engine failure as the program-wide error box names it.
 class MediaEngineError : public std::runtime_error {
@@ -168,11 +165,11 @@ void showDigits(const std::array<TDisplay*, 5>& displays, int seconds) {
 
 } // namespace
 
-TPlayerF::TPlayerF(QWidget* parent, MediaEngine* engine)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      tag1Record_(std::make_unique<TTag1Rec>()), tag2Record_(std::make_unique<TTag2Rec>()) {
-    PlayerF = this;
+TPlayerF::TPlayerF(const Program& program, TF1& main, MediaEngine* engine)
+    : QWidget(&main, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                         Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      programSettings_(program.settings()), main_(main), tag1Record_(std::make_unique<TTag1Rec>()),
+      tag2Record_(std::make_unique<TTag2Rec>()) {
     setObjectName(QStringLiteral("PlayerF"));
     setWindowTitle(QStringLiteral("Prehrávač"));
     // Shown beside the main window, which keeps the focus.
@@ -221,23 +218,19 @@ TPlayerF::TPlayerF(QWidget* parent, MediaEngine* engine)
         QStringLiteral("PlayerF;Left;100;Player;Left;1;0"),
         QStringLiteral("PlayerF;Top;100;Player;Top;1;0"),
     });
-    settings_->setFileName(ProgramDir + QStringLiteral("Melvora.ini"));
+    settings_->setFileName(program.settingsFile());
     settings_->Load();
     // The volume is the engine's own, so taking the loaded position now changes nothing
     // audible; every play applies it again.
     applyVolume();
     connect(volumeBar_, &QSlider::valueChanged, this, &TPlayerF::applyVolume);
 
-    if (F1)
-        F1->SetPlayer(this);
+    main_.SetPlayer(this);
 }
 
 TPlayerF::~TPlayerF() {
     pollTimer_->stop();
-    if (F1)
-        F1->Detach(this);
-    if (PlayerF == this)
-        PlayerF = nullptr;
+    main_.Detach(this);
 }
 
 void TPlayerF::buildDisplays() {
@@ -348,21 +341,20 @@ void TPlayerF::showState(PlayerState state) {
 }
 
 PlayerCore::Engine TPlayerF::chosenEngine() const {
-    // Without the settings dialog, its default: the internal engine. With neither button
-    // checked the engine stays as it was.
-    switch (::player()) {
-    case LivePlayer::Internal:
+    // With neither player chosen the engine stays as it was.
+    switch (programSettings_.player()) {
+    case PlayerChoice::Internal:
         return PlayerCore::Engine::Internal;
-    case LivePlayer::Outside:
+    case PlayerChoice::Outside:
         return PlayerCore::Engine::Outside;
-    case LivePlayer::None:
+    case PlayerChoice::None:
         break;
     }
     return PlayerCore::Engine::None;
 }
 
 QString TPlayerF::outsideProgram() const {
-    return ::outsidePlayer();
+    return programSettings_.outsidePlayer();
 }
 
 void TPlayerF::Execute(const QString& FileName) {
@@ -374,11 +366,9 @@ void TPlayerF::Execute(const QString& FileName) {
 
     keepOnScreen();
     show();
-    if (F1) {
-        F1->show();
-        F1->raise();
-        F1->activateWindow();
-    }
+    main_.show();
+    main_.raise();
+    main_.activateWindow();
     core_->start(FileName);
     pollTimer_->start();
 }
@@ -387,7 +377,7 @@ void TPlayerF::showCaptionOf(const QString& fileName) {
     const QByteArray path = platform::encodePath(fileName);
     QString text;
     bool found = false;
-    if (setting(LiveOption::SecondTag)) {
+    if (programSettings_.secondTagFirst()) {
         TTag2Rec* tag = tag2Record_.get();
         if (GetTAG2(path.constData(), &tag) == tsOk) {
             text = (tag2Text(*tag2Record_, TagField::Artist) + QStringLiteral(" - ") +
@@ -469,7 +459,7 @@ void TPlayerF::keepOnScreen() {
         if (seen.width() >= 40 && seen.height() >= 20)
             return;
     }
-    const QScreen* screen = F1 ? F1->screen() : QGuiApplication::primaryScreen();
+    const QScreen* screen = main_.screen();
     if (screen)
         move(screen->availableGeometry().topLeft() + QPoint(100, 100));
 }

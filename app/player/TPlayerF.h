@@ -1,8 +1,8 @@
 #pragma once
 
 #include "mainwindow/ImageList.h"
+#include "mainwindow/WindowRoles.h"
 #include "player/PlayerCore.h"
-#include "state/WindowRoles.h"
 
 #include "Records.h"
 
@@ -12,6 +12,9 @@
 #include <memory>
 
 class MediaEngine;
+class Program;
+class Settings;
+class TF1;
 class QAction;
 class QLabel;
 class QScrollBar;
@@ -31,9 +34,10 @@ class TPlayerF : public QWidget, public PlayerWindow {
     Q_OBJECT
 
 public:
-    // engine: the internal engine to use, owned by the window; null for the real one (Qt
-    // Multimedia).
-    explicit TPlayerF(QWidget* parent = nullptr, MediaEngine* engine = nullptr);
+    // Plays with the player the program's settings choose, beside the main window; keeps its
+    // place and volume in section [Player] of the settings file. engine: the internal engine
+    // to use, owned by the window; null for the real one (Qt Multimedia).
+    TPlayerF(const Program& program, TF1& main, MediaEngine* engine = nullptr);
     ~TPlayerF() override;
 
     // Plays FileName with the engine the settings choose (stops when the file does not exist),
@@ -79,6 +83,8 @@ private:
     // Brings back onto a screen a place saved on a screen that is gone.
     void keepOnScreen();
 
+    const Settings& programSettings_;
+    TF1& main_;
     PlayerCore* core_ = nullptr;
     // Each control carries its design name as object name: the settings store finds the volume
     // bar by it, the tests find every part by it.
@@ -99,6 +105,3 @@ private:
     std::unique_ptr<TTag1Rec> tag1Record_;
     std::unique_ptr<TTag2Rec> tag2Record_;
 };
-
-// The one window, created by the program entry; set while it exists.
-extern TPlayerF* PlayerF;

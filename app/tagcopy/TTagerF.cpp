@@ -1,11 +1,12 @@
 #include "tagcopy/TTagerF.h"
 
 #include "list/SelectedLinesWalk.h"
+#include "list/TagCopy.h"
 #include "list/TagWriteGuard.h"
 #include "list/WriteFailureReason.h"
 #include "mainwindow/FileListView.h"
 #include "mainwindow/TF1.h"
-#include "state/MainState.h"
+#include "program/Program.h"
 #include "tagpanel/TTagF.h"
 
 #include "MessageBox.h"
@@ -25,8 +26,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-
-TTagerF* TagerF = nullptr;
 
 namespace {
 
@@ -53,15 +52,10 @@ QString u(const char* text) {
     return QString::fromUtf8(text);
 }
 
-void reportWriteFailure(const QString& path, const QString& reason, QWidget* parent) {
-    platform::messageBox(WriteFailureMessage(path, reason), QStringLiteral("Melvora"),
-                         platform::MB_OK | platform::MB_ICONERROR, parent);
-}
-
 } // namespace
 
-TTagerF::TTagerF(QWidget* parent) : QDialog(parent) {
-    TagerF = this;
+TTagerF::TTagerF(Program& program, TF1& main, TTagF& panel)
+    : QDialog(&main), program_(program), main_(main), panel_(&panel) {
     setObjectName(QStringLiteral("TagerF"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -148,28 +142,25 @@ TTagerF::TTagerF(QWidget* parent) : QDialog(parent) {
     setFixedSize(std::max(305, hint.width()), std::max(211, hint.height()));
 
     // The tag panel, created before this dialog, opens it from its copy, move and delete.
-    if (TagF)
-        TagF->setTagCopyDialog([this](int operation) { Execute(operation); });
+    panel.setTagCopyDialog([this](int operation) { Execute(operation); });
 }
 
 TTagerF::~TTagerF() {
-    if (TagF)
-        TagF->setTagCopyDialog(nullptr);
-    if (TagerF == this)
-        TagerF = nullptr;
+    if (panel_)
+        panel_->setTagCopyDialog(nullptr);
 }
 
-int TTagerF::panelPage() {
-    return TagF ? TagF->page() : 0;
+int TTagerF::panelPage() const {
+    return panel_ ? panel_->page() : 0;
 }
 
 void TTagerF::Execute(int operation) {
-    if (operation < 1 || operation > 3 || TagWriteGuard::running() || isVisible())
+    if (operation < 1 || operation > 3 || program_.tagWrites().running() || isVisible())
         return;
     setWindowState(Qt::WindowNoState);
     cancelled_ = false;
     operation_ = operation;
-    saveButton_->setEnabled(F1 && F1->listView()->selectedCount() > 0);
+    saveButton_->setEnabled(main_.listView()->selectedCount() > 0);
     const Captions& captions = kCaptions[operation - 1][panelPage() == 1 ? 1 : 0];
     setWindowTitle(u(captions.window));
     progressText_->setText(u(captions.progress));
@@ -193,7 +184,7 @@ void TTagerF::start() {
     if (running_)
         return;
     // One tag write at a time in the whole program.
-    TagWriteGuard guard;
+    TagWriteGuard guard(program_.tagWrites());
     if (!guard.acquired())
         return;
     pages_->setCurrentIndex(1);
@@ -229,49 +220,27 @@ void TTagerF::showFile(const QString& path) {
     fileName_->setText(platform::shownPath(QFileInfo(path).fileName()));
 }
 
-void TTagerF::runOn(const QString& path) {
-    const int page = panelPage() == 1 ? 1 : 0;
-    try {
-        Transfer result;
-        if (operation_ == 3)
-            DelTag(path, page + 1);
-        else if (page == 0)
-            result = Copy1To2(path, checkedItems(), operation_ == 2, work_);
-        else
-            result = Copy2To1(path, checkedItems(), operation_ == 2, work_);
-        // The page's tag is copied into the other version.
-        const int written = page == 0 ? 2 : 1;
-        if (result.result == TransferResult::WriteFailed)
-            reportWriteFailure(path, WriteFailureReason(path, written, result.status), this);
-    } catch (...) {
-        reportWriteFailure(path, {}, this);
-    }
-}
-
 void TTagerF::runJob() {
-    if (!F1) {
-        done(QDialog::Rejected);
-        return;
-    }
-    F1->SetReady(false);
+    main_.SetReady(false);
     progressBar_->setValue(0);
-    FileListView* list = F1->listView();
-    SelectedLinesWalk::Steps steps;
-    steps.show = [this](const QString& path) {
-        F1->SetReady(false);
+    // The page and the items as the job starts: the panel may show another page before it ends.
+    TagCopy job(program_.list(), TagCopy::Operation(operation_), panelPage(), checkedItems());
+    TagCopy::Dialog dialog;
+    dialog.show = [this](const QString& path) {
+        main_.SetReady(false);
         showFile(path);
         repaint();
     };
-    steps.cancelled = [this] { return cancelled_; };
-    steps.work = [this](int line, const QString& path) {
-        runOn(path);
-        F1->UpdateLine(line);
+    dialog.cancelled = [this] { return cancelled_; };
+    dialog.failed = [this](const QString& path, const QString& reason) {
+        platform::messageBox(WriteFailureMessage(path, reason), QStringLiteral("Melvora"),
+                             platform::MB_OK | platform::MB_ICONERROR, this);
     };
-    steps.progress = [this](int percent) { progressBar_->setValue(percent); };
-    SelectedLinesWalk::Run(
-        *list->model(),
-        SelectedLinesWalk::LinesOf(allSelected_->isChecked(), list->selectedLines(), SelectedLine),
-        steps);
+    dialog.progress = [this](int percent) { progressBar_->setValue(percent); };
+    const FileListView* list = main_.listView();
+    job.run(SelectedLinesWalk::LinesOf(allSelected_->isChecked(), list->selectedLines(),
+                                       program_.list().panelLine()),
+            dialog);
     done(QDialog::Accepted);
-    F1->SetReady(true);
+    main_.SetReady(true);
 }

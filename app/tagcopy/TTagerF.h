@@ -1,8 +1,9 @@
 #pragma once
 
-#include "tagcopy/TagTransfer.h"
+#include "list/TagerFields.h"
 
 #include <QDialog>
+#include <QPointer>
 
 class QCheckBox;
 class QGroupBox;
@@ -11,10 +12,15 @@ class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QStackedWidget;
+class Program;
+class TF1;
+class TTagF;
 
 // The tag copy, move and delete dialog: copies the ticked fields of one tag version into the
 // other, moves them (copy, then delete the source), or deletes one version, for the file the
-// tag panel shows or for every selected line. The tag panel's page picks the version.
+// tag panel shows or for every selected line. The tag panel's page picks the version. The job's
+// steps are the list's (TagCopy); the dialog shows its options, the file and the progress,
+// cancels, and tells of a file that could not be written.
 //
 // Every widget carries its design name as object name ("Chlist1", "SaveBtn", ...): the tests
 // find them by it.
@@ -22,7 +28,9 @@ class TTagerF : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TTagerF(QWidget* parent = nullptr);
+    // Opened by the tag panel's copy, move and delete commands over the lines of the program's
+    // list that the main window's selection, or the panel's line, gives.
+    TTagerF(Program& program, TF1& main, TTagF& panel);
     ~TTagerF() override;
 
     // Operation 1 copy, 2 move, 3 delete. Shows the dialog modally; does nothing while another
@@ -39,12 +47,14 @@ private:
     void start();
     void cancel();
     void runJob();
-    // Runs the operation on one file and reports a failed write.
-    void runOn(const QString& path);
     TagerItems checkedItems() const;
     void showFile(const QString& path);
     // The tag panel's page: 0 ID3v1, 1 ID3v2.
-    static int panelPage();
+    int panelPage() const;
+
+    Program& program_;
+    TF1& main_;
+    QPointer<TTagF> panel_;
 
     QStackedWidget* pages_ = nullptr;     // nbook: 0 the options, 1 the progress
     QCheckBox* allSelected_ = nullptr;    // AllFiles
@@ -60,8 +70,4 @@ private:
     int operation_ = 0;
     bool cancelled_ = false;
     bool running_ = false;
-    TagWorkRecords work_;
 };
-
-// The one dialog, created by the program entry; set while it exists.
-extern TTagerF* TagerF;

@@ -5,12 +5,11 @@
 #include "tagsave/TSaveTagF.h"
 
 #include "list/GenreNames.h"
+#include "look/Contrast.h"
+#include "look/Pictures.h"
 #include "mainwindow/FileListView.h"
-#include "mainwindow/LiveSettings.h"
 #include "mainwindow/TF1.h"
-#include "state/Contrast.h"
-#include "state/MainState.h"
-#include "state/Pictures.h"
+#include "program/Program.h"
 
 #include "CaughtException.h"
 #include "Ormlet.h"
@@ -38,8 +37,6 @@
 
 #include <algorithm>
 #include <span>
-
-TTagF* TagF = nullptr;
 
 namespace {
 
@@ -132,12 +129,11 @@ QWidget* newEdit(int page, TagField field) {
 
 } // namespace
 
-TTagF::TTagF(QMainWindow* mainWindow)
-    : TDockPanel(QStringLiteral("Zobrazenie ID3 Tag"), mainWindow, QStringLiteral("TagView"), 2) {
-    TagF = this;
+TTagF::TTagF(Program& program, TF1& main)
+    : TDockPanel(QStringLiteral("Zobrazenie ID3 Tag"), &main, QStringLiteral("TagView"), 2),
+      program_(program), main_(main) {
     setObjectName(QStringLiteral("TagF"));
-    if (F1)
-        F1->SetTagPanel(this, this);
+    main_.SetTagPanel(this, this);
     resize(214, 686);
 
     buildActions();
@@ -190,11 +186,7 @@ TTagF::TTagF(QMainWindow* mainWindow)
 
 TTagF::~TTagF() {
     // Later changes of the list's selection leave the panel alone.
-    TagPanelGone = true;
-    if (F1)
-        F1->Detach(this);
-    if (TagF == this)
-        TagF = nullptr;
+    main_.Detach(this);
 }
 
 void TTagF::buildActions() {
@@ -358,25 +350,23 @@ void TTagF::FormCreate() {
     tag1Status_ = -1;
     tag2Status_ = -1;
 
-    init->setFileName(ProgramDir + QStringLiteral("Melvora.ini"));
+    init->setFileName(program_.settingsFile());
     init->Load();
     RestorePlace();
 
     fillGenreLists();
     Clear();
-    if (F1) {
-        // The main menu's "&ID3 Tag" offers the panel's commands after its page switches,
-        // which choose the panel's pages.
-        F1->tagMenu()->addActions({saveAction_, reloadAction_});
-        F1->tagMenu()->addSeparator();
-        F1->tagMenu()->addActions({copyAction_, moveAction_, deleteAction_});
-        connect(F1->tagV1Item(), &QAction::triggered, this, [this] { showPage(0); });
-        connect(F1->tagV2Item(), &QAction::triggered, this, [this] { showPage(1); });
-        F1->tagV1Item()->setCheckable(true);
-        F1->tagV2Item()->setCheckable(true);
-        F1->tagV2Item()->setChecked(page() == 1);
-        F1->tagV1Item()->setChecked(page() != 1);
-    }
+    // The main menu's "&ID3 Tag" offers the panel's commands after its page switches, which
+    // choose the panel's pages.
+    main_.tagMenu()->addActions({saveAction_, reloadAction_});
+    main_.tagMenu()->addSeparator();
+    main_.tagMenu()->addActions({copyAction_, moveAction_, deleteAction_});
+    connect(main_.tagV1Item(), &QAction::triggered, this, [this] { showPage(0); });
+    connect(main_.tagV2Item(), &QAction::triggered, this, [this] { showPage(1); });
+    main_.tagV1Item()->setCheckable(true);
+    main_.tagV2Item()->setCheckable(true);
+    main_.tagV2Item()->setChecked(page() == 1);
+    main_.tagV1Item()->setChecked(page() != 1);
 }
 
 void TTagF::setTagCopyDialog(std::function<void(int operation)> run) {
@@ -542,7 +532,7 @@ int TTagF::page() const {
 }
 
 void TTagF::showState() {
-    if (SelectedLine < 0) {
+    if (program_.list().panelLine() < 0) {
         shownName_->clear();
         shownName_->setToolTip({});
     } else {
@@ -606,10 +596,8 @@ bool TTagF::eventFilter(QObject* watched, QEvent* event) {
 void TTagF::showPage(int page) {
     if (pages_->currentIndex() != page)
         pages_->setCurrentIndex(page);
-    if (F1) {
-        F1->tagV1Item()->setChecked(page == 0);
-        F1->tagV2Item()->setChecked(page == 1);
-    }
+    main_.tagV1Item()->setChecked(page == 0);
+    main_.tagV2Item()->setChecked(page == 1);
     showState();
 }
 
@@ -647,37 +635,29 @@ void TTagF::tickPage(int page, bool ticked) {
 // ---------------------------------------------------------------------------------------------
 // Commands
 
-namespace {
-
-// The list takes the keys again after a save, in its window.
-void focusList() {
-    if (!F1)
-        return;
-    F1->activateWindow();
-    F1->listView()->currentView()->setFocus();
+void TTagF::focusList() {
+    // The list takes the keys again after a save, in its window.
+    main_.activateWindow();
+    main_.listView()->currentView()->setFocus();
 }
-
-} // namespace
 
 void TTagF::save() {
     // Also reached from timers and queued calls while another tag write runs.
-    TagWriteGuard guard;
+    TagWriteGuard guard(program_.tagWrites());
     if (!guard.acquired())
         return;
-    std::unique_ptr<TSaveTagF> dialog;
     try {
-        dialog = std::make_unique<TSaveTagF>(TickedChanges());
-        SaveTagF = dialog.get();
-        if (dialog->Execute())
+        TSaveTagF dialog(TickedChanges(), program_.list(), main_);
+        if (dialog.Execute())
             tickPage(page(), false);
         UpdateData(fileName_);
         focusList();
-        if (F1 && setting(LiveOption::AutoSort) && setting(LiveOption::SortAfterEdit))
-            F1->SortList();
-        // SelectedLine stays the line of the file shown: the main window keeps it on that file
+        const Settings& settings = program_.settings();
+        if (settings.option(Setting::AutoSort) && settings.option(Setting::SortAfterEdit))
+            main_.SortList();
+        // The panel's line stays the line of the file shown: the list keeps it on that file
         // through sorting and removed lines, so the next save writes where the panel shows.
-        if (F1)
-            F1->UpdateSearchView();
+        main_.UpdateSearchView();
     } catch (...) {
         warnCaught(Q_FUNC_INFO);
         UpdateData(fileName_);
@@ -685,7 +665,6 @@ void TTagF::save() {
         tickPage(0, false);
         tickPage(1, false);
     }
-    SaveTagF = nullptr;
 }
 
 void TTagF::reloadFromFile() {
@@ -694,7 +673,7 @@ void TTagF::reloadFromFile() {
 
 void TTagF::runTagCopy(int operation) {
     // The dialog holds the tag write itself; here nothing starts while another write runs.
-    if (TagWriteGuard::running() || !runTagCopy_)
+    if (program_.tagWrites().running() || !runTagCopy_)
         return;
     runTagCopy_(operation);
 }

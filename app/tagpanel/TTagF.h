@@ -2,7 +2,7 @@
 
 #include "dock/TDockPanel.h"
 #include "list/FieldTable.h"
-#include "state/WindowRoles.h"
+#include "mainwindow/WindowRoles.h"
 #include "tagsave/TSaveTagF.h"
 
 #include "Records.h"
@@ -20,12 +20,14 @@ class QMainWindow;
 class QMenu;
 class QScrollArea;
 class QStackedWidget;
+class Program;
+class TF1;
 
 // The tag panel: shows both tags of one file (page 0 ID3v1, page 1 ID3v2) and edits them. Every
 // editable field has a change box: the user's edit ticks it, clearing it puts the stored value
 // back, and only ticked fields are saved. The page shown chooses the tag version of the save,
-// of the tag copy, move and delete and of the list's Space key. One instance, TagF, created at
-// start-up; it floats or sits in one of the main window's dock sites.
+// of the tag copy, move and delete and of the list's Space key. Created once at start-up; it
+// floats or sits in one of the main window's dock sites.
 //
 // A field is named by its page and its TagField. Every widget and action carries its design
 // name as object name (the settings store keeps the page under "nbook"; the field of position
@@ -35,7 +37,9 @@ class TTagF : public TDockPanel, public TagView {
     Q_OBJECT
 
 public:
-    explicit TTagF(QMainWindow* mainWindow);
+    // Shows the files of the program's list that the main window's selection chooses, and saves
+    // to them; its commands join the main window's menu.
+    TTagF(Program& program, TF1& main);
     ~TTagF() override;
 
     // At start-up, once the main window exists: the panel takes its stored place and page,
@@ -98,8 +102,12 @@ private:
     void tickPage(int page, bool ticked);
 
     void save();
+    void focusList();
     void reloadFromFile();
     void runTagCopy(int operation);
+
+    Program& program_;
+    TF1& main_;
 
     QScrollArea* scrollBox_ = nullptr; // sbox
     QWidget* content_ = nullptr;       // BackP
@@ -129,6 +137,3 @@ private:
     bool tracksEdits_ = true;
     std::function<void(int operation)> runTagCopy_;
 };
-
-// The tag panel while it exists.
-extern TTagF* TagF;

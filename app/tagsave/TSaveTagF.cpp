@@ -6,7 +6,6 @@
 #include "list/WriteFailureReason.h"
 #include "mainwindow/FileListView.h"
 #include "mainwindow/TF1.h"
-#include "state/MainState.h"
 
 #include "MessageBox.h"
 #include "PathBytes.h"
@@ -26,16 +25,14 @@
 
 #include <algorithm>
 
-TSaveTagF* SaveTagF = nullptr;
-
 namespace {
 
 const QString kCaption = QStringLiteral("Uložiť ID3 Tag");
 
 } // namespace
 
-TSaveTagF::TSaveTagF(const TagChanges& changes, QWidget* parent)
-    : QDialog(parent), changes_(changes) {
+TSaveTagF::TSaveTagF(const TagChanges& changes, ListSession& list, TF1& main)
+    : list_(list), main_(main), changes_(changes) {
     setObjectName(QStringLiteral("SaveTagF"));
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -131,11 +128,6 @@ TSaveTagF::TSaveTagF(const TagChanges& changes, QWidget* parent)
     setFixedSize(std::max(305, hint.width()), std::max(196, hint.height()));
 }
 
-TSaveTagF::~TSaveTagF() {
-    if (SaveTagF == this)
-        SaveTagF = nullptr;
-}
-
 bool TSaveTagF::Execute() {
     setWindowState(Qt::WindowNoState);
     setWindowTitle(kCaption);
@@ -152,7 +144,7 @@ bool TSaveTagF::Execute() {
     summary_->setPlainText(summary.join(QLatin1Char('\n')));
     saveAction_->setEnabled(summary.size() >= 2);
 
-    if (F1->listView()->selectedCount() == 1) {
+    if (main_.listView()->selectedCount() == 1) {
         // A disabled action does nothing: no ticked box, nothing happens at all.
         if (saveAction_->isEnabled())
             saveAction_->trigger();
@@ -175,9 +167,9 @@ void TSaveTagF::showFile(const QString& fileName) {
 }
 
 void TSaveTagF::save() {
-    const FileListView* list = F1->listView();
-    F1->SetReady(false);
-    const bool alone = !allFilesBox_->isChecked() || list->selectedCount() == 1;
+    const FileListView* view = main_.listView();
+    main_.SetReady(false);
+    const bool alone = !allFilesBox_->isChecked() || view->selectedCount() == 1;
     TagSave::Dialog dialog;
     dialog.show = [this, alone](const QString& path) {
         showFile(path);
@@ -189,12 +181,12 @@ void TSaveTagF::save() {
     dialog.cancelled = [this] { return cancelled_; };
     dialog.failed = [this](const QString& path, const QString& reason) { askToGoOn(path, reason); };
     dialog.progress = [this](int percent) { progressBar_->setValue(percent); };
-    TagSave job(F1->listSession(), changes_);
-    written_ = job.run(
-        SelectedLinesWalk::LinesOf(allFilesBox_->isChecked(), list->selectedLines(), SelectedLine),
-        alone, newTagBox_->isChecked(), dialog);
+    TagSave job(list_, changes_);
+    written_ = job.run(SelectedLinesWalk::LinesOf(allFilesBox_->isChecked(), view->selectedLines(),
+                                                  list_.panelLine()),
+                       alone, newTagBox_->isChecked(), dialog);
     accept();
-    F1->SetReady(true);
+    main_.SetReady(true);
 }
 
 void TSaveTagF::askToGoOn(const QString& fileName, const QString& reason) {

@@ -11,6 +11,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QStackedWidget;
+class TF1;
 
 // The save-tag dialog: writes the ticked fields of the tag panel's page (ID3v1 or ID3v2) to the
 // file of the panel's line, or to every selected file. With exactly one selected line it writes
@@ -23,8 +24,9 @@ class TSaveTagF : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TSaveTagF(const TagChanges& changes, QWidget* parent = nullptr);
-    ~TSaveTagF() override;
+    // Writes the changes to the lines of the list that the main window's selection, or the tag
+    // panel's line, gives; the main window shows the program busy meanwhile.
+    TSaveTagF(const TagChanges& changes, ListSession& list, TF1& main);
 
     // Shows the summary and saves; true when at least one write was tried.
     bool Execute();
@@ -54,8 +56,7 @@ private:
     bool cancelled_ = false;
     // At least one write was tried in this opening of the dialog, whatever its outcome.
     bool written_ = false;
+    ListSession& list_;
+    TF1& main_;
     const TagChanges changes_;
 };
-
-// The save dialog while it exists.
-extern TSaveTagF* SaveTagF;

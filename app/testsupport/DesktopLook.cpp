@@ -1,6 +1,6 @@
 #include "testsupport/DesktopLook.h"
 
-#include "state/Contrast.h"
+#include "look/Contrast.h"
 
 #include <QApplication>
 #include <QImage>

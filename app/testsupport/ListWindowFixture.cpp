@@ -1,19 +1,23 @@
 #include "testsupport/ListWindowFixture.h"
+#include "testsupport/MainWindowParts.h"
 #include "testsupport/WindowParts.h"
 
 #include "config/TConfigF.h"
+#include "exports/UpdateFilesExport.h"
 #include "filecommands/TPathDlgF.h"
 #include "finder/TFinderF.h"
 #include "folder/FolderTreeModel.h"
 #include "folder/TFolderF.h"
 #include "mainwindow/FileListView.h"
 #include "mainwindow/TF1.h"
-#include "state/MainState.h"
+#include "modulehost/ModuleHost.h"
+#include "program/Program.h"
 #include "tagpanel/TTagF.h"
 
 #include "ProcessMessages.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -33,27 +37,32 @@ void clickListLine(TF1* window, int line, Qt::KeyboardModifiers modifiers) {
 }
 
 QTreeView* folderTree() {
-    return parts::find<QTreeView>(FolderF, "Direct");
+    return parts::find<QTreeView>(parts::find<TFolderF>(parts::mainWindow(), "FolderF"), "Direct");
 }
 
 FolderTreeModel* folderTreeModel() {
-    return parts::find<FolderTreeModel>(FolderF, "DirectModel");
+    return parts::find<FolderTreeModel>(parts::find<TFolderF>(parts::mainWindow(), "FolderF"),
+                                        "DirectModel");
+}
+
+TPathDlgF* picker() {
+    return parts::find<TPathDlgF>(parts::mainWindow(), "PathDlgF");
 }
 
 QTreeView* pickerTree() {
-    return parts::find<QTreeView>(PathDlgF, "Path");
+    return parts::find<QTreeView>(picker(), "Path");
 }
 
 FolderTreeModel* pickerTreeModel() {
-    return parts::find<FolderTreeModel>(PathDlgF, "PathModel");
+    return parts::find<FolderTreeModel>(picker(), "PathModel");
 }
 
 void ListWindowFixture::SetUp() {
     ASSERT_TRUE(musicDir.isValid());
     platform::setProcessMessagesHook({});
-    program = std::make_unique<ProgramFolder>();
+    programFolder = std::make_unique<ProgramFolder>();
     // The folder panel starts on the music folder.
-    QFile ini(program->path(QStringLiteral("Melvora.ini")));
+    QFile ini(programFolder->path(QStringLiteral("Melvora.ini")));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write("[Folder]\r\nDirectory=" + QFile::encodeName(music()) + "\r\n");
     ini.close();
@@ -63,15 +72,17 @@ void ListWindowFixture::SetUp() {
 void ListWindowFixture::TearDown() {
     platform::setProcessMessagesHook({});
     closeWindows();
-    program.reset();
+    programFolder.reset();
 }
 
 void ListWindowFixture::openWindows() {
-    main = new TF1;
-    new TFinderF(main);
-    (new TTagF(main))->FormCreate();
-    new TFolderF(main);
-    new TConfigF(main);
+    Program& state = programFolder->program();
+    main = new TF1(state);
+    finder = new TFinderF(state, *main);
+    tagPanel = new TTagF(state, *main);
+    tagPanel->FormCreate();
+    folderPanel = new TFolderF(state, *main);
+    config = new TConfigF(state, *main);
     main->show();
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main));
@@ -81,8 +92,20 @@ void ListWindowFixture::closeWindows() {
     if (!main)
         return;
     main->close();
+    // As the program entry ends: no module listing reaches the table after its window.
+    program().modules().Stop();
     delete main;
     main = nullptr;
+    finder = nullptr;
+    tagPanel = nullptr;
+    folderPanel = nullptr;
+    config = nullptr;
+    // The next openWindows starts the program anew.
+    programFolder->stop();
+}
+
+Program& ListWindowFixture::program() const {
+    return programFolder->program();
 }
 
 QString ListWindowFixture::music(const QString& relative) const {
@@ -164,20 +187,26 @@ void ListWindowFixture::waitForSiblings(const QModelIndex& node) {
 }
 
 void ListWindowFixture::searchFolderAloneUnsorted() {
-    parts::find<QCheckBox>(ConfigF, "SubDirCH")->setChecked(false);
-    parts::find<QCheckBox>(ConfigF, "DelPrevCH")->setChecked(true);
-    parts::find<QCheckBox>(ConfigF, "ChSort")->setChecked(false);
+    parts::find<QCheckBox>(config, "SubDirCH")->setChecked(false);
+    parts::find<QCheckBox>(config, "DelPrevCH")->setChecked(true);
+    parts::find<QCheckBox>(config, "ChSort")->setChecked(false);
 }
 
 void ListWindowFixture::search(const QString& folder) {
-    CurrentDir = folder;
+    program().setCurrentFolder(folder);
     press(Qt::Key_F3);
+}
+
+void ListWindowFixture::notice(const QString& files, const QString& newNames) {
+    const bstr::Owned paths(files.toStdU16String());
+    const bstr::Owned names(newNames.toStdU16String());
+    UpdateFiles(paths.get(), names.get());
 }
 
 void ListWindowFixture::expectConsistentList() const {
     std::set<int> seen;
     for (int line = 0; line < main->listView()->model()->lineCount(); ++line) {
-        const int index = main->FileIndexOf(line);
+        const int index = main->listView()->model()->fileIndexOf(line);
         ASSERT_GE(index, 0) << "line " << line;
         ASSERT_LT(index, main->listView()->model()->entries().size()) << "line " << line;
         EXPECT_TRUE(seen.insert(index).second) << "two lines name entry " << index;

@@ -3,6 +3,8 @@
 #include "testsupport/ProgramFolder.h"
 #include "testsupport/TagFiles.h"
 
+#include "program/Program.h"
+
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -13,7 +15,12 @@
 
 class FolderTreeModel;
 class QTreeView;
+class TConfigF;
 class TF1;
+class TFinderF;
+class TFolderF;
+class TPathDlgF;
+class TTagF;
 
 // A user's click on a line of the main window's list (report view), with the keys held.
 void clickListLine(TF1* window, int line, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
@@ -21,7 +28,8 @@ void clickListLine(TF1* window, int line, Qt::KeyboardModifiers modifiers = Qt::
 // The folder panel's tree "Direct" and its model "DirectModel" (a new one after each refresh).
 QTreeView* folderTree();
 FolderTreeModel* folderTreeModel();
-// The folder picker's tree "Path" and its model "PathModel".
+// The file commands' folder picker "PathDlgF", its tree "Path" and its model "PathModel".
+TPathDlgF* picker();
 QTreeView* pickerTree();
 FolderTreeModel* pickerTreeModel();
 
@@ -32,10 +40,15 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Creates the windows (again after closeWindows) and shows the main window.
+    // Makes the program and creates the windows (again after closeWindows, as a new start of
+    // the program) and shows the main window.
     void openWindows();
-    // Closes the main window as the user does (its saves run) and destroys every window.
+    // Closes the main window as the user does (its saves run) and destroys every window and the
+    // program.
     void closeWindows();
+
+    // The program the windows show, while they are open.
+    Program& program() const;
 
     QString music(const QString& relative = {}) const;
     // A file in the music folder (its folders made) with the tags given.
@@ -69,10 +82,17 @@ protected:
     void searchFolderAloneUnsorted();
     // Runs the search of a folder as F3 does.
     void search(const QString& folder);
+    // A notice of changed files as the modules and the file library send it (the exported
+    // UpdateFiles): the paths, each followed by CR LF, and their new names for moved files.
+    static void notice(const QString& files, const QString& newNames = {});
     // Every line names its own Filelist entry, and no two lines name the same one.
     void expectConsistentList() const;
 
-    std::unique_ptr<ProgramFolder> program;
+    std::unique_ptr<ProgramFolder> programFolder;
     QTemporaryDir musicDir;
     TF1* main = nullptr;
+    TFinderF* finder = nullptr;
+    TTagF* tagPanel = nullptr;
+    TFolderF* folderPanel = nullptr;
+    TConfigF* config = nullptr;
 };

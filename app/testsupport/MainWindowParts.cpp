@@ -4,12 +4,22 @@
 #include "testsupport/WindowParts.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
 
 namespace parts {
+
+TF1* mainWindow() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* main = qobject_cast<TF1*>(window))
+            return main;
+    }
+    ADD_FAILURE() << "no main window";
+    return nullptr;
+}
 
 // The window's own actions first: windows docked inside it have actions of their own. About and
 // N9 belong to their menus.
@@ -39,7 +49,7 @@ QList<QAction*> actionList(const TF1* main) {
 FileListModel& listStore(TF1* main) {
     // The store is not const: the session hands it out read-only to keep the program's windows
     // from writing it.
-    return const_cast<FileListModel&>(main->listSession().model());
+    return const_cast<FileListModel&>(*main->listView()->model());
 }
 
 QAction* moduleToolBarItem(const TF1* main) {

@@ -12,6 +12,9 @@ class TF1;
 // name each carries as its object name.
 namespace parts {
 
+// The program's main window: the one window of class TF1 open; fails the test when there is none.
+TF1* mainWindow();
+
 // The action of the main window's action list (or About, N9) with that name; fails the test
 // when there is none.
 QAction* action(const TF1* main, const char* name);

@@ -3,9 +3,10 @@
 #include "testsupport/MainWindowParts.h"
 #include "testsupport/WindowParts.h"
 
+#include "exports/UpdateFilesExport.h"
 #include "mainwindow/FileListView.h"
 #include "mainwindow/TF1.h"
-#include "state/MainState.h"
+#include "program/Program.h"
 #include "tagpanel/TTagF.h"
 #include "tagsave/TSaveTagF.h"
 
@@ -25,30 +26,36 @@
 #include <QTimer>
 #include <QTreeView>
 
+TTagF* tagPanel() {
+    return parts::find<TTagF>(parts::mainWindow(), "TagF");
+}
+
 void TagWindowFixture::SetUp() {
     ASSERT_TRUE(dir_.isValid());
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.filePath(QStringLiteral("config"))));
     QDir(dir_.path()).mkpath(QStringLiteral("program"));
-    setProgramFilePath(dir_.filePath(QStringLiteral("program/melvora")));
+    program_ = std::make_unique<Program>(dir_.filePath(QStringLiteral("program/melvora")));
+    exported_ = std::make_unique<ExportedProgram>(*program_);
     answerer_ = std::make_unique<ScriptedAnswerer>();
-    TagPanelGone = false;
-    auto* main = new TF1; // creating the window runs its FormCreate
-    auto* panel = new TTagF(main);
-    panel->FormCreate();
-    parts::action(main, "TagX")->setChecked(true);
-    main->show();
-    main->SetTagWin();
-    panel->Execute();
-    main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    main_ = new TF1(*program_); // creating the window runs its FormCreate
+    panel_ = new TTagF(*program_, *main_);
+    panel_->FormCreate();
+    parts::action(main_, "TagX")->setChecked(true);
+    main_->show();
+    main_->SetTagWin();
+    panel_->Execute();
+    main_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main_));
 }
 
 void TagWindowFixture::TearDown() {
     platform::setProcessMessagesHook({});
-    delete F1;
-    F1 = nullptr;
+    delete main_;
+    main_ = nullptr;
+    panel_ = nullptr;
+    exported_.reset();
+    program_.reset();
     answerer_.reset();
-    setProgramFilePath({});
 }
 
 QString TagWindowFixture::makeFile(const QString& name, const Fields* tag1, const Fields* tag2,
@@ -68,15 +75,15 @@ QString TagWindowFixture::makeFile(const QString& name, const Fields* tag1, cons
 }
 
 void TagWindowFixture::listFiles(const QStringList& paths) {
-    parts::listStore(F1).clearList();
-    parts::listStore(F1).appendEntries(paths);
-    F1->LoadLines(0, int(paths.size()) - 1);
+    parts::listStore(main_).clearList();
+    parts::listStore(main_).appendEntries(paths);
+    main_->LoadLines(0, int(paths.size()) - 1);
 }
 
 void TagWindowFixture::selectLines(const QList<int>& lines) {
     bool first = true;
     for (int line : lines) {
-        clickListLine(F1, line, first ? Qt::NoModifier : Qt::ControlModifier);
+        clickListLine(main_, line, first ? Qt::NoModifier : Qt::ControlModifier);
         first = false;
     }
 }
@@ -96,9 +103,9 @@ void typeText(QWidget* target, const QString& text) {
 } // namespace
 
 void TagWindowFixture::typeInto(int page, TagField field, const QString& text) {
-    if (TagF->page() != page)
-        parts::action(F1, page == 0 ? "ID31" : "ID32")->trigger();
-    QWidget* edit = TagF->fieldEdit(page, field);
+    if (panel_->page() != page)
+        parts::action(main_, page == 0 ? "ID31" : "ID32")->trigger();
+    QWidget* edit = panel_->fieldEdit(page, field);
     ASSERT_NE(edit, nullptr) << "page " << page << " field " << int(field);
     edit->setFocus();
     if (auto* combo = qobject_cast<QComboBox*>(edit); combo && !combo->isEditable()) {
@@ -120,24 +127,33 @@ void TagWindowFixture::typeInto(int page, TagField field, const QString& text) {
 }
 
 void TagWindowFixture::pressSave() {
-    F1->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(F1));
-    QWidget* list = F1->listView()->currentView();
+    main_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main_));
+    QWidget* list = main_->listView()->currentView();
     list->setFocus();
     QTest::keyClick(list, Qt::Key_S, Qt::ControlModifier);
 }
 
 void TagWindowFixture::whenSaveDialogShows(std::function<void(TSaveTagF*)> act) {
-    auto* poll = new QTimer(F1);
+    auto* poll = new QTimer(main_);
     poll->setInterval(5);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
-        if (!SaveTagF || !SaveTagF->isVisible() || !SaveTagF->isModal())
+        TSaveTagF* dialog = saveDialog();
+        if (!dialog || !dialog->isModal())
             return;
         poll->stop();
         poll->deleteLater();
-        act(SaveTagF);
+        act(dialog);
     });
     poll->start();
+}
+
+TSaveTagF* TagWindowFixture::saveDialog() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<TSaveTagF*>(window); dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
 }
 
 void TagWindowFixture::clickSaveInDialog() {
@@ -147,11 +163,11 @@ void TagWindowFixture::clickSaveInDialog() {
 }
 
 int TagWindowFixture::lineOf(const QString& path) const {
-    return F1->GetFilePos(path);
+    return main_->listView()->model()->lineOfFile(path);
 }
 
 QString TagWindowFixture::cell(int line, const QString& caption) const {
-    const FileListModel* model = F1->listView()->model();
+    const FileListModel* model = main_->listView()->model();
     const int column = model->columnOf(caption);
     return column < 0 ? QStringLiteral("<no column>") : model->cellText(line, column);
 }

@@ -2,6 +2,9 @@
 
 #include "testsupport/TagFiles.h"
 
+#include "exports/UpdateFilesExport.h"
+#include "program/Program.h"
+
 #include "Records.h"
 #include "ScriptedAnswerer.h"
 
@@ -14,7 +17,12 @@
 
 #include <memory>
 
+class TF1;
 class TSaveTagF;
+class TTagF;
+
+// The tag panel of the program's main window (the one open), as a user's test reaches it.
+TTagF* tagPanel();
 
 // The main window with the tag panel, in a scratch program folder, over MP3 files made for the
 // test. Lines are selected and fields typed into as a user does it.
@@ -41,6 +49,8 @@ protected:
     void pressSave();
     // Runs `act` on the save dialog as soon as it is shown modally.
     void whenSaveDialogShows(std::function<void(TSaveTagF*)> act);
+    // The save dialog while it is shown; null otherwise.
+    static TSaveTagF* saveDialog();
     void clickSaveInDialog();
 
     int lineOf(const QString& path) const;
@@ -52,4 +62,8 @@ protected:
 
     QTemporaryDir dir_;
     std::unique_ptr<ScriptedAnswerer> answerer_;
+    std::unique_ptr<Program> program_;
+    std::unique_ptr<ExportedProgram> exported_;
+    TF1* main_ = nullptr;
+    TTagF* panel_ = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "Brackwel.h"
 #include "RecordingUpdateFiles.h"
 #include "Scratch.h"
+#include "WarningCapture.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -143,6 +144,19 @@ TEST_F(LibraryTest, AJobStartedDuringAnotherOpensItsWindowThirtyPixelsFurther) {
     EXPECT_EQ(places, (std::vector<QPoint>{{0, 0}, {30, 30}}));
     EXPECT_EQ(running, (std::vector<int>{1, 1}));
     EXPECT_EQ(recordedNotices().size(), 2u);
+}
+
+// Whatever a job lets out (here a thrown int from the program's notice) stops at the library's
+// edge, is reported as a warning that names it, and leaves no job window open.
+TEST_F(LibraryTest, AnythingThrownOutOfAJobIsReportedAndStopsAtTheLibrary) {
+    const std::string file = scratch.file("a.mp3", "a");
+    setUpdateFilesHook([] { throw 42; });
+    WarningCapture capture;
+    SetFiles(List({file}).bstr, nullptr, foDelete);
+    ASSERT_EQ(capture.warnings().size(), 1);
+    const QString warning = capture.warnings().front();
+    EXPECT_TRUE(warning.contains("SetFiles")) << warning.toStdString();
+    EXPECT_TRUE(warning.endsWith("int")) << warning.toStdString();
 }
 
 TEST_F(LibraryTest, TheOverwriteQuestionIsAnsweredInItsWindow) {

@@ -5,6 +5,8 @@
 #include "about/TAboutF.h"
 #include "testsupport/WindowParts.h"
 
+#include <QApplication>
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QPushButton>
@@ -20,6 +22,15 @@
 
 namespace {
 
+// The about box while one exists.
+TAboutF* aboutBox() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<TAboutF*>(window))
+            return box;
+    }
+    return nullptr;
+}
+
 // Shows the box as the main window does and runs act on it once it is up. Returns the box that
 // was shown (null once freed); a box that act does not close is closed after a while and the
 // showing fails.
@@ -27,18 +38,18 @@ QPointer<TAboutF> showAndAct(const std::function<void(TAboutF&)>& act) {
     QPointer<TAboutF> shown;
     bool leftOpen = false;
     QTimer::singleShot(0, [&] {
-        shown = AboutF;
-        ASSERT_NE(AboutF, nullptr);
-        EXPECT_TRUE(AboutF->isVisible());
-        EXPECT_TRUE(AboutF->isModal());
-        act(*AboutF);
+        shown = aboutBox();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->isVisible());
+        EXPECT_TRUE(shown->isModal());
+        act(*shown);
     });
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, [&] {
-        if (AboutF) {
+        if (TAboutF* box = aboutBox()) {
             leftOpen = true;
-            AboutF->close();
+            box->close();
         }
     });
     guard.start(5000);
@@ -84,7 +95,7 @@ TEST(AboutBox, EscEnterAndOkCloseItAndTheNextShowingBuildsItAnew) {
         shown.push_back(showAndAct(c.act));
         // Freed as soon as it is closed.
         EXPECT_TRUE(shown.back().isNull()) << c.name;
-        EXPECT_EQ(AboutF, nullptr) << c.name;
+        EXPECT_EQ(aboutBox(), nullptr) << c.name;
     }
 
     // Other keys leave it open.
@@ -98,9 +109,32 @@ TEST(AboutBox, EscEnterAndOkCloseItAndTheNextShowingBuildsItAnew) {
     EXPECT_TRUE(stillOpen);
 }
 
-TEST(AboutBox, EachLinkAsksTheDesktopToOpenItsTarget) {
+// Takes the links the desktop is asked to open, in place of its browser and mail program.
+class LinkCatcher : public QObject {
+    Q_OBJECT
+
+public:
+    LinkCatcher() {
+        for (const char* scheme : kSchemes)
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+    }
+    ~LinkCatcher() override {
+        for (const char* scheme : kSchemes)
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+
     std::vector<QUrl> opened;
-    TAboutF::setUrlOpener([&](const QUrl& url) { opened.push_back(url); });
+
+public slots:
+    void open(const QUrl& url) { opened.push_back(url); }
+
+private:
+    static constexpr const char* kSchemes[] = {"https", "mailto"};
+};
+
+TEST(AboutBox, EachLinkAsksTheDesktopToOpenItsTarget) {
+    LinkCatcher desktop;
+    std::vector<QUrl>& opened = desktop.opened;
     TAboutF box;
     box.show();
     const struct {
@@ -126,5 +160,6 @@ TEST(AboutBox, EachLinkAsksTheDesktopToOpenItsTarget) {
         EXPECT_TRUE(opened.empty()) << c.label;
     }
     EXPECT_TRUE(box.isVisible());
-    TAboutF::setUrlOpener({});
 }
+
+#include "AboutBoxTest.moc"

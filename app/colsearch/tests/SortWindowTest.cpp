@@ -6,7 +6,7 @@
 #include "list/DisplayText.h"
 #include "mainwindow/FileListView.h"
 #include "mainwindow/TF1.h"
-#include "state/MainState.h"
+#include "program/Program.h"
 #include "testsupport/MainWindowParts.h"
 #include "testsupport/ProgramFolder.h"
 #include "testsupport/TagFiles.h"
@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -113,16 +114,16 @@ struct Song {
 class SortWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder.start(false);
+        main = folder.start(false);
         QDir(folder.dir()).mkdir(u"music"_s);
     }
 
     void TearDown() override {
-        delete SortF;
+        delete sortWindow;
         folder.stop();
     }
 
-    void openWindow() { new TSortF; }
+    void openWindow() { sortWindow = new TSortF(*main, folder.program().settingsFile()); }
 
     void list(const QList<Song>& songs) {
         for (int i = 0; i < songs.size(); ++i) {
@@ -133,10 +134,10 @@ protected:
             tag.artist = songs[i].artist;
             tag.year = songs[i].year;
             tagfiles::writeTag1(path, tag);
-            parts::listStore(F1).appendEntries({path});
+            parts::listStore(main).appendEntries({path});
         }
-        F1->LoadLines(0, int(F1->listView()->model()->entries().size()) - 1);
-        ASSERT_EQ(F1->listView()->model()->lineCount(), songs.size());
+        main->LoadLines(0, int(main->listView()->model()->entries().size()) - 1);
+        ASSERT_EQ(main->listView()->model()->lineCount(), songs.size());
     }
 
     void standardList() {
@@ -149,27 +150,25 @@ protected:
         openWindow();
     }
 
-    static int columnOf(const QString& caption) {
-        return F1->listView()->model()->columnOf(caption);
-    }
+    int columnOf(const QString& caption) { return main->listView()->model()->columnOf(caption); }
 
     // The window's parts, by their design names.
-    static QLineEdit* textBox() { return parts::find<QLineEdit>(SortF, "Edit1"); }
-    static QLineEdit* valueBox() { return parts::find<QLineEdit>(SortF, "Edit2"); }
-    static QComboBox* operatorBox() { return parts::find<QComboBox>(SortF, "oper"); }
-    static QCheckBox* filterBox() { return parts::find<QCheckBox>(SortF, "Filter"); }
-    static QListWidget* resultList() { return parts::find<QListWidget>(SortF, "lbox"); }
-    static int pageShown() { return parts::find<QStackedWidget>(SortF, "nbook")->currentIndex(); }
-    static QString countShown() { return parts::find<QLabel>(SortF, "Label5")->text(); }
+    QLineEdit* textBox() { return parts::find<QLineEdit>(sortWindow, "Edit1"); }
+    QLineEdit* valueBox() { return parts::find<QLineEdit>(sortWindow, "Edit2"); }
+    QComboBox* operatorBox() { return parts::find<QComboBox>(sortWindow, "oper"); }
+    QCheckBox* filterBox() { return parts::find<QCheckBox>(sortWindow, "Filter"); }
+    QListWidget* resultList() { return parts::find<QListWidget>(sortWindow, "lbox"); }
+    int pageShown() { return parts::find<QStackedWidget>(sortWindow, "nbook")->currentIndex(); }
+    QString countShown() { return parts::find<QLabel>(sortWindow, "Label5")->text(); }
 
-    static QStringList results() {
+    QStringList results() {
         QStringList texts;
         for (int row = 0; row < resultList()->count(); ++row)
             texts << resultList()->item(row)->text();
         return texts;
     }
 
-    static void type(QLineEdit* edit, const QString& text) {
+    void type(QLineEdit* edit, const QString& text) {
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(edit, Qt::Key_Delete);
@@ -178,7 +177,7 @@ protected:
             QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
 
-    static void chooseOperator(int index) {
+    void chooseOperator(int index) {
         QComboBox* box = operatorBox();
         box->setFocus();
         while (box->currentIndex() < index)
@@ -188,23 +187,23 @@ protected:
         ASSERT_EQ(box->currentIndex(), index);
     }
 
-    static void toggle(QCheckBox* box) {
+    void toggle(QCheckBox* box) {
         box->setFocus();
         QTest::keyClick(box, Qt::Key_Space);
     }
 
-    static QRect resultPlace(int row) {
-        return resultList()->visualItemRect(resultList()->item(row));
-    }
+    QRect resultPlace(int row) { return resultList()->visualItemRect(resultList()->item(row)); }
 
     ProgramFolder folder;
+    TF1* main = nullptr;
+    QPointer<TSortF> sortWindow;
 };
 
 TEST_F(SortWindowTest, TextSearchListsCellsBeginningWithTheText) {
     standardList();
-    SortF->Execute(columnOf(u"Názov skladby"_s));
-    ASSERT_TRUE(SortF->isVisible());
-    EXPECT_EQ(SortF->windowTitle(), u"Vyhľadávanie - Názov skladby"_s);
+    sortWindow->Execute(columnOf(u"Názov skladby"_s));
+    ASSERT_TRUE(sortWindow->isVisible());
+    EXPECT_EQ(sortWindow->windowTitle(), u"Vyhľadávanie - Názov skladby"_s);
     EXPECT_EQ(pageShown(), 0);
     EXPECT_EQ(results().size(), 6);
     type(textBox(), u"ab"_s);
@@ -219,7 +218,7 @@ TEST_F(SortWindowTest, TextSearchListsCellsBeginningWithTheText) {
 
 TEST_F(SortWindowTest, FilterLeavesOutEmptyCells) {
     standardList();
-    SortF->Execute(columnOf(u"Interpret"_s));
+    sortWindow->Execute(columnOf(u"Interpret"_s));
     ASSERT_TRUE(filterBox()->isChecked()); // the default
     EXPECT_EQ(results().size(), 4);
     toggle(filterBox());
@@ -228,7 +227,7 @@ TEST_F(SortWindowTest, FilterLeavesOutEmptyCells) {
 
 TEST_F(SortWindowTest, SizeSearchComparesAndRewritesTheBoxGrouped) {
     standardList();
-    SortF->Execute(columnOf(u"Veľkosť"_s));
+    sortWindow->Execute(columnOf(u"Veľkosť"_s));
     EXPECT_EQ(pageShown(), 1);
     EXPECT_EQ(operatorBox()->currentIndex(), 0);
     type(valueBox(), u"1000"_s);
@@ -247,7 +246,7 @@ TEST_F(SortWindowTest, SizeSearchComparesAndRewritesTheBoxGrouped) {
 
 TEST_F(SortWindowTest, YearSearchNeverListsLinesWithoutAYearUnlessTheBoxIsEmpty) {
     standardList();
-    SortF->Execute(columnOf(u"Rok"_s));
+    sortWindow->Execute(columnOf(u"Rok"_s));
     EXPECT_EQ(results().size(), 6);
     chooseOperator(opEqual);
     type(valueBox(), u"2001"_s);
@@ -264,45 +263,47 @@ TEST_F(SortWindowTest, ClickingAResultSelectsAndScrollsToItsLine) {
         songs.append({u"Skladba %1"_s.arg(i, 3, 10, QChar(u'0')), QString(), QString(), 500});
     list(songs);
     openWindow();
-    SortF->Execute(columnOf(u"Názov skladby"_s));
+    sortWindow->Execute(columnOf(u"Názov skladby"_s));
     type(textBox(), u"Skladba 28"_s);
     ASSERT_EQ(results().size(), 10);
     QTest::mouseClick(resultList()->viewport(), Qt::LeftButton, {}, resultPlace(3).center());
-    const int line = F1->GetFilePos(F1->listView()->model()->entries()[283]);
-    EXPECT_EQ(F1->listView()->selectedLines(), QList<int>{line});
-    EXPECT_EQ(SelectedLine, line);
-    QTreeView* view = F1->listView()->reportView();
-    const QRect shown = view->visualRect(F1->listView()->model()->index(line, 0));
+    const int line =
+        main->listView()->model()->lineOfFile(main->listView()->model()->entries()[283]);
+    EXPECT_EQ(main->listView()->selectedLines(), QList<int>{line});
+    EXPECT_EQ(folder.program().list().panelLine(), line);
+    QTreeView* view = main->listView()->reportView();
+    const QRect shown = view->visualRect(main->listView()->model()->index(line, 0));
     EXPECT_TRUE(view->viewport()->rect().contains(shown)) << shown.top();
     // The arrow key moves to the next result and its line.
     resultList()->setFocus();
     QTest::keyClick(resultList(), Qt::Key_Down);
-    EXPECT_EQ(F1->listView()->selectedLines(),
-              QList<int>{F1->GetFilePos(F1->listView()->model()->entries()[284])});
+    EXPECT_EQ(main->listView()->selectedLines(), QList<int>{main->listView()->model()->lineOfFile(
+                                                     main->listView()->model()->entries()[284])});
 }
 
 TEST_F(SortWindowTest, AResultWhoseLineHasGoneSelectsNothing) {
     standardList();
-    SortF->Execute(columnOf(u"Názov skladby"_s));
+    sortWindow->Execute(columnOf(u"Názov skladby"_s));
     type(textBox(), u"xab"_s);
     ASSERT_EQ(results().size(), 1);
-    F1->listView()->setSelected(0, true);
-    parts::listStore(F1).removeLine(F1->GetFilePos(F1->listView()->model()->entries()[3]));
+    main->listView()->setSelected(0, true);
+    parts::listStore(main).removeLine(
+        main->listView()->model()->lineOfFile(main->listView()->model()->entries()[3]));
     QTest::mouseClick(resultList()->viewport(), Qt::LeftButton, {}, resultPlace(0).center());
-    EXPECT_TRUE(F1->listView()->selectedLines().isEmpty());
+    EXPECT_TRUE(main->listView()->selectedLines().isEmpty());
 }
 
 TEST_F(SortWindowTest, DoubleClickAndEnterPlayTheResult) {
     standardList();
     int played = 0;
-    QObject::connect(parts::action(F1, "PlayX"), &QAction::triggered, [&] { ++played; });
-    SortF->Execute(columnOf(u"Názov skladby"_s));
+    QObject::connect(parts::action(main, "PlayX"), &QAction::triggered, [&] { ++played; });
+    sortWindow->Execute(columnOf(u"Názov skladby"_s));
     type(textBox(), u"čaj"_s);
     ASSERT_EQ(results().size(), 1);
     QTest::mouseClick(resultList()->viewport(), Qt::LeftButton, {}, resultPlace(0).center());
     QTest::mouseDClick(resultList()->viewport(), Qt::LeftButton, {}, resultPlace(0).center());
     EXPECT_EQ(played, 1);
-    EXPECT_EQ(F1->listView()->selectedLines(), QList<int>{5});
+    EXPECT_EQ(main->listView()->selectedLines(), QList<int>{5});
     resultList()->setFocus();
     QTest::keyClick(resultList(), Qt::Key_Return);
     EXPECT_EQ(played, 2);
@@ -310,80 +311,80 @@ TEST_F(SortWindowTest, DoubleClickAndEnterPlayTheResult) {
 
 TEST_F(SortWindowTest, OperatorIsResetOnlyWhenTheWindowWasHiddenAndEscCloses) {
     standardList();
-    SortF->Execute(columnOf(u"Rok"_s));
+    sortWindow->Execute(columnOf(u"Rok"_s));
     chooseOperator(opLess);
-    SortF->Execute(columnOf(u"Veľkosť"_s));
+    sortWindow->Execute(columnOf(u"Veľkosť"_s));
     EXPECT_EQ(operatorBox()->currentIndex(), opLess);
     QTest::keyClick(valueBox(), Qt::Key_Escape);
-    EXPECT_FALSE(SortF->isVisible());
-    SortF->Execute(columnOf(u"Veľkosť"_s));
+    EXPECT_FALSE(sortWindow->isVisible());
+    sortWindow->Execute(columnOf(u"Veľkosť"_s));
     EXPECT_EQ(operatorBox()->currentIndex(), opGreater);
-    QTest::mouseClick(parts::find<QPushButton>(SortF, "BitBtn1"), Qt::LeftButton);
-    EXPECT_FALSE(SortF->isVisible());
+    QTest::mouseClick(parts::find<QPushButton>(sortWindow, "BitBtn1"), Qt::LeftButton);
+    EXPECT_FALSE(sortWindow->isVisible());
 }
 
 TEST_F(SortWindowTest, EmptyListOpensNothingAndEmptyingTheListCloses) {
     openWindow();
-    SortF->Execute(0);
-    EXPECT_FALSE(SortF->isVisible());
-    delete SortF;
+    sortWindow->Execute(0);
+    EXPECT_FALSE(sortWindow->isVisible());
+    delete sortWindow;
     standardList();
-    SortF->Execute(0);
-    ASSERT_TRUE(SortF->isVisible());
-    parts::listStore(F1).clearLines();
-    SortF->Update();
-    EXPECT_FALSE(SortF->isVisible());
+    sortWindow->Execute(0);
+    ASSERT_TRUE(sortWindow->isVisible());
+    parts::listStore(main).clearLines();
+    sortWindow->Update();
+    EXPECT_FALSE(sortWindow->isVisible());
 }
 
 TEST_F(SortWindowTest, RebuiltColumnsAreFollowedByCaptionOrTheWindowCloses) {
     standardList();
-    SortF->Execute(columnOf(u"Interpret"_s));
+    sortWindow->Execute(columnOf(u"Interpret"_s));
     type(textBox(), u"Č"_s);
     ASSERT_EQ(results(), QStringList{u"Čierny"_s});
     // The settings hide the title column: "Interpret" moves one place to the left.
-    F1->columnStore()->SetCell(ccVisible, 0, u"0"_s);
-    F1->createview();
-    F1->LoadLines(0, int(F1->listView()->model()->entries().size()) - 1);
-    SortF->Update();
-    EXPECT_EQ(SortF->searchColumn(), columnOf(u"Interpret"_s));
+    folder.program().columns().table().SetCell(ccVisible, 0, u"0"_s);
+    main->createview();
+    main->LoadLines(0, int(main->listView()->model()->entries().size()) - 1);
+    sortWindow->Update();
+    EXPECT_EQ(sortWindow->searchColumn(), columnOf(u"Interpret"_s));
     EXPECT_EQ(results(), QStringList{u"Čierny"_s});
     // Then they hide "Interpret" itself.
-    F1->columnStore()->SetCell(ccVisible, 1, u"0"_s);
-    F1->createview();
-    EXPECT_FALSE(SortF->isVisible());
-    F1->LoadLines(0, int(F1->listView()->model()->entries().size()) - 1);
-    SortF->Update();
-    EXPECT_FALSE(SortF->isVisible());
+    folder.program().columns().table().SetCell(ccVisible, 1, u"0"_s);
+    main->createview();
+    EXPECT_FALSE(sortWindow->isVisible());
+    main->LoadLines(0, int(main->listView()->model()->entries().size()) - 1);
+    sortWindow->Update();
+    EXPECT_FALSE(sortWindow->isVisible());
 }
 
 TEST_F(SortWindowTest, EachSearchMenuHasAnItemPerVisibleColumnThatOpensTheWindow) {
     standardList();
-    const int visible = F1->listView()->model()->columnTotal() - 1;
-    ASSERT_EQ(parts::menu(F1, "SearchM")->actions().size(), visible);
-    parts::menu(F1, "SearchM")->actions()[columnOf(u"Rok"_s)]->trigger();
-    ASSERT_TRUE(SortF->isVisible());
-    EXPECT_EQ(SortF->windowTitle(), u"Vyhľadávanie - Rok"_s);
-    EXPECT_EQ(SortF->searchMode(), 2);
-    SortF->close();
+    const int visible = main->listView()->model()->columnTotal() - 1;
+    ASSERT_EQ(parts::menu(main, "SearchM")->actions().size(), visible);
+    parts::menu(main, "SearchM")->actions()[columnOf(u"Rok"_s)]->trigger();
+    ASSERT_TRUE(sortWindow->isVisible());
+    EXPECT_EQ(sortWindow->windowTitle(), u"Vyhľadávanie - Rok"_s);
+    EXPECT_EQ(sortWindow->searchMode(), 2);
+    sortWindow->close();
     // The pop-up menu builds its own just before it opens.
-    emit parts::menu(F1, "ViewPopup")->aboutToShow();
-    ASSERT_EQ(parts::menu(F1, "SearchP")->actions().size(), visible);
-    parts::menu(F1, "SearchP")->actions()[columnOf(u"Interpret"_s)]->trigger();
-    ASSERT_TRUE(SortF->isVisible());
-    EXPECT_EQ(SortF->searchCaption(), u"Interpret"_s);
-    EXPECT_EQ(SortF->searchMode(), 0);
+    emit parts::menu(main, "ViewPopup")->aboutToShow();
+    ASSERT_EQ(parts::menu(main, "SearchP")->actions().size(), visible);
+    parts::menu(main, "SearchP")->actions()[columnOf(u"Interpret"_s)]->trigger();
+    ASSERT_TRUE(sortWindow->isVisible());
+    EXPECT_EQ(sortWindow->searchCaption(), u"Interpret"_s);
+    EXPECT_EQ(sortWindow->searchMode(), 0);
 }
 
 TEST_F(SortWindowTest, KeepsItsPlaceSizeAndFilterOption) {
     standardList();
-    SortF->Execute(0);
-    SortF->setGeometry(140, 160, 320, 340);
+    sortWindow->Execute(0);
+    sortWindow->setGeometry(140, 160, 320, 340);
     toggle(filterBox());
-    delete SortF;
+    delete sortWindow;
     openWindow();
     EXPECT_FALSE(filterBox()->isChecked());
-    EXPECT_EQ(SortF->width(), 320);
-    EXPECT_EQ(SortF->height(), 340);
+    EXPECT_EQ(sortWindow->width(), 320);
+    EXPECT_EQ(sortWindow->height(), 340);
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include "list/DisplayText.h"
 #include "list/FieldTable.h"
 #include "mainwindow/TF1.h"
-#include "state/MainState.h"
+#include "program/Program.h"
 #include "testsupport/DesktopLook.h"
 #include "testsupport/MainWindowParts.h"
 #include "testsupport/ProgramFolder.h"
@@ -100,8 +100,8 @@ void tick(QAbstractButton* button) {
 }
 
 // The dialog's controls as a user's test reaches them, by their design names.
-struct Settings {
-    explicit Settings(TConfigF& d) : dialog(d) {}
+struct Controls {
+    explicit Controls(TConfigF& d) : dialog(d) {}
 
     template <typename T> T* part(const char* name) const { return parts::find<T>(&dialog, name); }
 
@@ -140,14 +140,14 @@ struct Settings {
     QFileDialog* OD1 = part<QFileDialog>("OD1");
 };
 
-void showPage(const Settings& c, QWidget* page) {
+void showPage(const Controls& c, QWidget* page) {
     QTabBar* tabs = c.PControl->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(c.PControl->indexOf(page)).center());
     EXPECT_EQ(c.PControl->currentWidget(), page);
 }
 
 // The key goes where the user's focus is.
-void press(const Settings& c, Qt::Key key) {
+void press(const Controls& c, Qt::Key key) {
     QWidget* focused = QApplication::focusWidget();
     QTest::keyClick(focused && c.dialog.isAncestorOf(focused) ? focused : &c.dialog, key);
 }
@@ -160,7 +160,7 @@ void typeNumber(QSpinBox* box, int value) {
 
 QStringList visibleCaptions() {
     QStringList captions;
-    const FileListModel* model = F1->listView()->model();
+    const FileListModel* model = parts::mainWindow()->listView()->model();
     for (int c = 0; c < model->columnTotal(); ++c)
         if (!model->column(c).hidden)
             captions.append(model->column(c).caption);
@@ -168,7 +168,7 @@ QStringList visibleCaptions() {
 }
 
 int columnOf(const QString& caption) {
-    return F1->listView()->model()->columnOf(caption);
+    return parts::mainWindow()->listView()->model()->columnOf(caption);
 }
 
 Table tableOf(const DnArray* table) {
@@ -188,31 +188,34 @@ protected:
 
     // One run of the program: the main window, then the settings dialog.
     void start() {
-        main = std::make_unique<TF1>();
-        config = std::make_unique<TConfigF>();
+        main = std::make_unique<TF1>(program.program());
+        config = std::make_unique<TConfigF>(program.program(), *main);
     }
     void stop() {
         config.reset();
         main.reset();
+        // The next start is a new run of the program, which reads its files again.
+        program.stop();
     }
 
     void loadFiles(int count) {
         for (int i = 1; i <= count; ++i) {
             const QString path = program.path(u"%1.mp3"_s.arg(i, 2, 10, QChar(u'0')));
             writeTaggedFile(path, i);
-            parts::listStore(F1).appendEntries({path});
+            parts::listStore(parts::mainWindow()).appendEntries({path});
         }
-        F1->LoadLines(0, int(F1->listView()->model()->entries().size()) - 1);
-        ASSERT_EQ(F1->listView()->model()->lineCount(), count);
+        parts::mainWindow()->LoadLines(
+            0, int(parts::mainWindow()->listView()->model()->entries().size()) - 1);
+        ASSERT_EQ(parts::mainWindow()->listView()->model()->lineCount(), count);
     }
 
     // Marks a cell the way no re-read would write it, to tell kept lines from re-read ones.
     static void markLines() {
-        for (int line = 0; line < F1->listView()->model()->lineCount(); ++line)
-            parts::listStore(F1).setCellText(line, 0, u"kept"_s);
+        for (int line = 0; line < parts::mainWindow()->listView()->model()->lineCount(); ++line)
+            parts::listStore(parts::mainWindow()).setCellText(line, 0, u"kept"_s);
     }
     static bool linesKept() {
-        const FileListModel* model = F1->listView()->model();
+        const FileListModel* model = parts::mainWindow()->listView()->model();
         for (int line = 0; line < model->lineCount(); ++line)
             if (model->cellText(line, 0) != u"kept")
                 return false;
@@ -221,7 +224,7 @@ protected:
 
     // Opens the settings from the main window (action ConfigX, or ViewConfX with listPage) and
     // acts inside its modal loop; the action must close the dialog.
-    void runDialog(const std::function<void(Settings&)>& act, bool listPage = true) {
+    void runDialog(const std::function<void(Controls&)>& act, bool listPage = true) {
         bool acted = false;
         QTimer::singleShot(0, [&] {
             if (!config->isVisible()) {
@@ -229,14 +232,16 @@ protected:
                 return;
             }
             acted = true;
-            Settings controls(*config);
+            Controls controls(*config);
             act(controls);
             if (config->isVisible()) {
                 ADD_FAILURE() << "the settings dialog was left open";
                 config->done(QDialog::Rejected);
             }
         });
-        (listPage ? parts::action(F1, "ViewConfX") : parts::action(F1, "ConfigX"))->trigger();
+        (listPage ? parts::action(parts::mainWindow(), "ViewConfX")
+                  : parts::action(parts::mainWindow(), "ConfigX"))
+            ->trigger();
         EXPECT_TRUE(acted);
     }
 
@@ -250,17 +255,17 @@ TEST_F(ConfigDialogTest, OpensOnThePageOfItsCallerWithTheTableInTheEditor) {
     start();
     for (bool listPage : {false, true}) {
         runDialog(
-            [&](Settings& c) {
+            [&](Controls& c) {
                 EXPECT_EQ(c.PControl->currentWidget(), listPage ? c.Tab2 : c.Tab1);
                 EXPECT_EQ(c.TagCfg->count(), 14);
                 EXPECT_EQ(c.TagCfg->currentRow(), 0);
                 EXPECT_EQ(c.Label3->text(), TagFieldCaptions[0]);
-                EXPECT_EQ(c.SizeBox->value(), F1->listView()->columnWidth(0));
+                EXPECT_EQ(c.SizeBox->value(), parts::mainWindow()->listView()->columnWidth(0));
                 EXPECT_EQ(c.AlignBox->currentIndex(), 0);
                 clickRow(c.TagCfg, 12);
                 EXPECT_EQ(c.Label3->text(), u"Veľkosť");
                 EXPECT_EQ(c.AlignBox->currentText(), u"Doprava");
-                EXPECT_EQ(c.SizeBox->value(), F1->listView()->columnWidth(12));
+                EXPECT_EQ(c.SizeBox->value(), parts::mainWindow()->listView()->columnWidth(12));
                 EXPECT_EQ(c.dialog.changeLevel(), 0) << "looking at a row changes nothing";
                 QTest::mouseClick(c.OKBtn, Qt::LeftButton);
             },
@@ -272,7 +277,7 @@ TEST_F(ConfigDialogTest, HidingAColumnRebuildsTheListAndLeavesTheSortBox) {
     start();
     loadFiles(3);
     markLines();
-    runDialog([](Settings& c) {
+    runDialog([](Controls& c) {
         EXPECT_NE(c.Sort->findText(u"Album"_s), -1);
         clickCheckBox(c.TagCfg, rowOf(c.TagCfg, u"Album"_s));
         EXPECT_EQ(c.Sort->findText(u"Album"_s), -1);
@@ -283,10 +288,11 @@ TEST_F(ConfigDialogTest, HidingAColumnRebuildsTheListAndLeavesTheSortBox) {
     QStringList expected(TagFieldCaptions.begin(), TagFieldCaptions.end());
     expected.removeOne(u"Album"_s);
     EXPECT_EQ(visibleCaptions(), expected);
-    EXPECT_EQ(F1->listView()->model()->columnTotal(), 14) << "13 shown and the file index";
-    EXPECT_EQ(F1->columnStore()->GetCell(ccVisible, 2), u"0");
+    EXPECT_EQ(parts::mainWindow()->listView()->model()->columnTotal(), 14)
+        << "13 shown and the file index";
+    EXPECT_EQ(program.program().columns().table().GetCell(ccVisible, 2), u"0");
     // Every line read again, into the new columns.
-    const FileListModel* model = F1->listView()->model();
+    const FileListModel* model = parts::mainWindow()->listView()->model();
     ASSERT_EQ(model->lineCount(), 3);
     EXPECT_FALSE(linesKept());
     EXPECT_EQ(model->cellText(1, 0), u"Skladba 2");
@@ -299,9 +305,9 @@ TEST_F(ConfigDialogTest, ChangingAWidthOrAlignmentOnlyKeepsTheLines) {
     loadFiles(2);
     markLines();
     QList<int> widthsBefore;
-    for (int c = 0; c < F1->listView()->model()->columnTotal(); ++c)
-        widthsBefore.append(F1->listView()->columnWidth(c));
-    runDialog([](Settings& c) {
+    for (int c = 0; c < parts::mainWindow()->listView()->model()->columnTotal(); ++c)
+        widthsBefore.append(parts::mainWindow()->listView()->columnWidth(c));
+    runDialog([](Controls& c) {
         clickRow(c.TagCfg, rowOf(c.TagCfg, u"Rok"_s));
         typeNumber(c.SizeBox, 5); // below the range the next start repairs: applied as typed
         clickRow(c.TagCfg, rowOf(c.TagCfg, u"Interpret"_s));
@@ -312,16 +318,17 @@ TEST_F(ConfigDialogTest, ChangingAWidthOrAlignmentOnlyKeepsTheLines) {
         QTest::mouseClick(c.OKBtn, Qt::LeftButton);
     });
     EXPECT_TRUE(linesKept());
-    EXPECT_EQ(F1->listView()->columnWidth(columnOf(u"Rok"_s)), 5);
-    EXPECT_TRUE(F1->listView()
+    EXPECT_EQ(parts::mainWindow()->listView()->columnWidth(columnOf(u"Rok"_s)), 5);
+    EXPECT_TRUE(parts::mainWindow()
+                    ->listView()
                     ->model()
                     ->column(columnOf(u"Interpret"_s))
                     .alignment.testFlag(Qt::AlignHCenter));
-    EXPECT_EQ(F1->columnStore()->GetCell(ccWidth, 4), u"5");
-    EXPECT_EQ(F1->columnStore()->GetCell(ccAlign, 1), u"1");
-    for (int c = 0; c < F1->listView()->model()->columnTotal(); ++c) {
+    EXPECT_EQ(program.program().columns().table().GetCell(ccWidth, 4), u"5");
+    EXPECT_EQ(program.program().columns().table().GetCell(ccAlign, 1), u"1");
+    for (int c = 0; c < parts::mainWindow()->listView()->model()->columnTotal(); ++c) {
         if (c != columnOf(u"Rok"_s)) {
-            EXPECT_EQ(F1->listView()->columnWidth(c), widthsBefore[c]) << c;
+            EXPECT_EQ(parts::mainWindow()->listView()->columnWidth(c), widthsBefore[c]) << c;
         }
     }
     EXPECT_EQ(visibleCaptions(), QStringList(TagFieldCaptions.begin(), TagFieldCaptions.end()));
@@ -330,7 +337,7 @@ TEST_F(ConfigDialogTest, ChangingAWidthOrAlignmentOnlyKeepsTheLines) {
 TEST_F(ConfigDialogTest, MovedRowsGiveColumnsInTheNewOrderWhateverFollows) {
     start();
     loadFiles(1);
-    runDialog([](Settings& c) {
+    runDialog([](Controls& c) {
         // The up arrow on the first row and the down arrow on the last change nothing.
         QTest::mouseClick(c.SpeedButton1, Qt::LeftButton);
         clickRow(c.TagCfg, 13);
@@ -353,16 +360,16 @@ TEST_F(ConfigDialogTest, MovedRowsGiveColumnsInTheNewOrderWhateverFollows) {
     expected.move(13, 11);
     expected.move(0, 1);
     EXPECT_EQ(visibleCaptions(), expected);
-    EXPECT_EQ(F1->columnStore()->GetCell(ccKind, 11), u"14");
-    EXPECT_EQ(F1->columnStore()->GetCell(ccKind, 1), u"1");
-    EXPECT_EQ(F1->listView()->model()->cellText(0, 0), u"Interpret 1");
-    EXPECT_EQ(F1->listView()->model()->cellText(0, 1), u"Skladba 1");
+    EXPECT_EQ(program.program().columns().table().GetCell(ccKind, 11), u"14");
+    EXPECT_EQ(program.program().columns().table().GetCell(ccKind, 1), u"1");
+    EXPECT_EQ(parts::mainWindow()->listView()->model()->cellText(0, 0), u"Interpret 1");
+    EXPECT_EQ(parts::mainWindow()->listView()->model()->cellText(0, 1), u"Skladba 1");
 }
 
 // A dragged row moves on every drag move over another row; a drag from elsewhere moves nothing.
 TEST_F(ConfigDialogTest, ARowDraggedOverAnotherFollowsTheMouse) {
     start();
-    runDialog([](Settings& c) {
+    runDialog([this](Controls& c) {
         clickRow(c.TagCfg, 1);
         QWidget* viewport = c.TagCfg->viewport();
         auto dragOver = [&](int row, const QString& format) {
@@ -385,8 +392,8 @@ TEST_F(ConfigDialogTest, ARowDraggedOverAnotherFollowsTheMouse) {
         EXPECT_EQ(c.Label3->text(), u"Interpret");
         EXPECT_EQ(c.TagCfg->count(), 14);
         EXPECT_EQ(c.dialog.changeLevel(), 2);
-        EXPECT_EQ(F1->columnStore()->GetCell(ccKind, 4), u"2");
-        EXPECT_EQ(F1->columnStore()->GetCell(ccKind, 1), u"3");
+        EXPECT_EQ(program.program().columns().table().GetCell(ccKind, 4), u"2");
+        EXPECT_EQ(program.program().columns().table().GetCell(ccKind, 1), u"3");
         QTest::mouseClick(c.OKBtn, Qt::LeftButton);
     });
     QStringList expected(TagFieldCaptions.begin(), TagFieldCaptions.end());
@@ -402,14 +409,14 @@ TEST_F(ConfigDialogTest, CancelAndEscRestoreTheSettingsAndTheTableOfTheOpening) 
         SCOPED_TRACE(escape ? "Esc" : "Cancel");
         start();
         loadFiles(2);
-        runDialog([](Settings& c) {
+        runDialog([](Controls& c) {
             clickCheckBox(c.TagCfg, rowOf(c.TagCfg, u"Komentár"_s));
             QTest::mouseClick(c.OKBtn, Qt::LeftButton);
         });
-        const Table applied = tableOf(F1->columnStore());
+        const Table applied = tableOf(&program.program().columns().table());
         const QStringList columns = visibleCaptions();
         markLines();
-        runDialog([&](Settings& c) {
+        runDialog([&](Controls& c) {
             clickRow(c.TagCfg, 5);
             QTest::mouseClick(c.SpeedButton1, Qt::LeftButton);
             clickCheckBox(c.TagCfg, 0);
@@ -427,15 +434,15 @@ TEST_F(ConfigDialogTest, CancelAndEscRestoreTheSettingsAndTheTableOfTheOpening) 
                 QTest::mouseClick(c.CancelBtn, Qt::LeftButton);
         });
         EXPECT_EQ(config->changeLevel(), 0);
-        EXPECT_EQ(tableOf(F1->columnStore()), applied);
+        EXPECT_EQ(tableOf(&program.program().columns().table()), applied);
         EXPECT_EQ(visibleCaptions(), columns);
         EXPECT_TRUE(linesKept());
-        const Settings after(*config);
+        const Controls after(*config);
         EXPECT_TRUE(after.SubDirCH->isChecked());
         EXPECT_EQ(after.DTag->ItemIndex(), 0);
         EXPECT_EQ(after.WinAmpPath->text(), QString());
         // The editor shows the restored table at the next opening.
-        runDialog([](Settings& c) {
+        runDialog([](Controls& c) {
             EXPECT_EQ(c.TagCfg->item(rowOf(c.TagCfg, u"Komentár"_s))->checkState(), Qt::Unchecked);
             EXPECT_EQ(c.TagCfg->item(0)->checkState(), Qt::Checked);
             EXPECT_EQ(c.Sort->findText(u"Komentár"_s), -1);
@@ -452,7 +459,7 @@ TEST_F(ConfigDialogTest, TheCloseBoxRunsNeitherOkNorCancel) {
     loadFiles(2);
     markLines();
     QFile::remove(program.path(u"Melvora.ini"_s));
-    runDialog([](Settings& c) {
+    runDialog([](Controls& c) {
         clickRow(c.TagCfg, rowOf(c.TagCfg, u"Album"_s));
         typeNumber(c.SizeBox, 210);
         showPage(c, c.Tab1);
@@ -462,9 +469,9 @@ TEST_F(ConfigDialogTest, TheCloseBoxRunsNeitherOkNorCancel) {
     // Nothing written; the edits stay in effect and their level is applied.
     EXPECT_FALSE(QFile::exists(program.path(u"Melvora.ini"_s)));
     EXPECT_EQ(config->changeLevel(), 1);
-    EXPECT_FALSE(Settings(*config).SubDirCH->isChecked());
-    EXPECT_EQ(F1->columnStore()->GetCell(ccWidth, 2), u"210");
-    EXPECT_EQ(F1->listView()->columnWidth(columnOf(u"Album"_s)), 210);
+    EXPECT_FALSE(Controls(*config).SubDirCH->isChecked());
+    EXPECT_EQ(program.program().columns().table().GetCell(ccWidth, 2), u"210");
+    EXPECT_EQ(parts::mainWindow()->listView()->columnWidth(columnOf(u"Album"_s)), 210);
     EXPECT_TRUE(linesKept());
 }
 
@@ -479,7 +486,7 @@ struct Shown {
     QString sortColumn;
 };
 
-void expectShown(const Settings& c, const Shown& expected) {
+void expectShown(const Controls& c, const Settings& settings, const Shown& expected) {
     for (QCheckBox* box :
          {c.AutoFindCH, c.SubDirCH, c.FHideDirCH, c.FHideFileCH, c.DelPrevCH, c.AutoShow, c.ChSort})
         EXPECT_EQ(box->isChecked(), expected.searchAndSortOptions)
@@ -490,21 +497,22 @@ void expectShown(const Settings& c, const Shown& expected) {
     EXPECT_EQ(c.Player1->isChecked(), expected.player == c.Player1);
     EXPECT_EQ(c.Player2->isChecked(), expected.player == c.Player2);
     EXPECT_EQ(c.WinAmpPath->text(), expected.winamp);
-    EXPECT_EQ(c.dialog.autoSortColumn(), expected.sortColumn);
+    EXPECT_EQ(settings.autoSortColumn(), expected.sortColumn);
     EXPECT_EQ(c.Sort->currentText(), expected.sortColumn);
 }
 
 TEST_F(ConfigDialogTest, WithoutASettingsFileTheDefaultsHold) {
     start();
     // No Windows program path as the Winamp default.
-    const Settings shown(*config);
-    expectShown(shown, {true, false, false, 0, shown.Player1, QString(), u"Interpret"_s});
+    const Controls shown(*config);
+    expectShown(shown, program.program().settings(),
+                {true, false, false, 0, shown.Player1, QString(), u"Interpret"_s});
 }
 
 // What the user sets is saved by OK and is there at the next start.
 TEST_F(ConfigDialogTest, TheItemLinesAndTheOtherKeysSaveAndLoad) {
     start();
-    runDialog([](Settings& c) {
+    runDialog([this](Controls& c) {
         showPage(c, c.Tab1);
         for (QCheckBox* box :
              {c.AutoFindCH, c.SubDirCH, c.FHideDirCH, c.FHideFileCH, c.DelPrevCH, c.AutoShow})
@@ -515,7 +523,7 @@ TEST_F(ConfigDialogTest, TheItemLinesAndTheOtherKeysSaveAndLoad) {
         tick(c.ChEditID3);
         c.Sort->setFocus();
         QTest::keyClick(c.Sort, Qt::Key_Down); // "Interpret" to "Album"
-        EXPECT_EQ(c.dialog.autoSortColumn(), u"Album");
+        EXPECT_EQ(program.program().settings().autoSortColumn(), u"Album");
         showPage(c, c.Tab3);
         tick(c.Player2);
         c.WinAmpPath->setFocus();
@@ -546,8 +554,8 @@ TEST_F(ConfigDialogTest, TheItemLinesAndTheOtherKeysSaveAndLoad) {
     }
     stop();
     start();
-    const Settings shown(*config);
-    expectShown(shown,
+    const Controls shown(*config);
+    expectShown(shown, program.program().settings(),
                 {false, true, true, 1, shown.Player2, u"/opt/winamp/Winamp.exe"_s, u"Album"_s});
 }
 
@@ -556,7 +564,7 @@ TEST_F(ConfigDialogTest, TheItemLinesAndTheOtherKeysSaveAndLoad) {
 TEST_F(ConfigDialogTest, InALargeFontEveryPageShowsWhole) {
     const desktoplook::ApplicationFont large(14);
     start();
-    runDialog([&](Settings& c) {
+    runDialog([&](Controls& c) {
         QTabBar* tabs = c.PControl->tabBar();
         for (QWidget* page : {c.Tab1, c.Tab2, c.Tab3, c.TabSheet1}) {
             const int index = c.PControl->indexOf(page);
@@ -586,10 +594,10 @@ TEST_F(ConfigDialogTest, InALargeFontEveryPageShowsWhole) {
 // The font chosen in the dialog reaches the list through OK only.
 TEST_F(ConfigDialogTest, TheChosenFontReachesTheListThroughOkOnly) {
     start();
-    const QFont original = F1->listView()->font();
+    const QFont original = parts::mainWindow()->listView()->font();
     QFont chosen = original;
     chosen.setPointSize(original.pointSize() + 7);
-    auto chooseFont = [&](Settings& c) {
+    auto chooseFont = [&](Controls& c) {
         EXPECT_EQ(c.FontP->font(), original);
         QTimer::singleShot(0, [&] {
             EXPECT_TRUE(c.FontDlg->isVisible());
@@ -599,16 +607,16 @@ TEST_F(ConfigDialogTest, TheChosenFontReachesTheListThroughOkOnly) {
         QTest::mouseClick(c.SpeedButton5, Qt::LeftButton);
         EXPECT_EQ(c.FontP->font().pointSize(), chosen.pointSize());
     };
-    runDialog([&](Settings& c) {
+    runDialog([&](Controls& c) {
         chooseFont(c);
         QTest::mouseClick(c.CancelBtn, Qt::LeftButton);
     });
-    EXPECT_EQ(F1->listView()->font(), original);
-    runDialog([&](Settings& c) {
+    EXPECT_EQ(parts::mainWindow()->listView()->font(), original);
+    runDialog([&](Controls& c) {
         chooseFont(c);
         QTest::mouseClick(c.OKBtn, Qt::LeftButton);
     });
-    EXPECT_EQ(F1->listView()->font().pointSize(), chosen.pointSize());
+    EXPECT_EQ(parts::mainWindow()->listView()->font().pointSize(), chosen.pointSize());
 }
 
 // A player value the program does not know checks neither button, and OK keeps it.
@@ -619,10 +627,10 @@ TEST_F(ConfigDialogTest, AnUnknownPlayerChecksNeitherButtonAndOkKeepsIt) {
         ini.write("[Players]\nPlayer=3\n");
     }
     start();
-    const Settings shown(*config);
+    const Controls shown(*config);
     EXPECT_FALSE(shown.Player1->isChecked());
     EXPECT_FALSE(shown.Player2->isChecked());
-    runDialog([](Settings& c) { QTest::mouseClick(c.OKBtn, Qt::LeftButton); });
+    runDialog([](Controls& c) { QTest::mouseClick(c.OKBtn, Qt::LeftButton); });
     QSettings ini(program.path(u"Melvora.ini"_s), QSettings::IniFormat);
     EXPECT_EQ(ini.value(u"Players/Player"_s).toString(), u"3");
 }
@@ -635,7 +643,7 @@ TEST_F(ConfigDialogTest, TheWinampPickerTakesAnyFile) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     start();
-    runDialog([&](Settings& c) {
+    runDialog([&](Controls& c) {
         showPage(c, c.Tab3);
         QTimer::singleShot(0, [&] {
             EXPECT_TRUE(c.OD1->isVisible());

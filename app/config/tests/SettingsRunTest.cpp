@@ -5,7 +5,7 @@
 #include "list/ColumnTable.h"
 #include "mainwindow/FileListView.h"
 #include "mainwindow/TF1.h"
-#include "state/MainState.h"
+#include "program/Program.h"
 #include "testsupport/MainWindowParts.h"
 #include "testsupport/ProgramFolder.h"
 #include "testsupport/TagFiles.h"
@@ -52,12 +52,12 @@ protected:
 
     // Opens the dialog through an action and does `work` inside it once it shows.
     void runDialog(QAction* action, const std::function<void()>& work) {
-        QTimer::singleShot(0, ConfigF, [work] {
-            ASSERT_TRUE(ConfigF->isVisible());
+        QTimer::singleShot(0, folder.settingsDialog(), [this, work] {
+            ASSERT_TRUE(folder.settingsDialog()->isVisible());
             work();
         });
         action->trigger();
-        ASSERT_FALSE(ConfigF->isVisible());
+        ASSERT_FALSE(folder.settingsDialog()->isVisible());
     }
 
     QStringList captions() const {
@@ -74,18 +74,19 @@ protected:
 TEST_F(SettingsRunTest, HidingAColumnRebuildsTheListAndReadsTheLinesAgain) {
     QWidget* page = nullptr;
     runDialog(parts::action(window, "ViewConfX"), [&] {
-        page = parts::find<QTabWidget>(ConfigF, "PControl")->currentWidget();
-        parts::find<QListWidget>(ConfigF, "TagCfg")
+        page = parts::find<QTabWidget>(folder.settingsDialog(), "PControl")->currentWidget();
+        parts::find<QListWidget>(folder.settingsDialog(), "TagCfg")
             ->item(1)
             ->setCheckState(Qt::Unchecked); // "Interpret"
-        parts::find<QPushButton>(ConfigF, "OKBtn")->click();
+        parts::find<QPushButton>(folder.settingsDialog(), "OKBtn")->click();
     });
-    EXPECT_EQ(page, parts::find<QWidget>(ConfigF, "Tab2"));
+    EXPECT_EQ(page, parts::find<QWidget>(folder.settingsDialog(), "Tab2"));
     EXPECT_EQ(window->listView()->model()->columnTotal(), 14);
     EXPECT_FALSE(captions().contains(QStringLiteral("Interpret")));
     ASSERT_EQ(window->listView()->model()->lineCount(), 2);
     EXPECT_EQ(window->listView()->model()->cellText(0, 1), QString()); // "Album" now second
-    EXPECT_EQ(window->GetFilename(1), window->listView()->model()->entries()[1]);
+    EXPECT_EQ(window->listView()->model()->fileNameOf(1),
+              window->listView()->model()->entries()[1]);
     EXPECT_EQ(parts::menu(window, "SearchM")->actions().size(), 13);
 }
 
@@ -95,28 +96,28 @@ TEST_F(SettingsRunTest, ChangingOnlyAWidthChangesOnlyThatWidth) {
     const int artistWidth = window->listView()->columnWidth(1);
     QWidget* page = nullptr;
     runDialog(parts::action(window, "ConfigX"), [&] {
-        page = parts::find<QTabWidget>(ConfigF, "PControl")->currentWidget();
-        parts::find<QListWidget>(ConfigF, "TagCfg")->setCurrentRow(2); // "Album"
-        parts::find<QSpinBox>(ConfigF, "SizeBox")->setValue(222);
-        parts::find<QPushButton>(ConfigF, "OKBtn")->click();
+        page = parts::find<QTabWidget>(folder.settingsDialog(), "PControl")->currentWidget();
+        parts::find<QListWidget>(folder.settingsDialog(), "TagCfg")->setCurrentRow(2); // "Album"
+        parts::find<QSpinBox>(folder.settingsDialog(), "SizeBox")->setValue(222);
+        parts::find<QPushButton>(folder.settingsDialog(), "OKBtn")->click();
     });
-    EXPECT_EQ(page, parts::find<QWidget>(ConfigF, "Tab1"));
+    EXPECT_EQ(page, parts::find<QWidget>(folder.settingsDialog(), "Tab1"));
     EXPECT_EQ(captions(), before);
     EXPECT_EQ(window->listView()->columnWidth(2), 222);
     EXPECT_EQ(window->listView()->columnWidth(1), artistWidth);
     // The lines were not read again: the selection is still there.
     EXPECT_EQ(window->listView()->model()->lineCount(), 2);
     EXPECT_TRUE(window->listView()->isSelected(1));
-    EXPECT_EQ(SelectedLine, 1);
+    EXPECT_EQ(folder.program().list().panelLine(), 1);
 }
 
 TEST_F(SettingsRunTest, WidthsTheUserDraggedGoIntoTheTableBeforeTheDialogOpens) {
     window->listView()->reportView()->header()->resizeSection(3, 321);
     int shownWidth = 0;
     runDialog(parts::action(window, "ViewConfX"), [&] {
-        parts::find<QListWidget>(ConfigF, "TagCfg")->setCurrentRow(3);
-        shownWidth = parts::find<QSpinBox>(ConfigF, "SizeBox")->value();
-        parts::find<QPushButton>(ConfigF, "CancelBtn")->click();
+        parts::find<QListWidget>(folder.settingsDialog(), "TagCfg")->setCurrentRow(3);
+        shownWidth = parts::find<QSpinBox>(folder.settingsDialog(), "SizeBox")->value();
+        parts::find<QPushButton>(folder.settingsDialog(), "CancelBtn")->click();
     });
     EXPECT_EQ(shownWidth, 321);
     EXPECT_EQ(window->listView()->columnWidth(3), 321);
@@ -132,23 +133,24 @@ TEST_F(SettingsRunTest, ColumnsAtTheirDefaultsFollowANewListFont) {
     QFont larger = list->font();
     larger.setPointSize(larger.pointSize() + 6);
     runDialog(parts::action(window, "ViewConfX"), [&] {
-        auto* sizeBox = parts::find<QSpinBox>(ConfigF, "SizeBox");
-        parts::find<QListWidget>(ConfigF, "TagCfg")->setCurrentRow(0);
+        auto* sizeBox = parts::find<QSpinBox>(folder.settingsDialog(), "SizeBox");
+        parts::find<QListWidget>(folder.settingsDialog(), "TagCfg")->setCurrentRow(0);
         EXPECT_EQ(sizeBox->value(), title);
         sizeBox->setValue(title + 1);
         sizeBox->setValue(title);
-        EXPECT_EQ(window->columnStore()->GetCell(ccWidth, 0), QStringLiteral("150"));
-        parts::find<QPushButton>(ConfigF, "OKBtn")->click();
+        EXPECT_EQ(folder.program().columns().table().GetCell(ccWidth, 0), QStringLiteral("150"));
+        parts::find<QPushButton>(folder.settingsDialog(), "OKBtn")->click();
     });
     // The font alone: no other change asks for the widths to be applied.
     runDialog(parts::action(window, "ViewConfX"), [&] {
-        auto* fontDialog = parts::find<QFontDialog>(ConfigF, "FontDlg");
+        auto* fontDialog = parts::find<QFontDialog>(folder.settingsDialog(), "FontDlg");
         QTimer::singleShot(0, fontDialog, [&] {
             fontDialog->setCurrentFont(larger);
             QTest::keyClick(fontDialog, Qt::Key_Return);
         });
-        QTest::mouseClick(parts::find<QToolButton>(ConfigF, "SpeedButton5"), Qt::LeftButton);
-        parts::find<QPushButton>(ConfigF, "OKBtn")->click();
+        QTest::mouseClick(parts::find<QToolButton>(folder.settingsDialog(), "SpeedButton5"),
+                          Qt::LeftButton);
+        parts::find<QPushButton>(folder.settingsDialog(), "OKBtn")->click();
     });
     ASSERT_EQ(list->font().pointSize(), larger.pointSize());
     EXPECT_GT(list->columnWidth(0), title);
@@ -161,15 +163,17 @@ TEST_F(SettingsRunTest, CancelLeavesColumnsAndLinesAsTheyWere) {
     const QStringList before = captions();
     const int yearWidth = window->listView()->columnWidth(4);
     runDialog(parts::action(window, "ViewConfX"), [&] {
-        parts::find<QListWidget>(ConfigF, "TagCfg")->item(0)->setCheckState(Qt::Unchecked);
-        parts::find<QListWidget>(ConfigF, "TagCfg")->setCurrentRow(4);
-        parts::find<QSpinBox>(ConfigF, "SizeBox")->setValue(500);
-        parts::find<QPushButton>(ConfigF, "CancelBtn")->click();
+        parts::find<QListWidget>(folder.settingsDialog(), "TagCfg")
+            ->item(0)
+            ->setCheckState(Qt::Unchecked);
+        parts::find<QListWidget>(folder.settingsDialog(), "TagCfg")->setCurrentRow(4);
+        parts::find<QSpinBox>(folder.settingsDialog(), "SizeBox")->setValue(500);
+        parts::find<QPushButton>(folder.settingsDialog(), "CancelBtn")->click();
     });
     EXPECT_EQ(captions(), before);
     EXPECT_EQ(window->listView()->columnWidth(4), yearWidth);
-    EXPECT_EQ(window->columnStore()->GetCell(3, 0), QStringLiteral("1"));
-    EXPECT_EQ(window->columnStore()->GetCell(1, 4), QStringLiteral("40"));
+    EXPECT_EQ(folder.program().columns().table().GetCell(3, 0), QStringLiteral("1"));
+    EXPECT_EQ(folder.program().columns().table().GetCell(1, 4), QStringLiteral("40"));
     EXPECT_TRUE(window->listView()->isSelected(0));
 }
 

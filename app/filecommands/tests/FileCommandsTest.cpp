@@ -7,7 +7,6 @@
 #include "filecommands/TPathDlgF.h"
 #include "folder/TFolderF.h"
 #include "mainwindow/TF1.h"
-#include "state/MainState.h"
 #include "testsupport/ListWindowFixture.h"
 #include "testsupport/MainWindowParts.h"
 #include "testsupport/WindowParts.h"
@@ -79,17 +78,17 @@ private:
 };
 
 bool isPicker(QWidget* w) {
-    return w == PathDlgF;
+    return w == picker();
 }
 
 // The picker's button "Okbtn" or "CancelBtn".
 QPushButton* pickerButton(const char* name) {
-    return parts::find<QPushButton>(PathDlgF, name);
+    return parts::find<QPushButton>(picker(), name);
 }
 
 // The folder the picker shows above its tree.
 QString pickerShownFolder() {
-    return parts::find<QLineEdit>(PathDlgF, "ShowPath")->text();
+    return parts::find<QLineEdit>(picker(), "ShowPath")->text();
 }
 
 // The picker: the folder chosen in its tree, then OK.
@@ -143,8 +142,8 @@ protected:
         ListWindowFixture::SetUp();
         ASSERT_TRUE(QDir().mkpath(music(u"src"_s)));
         ASSERT_TRUE(QDir().mkpath(music(u"dst"_s)));
-        new FileCommands(main);
-        ASSERT_NE(PathDlgF, nullptr);
+        new FileCommands(program(), *main, folderPanel);
+        ASSERT_NE(picker(), nullptr);
         searchFolderAloneUnsorted();
     }
 
@@ -166,7 +165,7 @@ protected:
         search(music(u"src/"_s));
         QStringList files;
         for (int line = 0; line < main->listView()->model()->lineCount(); ++line)
-            files << main->GetFilename(line);
+            files << main->listView()->model()->fileNameOf(line);
         EXPECT_EQ(files.size(), names.size());
         return files;
     }
@@ -176,7 +175,8 @@ protected:
         QTreeView* view = main->listView()->reportView();
         Qt::KeyboardModifiers modifiers = Qt::NoModifier;
         for (const QString& file : files) {
-            const QModelIndex index = view->model()->index(main->GetFilePos(file), 0);
+            const QModelIndex index =
+                view->model()->index(main->listView()->model()->lineOfFile(file), 0);
             ASSERT_TRUE(index.isValid()) << file.toStdString();
             view->scrollTo(index);
             QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers,
@@ -190,7 +190,7 @@ protected:
     QStringList listed() const {
         QStringList files;
         for (int line = 0; line < main->listView()->model()->lineCount(); ++line)
-            files << main->GetFilename(line);
+            files << main->listView()->model()->fileNameOf(line);
         files.sort();
         return files;
     }
@@ -237,8 +237,8 @@ protected:
     // chosen, selected (returned); the text typed over it; then the key given, or a click on
     // OK for 0.
     static QString typeIntoPicker(const QString& text, int end) {
-        EXPECT_TRUE(QTest::qWaitForWindowActive(PathDlgF));
-        auto* field = parts::find<QLineEdit>(PathDlgF, "ShowPath");
+        EXPECT_TRUE(QTest::qWaitForWindowActive(picker()));
+        auto* field = parts::find<QLineEdit>(picker(), "ShowPath");
         // Once the field has the focus, with its text selected, the user just types over it.
         if (!field->hasFocus())
             QTest::mouseClick(field, Qt::LeftButton);
@@ -264,20 +264,20 @@ protected:
 TEST_F(FileCommandsTest, F5CopiesTheSelectedFilesIntoThePickedFolderAndTheListStays) {
     const QStringList files = listSources({u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s});
     selectFiles({src(u"a.mp3"_s), src(u"c.mp3"_s)});
-    CurrentDir = music(u"src/"_s);
+    program().setCurrentFolder(music(u"src/"_s));
     QString shownAtOpen;
     QString caption;
-    WhenShown picker(isPicker, [&](QWidget*) {
-        caption = PathDlgF->windowTitle();
-        shownAtOpen = PathDlgF->SelectedFolder();
+    WhenShown pickerShown(isPicker, [&](QWidget*) {
+        caption = picker()->windowTitle();
+        shownAtOpen = picker()->SelectedFolder();
         pickerTree()->setCurrentIndex(pickerTreeModel()->index(music(u"dst"_s)));
         QTest::mouseClick(pickerButton("Okbtn"), Qt::LeftButton);
     });
     key(Qt::Key_F5);
-    EXPECT_EQ(picker.seen, 1);
+    EXPECT_EQ(pickerShown.seen, 1);
     EXPECT_EQ(caption, u"Otvoriť"_s);
-    EXPECT_EQ(shownAtOpen, music(u"src/"_s)); // opened on the current folder
-    EXPECT_EQ(CurrentDir, music(u"src/"_s));  // which the pick does not change
+    EXPECT_EQ(shownAtOpen, music(u"src/"_s));               // opened on the current folder
+    EXPECT_EQ(program().currentFolder(), music(u"src/"_s)); // which the pick does not change
     EXPECT_EQ(bytesOf(dst(u"a.mp3"_s)), bytesOf(src(u"a.mp3"_s)));
     EXPECT_EQ(bytesOf(dst(u"c.mp3"_s)), bytesOf(src(u"c.mp3"_s)));
     EXPECT_FALSE(QFile::exists(dst(u"b.mp3"_s)));
@@ -297,7 +297,7 @@ TEST_F(FileCommandsTest, F6MovesTheSelectedFilesAndTheLinesFollowThem) {
     EXPECT_EQ(listed(), (QStringList{dst(u"a.mp3"_s), dst(u"b.mp3"_s), src(u"c.mp3"_s)}));
     expectConsistentList();
     // The moved lines keep their tags and show their new place.
-    const int line = main->GetFilePos(dst(u"a.mp3"_s));
+    const int line = main->listView()->model()->lineOfFile(dst(u"a.mp3"_s));
     EXPECT_EQ(main->listView()->model()->cellText(line, columnOf(u"Názov skladby"_s)), u"a.mp3"_s);
 }
 
@@ -345,7 +345,7 @@ TEST_F(FileCommandsTest, ACopyOrMoveOntoTheFilesOwnFolderSaysTheyAreThere) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        program->boxes.clear();
+        programFolder->boxes.clear();
         QStringList files;
         for (const QString& name : c.names)
             files << src(name);
@@ -355,10 +355,11 @@ TEST_F(FileCommandsTest, ACopyOrMoveOntoTheFilesOwnFolderSaysTheyAreThere) {
                           isPicker, [&](QWidget*) { typeIntoPicker(c.folder, Qt::Key_Return); })
                     : pickFolder(c.folder);
         parts::action(main, c.command)->trigger();
-        ASSERT_EQ(program->boxes.count(), 1);
-        EXPECT_EQ(program->boxes.shown()[0].text, c.text);
-        EXPECT_EQ(program->boxes.shown()[0].caption, c.caption);
-        EXPECT_EQ(program->boxes.shown()[0].flags, platform::MB_OK | platform::MB_ICONINFORMATION);
+        ASSERT_EQ(programFolder->boxes.count(), 1);
+        EXPECT_EQ(programFolder->boxes.shown()[0].text, c.text);
+        EXPECT_EQ(programFolder->boxes.shown()[0].caption, c.caption);
+        EXPECT_EQ(programFolder->boxes.shown()[0].flags,
+                  platform::MB_OK | platform::MB_ICONINFORMATION);
         EXPECT_EQ(bytesOf(src(u"a.mp3"_s)), a);
         EXPECT_EQ(bytesOf(src(u"b.mp3"_s)), b);
         EXPECT_EQ(QDir(music(u"src"_s)).entryList(QDir::Files),
@@ -389,19 +390,19 @@ TEST_F(FileCommandsTest, AFolderTypedInThePickerReceivesTheCopy) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        program->boxes.clear();
-        CurrentDir = music(u"src/"_s);
+        programFolder->boxes.clear();
+        program().setCurrentFolder(music(u"src/"_s));
         selectFiles({src(u"a.mp3"_s)});
         QString wholeAtClick;
-        WhenShown picker(isPicker,
-                         [&](QWidget*) { wholeAtClick = typeIntoPicker(c.typed, c.end); });
+        WhenShown pickerShown(isPicker,
+                              [&](QWidget*) { wholeAtClick = typeIntoPicker(c.typed, c.end); });
         key(Qt::Key_F5);
-        EXPECT_EQ(picker.seen, 1);
+        EXPECT_EQ(pickerShown.seen, 1);
         EXPECT_EQ(wholeAtClick, music(u"src/"_s));
-        EXPECT_EQ(program->boxes.count(), 0);
+        EXPECT_EQ(programFolder->boxes.count(), 0);
         EXPECT_EQ(bytesOf(c.folder + u"a.mp3"_s), a);
         EXPECT_EQ(bytesOf(src(u"a.mp3"_s)), a);
-        EXPECT_EQ(CurrentDir, music(u"src/"_s));
+        EXPECT_EQ(program().currentFolder(), music(u"src/"_s));
         ASSERT_TRUE(QFile::remove(c.folder + u"a.mp3"_s));
     }
 }
@@ -410,15 +411,15 @@ TEST_F(FileCommandsTest, AFolderTypedInThePickerReceivesTheCopy) {
 // open on what was typed; a click in the tree afterwards chooses there again.
 TEST_F(FileCommandsTest, ATypedFolderThatDoesNotExistIsRefusedAndThePickerStays) {
     listSources({u"a.mp3"_s});
-    CurrentDir = music(u"src/"_s);
+    program().setCurrentFolder(music(u"src/"_s));
     selectFiles({src(u"a.mp3"_s)});
     const QString missing = music(u"nowhere"_s);
     bool openAfterBox = false;
     QString selectedAfterBox;
-    WhenShown picker(isPicker, [&](QWidget*) {
+    WhenShown pickerShown(isPicker, [&](QWidget*) {
         typeIntoPicker(missing, Qt::Key_Return);
-        openAfterBox = PathDlgF->isVisible();
-        selectedAfterBox = parts::find<QLineEdit>(PathDlgF, "ShowPath")->selectedText();
+        openAfterBox = picker()->isVisible();
+        selectedAfterBox = parts::find<QLineEdit>(picker(), "ShowPath")->selectedText();
         // A file is no folder either; then OK with the mouse.
         typeIntoPicker(src(u"a.mp3"_s), 0);
         // The user gives up typing and clicks "dst" in the tree.
@@ -433,14 +434,14 @@ TEST_F(FileCommandsTest, ATypedFolderThatDoesNotExistIsRefusedAndThePickerStays)
         QTest::mouseClick(pickerButton("Okbtn"), Qt::LeftButton);
     });
     key(Qt::Key_F5);
-    EXPECT_EQ(picker.seen, 1);
+    EXPECT_EQ(pickerShown.seen, 1);
     EXPECT_TRUE(openAfterBox);
     EXPECT_EQ(selectedAfterBox, missing);
-    ASSERT_EQ(program->boxes.count(), 2);
-    EXPECT_EQ(program->boxes.shown()[0].text, u"Priečinok "_s + missing + u" neexistuje."_s);
-    EXPECT_EQ(program->boxes.shown()[0].caption, u"Otvoriť"_s);
-    EXPECT_EQ(program->boxes.shown()[0].flags, platform::MB_OK | platform::MB_ICONERROR);
-    EXPECT_EQ(program->boxes.shown()[1].text,
+    ASSERT_EQ(programFolder->boxes.count(), 2);
+    EXPECT_EQ(programFolder->boxes.shown()[0].text, u"Priečinok "_s + missing + u" neexistuje."_s);
+    EXPECT_EQ(programFolder->boxes.shown()[0].caption, u"Otvoriť"_s);
+    EXPECT_EQ(programFolder->boxes.shown()[0].flags, platform::MB_OK | platform::MB_ICONERROR);
+    EXPECT_EQ(programFolder->boxes.shown()[1].text,
               u"Priečinok "_s + src(u"a.mp3"_s) + u" neexistuje."_s);
     EXPECT_FALSE(QFileInfo::exists(missing));
     EXPECT_TRUE(QFile::exists(dst(u"a.mp3"_s)));
@@ -455,7 +456,7 @@ TEST_F(FileCommandsTest, NoJobStartsWhenThePickerIsCancelledOrGivesNoFolder) {
     const std::function<void(QWidget*)> answers[] = {
         // Cancel, Esc.
         [](QWidget*) { QTest::mouseClick(pickerButton("CancelBtn"), Qt::LeftButton); },
-        [](QWidget*) { QTest::keyClick(PathDlgF, Qt::Key_Escape); },
+        [](QWidget*) { QTest::keyClick(picker(), Qt::Key_Escape); },
         // No folder selected: OK cannot be pressed, and had it been, there is no job.
         [](QWidget*) {
             pickerTree()->setCurrentIndex(QModelIndex());
@@ -467,7 +468,7 @@ TEST_F(FileCommandsTest, NoJobStartsWhenThePickerIsCancelledOrGivesNoFolder) {
         },
     };
     for (const auto& answer : answers) {
-        WhenShown picker(isPicker, answer);
+        WhenShown pickerShown(isPicker, answer);
         for (QAction* command :
              {parts::action(main, "CopyFLX"), parts::action(main, "RemoveFLX")}) {
             command->trigger();
@@ -476,14 +477,14 @@ TEST_F(FileCommandsTest, NoJobStartsWhenThePickerIsCancelledOrGivesNoFolder) {
             EXPECT_FALSE(QFile::exists(u"/"_s + name));
             QFile::remove(u"/"_s + name);
         }
-        EXPECT_EQ(picker.seen, 2);
+        EXPECT_EQ(pickerShown.seen, 2);
     }
     EXPECT_EQ(noQuestion.seen, 0);
     // Without a selected line F5 does nothing at all.
     main->listView()->clearSelection();
-    WhenShown picker(isPicker, [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    WhenShown pickerShown(isPicker, [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
     key(Qt::Key_F5);
-    EXPECT_EQ(picker.seen, 0);
+    EXPECT_EQ(pickerShown.seen, 0);
 }
 
 TEST_F(FileCommandsTest, ThePickerShowsTheClickedFolderShortened) {
@@ -491,9 +492,9 @@ TEST_F(FileCommandsTest, ThePickerShowsTheClickedFolderShortened) {
     ASSERT_TRUE(QDir().mkpath(deep));
     listSources({u"a.mp3"_s});
     selectFiles({src(u"a.mp3"_s)});
-    CurrentDir = deep + u"/"_s;
+    program().setCurrentFolder(deep + u"/"_s);
     QString shown;
-    WhenShown picker(isPicker, [&](QWidget*) {
+    WhenShown pickerShown(isPicker, [&](QWidget*) {
         shown = pickerShownFolder();
         // The user clicks the folder "dst" in the tree, then OK.
         QTreeView* tree = pickerTree();
@@ -509,7 +510,7 @@ TEST_F(FileCommandsTest, ThePickerShowsTheClickedFolderShortened) {
         QTest::mouseClick(pickerButton("Okbtn"), Qt::LeftButton);
     });
     key(Qt::Key_F5);
-    EXPECT_EQ(picker.seen, 1);
+    EXPECT_EQ(pickerShown.seen, 1);
     const QString full = deep + u"/"_s;
     // The root's first folder, "...", then whole names from the end.
     EXPECT_LE(shown.size(), 50);
@@ -525,8 +526,8 @@ const QString kRenameFailed =
 
 TEST_F(FileCommandsTest, F7RenamesTheFileAndItsLineFollows) {
     listSources({u"a.mp3"_s, u"b.mp3"_s});
-    const int line = main->GetFilePos(src(u"a.mp3"_s));
-    const int index = main->FileIndexOf(line);
+    const int line = main->listView()->model()->lineOfFile(src(u"a.mp3"_s));
+    const int index = main->listView()->model()->fileIndexOf(line);
     selectFiles({src(u"a.mp3"_s)});
     QString prompt;
     const auto input = typeName(u"new name"_s, &prompt);
@@ -535,11 +536,11 @@ TEST_F(FileCommandsTest, F7RenamesTheFileAndItsLineFollows) {
     const QString renamed = src(u"new name.mp3"_s);
     EXPECT_TRUE(QFile::exists(renamed));
     EXPECT_FALSE(QFile::exists(src(u"a.mp3"_s)));
-    EXPECT_EQ(main->GetFilePos(renamed), line);
-    EXPECT_EQ(main->FileIndexOf(line), index);
+    EXPECT_EQ(main->listView()->model()->lineOfFile(renamed), line);
+    EXPECT_EQ(main->listView()->model()->fileIndexOf(line), index);
     EXPECT_EQ(main->listView()->model()->entries()[index], renamed);
     EXPECT_EQ(main->listView()->model()->cellText(line, columnOf(u"Názov súboru"_s)), renamed);
-    EXPECT_EQ(program->boxes.count(), 0);
+    EXPECT_EQ(programFolder->boxes.count(), 0);
 }
 
 TEST_F(FileCommandsTest, F7WorksWhereTheFileSystemCanNeitherRenameWithoutReplacingNorLink) {
@@ -553,7 +554,7 @@ TEST_F(FileCommandsTest, F7WorksWhereTheFileSystemCanNeitherRenameWithoutReplaci
         const auto input = typeName(u"b"_s);
         key(Qt::Key_F7);
     }
-    EXPECT_EQ(program->boxes.count(), 1);
+    EXPECT_EQ(programFolder->boxes.count(), 1);
     EXPECT_EQ(bytesOf(src(u"b.mp3"_s)), b);
     selectFiles({src(u"a.mp3"_s)});
     {
@@ -561,27 +562,28 @@ TEST_F(FileCommandsTest, F7WorksWhereTheFileSystemCanNeitherRenameWithoutReplaci
         key(Qt::Key_F7);
     }
     standIn.reset();
-    EXPECT_EQ(program->boxes.count(), 1);
+    EXPECT_EQ(programFolder->boxes.count(), 1);
     EXPECT_EQ(bytesOf(src(u"c.mp3"_s)), a);
     EXPECT_FALSE(QFile::exists(src(u"a.mp3"_s)));
-    EXPECT_GE(main->GetFilePos(src(u"c.mp3"_s)), 0) << "the line follows the file";
+    EXPECT_GE(main->listView()->model()->lineOfFile(src(u"c.mp3"_s)), 0)
+        << "the line follows the file";
 }
 
 // A name with a line break can be mended by a rename; the list follows the very file, and a
 // listed "/…/x.mp3" (what the old name's head would read as in a notice text) stays as it was.
 TEST_F(FileCommandsTest, F7RenamesAFileWithALineBreakAndOnlyItsLineFollows) {
     listSources({u"x.mp3"_s, u"x.mp3\nb.mp3"_s});
-    const int line = main->GetFilePos(src(u"x.mp3\nb.mp3"_s));
-    const int other = main->GetFilePos(src(u"x.mp3"_s));
+    const int line = main->listView()->model()->lineOfFile(src(u"x.mp3\nb.mp3"_s));
+    const int other = main->listView()->model()->lineOfFile(src(u"x.mp3"_s));
     ASSERT_GE(line, 0);
     selectFiles({src(u"x.mp3\nb.mp3"_s)});
     const auto input = typeName(u"mended"_s);
     key(Qt::Key_F7);
     EXPECT_TRUE(QFile::exists(src(u"mended.mp3"_s)));
-    EXPECT_EQ(main->GetFilename(line), src(u"mended.mp3"_s));
-    EXPECT_EQ(main->GetFilename(other), src(u"x.mp3"_s));
+    EXPECT_EQ(main->listView()->model()->fileNameOf(line), src(u"mended.mp3"_s));
+    EXPECT_EQ(main->listView()->model()->fileNameOf(other), src(u"x.mp3"_s));
     EXPECT_EQ(main->listView()->model()->entryCount(), 2);
-    EXPECT_EQ(program->boxes.count(), 0);
+    EXPECT_EQ(programFolder->boxes.count(), 0);
 }
 
 TEST_F(FileCommandsTest, F7NeverReplacesAFileAndRefusesANameWithAFolder) {
@@ -590,14 +592,14 @@ TEST_F(FileCommandsTest, F7NeverReplacesAFileAndRefusesANameWithAFolder) {
     const QByteArray a = bytesOf(src(u"a.mp3"_s));
     const QByteArray b = bytesOf(src(u"b.mp3"_s));
     for (const QString& name : {u"b"_s, u"sub/x"_s, u"../dst/x"_s}) {
-        program->boxes.clear();
+        programFolder->boxes.clear();
         selectFiles({src(u"a.mp3"_s)});
         const auto input = typeName(name);
         key(Qt::Key_F7);
-        ASSERT_EQ(program->boxes.count(), 1) << name.toStdString();
-        EXPECT_EQ(program->boxes.shown()[0].text, kRenameFailed);
-        EXPECT_EQ(program->boxes.shown()[0].caption, u"Premenovať súbor"_s);
-        EXPECT_EQ(program->boxes.shown()[0].flags, platform::MB_OK | platform::MB_ICONERROR);
+        ASSERT_EQ(programFolder->boxes.count(), 1) << name.toStdString();
+        EXPECT_EQ(programFolder->boxes.shown()[0].text, kRenameFailed);
+        EXPECT_EQ(programFolder->boxes.shown()[0].caption, u"Premenovať súbor"_s);
+        EXPECT_EQ(programFolder->boxes.shown()[0].flags, platform::MB_OK | platform::MB_ICONERROR);
         EXPECT_EQ(bytesOf(src(u"a.mp3"_s)), a);
         EXPECT_EQ(bytesOf(src(u"b.mp3"_s)), b);
         EXPECT_FALSE(QFile::exists(src(u"sub/x.mp3"_s)));
@@ -605,14 +607,14 @@ TEST_F(FileCommandsTest, F7NeverReplacesAFileAndRefusesANameWithAFolder) {
         EXPECT_EQ(listed(), (QStringList{src(u"a.mp3"_s), src(u"b.mp3"_s)}));
     }
     // A NUL cannot be typed, only pasted: it would cut the name short.
-    program->boxes.clear();
+    programFolder->boxes.clear();
     WhenShown pasted(isRenameInput, [](QWidget* w) {
         auto* ask = static_cast<QInputDialog*>(w);
         ask->setTextValue(u"b"_s + QChar(u'\0') + u"x"_s);
         ask->accept();
     });
     key(Qt::Key_F7);
-    EXPECT_EQ(program->boxes.count(), 1);
+    EXPECT_EQ(programFolder->boxes.count(), 1);
     EXPECT_EQ(bytesOf(src(u"b.mp3"_s)), b);
     EXPECT_EQ(bytesOf(src(u"a.mp3"_s)), a);
 }
@@ -635,24 +637,24 @@ TEST_F(FileCommandsTest, F7DoesNothingWhenCancelledLeftEmptyOrNotOneLine) {
     WhenShown never(isRenameInput, [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
     key(Qt::Key_F7);
     EXPECT_EQ(never.seen, 0);
-    EXPECT_EQ(program->boxes.count(), 0);
+    EXPECT_EQ(programFolder->boxes.count(), 0);
     EXPECT_EQ(listed(), (QStringList{src(u"a.mp3"_s), src(u"b.mp3"_s)}));
 }
 
 TEST_F(FileCommandsTest, F8AsksAndDeletesOnlyOnYes) {
     listSources({u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s});
     selectFiles({src(u"a.mp3"_s), src(u"c.mp3"_s)});
-    program->boxes.answer({platform::IDNO});
+    programFolder->boxes.answer({platform::IDNO});
     key(Qt::Key_F8);
-    ASSERT_EQ(program->boxes.count(), 1);
-    EXPECT_EQ(program->boxes.shown()[0].text, u"Naozaj chcete zmazať označené súbory?"_s);
-    EXPECT_EQ(program->boxes.shown()[0].caption, u"Zmazať súbory"_s);
-    EXPECT_EQ(program->boxes.shown()[0].flags,
+    ASSERT_EQ(programFolder->boxes.count(), 1);
+    EXPECT_EQ(programFolder->boxes.shown()[0].text, u"Naozaj chcete zmazať označené súbory?"_s);
+    EXPECT_EQ(programFolder->boxes.shown()[0].caption, u"Zmazať súbory"_s);
+    EXPECT_EQ(programFolder->boxes.shown()[0].flags,
               platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_DEFBUTTON2);
     EXPECT_EQ(listed().size(), 3);
     EXPECT_TRUE(QFile::exists(src(u"a.mp3"_s)));
 
-    program->boxes.answer({platform::IDYES});
+    programFolder->boxes.answer({platform::IDYES});
     key(Qt::Key_F8);
     EXPECT_FALSE(QFile::exists(src(u"a.mp3"_s)));
     EXPECT_FALSE(QFile::exists(src(u"c.mp3"_s)));
@@ -719,12 +721,12 @@ TEST_F(FileCommandsTest, FileCommandsActOnAFileWhoseNameIsNotUtf8) {
     search(music(u"dst/"_s));
     ASSERT_EQ(listed(), QStringList{dst(foreign)});
     selectFiles({dst(foreign)});
-    program->boxes.answer({platform::IDYES});
+    programFolder->boxes.answer({platform::IDYES});
     key(Qt::Key_F8);
     EXPECT_FALSE(onDisk(music(u"dst"_s), "\xE8ierna.mp3"));
     EXPECT_TRUE(listed().isEmpty());
     EXPECT_TRUE(onDisk(music(u"src"_s), "s1.mp3"));
-    EXPECT_EQ(program->boxes.count(), 1); // the question of F8 alone
+    EXPECT_EQ(programFolder->boxes.count(), 1); // the question of F8 alone
 }
 
 TEST_F(FileCommandsTest, TheOverwriteQuestionOfTheJobIsAnsweredInItsWindow) {
@@ -742,8 +744,10 @@ TEST_F(FileCommandsTest, TheOverwriteQuestionOfTheJobIsAnsweredInItsWindow) {
     // The list and the files agree whichever file came first.
     for (const QString& name : {u"a.mp3"_s, u"b.mp3"_s}) {
         const bool moved = !QFile::exists(src(name));
-        EXPECT_GE(main->GetFilePos(moved ? dst(name) : src(name)), 0) << name.toStdString();
-        EXPECT_EQ(main->GetFilePos(moved ? src(name) : dst(name)), -1) << name.toStdString();
+        EXPECT_GE(main->listView()->model()->lineOfFile(moved ? dst(name) : src(name)), 0)
+            << name.toStdString();
+        EXPECT_EQ(main->listView()->model()->lineOfFile(moved ? src(name) : dst(name)), -1)
+            << name.toStdString();
     }
     EXPECT_EQ(int(QFile::exists(src(u"a.mp3"_s))) + int(QFile::exists(src(u"b.mp3"_s))), 1);
 }
@@ -784,12 +788,13 @@ TEST_F(FileCommandsTest, LinesDroppedOnAPanelFolderAreCopiedOrMovedThere) {
         return tree->visualRect(node).isValid() &&
                tree->indexAt(tree->visualRect(node).center()) == node;
     }));
-    QMenu* dropMenu = parts::find<QMenu>(FolderF, "Pmenu1");
+    QMenu* dropMenu = parts::find<QMenu>(folderPanel, "Pmenu1");
     // Dropped on the folder "dst", whatever line the drag began on: the selected files go.
     auto dropLinesOnDst = [&] {
         const QPoint at = tree->visualRect(node).center();
-        std::unique_ptr<QMimeData> lines(main->listView()->model()->mimeData(
-            {main->listView()->model()->index(main->GetFilePos(src(u"b.mp3"_s)), 0)}));
+        std::unique_ptr<QMimeData> lines(
+            main->listView()->model()->mimeData({main->listView()->model()->index(
+                main->listView()->model()->lineOfFile(src(u"b.mp3"_s)), 0)}));
         QDragEnterEvent enter(at, Qt::CopyAction, lines.get(), Qt::LeftButton, {});
         QCoreApplication::sendEvent(tree->viewport(), &enter);
         QDropEvent drop(at, Qt::CopyAction, lines.get(), Qt::LeftButton, {});
@@ -856,7 +861,7 @@ TEST_F(FileCommandsTest, FilesDroppedFromTheShellJoinTheListAsACopy) {
     const auto input = typeName(u"y"_s);
     key(Qt::Key_F7);
     EXPECT_TRUE(QFile::exists(music(u"y.mp3"_s)));
-    EXPECT_GE(main->GetFilePos(music(u"y.mp3"_s)), 0);
+    EXPECT_GE(main->listView()->model()->lineOfFile(music(u"y.mp3"_s)), 0);
 
     // Other data is not offered at all.
     EXPECT_FALSE(dropFromShell({QUrl(u"https://example.org/a.mp3"_s)}).enterAccepted);
@@ -864,7 +869,7 @@ TEST_F(FileCommandsTest, FilesDroppedFromTheShellJoinTheListAsACopy) {
 
 TEST_F(FileCommandsTest, WithTheSettingADropEmptiesTheListFirstEvenOfFoldersOnly) {
     listSources({u"a.mp3"_s, u"b.mp3"_s});
-    parts::find<QCheckBox>(ConfigF, "DelPrevCH2")->setChecked(true);
+    parts::find<QCheckBox>(config, "DelPrevCH2")->setChecked(true);
     dropFromShell(urlsOf({src(u"b.mp3"_s)}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return main->listView()->model()->entries().size() == 1; }));
     EXPECT_EQ(listed(), QStringList{src(u"b.mp3"_s)});
@@ -897,9 +902,9 @@ TEST_F(FileCommandsTest, NothingRunsWhileALoadOrANoticeHasTheList) {
              EXPECT_TRUE(QTest::qWaitFor(
                  [&] { return main->listView()->model()->entries().contains(extra); }));
          },
-         [this] { return main->listSession().loadRunning(); }},
-        {"a notice", [&] { main->UpdateFiles(src(u"b.mp3"_s) + u"\r\n"_s, QString()); },
-         [this] { return main->listSession().noticeRunning(); }},
+         [this] { return program().list().loadRunning(); }},
+        {"a notice", [&] { notice(src(u"b.mp3"_s) + u"\r\n"_s, QString()); },
+         [this] { return program().list().noticeRunning(); }},
     };
     for (const auto& situation : situations) {
         Seen seen;
@@ -914,7 +919,7 @@ TEST_F(FileCommandsTest, NothingRunsWhileALoadOrANoticeHasTheList) {
                            parts::action(main, "DeleteFLX")->isEnabled() ||
                            parts::action(main, "CopyNowX")->isEnabled() ||
                            parts::action(main, "RemoveNowX")->isEnabled();
-            program->boxes.answer({platform::IDYES});
+            programFolder->boxes.answer({platform::IDYES});
             commands->CopyFLXExecute();
             commands->RemoveFLXExecute();
             commands->RenameXExecute();
@@ -929,10 +934,10 @@ TEST_F(FileCommandsTest, NothingRunsWhileALoadOrANoticeHasTheList) {
         EXPECT_FALSE(seen.enabled) << situation.what;
         EXPECT_FALSE(seen.dropTaken) << situation.what;
         EXPECT_EQ(anyDialog.seen, 0) << situation.what;
-        EXPECT_EQ(program->boxes.count(), 0) << situation.what;
+        EXPECT_EQ(programFolder->boxes.count(), 0) << situation.what;
         EXPECT_TRUE(QDir(music(u"dst"_s)).isEmpty()) << situation.what;
         EXPECT_TRUE(QFile::exists(src(u"a.mp3"_s))) << situation.what;
-        program->boxes.answer({});
+        programFolder->boxes.answer({});
         EXPECT_TRUE(parts::action(main, "CopyFLX")->isEnabled()) << situation.what;
     }
 }

@@ -7,7 +7,6 @@
 #include "folder/FolderTreeModel.h"
 #include "folder/TFolderF.h"
 #include "mainwindow/TF1.h"
-#include "state/MainState.h"
 #include "testsupport/ListWindowFixture.h"
 #include "testsupport/WindowParts.h"
 
@@ -87,8 +86,8 @@ protected:
         ListWindowFixture::SetUp();
         ASSERT_TRUE(QDir().mkpath(music(u"src"_s)));
         ASSERT_TRUE(QDir().mkpath(music(u"dst/Nový priečinok"_s)));
-        new FileCommands(main);
-        ASSERT_NE(PathDlgF, nullptr);
+        new FileCommands(program(), *main, folderPanel);
+        ASSERT_NE(picker(), nullptr);
         searchFolderAloneUnsorted();
     }
 
@@ -97,7 +96,7 @@ protected:
         QTimer poll;
         bool acted = false;
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (!acted && PathDlgF->isVisible()) {
+            if (!acted && picker()->isVisible()) {
                 acted = true;
                 inPicker();
             }
@@ -116,31 +115,31 @@ TEST_F(NewFolderTest, F5CopiesIntoAFolderMadeAndNamedInThePicker) {
     addMp3(u"src/a.mp3"_s);
     search(music(u"src"_s));
     clickLine(0);
-    CurrentDir = music(u"src/"_s);
+    program().setCurrentFolder(music(u"src/"_s));
     QString proposed;
     QString shown;
     copyWithPicker([&] {
         QTreeView* tree = pickerTree();
         openMenuOn(tree, pickerTreeModel()->index(music(u"dst"_s)));
-        chooseNewFolder(parts::find<QMenu>(PathDlgF, "PathMenu"));
+        chooseNewFolder(parts::find<QMenu>(picker(), "PathMenu"));
         QLineEdit* editor = nameEditor(tree);
         ASSERT_NE(editor, nullptr);
         proposed = editor->text();
         typeName(editor, u"Album 2"_s);
-        EXPECT_TRUE(PathDlgF->isVisible()) << "Enter ends the name, not the picker";
+        EXPECT_TRUE(picker()->isVisible()) << "Enter ends the name, not the picker";
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return PathDlgF->SelectedFolder() == music(u"dst/Album 2/"_s); }));
-        shown = PathDlgF->SelectedFolder();
-        const QString shownPath = parts::find<QLineEdit>(PathDlgF, "ShowPath")->text();
+            [&] { return picker()->SelectedFolder() == music(u"dst/Album 2/"_s); }));
+        shown = picker()->SelectedFolder();
+        const QString shownPath = parts::find<QLineEdit>(picker(), "ShowPath")->text();
         EXPECT_TRUE(shownPath.endsWith(u"/dst/Album 2/"_s)) << shownPath.toStdString();
-        QTest::mouseClick(parts::find<QPushButton>(PathDlgF, "Okbtn"), Qt::LeftButton);
+        QTest::mouseClick(parts::find<QPushButton>(picker(), "Okbtn"), Qt::LeftButton);
     });
     EXPECT_EQ(proposed, u"Nový priečinok (2)"_s) << "the first free name";
     EXPECT_EQ(shown, music(u"dst/Album 2/"_s)) << "the new folder is the choice";
     EXPECT_TRUE(QFile::exists(music(u"dst/Album 2/a.mp3"_s)));
     EXPECT_FALSE(QFile::exists(music(u"dst/Nový priečinok (2)"_s)));
     EXPECT_TRUE(QFileInfo(music(u"dst/Nový priečinok"_s)).isDir());
-    EXPECT_EQ(program->boxes.count(), 0);
+    EXPECT_EQ(programFolder->boxes.count(), 0);
 }
 
 TEST_F(NewFolderTest, FailuresAreShownInABox) {
@@ -152,9 +151,9 @@ TEST_F(NewFolderTest, FailuresAreShownInABox) {
     QTimer::singleShot(0, [&] {
         QTreeView* tree = pickerTree();
         FolderTreeModel* model = pickerTreeModel();
-        QMenu* menu = parts::find<QMenu>(PathDlgF, "PathMenu");
+        QMenu* menu = parts::find<QMenu>(picker(), "PathMenu");
         // Whatever fails below, the picker closes.
-        const auto close = qScopeGuard([] { PathDlgF->reject(); });
+        const auto close = qScopeGuard([] { picker()->reject(); });
         // Taken and unusable names are refused; the folder keeps its name.
         openMenuOn(tree, model->index(music(u"dst"_s)));
         chooseNewFolder(menu);
@@ -165,7 +164,7 @@ TEST_F(NewFolderTest, FailuresAreShownInABox) {
             EXPECT_FALSE(model->setData(tree->currentIndex(), name, Qt::EditRole));
         // No other folder of the tree is renamed through it.
         EXPECT_FALSE(model->setData(model->index(music(u"src"_s)), u"x"_s, Qt::EditRole));
-        kept = PathDlgF->SelectedFolder();
+        kept = picker()->SelectedFolder();
         // A folder gone since the tree listed it.
         const QPersistentModelIndex gone = model->index(music(u"dst/gone"_s));
         openMenuOn(tree, gone);
@@ -173,8 +172,8 @@ TEST_F(NewFolderTest, FailuresAreShownInABox) {
         chooseNewFolder(menu);
     });
     QString folder = music(u"src/"_s);
-    EXPECT_FALSE(PathDlgF->Execute(folder));
-    for (const auto& box : program->boxes.shown())
+    EXPECT_FALSE(picker()->Execute(folder));
+    for (const auto& box : programFolder->boxes.shown())
         boxes << box.caption + u" | "_s + box.text.section(u'\r', 0, 0);
     EXPECT_EQ(boxes, (QStringList{u"Nový priečinok | Priečinok sa nedá premenovať."_s,
                                   u"Nový priečinok | Meno priečinka nie je platné: a/b"_s,
@@ -188,24 +187,24 @@ TEST_F(NewFolderTest, FailuresAreShownInABox) {
 
 TEST_F(NewFolderTest, ThePanelMakesAFolderAndKeepsItsCurrentFolder) {
     pinTreeToMusic();
-    FolderF->SelectFolder(music(u"src"_s));
-    const QString current = CurrentDir;
+    folderPanel->SelectFolder(music(u"src"_s));
+    const QString current = program().currentFolder();
     QTreeView* tree = folderTree();
     openMenuOn(tree, folderTreeModel()->index(music(u"dst"_s)));
-    chooseNewFolder(parts::find<QMenu>(FolderF, "PMenu"));
+    chooseNewFolder(parts::find<QMenu>(folderPanel, "PMenu"));
     QLineEdit* editor = nameEditor(tree);
     ASSERT_NE(editor, nullptr);
     typeName(editor, u"Singles"_s);
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(music(u"dst/Singles"_s)).isDir(); }));
     EXPECT_FALSE(QFile::exists(music(u"dst/Nový priečinok (2)"_s)));
-    EXPECT_EQ(CurrentDir, current);
-    EXPECT_EQ(FolderF->SelectedFolder(), music(u"src/"_s));
+    EXPECT_EQ(program().currentFolder(), current);
+    EXPECT_EQ(folderPanel->SelectedFolder(), music(u"src/"_s));
 }
 
 TEST_F(NewFolderTest, HiddenFoldersShowAsTheSearchSettingsSay) {
     ASSERT_TRUE(QDir().mkpath(music(u"dst/.skryty"_s)));
     for (const bool hidden : {true, false, true}) {
-        parts::find<QCheckBox>(ConfigF, "FHideDirCH")->setChecked(hidden);
+        parts::find<QCheckBox>(config, "FHideDirCH")->setChecked(hidden);
         for (FolderTreeModel* model : {pickerTreeModel(), folderTreeModel()}) {
             model->followHiddenFolderSetting();
             const QModelIndex dst = model->index(music(u"dst"_s));

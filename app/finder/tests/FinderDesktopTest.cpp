@@ -3,7 +3,6 @@
 #include "config/TConfigF.h"
 #include "finder/TFinderF.h"
 #include "mainwindow/TF1.h"
-#include "state/MainState.h"
 #include "testsupport/ListWindowFixture.h"
 #include "testsupport/WindowParts.h"
 
@@ -42,8 +41,8 @@ TEST_F(FinderDesktopTest, TheKeyboardComesBackToTheFolderTreeAfterEveryQuickSear
     for (int round = 0; round < 30; ++round) {
         const QString folder = music(round % 2 == 0 ? u"Full"_s : u"Empty"_s);
         clickFolder(folder);
-        ASSERT_EQ(CurrentDir, folder + u'/') << "round " << round;
-        ASSERT_FALSE(FinderF->isVisible());
+        ASSERT_EQ(program().currentFolder(), folder + u'/') << "round " << round;
+        ASSERT_FALSE(finder->isVisible());
         const bool back = QTest::qWaitFor(
             [&] {
                 return QGuiApplication::focusWindow() == main->windowHandle() &&
@@ -51,19 +50,19 @@ TEST_F(FinderDesktopTest, TheKeyboardComesBackToTheFolderTreeAfterEveryQuickSear
             },
             3000);
         ASSERT_TRUE(back) << "round " << round << ": the keyboard is with "
-                          << (QGuiApplication::focusWindow() == FinderF->windowHandle()
+                          << (QGuiApplication::focusWindow() == finder->windowHandle()
                                   ? "the hidden search window"
                                   : "another window");
     }
     // The user's keys move the tree again.
-    ASSERT_EQ(CurrentDir, music(u"Empty/"_s));
+    ASSERT_EQ(program().currentFolder(), music(u"Empty/"_s));
     QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Down);
-    EXPECT_EQ(CurrentDir, music(u"Full/"_s));
+    EXPECT_EQ(program().currentFolder(), music(u"Full/"_s));
 }
 
 // The keyboard stays with the main window while a search runs, and its Esc stops the search.
 TEST_F(FinderDesktopTest, TheMainWindowKeepsTheKeyboardAndItsEscStopsTheSearch) {
-    parts::find<QCheckBox>(ConfigF, "SubDirCH")->setChecked(true);
+    parts::find<QCheckBox>(config, "SubDirCH")->setChecked(true);
     for (int f = 0; f < 40; ++f)
         addMp3(QStringLiteral("Tree/F%1/a.mp3").arg(f, 3, 10, QLatin1Char('0')));
     ASSERT_TRUE(QTest::qWaitForWindowActive(main));
@@ -71,10 +70,10 @@ TEST_F(FinderDesktopTest, TheMainWindowKeepsTheKeyboardAndItsEscStopsTheSearch) 
     QWindow* keyboard = nullptr;
     bool shown = false;
     platform::setProcessMessagesHook([&] {
-        if (!main->listSession().scanning() || ++folders != 5)
+        if (!program().list().scanning() || ++folders != 5)
             return;
         // The window manager has had time to map the search window.
-        shown = QTest::qWaitForWindowExposed(FinderF);
+        shown = QTest::qWaitForWindowExposed(finder);
         keyboard = QGuiApplication::focusWindow();
         QTest::keyClick(keyboard, Qt::Key_Escape);
     });
@@ -84,7 +83,7 @@ TEST_F(FinderDesktopTest, TheMainWindowKeepsTheKeyboardAndItsEscStopsTheSearch) 
     EXPECT_EQ(keyboard, main->windowHandle()) << "the search window took the keyboard";
     EXPECT_GT(main->listView()->model()->entries().size(), 0);
     EXPECT_LT(main->listView()->model()->entries().size(), 40) << "Esc did not stop the search";
-    EXPECT_FALSE(main->listSession().busy());
+    EXPECT_FALSE(program().list().busy());
 }
 
 } // namespace

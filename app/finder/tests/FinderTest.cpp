@@ -8,7 +8,6 @@
 #include "list/FieldTable.h"
 #include "mainwindow/StatusPanels.h"
 #include "mainwindow/TF1.h"
-#include "state/MainState.h"
 #include "testsupport/ListWindowFixture.h"
 #include "testsupport/MainWindowParts.h"
 #include "testsupport/WindowParts.h"
@@ -54,9 +53,9 @@ protected:
     void SetUp() override {
         ListWindowFixture::SetUp();
         searchFolderAloneUnsorted();
-        parts::find<QCheckBox>(ConfigF, "AutoFindCH")->setChecked(true);
-        parts::find<QCheckBox>(ConfigF, "FHideDirCH")->setChecked(false);
-        parts::find<QCheckBox>(ConfigF, "FHideFileCH")->setChecked(false);
+        parts::find<QCheckBox>(config, "AutoFindCH")->setChecked(true);
+        parts::find<QCheckBox>(config, "FHideDirCH")->setChecked(false);
+        parts::find<QCheckBox>(config, "FHideFileCH")->setChecked(false);
     }
 
     // A folder tree with nested, hidden and upper-case names, tagged and untagged files.
@@ -75,14 +74,14 @@ protected:
     QStringList listedFiles() const {
         QStringList paths;
         for (int line = 0; line < main->listView()->model()->lineCount(); ++line)
-            paths << main->GetFilename(line).mid(music().size() + 1);
+            paths << main->listView()->model()->fileNameOf(line).mid(music().size() + 1);
         paths.sort();
         return paths;
     }
 
     // Many small folders, so that a search lasts a while.
     void makeTree(int folders, int filesPerFolder) {
-        parts::find<QCheckBox>(ConfigF, "SubDirCH")->setChecked(true);
+        parts::find<QCheckBox>(config, "SubDirCH")->setChecked(true);
         for (int f = 0; f < folders; ++f) {
             for (int i = 0; i < filesPerFolder; ++i)
                 addMp3(QStringLiteral("Tree/F%1/%2.mp3").arg(f, 3, 10, QLatin1Char('0')).arg(i),
@@ -91,10 +90,10 @@ protected:
     }
 
     void expectIdle() {
-        EXPECT_FALSE(main->listSession().busy());
-        EXPECT_FALSE(FinderF->isVisible());
-        EXPECT_FALSE(main->listSession().searchRunning());
-        EXPECT_FALSE(main->listSession().loadRunning());
+        EXPECT_FALSE(program().list().busy());
+        EXPECT_FALSE(finder->isVisible());
+        EXPECT_FALSE(program().list().searchRunning());
+        EXPECT_FALSE(program().list().loadRunning());
         EXPECT_TRUE(main->statusPanels()->ready());
     }
 };
@@ -102,7 +101,7 @@ protected:
 TEST_F(FinderTest, ChoosingAFolderInTheTreeListsItsFilesWithTheirCells) {
     makeAlbum();
     QTreeView* tree = folderTree();
-    ASSERT_TRUE(FolderF->isVisible());
+    ASSERT_TRUE(folderPanel->isVisible());
     pinTreeToMusic();
     const QPersistentModelIndex album = folderTreeModel()->index(music(u"Album"_s));
     ASSERT_TRUE(album.isValid());
@@ -111,7 +110,7 @@ TEST_F(FinderTest, ChoosingAFolderInTheTreeListsItsFilesWithTheirCells) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return tree->visualRect(album).isValid(); }));
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(album).center());
 
-    EXPECT_EQ(CurrentDir, music(u"Album/"_s));
+    EXPECT_EQ(program().currentFolder(), music(u"Album/"_s));
     const QStringList paths = {music(u"Album/a.mp3"_s), music(u"Album/B.MP3"_s),
                                music(u"Album/c.mp3"_s)};
     EXPECT_EQ(main->listView()->model()->entries(), paths);
@@ -147,9 +146,9 @@ TEST_F(FinderTest, RecursionAndHiddenOptionsOfTheSettingsTakeEffect) {
          {u"Album/.skryta/e.mp3"_s, u"Album/.skryty.mp3"_s, u"Album/Sub/d.mp3"_s}},
     };
     for (const Case& c : cases) {
-        parts::find<QCheckBox>(ConfigF, "SubDirCH")->setChecked(c.recursive);
-        parts::find<QCheckBox>(ConfigF, "FHideDirCH")->setChecked(c.hiddenFolders);
-        parts::find<QCheckBox>(ConfigF, "FHideFileCH")->setChecked(c.hiddenFiles);
+        parts::find<QCheckBox>(config, "SubDirCH")->setChecked(c.recursive);
+        parts::find<QCheckBox>(config, "FHideDirCH")->setChecked(c.hiddenFolders);
+        parts::find<QCheckBox>(config, "FHideFileCH")->setChecked(c.hiddenFiles);
         search(music(u"Album/"_s));
         QStringList expected = flat + c.more;
         expected.sort();
@@ -160,7 +159,7 @@ TEST_F(FinderTest, RecursionAndHiddenOptionsOfTheSettingsTakeEffect) {
 
 TEST_F(FinderTest, WithoutDeletingPreviousResultsASecondSearchAppendsDuplicates) {
     makeAlbum();
-    parts::find<QCheckBox>(ConfigF, "DelPrevCH")->setChecked(false);
+    parts::find<QCheckBox>(config, "DelPrevCH")->setChecked(false);
     search(music(u"Album/"_s));
     search(music(u"Album/"_s));
     EXPECT_EQ(main->listView()->model()->entries().size(), 6);
@@ -170,11 +169,12 @@ TEST_F(FinderTest, WithoutDeletingPreviousResultsASecondSearchAppendsDuplicates)
 
 TEST_F(FinderTest, AFolderWithoutFilesEndsReadyAndStillSorts) {
     addMp3(u"Empty/readme.txt"_s);
-    parts::find<QCheckBox>(ConfigF, "ChSort")->setChecked(true);
-    SortColumn = 3;
+    parts::find<QCheckBox>(config, "ChSort")->setChecked(true);
+    program().list().sortBy(3);
     search(music(u"Empty/"_s));
     EXPECT_EQ(main->listView()->model()->lineCount(), 0);
-    EXPECT_EQ(SortColumn, columnOf(ConfigF->autoSortColumn())); // the automatic sort ran
+    EXPECT_EQ(program().list().sortColumn(),
+              columnOf(program().settings().autoSortColumn())); // the automatic sort ran
     expectIdle();
 }
 
@@ -184,11 +184,11 @@ TEST_F(FinderTest, EscDuringTheScanStopsItAndListsWhatWasFound) {
     for (bool refusedLoadFirst : {false, true}) {
         int folders = 0;
         platform::setProcessMessagesHook([&] {
-            if (!main->listSession().scanning() || ++folders != 5)
+            if (!program().list().scanning() || ++folders != 5)
                 return;
             if (refusedLoadFirst)
-                FinderF->LoadDataMP3(0, 0);
-            QTest::keyClick(FinderF, Qt::Key_Escape);
+                finder->LoadDataMP3(0, 0);
+            QTest::keyClick(finder, Qt::Key_Escape);
         });
         search(music(u"Tree/"_s));
         platform::setProcessMessagesHook({});
@@ -209,7 +209,7 @@ TEST_F(FinderTest, EscFromTheKeyboardStopsTheScanAndTheLoad) {
     makeTree(40, 2);
     int folders = 0;
     platform::setProcessMessagesHook([&] {
-        if (!main->listSession().scanning() || ++folders != 5)
+        if (!program().list().scanning() || ++folders != 5)
             return;
         QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
     });
@@ -223,7 +223,7 @@ TEST_F(FinderTest, EscFromTheKeyboardStopsTheScanAndTheLoad) {
     ASSERT_EQ(main->listView()->model()->entries().size(), 80);
     bool pressed = false;
     platform::setProcessMessagesHook([&] {
-        if (!main->listSession().loadRunning() || pressed ||
+        if (!program().list().loadRunning() || pressed ||
             main->listView()->model()->lineCount() == 0)
             return;
         pressed = true;
@@ -246,7 +246,7 @@ TEST_F(FinderTest, AFileGoneOrReplacedByAFolderAfterTheScanGetsNoLine) {
     makeAlbum();
     bool changed = false;
     platform::setProcessMessagesHook([&] {
-        if (main->listSession().loadRunning() && !changed) {
+        if (program().list().loadRunning() && !changed) {
             changed = true;
             QFile::remove(music(u"Album/c.mp3"_s));
             QFile::remove(music(u"Album/B.MP3"_s));
@@ -268,10 +268,10 @@ TEST_F(FinderTest, EscDuringTheLoadKeepsTheLinesReadSoFar) {
     makeTree(4, 10);
     int linesAtEsc = -1;
     platform::setProcessMessagesHook([&] {
-        if (main->listSession().loadRunning() && linesAtEsc < 0 &&
+        if (program().list().loadRunning() && linesAtEsc < 0 &&
             main->listView()->model()->lineCount() > 0) {
             linesAtEsc = main->listView()->model()->lineCount();
-            QTest::keyClick(FinderF, Qt::Key_Escape);
+            QTest::keyClick(finder, Qt::Key_Escape);
         }
     });
     search(music(u"Tree/"_s));
@@ -284,14 +284,14 @@ TEST_F(FinderTest, EscDuringTheLoadKeepsTheLinesReadSoFar) {
 
 TEST_F(FinderTest, F3DuringASearchStartsNoSecondOne) {
     makeTree(10, 3);
-    parts::find<QCheckBox>(ConfigF, "DelPrevCH")->setChecked(false);
+    parts::find<QCheckBox>(config, "DelPrevCH")->setChecked(false);
     bool pressedInScan = false;
     bool pressedInLoad = false;
     platform::setProcessMessagesHook([&] {
-        if (main->listSession().scanning() && !pressedInScan) {
+        if (program().list().scanning() && !pressedInScan) {
             pressedInScan = true;
             press(Qt::Key_F3);
-        } else if (main->listSession().loadRunning() && !pressedInLoad) {
+        } else if (program().list().loadRunning() && !pressedInLoad) {
             pressedInLoad = true;
             press(Qt::Key_F3);
             main->FindXExecute(); // reached some other way than the key
@@ -312,7 +312,7 @@ TEST_F(FinderTest, ListCommandsAreRefusedWhileALoadRuns) {
     bool pressed = false;
     QList<bool> enabledDuringLoad;
     platform::setProcessMessagesHook([&] {
-        if (!main->listSession().loadRunning() || pressed ||
+        if (!program().list().loadRunning() || pressed ||
             main->listView()->model()->lineCount() < 5)
             return;
         pressed = true;
@@ -342,9 +342,9 @@ TEST_F(FinderTest, ALoadStopsCleanlyWhenTheListBecameShorter) {
     ASSERT_EQ(main->listView()->model()->entries().size(), 20);
     // Something outside the refused commands removes lines while the reload runs.
     platform::setProcessMessagesHook([&] {
-        if (main->listSession().loadRunning() && main->listView()->model()->lineCount() > 0 &&
+        if (program().list().loadRunning() && main->listView()->model()->lineCount() > 0 &&
             main->listView()->model()->entries().size() == 20) {
-            main->DeleteLine(0);
+            program().list().removeLine(0);
             while (main->listView()->model()->entryCount() > 10)
                 parts::listStore(main).removeEntry(main->listView()->model()->entryCount() - 1);
         }
@@ -362,11 +362,11 @@ TEST_F(FinderTest, AnEmptyLoadRequestDoesNotEndTheLoadThatRuns) {
     int maxProgress = 0;
     bool asked = false;
     platform::setProcessMessagesHook([&] {
-        maxProgress = std::max(maxProgress, parts::find<QProgressBar>(FinderF, "pBar")->value());
-        if (main->listSession().loadRunning() && !asked) {
+        maxProgress = std::max(maxProgress, parts::find<QProgressBar>(finder, "pBar")->value());
+        if (program().list().loadRunning() && !asked) {
             asked = true;
-            FinderF->LoadDataMP3(5, 3);
-            EXPECT_TRUE(main->listSession().loadRunning());
+            finder->LoadDataMP3(5, 3);
+            EXPECT_TRUE(program().list().loadRunning());
             EXPECT_FALSE(main->statusPanels()->ready());
         }
     });
@@ -374,7 +374,7 @@ TEST_F(FinderTest, AnEmptyLoadRequestDoesNotEndTheLoadThatRuns) {
     platform::setProcessMessagesHook({});
     EXPECT_EQ(main->listView()->model()->lineCount(), 20);
     EXPECT_LT(maxProgress, 100); // the bar never shows 100 and ends at 0
-    EXPECT_EQ(parts::find<QProgressBar>(FinderF, "pBar")->value(), 0);
+    EXPECT_EQ(parts::find<QProgressBar>(finder, "pBar")->value(), 0);
     expectIdle();
 }
 
@@ -383,15 +383,15 @@ TEST_F(FinderTest, AnUpdateDisplayDuringALoadLeavesNoLoadRunning) {
     bool shown = false;
     bool escPressed = false;
     platform::setProcessMessagesHook([&] {
-        if (main->listSession().noticeRunning() && !escPressed) {
+        if (program().list().noticeRunning() && !escPressed) {
             escPressed = true;
-            QTest::keyClick(FinderF, Qt::Key_Escape); // refused while the update shows
-            EXPECT_TRUE(main->listSession().noticeRunning());
-        } else if (main->listSession().loadRunning() && !shown) {
+            QTest::keyClick(finder, Qt::Key_Escape); // refused while the update shows
+            EXPECT_TRUE(program().list().noticeRunning());
+        } else if (program().list().loadRunning() && !shown) {
             shown = true;
             // A notice arrives while the load runs, with its update display.
-            main->UpdateFiles(main->listView()->model()->entries()[0] + u"\r\n"_s, QString());
-            EXPECT_TRUE(main->listSession().loadRunning());
+            notice(main->listView()->model()->entries()[0] + u"\r\n"_s, QString());
+            EXPECT_TRUE(program().list().loadRunning());
         }
     });
     search(music(u"Tree/"_s));
@@ -400,7 +400,7 @@ TEST_F(FinderTest, AnUpdateDisplayDuringALoadLeavesNoLoadRunning) {
     EXPECT_EQ(main->listView()->model()->lineCount(), 20);
     expectIdle();
     // A later search is not refused.
-    parts::find<QCheckBox>(ConfigF, "DelPrevCH")->setChecked(false);
+    parts::find<QCheckBox>(config, "DelPrevCH")->setChecked(false);
     search(music(u"Tree/"_s));
     EXPECT_EQ(main->listView()->model()->lineCount(), 40);
 }
@@ -410,7 +410,7 @@ TEST_F(FinderTest, ClosingTheMainWindowDuringASearchStopsItThenCloses) {
     int folders = 0;
     bool refusedAtOnce = false;
     platform::setProcessMessagesHook([&] {
-        if (main->listSession().scanning() && ++folders == 5) {
+        if (program().list().scanning() && ++folders == 5) {
             refusedAtOnce = !main->close();
             EXPECT_TRUE(main->isVisible());
         }
@@ -421,7 +421,7 @@ TEST_F(FinderTest, ClosingTheMainWindowDuringASearchStopsItThenCloses) {
     EXPECT_LT(main->listView()->model()->entries().size(), 80);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !main->isVisible(); }));
     // The saves of closing ran once the search had ended.
-    QFile ini(program->path(u"Melvora.ini"_s));
+    QFile ini(programFolder->path(u"Melvora.ini"_s));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     const QByteArray text = ini.readAll();
     EXPECT_TRUE(text.contains("ViewStyle"));
@@ -432,13 +432,13 @@ TEST_F(FinderTest, TheAutomaticSortUsesTheChosenColumnUnlessItIsHidden) {
     addMp3(u"S/1.mp3"_s, tag1(u"Prvá"_s, u"Cyril"_s));
     addMp3(u"S/2.mp3"_s, tag1(u"Druhá"_s, u"adam"_s));
     addMp3(u"S/3.mp3"_s, tag1(u"Tretia"_s, u"Boris"_s));
-    parts::find<QCheckBox>(ConfigF, "ChSort")->setChecked(true);
-    parts::find<QComboBox>(ConfigF, "Sort")->setCurrentText(TagFieldCaptions[1]);
+    parts::find<QCheckBox>(config, "ChSort")->setChecked(true);
+    parts::find<QComboBox>(config, "Sort")->setCurrentText(TagFieldCaptions[1]);
     search(music(u"S/"_s));
     EXPECT_EQ(columnCells(1), (QStringList{u"adam"_s, u"Boris"_s, u"Cyril"_s}));
 
     // Hide "Interpret": the same search leaves the list in the order found.
-    main->columnStore()->SetCell(ccVisible, 1, u"0"_s);
+    program().columns().table().SetCell(ccVisible, 1, u"0"_s);
     main->createview();
     search(music(u"S/"_s));
     EXPECT_EQ(columnCells(0), (QStringList{u"Prvá"_s, u"Druhá"_s, u"Tretia"_s}));

@@ -4,7 +4,6 @@
 #include "finder/TFinderF.h"
 #include "folder/TFolderF.h"
 #include "mainwindow/TF1.h"
-#include "state/MainState.h"
 #include "testsupport/ListWindowFixture.h"
 #include "testsupport/MainWindowParts.h"
 #include "testsupport/WindowParts.h"
@@ -41,9 +40,9 @@ protected:
         for (const char* folder : {"A", "B", "B/Inner"})
             QDir().mkpath(music(QString::fromLatin1(folder)));
         ListWindowFixture::SetUp();
-        parts::find<QCheckBox>(ConfigF, "AutoFindCH")->setChecked(true);
-        parts::find<QCheckBox>(ConfigF, "SubDirCH")->setChecked(false);
-        parts::find<QCheckBox>(ConfigF, "DelPrevCH")->setChecked(true);
+        parts::find<QCheckBox>(config, "AutoFindCH")->setChecked(true);
+        parts::find<QCheckBox>(config, "SubDirCH")->setChecked(false);
+        parts::find<QCheckBox>(config, "DelPrevCH")->setChecked(true);
     }
 
     void restart() {
@@ -52,30 +51,59 @@ protected:
     }
 
     QByteArray iniText() const {
-        QFile ini(program->path(u"Melvora.ini"_s));
+        QFile ini(programFolder->path(u"Melvora.ini"_s));
         return ini.open(QIODevice::ReadOnly) ? ini.readAll() : QByteArray();
     }
 };
 
 TEST_F(FolderPanelTest, StartsOnTheStoredFolderAndEveryClickChoosesTheFolder) {
-    EXPECT_EQ(FolderF->SelectedFolder(), music() + u"/"_s);
-    EXPECT_EQ(CurrentDir, music() + u"/"_s);
+    EXPECT_EQ(folderPanel->SelectedFolder(), music() + u"/"_s);
+    EXPECT_EQ(program().currentFolder(), music() + u"/"_s);
     addMp3(u"A/1.mp3"_s);
     // The very first click after start-up counts, and so does the first after a dock.
     clickFolder(music(u"A"_s));
-    EXPECT_EQ(CurrentDir, music(u"A/"_s));
+    EXPECT_EQ(program().currentFolder(), music(u"A/"_s));
     EXPECT_EQ(main->listView()->model()->lineCount(), 1);
-    FolderF->DockInto(3);
-    FolderF->DockInto(1);
+    folderPanel->DockInto(3);
+    folderPanel->DockInto(1);
     clickFolder(music(u"B"_s));
-    EXPECT_EQ(CurrentDir, music(u"B/"_s));
+    EXPECT_EQ(program().currentFolder(), music(u"B/"_s));
     EXPECT_EQ(main->listView()->model()->lineCount(), 0);
     // Closing and showing the panel again does not swallow the next click either.
     parts::action(main, "FolderX")->trigger();
     parts::action(main, "FolderX")->trigger();
     clickFolder(music(u"A"_s));
-    EXPECT_EQ(CurrentDir, music(u"A/"_s));
+    EXPECT_EQ(program().currentFolder(), music(u"A/"_s));
     EXPECT_EQ(main->listView()->model()->lineCount(), 1);
+}
+
+// The tree shows hidden folders as the settings say from the start, before any click: the rows
+// the user aims at stay where they were shown.
+TEST_F(FolderPanelTest, HiddenFoldersShowAsTheSettingsSayFromTheStart) {
+    QDir().mkpath(music(u".skryty"_s));
+    for (const char* stored : {"0", "1"}) {
+        SCOPED_TRACE(stored);
+        closeWindows();
+        QFile ini(programFolder->path(u"Melvora.ini"_s));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write("[Folder]\r\nDirectory=" + QFile::encodeName(music()) +
+                  "\r\n[Searcher]\r\nFindHideDir=" + stored + "\r\n");
+        ini.close();
+        openWindows();
+        pinTreeToMusic();
+        const QModelIndex top = folderTree()->rootIndex();
+        QStringList expected = {u"A"_s, u"B"_s};
+        if (QByteArray(stored) == "1")
+            expected.prepend(u".skryty"_s);
+        QStringList shown;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            shown.clear();
+            for (int row = 0; row < folderTreeModel()->rowCount(top); ++row)
+                shown << folderTreeModel()->index(row, 0, top).data().toString();
+            shown.sort();
+            return shown == expected;
+        })) << shown.join(u',').toStdString();
+    }
 }
 
 // A right click opens the menu and chooses nothing: on "/" it would otherwise search the disk.
@@ -84,13 +112,13 @@ TEST_F(FolderPanelTest, ARightClickOnlyOpensTheMenu) {
     addMp3(u"B/2.mp3"_s);
     addMp3(u"B/3.mp3"_s);
     clickFolder(music(u"A"_s));
-    ASSERT_EQ(CurrentDir, music(u"A/"_s));
+    ASSERT_EQ(program().currentFolder(), music(u"A/"_s));
     clickFolder(music(u"B"_s), Qt::RightButton);
-    QMenu* menu = parts::find<QMenu>(FolderF, "PMenu");
+    QMenu* menu = parts::find<QMenu>(folderPanel, "PMenu");
     EXPECT_TRUE(menu->isVisible());
     menu->close();
-    EXPECT_EQ(FolderF->SelectedFolder(), music(u"A/"_s));
-    EXPECT_EQ(CurrentDir, music(u"A/"_s));
+    EXPECT_EQ(folderPanel->SelectedFolder(), music(u"A/"_s));
+    EXPECT_EQ(program().currentFolder(), music(u"A/"_s));
     EXPECT_EQ(main->listView()->model()->lineCount(), 1);
 }
 
@@ -113,8 +141,8 @@ protected:
     void expectAllName(const QString& folder) const {
         const QString expected = music(folder) + u"/"_s;
         EXPECT_EQ(highlighted(), expected);
-        EXPECT_EQ(FolderF->SelectedFolder(), expected);
-        EXPECT_EQ(CurrentDir, expected);
+        EXPECT_EQ(folderPanel->SelectedFolder(), expected);
+        EXPECT_EQ(program().currentFolder(), expected);
         const QStringList listed = main->listView()->model()->entries();
         EXPECT_EQ(listed, QStringList{music(folder + u"/"_s + folder.toLower() + u".mp3"_s)});
     }
@@ -149,7 +177,7 @@ TEST_F(TreeAndList, FoldersLandingAboveDuringTheSearchLeaveTheHighlightOnTheFold
 TEST_F(TreeAndList, AFolderClickedDuringALoadIsListedWhenTheLoadEnds) {
     duringTheSearch([&] { clickFolder(music(u"D"_s)); });
     clickFolder(music(u"A"_s));
-    EXPECT_TRUE(QTest::qWaitFor([] { return CurrentDir.endsWith(u"/D/"_s); }));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return program().currentFolder().endsWith(u"/D/"_s); }));
     EXPECT_TRUE(QTest::qWaitFor([this] {
         return main->listView()->model()->lineCount() == 1 &&
                main->listView()->model()->entries().first().endsWith(u"d.mp3"_s);
@@ -179,15 +207,15 @@ TEST_F(TreeAndList, AFolderTakenAwayIsLetGoOfAndNoNeighbourIsSearched) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.listed.toStdString() + " listed, " + c.removed.toStdString() + " removed");
         clickFolder(music(c.listed));
-        ASSERT_EQ(CurrentDir, music(c.listed + u"/"_s));
+        ASSERT_EQ(program().currentFolder(), music(c.listed + u"/"_s));
         searches.clear();
         const int rows = folderTreeModel()->rowCount(top);
         // Moved out whole: the tree hears of the folder going, not of its subfolders first.
         ASSERT_TRUE(QDir().rename(music(c.removed), away.filePath(c.removed)));
         ASSERT_TRUE(QTest::qWaitFor([&] { return folderTreeModel()->rowCount(top) == rows - 1; }));
         EXPECT_EQ(highlighted(), QString());
-        EXPECT_EQ(FolderF->SelectedFolder(), QString());
-        EXPECT_EQ(CurrentDir, music(c.listed + u"/"_s));
+        EXPECT_EQ(folderPanel->SelectedFolder(), QString());
+        EXPECT_EQ(program().currentFolder(), music(c.listed + u"/"_s));
         EXPECT_EQ(searches.count(), 0);
     }
 }
@@ -232,14 +260,13 @@ TEST_F(TreeAndList, EveryWayTheUserMovesTheTreeListsTheFolderItEndsOn) {
 TEST_F(FolderPanelTest, AStoredFolderThatIsGoneLeavesTheCurrentFolderAlone) {
     clickFolder(music(u"B/Inner"_s));
     restart();
-    EXPECT_EQ(FolderF->SelectedFolder(), music(u"B/Inner/"_s));
-    EXPECT_EQ(CurrentDir, music(u"B/Inner/"_s));
+    EXPECT_EQ(folderPanel->SelectedFolder(), music(u"B/Inner/"_s));
+    EXPECT_EQ(program().currentFolder(), music(u"B/Inner/"_s));
     closeWindows();
     ASSERT_TRUE(iniText().contains("Inner"));
     ASSERT_TRUE(QDir(music(u"B/Inner"_s)).removeRecursively());
-    CurrentDir.clear();
     openWindows();
-    EXPECT_EQ(CurrentDir, QString());
+    EXPECT_EQ(program().currentFolder(), QString());
 }
 
 // The tree reads the stored folder's siblings after it chose the folder: however many land
@@ -251,7 +278,7 @@ TEST_F(FolderPanelTest, TheStoredFolderStaysInViewWhileTheTreeFillsIn) {
     clickFolder(music(u"zz"_s));
     restart();
     QTreeView* tree = folderTree();
-    ASSERT_EQ(FolderF->SelectedFolder(), music(u"zz/"_s));
+    ASSERT_EQ(folderPanel->SelectedFolder(), music(u"zz/"_s));
     waitForSiblings(tree->currentIndex());
     const auto inView = [tree] {
         const QRect place = tree->visualRect(tree->currentIndex());
@@ -269,19 +296,19 @@ TEST_F(FolderPanelTest, TheStoredFolderStaysInViewWhileTheTreeFillsIn) {
 
 // Ctrl+R gives the tree a new model before the user touched the old one.
 TEST_F(FolderPanelTest, AClickAfterTheTreeWasReadAgainChoosesTheFolder) {
-    FolderF->ReRead();
+    folderPanel->ReRead();
     clickFolder(music(u"B"_s));
-    EXPECT_EQ(CurrentDir, music(u"B/"_s));
+    EXPECT_EQ(program().currentFolder(), music(u"B/"_s));
 }
 
 TEST_F(FolderPanelTest, EachDockPlaceIsRestoredAfterARestart) {
     for (int place : {0, 1, 2, 3, 4, 0}) {
-        FolderF->DockInto(place);
-        ASSERT_EQ(FolderF->DockNumber(), place);
+        folderPanel->DockInto(place);
+        ASSERT_EQ(folderPanel->DockNumber(), place);
         restart();
-        EXPECT_EQ(FolderF->DockNumber(), place) << "place " << place;
-        EXPECT_EQ(FolderF->isFloating(), place == 0);
-        EXPECT_TRUE(FolderF->isVisible());
+        EXPECT_EQ(folderPanel->DockNumber(), place) << "place " << place;
+        EXPECT_EQ(folderPanel->isFloating(), place == 0);
+        EXPECT_TRUE(folderPanel->isVisible());
         EXPECT_TRUE(iniText().contains("Dock=" + QByteArray::number(place)));
     }
 }
@@ -291,35 +318,35 @@ TEST_F(FolderPanelTest, AStoredDockOutsideOneToFourFloats) {
         closeWindows();
         QByteArray text = iniText();
         text.replace("Dock=1", QByteArray("Dock=") + stored);
-        QFile ini(program->path(u"Melvora.ini"_s));
+        QFile ini(programFolder->path(u"Melvora.ini"_s));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write(text);
         ini.close();
         openWindows();
-        EXPECT_TRUE(FolderF->isFloating()) << stored;
-        FolderF->DockInto(1);
+        EXPECT_TRUE(folderPanel->isFloating()) << stored;
+        folderPanel->DockInto(1);
     }
 }
 
 TEST_F(FolderPanelTest, CtrlPHidesAndShowsThePanelInItsPlace) {
-    FolderF->DockInto(2);
-    ASSERT_TRUE(FolderF->isVisible());
+    folderPanel->DockInto(2);
+    ASSERT_TRUE(folderPanel->isVisible());
     press(Qt::Key_P, Qt::ControlModifier);
-    EXPECT_FALSE(FolderF->isVisible());
+    EXPECT_FALSE(folderPanel->isVisible());
     EXPECT_FALSE(parts::action(main, "FolderX")->isChecked());
     EXPECT_EQ(parts::action(main, "FolderX")->statusTip(), u"Zobraziť priečinky"_s);
     press(Qt::Key_P, Qt::ControlModifier);
-    EXPECT_TRUE(FolderF->isVisible());
+    EXPECT_TRUE(folderPanel->isVisible());
     EXPECT_TRUE(parts::action(main, "FolderX")->isChecked());
     EXPECT_EQ(parts::action(main, "FolderX")->statusTip(), u"Schovať priečinky"_s);
-    EXPECT_EQ(FolderF->DockNumber(), 2);
+    EXPECT_EQ(folderPanel->DockNumber(), 2);
     // Its close box unticks the action; the hidden panel still saves its place.
-    FolderF->close();
+    folderPanel->close();
     EXPECT_FALSE(parts::action(main, "FolderX")->isChecked());
     restart();
-    EXPECT_FALSE(FolderF->isVisible());
+    EXPECT_FALSE(folderPanel->isVisible());
     press(Qt::Key_P, Qt::ControlModifier);
-    EXPECT_EQ(FolderF->DockNumber(), 2);
+    EXPECT_EQ(folderPanel->DockNumber(), 2);
 }
 
 class DragOntoTree : public FolderPanelTest {
@@ -357,7 +384,7 @@ TEST_F(DragOntoTree, RestingOnAFolderFor800MsUnfoldsIt) {
     const QPersistentModelIndex b = folderTreeModel()->index(music(u"B"_s));
     folderTree()->collapse(b);
     drag(QEvent::DragMove, music(u"B"_s), data.get());
-    const QTimer* timer = parts::find<QTimer>(FolderF, "DragTimer");
+    const QTimer* timer = parts::find<QTimer>(folderPanel, "DragTimer");
     EXPECT_TRUE(timer->isActive());
     EXPECT_EQ(timer->interval(), 800);
     QTest::qWait(300);
@@ -370,11 +397,11 @@ TEST_F(DragOntoTree, DroppingListLinesOnAFolderOpensTheCopyAndMoveMenu) {
     addMp3(u"A/1.mp3"_s);
     search(music(u"A/"_s));
     std::unique_ptr<QMimeData> lines(listLines());
-    QMenu* dropMenu = parts::find<QMenu>(FolderF, "Pmenu1");
+    QMenu* dropMenu = parts::find<QMenu>(folderPanel, "Pmenu1");
     QSignalSpy opened(dropMenu, &QMenu::aboutToShow);
     drag(QEvent::Drop, music(u"B"_s), lines.get());
     EXPECT_EQ(opened.count(), 1);
-    EXPECT_EQ(FolderF->DropFolder().toStdString(), music(u"B"_s).toStdString());
+    EXPECT_EQ(folderPanel->DropFolder().toStdString(), music(u"B"_s).toStdString());
     QStringList items;
     for (QAction* a : dropMenu->actions())
         items << a->text();

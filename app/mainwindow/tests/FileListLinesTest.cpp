@@ -8,7 +8,7 @@
 #include "mainwindow/FileListView.h"
 #include "mainwindow/StatusPanels.h"
 #include "mainwindow/TF1.h"
-#include "state/MainState.h"
+#include "program/Program.h"
 #include "tagpanel/TTagF.h"
 #include "testsupport/MainWindowParts.h"
 #include "testsupport/ProgramFolder.h"
@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -79,16 +80,18 @@ protected:
 
     // Puts the table line of a kind first and rebuilds the columns.
     void putFirst(int kind) {
-        for (quint32 r = 0; r < window->columnStore()->Lines(); ++r) {
-            if (window->columnStore()->GetCell(ccKind, r) == QString::number(kind)) {
-                window->columnStore()->MoveLine(r, 0);
+        for (quint32 r = 0; r < folder.program().columns().table().Lines(); ++r) {
+            if (folder.program().columns().table().GetCell(ccKind, r) == QString::number(kind)) {
+                folder.program().columns().table().MoveLine(r, 0);
                 break;
             }
         }
         window->createview();
     }
 
-    void chooseDoubleTag(int item) { parts::find<RadioGroup>(ConfigF, "DTag")->setItemIndex(item); }
+    void chooseDoubleTag(int item) {
+        parts::find<RadioGroup>(folder.settingsDialog(), "DTag")->setItemIndex(item);
+    }
 
     ProgramFolder folder;
     TF1* window = nullptr;
@@ -102,7 +105,7 @@ TEST_F(FileListLinesTest, EveryTagCombinationGivesItsCellsAndPicture) {
     const QString only2 = file("v2.mp3", false, true);
     const QString both = file("both.mp3", true, true);
     for (int i = 0; i < 4; ++i)
-        ASSERT_TRUE(window->listSession().loadLine(i)) << i;
+        ASSERT_TRUE(folder.program().list().loadLine(i)) << i;
     const FileListModel* model = window->listView()->model();
     ASSERT_EQ(model->lineCount(), 4);
 
@@ -149,20 +152,21 @@ TEST_F(FileListLinesTest, EveryTagCombinationGivesItsCellsAndPicture) {
     // Every line keeps its file index in the hidden last column.
     for (int line = 0; line < 4; ++line) {
         EXPECT_EQ(model->cellCount(line), model->columnTotal());
-        EXPECT_EQ(window->FileIndexOf(line), line);
-        EXPECT_EQ(window->GetFilename(line), window->listView()->model()->entries()[line]);
+        EXPECT_EQ(window->listView()->model()->fileIndexOf(line), line);
+        EXPECT_EQ(window->listView()->model()->fileNameOf(line),
+                  window->listView()->model()->entries()[line]);
     }
 }
 
 TEST_F(FileListLinesTest, DoubleTagChoiceOfTheSettingsPicksTheShownTag) {
     file("both.mp3", true, true);
     chooseDoubleTag(1);
-    ASSERT_TRUE(window->listSession().loadLine(0));
+    ASSERT_TRUE(folder.program().list().loadLine(0));
     EXPECT_EQ(cell(0, "Názov skladby"), QStringLiteral("Title v2"));
     EXPECT_EQ(cell(0, "Autor"), QStringLiteral("Composer v2"));
     EXPECT_EQ(window->listView()->model()->imageIndex(0), 3);
     chooseDoubleTag(0);
-    window->UpdateLine(0);
+    folder.program().list().rereadLine(0);
     EXPECT_EQ(cell(0, "Názov skladby"), QStringLiteral("Žltý kôň v1"));
     EXPECT_EQ(cell(0, "Autor"), QString());
 }
@@ -171,12 +175,12 @@ TEST_F(FileListLinesTest, FirstColumnTakesTheCaptionOfItsKind) {
     file("v2.mp3", false, true);
     const QString none = file("none.mp3", false, false);
     putFirst(2); // "Interpret"
-    ASSERT_TRUE(window->listSession().loadLine(0));
+    ASSERT_TRUE(folder.program().list().loadLine(0));
     EXPECT_EQ(window->listView()->model()->cellText(0, 0), QStringLiteral("Artist v2"));
-    ASSERT_TRUE(window->listSession().loadLine(1));
+    ASSERT_TRUE(folder.program().list().loadLine(1));
     EXPECT_EQ(window->listView()->model()->cellText(1, 0), kNoDescription);
     putFirst(14); // "Názov súboru": a file without tags shows its path
-    ASSERT_TRUE(window->listSession().loadLine(1));
+    ASSERT_TRUE(folder.program().list().loadLine(1));
     EXPECT_EQ(window->listView()->model()->cellText(0, 0), none);
     EXPECT_EQ(cell(0, "Interpret"), QString());
     EXPECT_EQ(cell(0, "Názov skladby"), QString());
@@ -193,10 +197,10 @@ TEST_F(FileListLinesTest, FilesWithoutALineKeepTheirPathInFilelist) {
     EXPECT_EQ(window->listView()->model()->entries().size(), 4);
     EXPECT_EQ(window->statusPanels()->panelText(2), QStringLiteral("Počet súborov: 4"));
     EXPECT_EQ(window->statusPanels()->panelText(3), QStringLiteral("Počet načítaných súborov: 1"));
-    EXPECT_FALSE(window->listSession().loadLine(3));
-    EXPECT_FALSE(window->listSession().loadLine(17));
+    EXPECT_FALSE(folder.program().list().loadLine(3));
+    EXPECT_FALSE(folder.program().list().loadLine(17));
     parts::listStore(window).appendEntries({folder.path("music/also-missing.mp3")});
-    EXPECT_FALSE(window->listSession().loadLine(4));
+    EXPECT_FALSE(folder.program().list().loadLine(4));
     EXPECT_EQ(window->statusPanels()->panelText(2), QStringLiteral("Počet súborov: 5"));
     EXPECT_TRUE(window->statusPanels()->ready());
 }
@@ -211,7 +215,7 @@ TEST_F(FileListLinesTest, ALineEntersTheListOnlyWhenComplete) {
                      [&](const QModelIndex&, int first, int last) {
                          for (int line = first; line <= last; ++line) {
                              EXPECT_EQ(model->cellCount(line), model->columnTotal());
-                             EXPECT_EQ(window->FileIndexOf(line), line);
+                             EXPECT_EQ(window->listView()->model()->fileIndexOf(line), line);
                              ++checked;
                          }
                      });
@@ -275,16 +279,16 @@ TEST_F(FileListLinesTest, GetFilePosComparesPathsExactly) {
     const QString a = file("Song.mp3", true, false);
     const QString b = file("song.mp3", false, true); // another file on this system
     const QString c = file("other.mp3", false, false);
-    ASSERT_TRUE(window->listSession().loadLine(1));
-    ASSERT_TRUE(window->listSession().loadLine(0));
-    EXPECT_EQ(window->GetFilePos(a), 1);
-    EXPECT_EQ(window->GetFilePos(b), 0);
-    EXPECT_EQ(window->GetFilePos(c), -1); // listed, but without a line
-    EXPECT_EQ(window->GetFilePos(folder.path("music/SONG.MP3")), -1);
+    ASSERT_TRUE(folder.program().list().loadLine(1));
+    ASSERT_TRUE(folder.program().list().loadLine(0));
+    EXPECT_EQ(window->listView()->model()->lineOfFile(a), 1);
+    EXPECT_EQ(window->listView()->model()->lineOfFile(b), 0);
+    EXPECT_EQ(window->listView()->model()->lineOfFile(c), -1); // listed, but without a line
+    EXPECT_EQ(window->listView()->model()->lineOfFile(folder.path("music/SONG.MP3")), -1);
     // A path listed twice: the entry with a line is found.
     parts::listStore(window).appendEntries({c});
-    ASSERT_TRUE(window->listSession().loadLine(3));
-    EXPECT_EQ(window->GetFilePos(c), 2);
+    ASSERT_TRUE(folder.program().list().loadLine(3));
+    EXPECT_EQ(window->listView()->model()->lineOfFile(c), 2);
 }
 
 TEST_F(FileListLinesTest, UpdateLineRereadsAndRemovesOnlyTheLineOfAVanishedFile) {
@@ -295,16 +299,16 @@ TEST_F(FileListLinesTest, UpdateLineRereadsAndRemovesOnlyTheLineOfAVanishedFile)
     tag1.title = QStringLiteral("Changed");
     tagfiles::writeTag2(a, tag2);
     tagfiles::writeTag1(a, tag1);
-    window->UpdateLine(0);
+    folder.program().list().rereadLine(0);
     EXPECT_EQ(cell(0, "Názov skladby"), QStringLiteral("Changed"));
     EXPECT_EQ(window->listView()->model()->imageIndex(0), 3);
-    EXPECT_EQ(window->FileIndexOf(0), 0);
+    EXPECT_EQ(window->listView()->model()->fileIndexOf(0), 0);
 
     QFile::remove(b);
-    window->UpdateLine(1);
+    folder.program().list().rereadLine(1);
     EXPECT_EQ(window->listView()->model()->lineCount(), 2);
-    EXPECT_EQ(window->GetFilename(0), a);
-    EXPECT_EQ(window->FileIndexOf(1), 2);
+    EXPECT_EQ(window->listView()->model()->fileNameOf(0), a);
+    EXPECT_EQ(window->listView()->model()->fileIndexOf(1), 2);
     EXPECT_EQ(window->listView()->model()->entries().size(), 3);
     EXPECT_EQ(window->listView()->model()->entries()[1], b);
 }
@@ -319,41 +323,42 @@ TEST_F(FileListLinesTest, DeleteLineRenumbersBeforeAnyOtherEventRuns) {
     platform::setProcessMessagesHook([&] {
         ++hooks;
         for (int line = 0; line < window->listView()->model()->lineCount(); ++line)
-            EXPECT_EQ(window->GetFilename(line), cell(line, "Názov súboru"));
+            EXPECT_EQ(window->listView()->model()->fileNameOf(line), cell(line, "Názov súboru"));
     });
-    window->DeleteLine(0);
+    folder.program().list().removeLine(0);
     platform::setProcessMessagesHook({});
     EXPECT_GE(hooks, 1);
     EXPECT_EQ(window->listView()->model()->entries(), (QStringList{b, c}));
-    EXPECT_EQ(window->FileIndexOf(0), 0);
-    EXPECT_EQ(window->FileIndexOf(1), 1);
-    EXPECT_EQ(window->GetFilename(1), c);
+    EXPECT_EQ(window->listView()->model()->fileIndexOf(0), 0);
+    EXPECT_EQ(window->listView()->model()->fileIndexOf(1), 1);
+    EXPECT_EQ(window->listView()->model()->fileNameOf(1), c);
 }
 
-TEST_F(FileListLinesTest, SelectedLineFollowsItsFile) {
+TEST_F(FileListLinesTest, TheTagPanelsLineFollowsItsFile) {
     for (const char* name : {"a.mp3", "b.mp3", "c.mp3", "d.mp3"})
         file(name, false, false);
     window->LoadLines(0, 3);
     FileListView* list = window->listView();
     list->setSelected(2, true);
-    ASSERT_EQ(SelectedLine, 2);
-    const QString shown = window->GetFilename(SelectedLine);
+    ASSERT_EQ(folder.program().list().panelLine(), 2);
+    const QString shown =
+        window->listView()->model()->fileNameOf(folder.program().list().panelLine());
 
-    window->DeleteLine(0); // a line above: the selected line moves up
-    EXPECT_EQ(SelectedLine, 1);
-    EXPECT_EQ(window->GetFilename(SelectedLine), shown);
+    folder.program().list().removeLine(0); // a line above: the selected line moves up
+    EXPECT_EQ(folder.program().list().panelLine(), 1);
+    EXPECT_EQ(window->listView()->model()->fileNameOf(folder.program().list().panelLine()), shown);
 
     // Re-sorting (reversed) keeps it on the same file.
     parts::listStore(window).sortLines([&](int x, int y) {
         return QString::compare(list->model()->cellText(y, 13), list->model()->cellText(x, 13));
     });
-    EXPECT_EQ(window->GetFilename(SelectedLine), shown);
-    EXPECT_EQ(SelectedLine, 1);
+    EXPECT_EQ(window->listView()->model()->fileNameOf(folder.program().list().panelLine()), shown);
+    EXPECT_EQ(folder.program().list().panelLine(), 1);
 
     // Its file vanishes: the line goes and nothing is named any more.
     QFile::remove(shown);
-    window->UpdateLine(SelectedLine);
-    EXPECT_EQ(SelectedLine, -1);
+    folder.program().list().rereadLine(folder.program().list().panelLine());
+    EXPECT_EQ(folder.program().list().panelLine(), -1);
     EXPECT_EQ(list->model()->lineCount(), 2);
 }
 
@@ -394,62 +399,65 @@ TEST_F(FileListLinesTest, CommandsAndCountsFollowLinesAndSelection) {
     parts::listStore(window).clearList();
     EXPECT_FALSE(parts::action(window, "DelListX")->isEnabled());
     EXPECT_EQ(window->statusPanels()->panelText(2), QStringLiteral("Počet súborov: 0"));
-    EXPECT_EQ(SelectedLine, -1);
+    EXPECT_EQ(folder.program().list().panelLine(), -1);
 }
 
 TEST_F(FileListLinesTest, TheTagPanelShowsTheSelectedLinesFile) {
     file("a.mp3", true, false);
     file("b.mp3", true, false);
     window->LoadLines(0, 1);
-    (new TTagF(window))->FormCreate();
-    ASSERT_NE(TagF, nullptr);
+    QPointer<TTagF> panel = new TTagF(folder.program(), *window);
+    panel->FormCreate();
     window->listView()->setSelected(1, true);
-    EXPECT_EQ(TagF->fieldValue(0, TagField::Title), QStringLiteral("Žltý kôň v1"));
+    EXPECT_EQ(panel->fieldValue(0, TagField::Title), QStringLiteral("Žltý kôň v1"));
 
     // Re-reading the selected line shows the file's new tag.
     tag1.title = QStringLiteral("Nový názov");
     tagfiles::writeTag1(window->listView()->model()->entries()[1], tag1);
-    window->UpdateLine(1);
-    EXPECT_EQ(TagF->fieldValue(0, TagField::Title), QStringLiteral("Nový názov"));
+    folder.program().list().rereadLine(1);
+    EXPECT_EQ(panel->fieldValue(0, TagField::Title), QStringLiteral("Nový názov"));
 
     // While a tag write runs, the panel keeps what the job takes its values from, and shows the
     // file again once the job has ended.
     {
-        TagWriteGuard job;
+        TagWriteGuard job(folder.program().tagWrites());
         ASSERT_TRUE(job.acquired());
         tag1.title = QStringLiteral("Počas zápisu");
         tagfiles::writeTag1(window->listView()->model()->entries()[1], tag1);
-        window->UpdateLine(1);
+        folder.program().list().rereadLine(1);
         EXPECT_EQ(cell(1, "Názov skladby"), QStringLiteral("Počas zápisu"));
         QTest::qWait(120);
-        EXPECT_EQ(TagF->fieldValue(0, TagField::Title), QStringLiteral("Nový názov"));
+        EXPECT_EQ(panel->fieldValue(0, TagField::Title), QStringLiteral("Nový názov"));
     }
     EXPECT_TRUE(QTest::qWaitFor(
-        [] { return TagF->fieldValue(0, TagField::Title) == QStringLiteral("Počas zápisu"); },
+        [&] { return panel->fieldValue(0, TagField::Title) == QStringLiteral("Počas zápisu"); },
         10000));
 
     // Another line selected above it: the panel still shows this file, and a re-read of it
     // shows the new tag, whichever selected line is the first.
     window->listView()->setSelected(0, true);
     ASSERT_EQ(window->listView()->firstSelected(), 0);
-    ASSERT_EQ(TagF->shownFile(), window->listView()->model()->entries()[1]);
+    ASSERT_EQ(panel->shownFile(), window->listView()->model()->entries()[1]);
     tag1.title = QStringLiteral("Druhý");
     tagfiles::writeTag1(window->listView()->model()->entries()[1], tag1);
-    window->UpdateLine(1);
-    EXPECT_EQ(TagF->fieldValue(0, TagField::Title), QStringLiteral("Druhý"));
+    folder.program().list().rereadLine(1);
+    EXPECT_EQ(panel->fieldValue(0, TagField::Title), QStringLiteral("Druhý"));
     tag1.title = QStringLiteral("Iný súbor");
     tagfiles::writeTag1(window->listView()->model()->entries()[0], tag1);
-    window->UpdateLine(0);
-    EXPECT_EQ(TagF->shownFile(), window->listView()->model()->entries()[1]);
-    EXPECT_EQ(TagF->fieldValue(0, TagField::Title), QStringLiteral("Druhý"));
+    folder.program().list().rereadLine(0);
+    EXPECT_EQ(panel->shownFile(), window->listView()->model()->entries()[1]);
+    EXPECT_EQ(panel->fieldValue(0, TagField::Title), QStringLiteral("Druhý"));
 
-    // Once the panel is gone, lines are still re-read and the panel is left alone.
-    TagPanelGone = true;
+    // Once the panel is gone, lines are still re-read, selected and removed without it.
+    delete panel;
     tag1.title = QStringLiteral("Tretí");
     tagfiles::writeTag1(window->listView()->model()->entries()[1], tag1);
-    window->UpdateLine(1);
+    folder.program().list().rereadLine(1);
     EXPECT_EQ(cell(1, "Názov skladby"), QStringLiteral("Tretí"));
-    EXPECT_EQ(TagF->fieldValue(0, TagField::Title), QStringLiteral("Druhý"));
+    window->listView()->clearSelection();
+    window->listView()->setSelected(1, true);
+    folder.program().list().removeLine(1);
+    EXPECT_EQ(window->listView()->model()->lineCount(), 1);
 }
 
 } // namespace

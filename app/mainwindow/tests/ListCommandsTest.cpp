@@ -6,7 +6,6 @@
 #include "list/FieldTable.h"
 #include "mainwindow/StatusPanels.h"
 #include "mainwindow/TF1.h"
-#include "state/MainState.h"
 #include "tagpanel/TTagF.h"
 #include "testsupport/ListWindowFixture.h"
 #include "testsupport/MainWindowParts.h"
@@ -33,7 +32,7 @@ protected:
     void SetUp() override {
         ListWindowFixture::SetUp();
         searchFolderAloneUnsorted();
-        parts::find<QCheckBox>(ConfigF, "ChEditID3")->setChecked(false);
+        parts::find<QCheckBox>(config, "ChEditID3")->setChecked(false);
         // title, artist, track, bytes of audio: each column kind orders them differently.
         struct File {
             const char* name;
@@ -83,7 +82,7 @@ TEST_F(ListCommandsTest, AClickOnAHeaderSortsByThatColumnAscendingEveryTime) {
         const int column = columnOf(TagFieldCaptions[size_t(c.kind - 1)]);
         ASSERT_GE(column, 0);
         clickHeader(column);
-        EXPECT_EQ(SortColumn, column);
+        EXPECT_EQ(program().list().sortColumn(), column);
         EXPECT_EQ(titles(), c.titles) << "kind " << c.kind;
         clickHeader(column); // a second click sorts the same way again
         EXPECT_EQ(titles(), c.titles) << "kind " << c.kind << ", second click";
@@ -102,12 +101,12 @@ TEST_F(ListCommandsTest, AfterASortSelectedLineIsTheLineOfTheShownFile) {
     // showing "delta", the first selected.
     const int delta = int(titles().indexOf(u"delta"_s));
     clickLine(delta, {});
-    ASSERT_EQ(SelectedLine, delta);
+    ASSERT_EQ(program().list().panelLine(), delta);
     clickLine(int(titles().indexOf(u"Alfa"_s)), Qt::ControlModifier);
     clickLine(int(titles().indexOf(u"beta"_s)), Qt::ControlModifier);
     clickHeader(0);
-    EXPECT_EQ(titles()[SelectedLine], u"delta"_s);
-    EXPECT_NE(SelectedLine, main->listView()->firstSelected());
+    EXPECT_EQ(titles()[program().list().panelLine()], u"delta"_s);
+    EXPECT_NE(program().list().panelLine(), main->listView()->firstSelected());
 }
 
 TEST_F(ListCommandsTest, CtrlASelectsAllAndF2EmptiesTheList) {
@@ -131,16 +130,16 @@ TEST_F(ListCommandsTest, EmptyingReloadingOrReplacingTheListLeavesThePanelEmpty)
         SCOPED_TRACE(QKeySequence(key).toString().toStdString());
         search(music(u"L/"_s));
         clickLine(0);
-        ASSERT_EQ(TagF->shownFile(), main->GetFilename(0));
-        ASSERT_FALSE(parts::find<QLineEdit>(TagF, "T2E1")->text().isEmpty());
+        ASSERT_EQ(tagPanel->shownFile(), main->listView()->model()->fileNameOf(0));
+        ASSERT_FALSE(parts::find<QLineEdit>(tagPanel, "T2E1")->text().isEmpty());
         press(key); // F3: a search of the same folder, which replaces the list
-        EXPECT_TRUE(TagF->shownFile().isEmpty());
-        EXPECT_TRUE(parts::find<QLineEdit>(TagF, "T2E1")->text().isEmpty());
-        EXPECT_TRUE(parts::find<QLineEdit>(TagF, "FileN")->text().isEmpty());
-        EXPECT_FALSE(parts::find<QStackedWidget>(TagF, "nbook")->isEnabled());
-        parts::find<QAction>(TagF, "ReFresh1X")->trigger();
-        EXPECT_TRUE(parts::find<QLineEdit>(TagF, "T2E1")->text().isEmpty());
-        EXPECT_EQ(SelectedLine, -1);
+        EXPECT_TRUE(tagPanel->shownFile().isEmpty());
+        EXPECT_TRUE(parts::find<QLineEdit>(tagPanel, "T2E1")->text().isEmpty());
+        EXPECT_TRUE(parts::find<QLineEdit>(tagPanel, "FileN")->text().isEmpty());
+        EXPECT_FALSE(parts::find<QStackedWidget>(tagPanel, "nbook")->isEnabled());
+        parts::find<QAction>(tagPanel, "ReFresh1X")->trigger();
+        EXPECT_TRUE(parts::find<QLineEdit>(tagPanel, "T2E1")->text().isEmpty());
+        EXPECT_EQ(program().list().panelLine(), -1);
     }
 }
 
@@ -153,27 +152,27 @@ TEST_F(ListCommandsTest, F4ReadsEveryFileAgainInFilelistOrder) {
     tagfiles::writeTag2(main->listView()->model()->entries()[0], tag);
     press(Qt::Key_F4);
     EXPECT_EQ(titles(), (QStringList{u"Nové"_s, u"Alfa"_s, u"Čaj"_s, u"beta"_s, u"Cena"_s}));
-    EXPECT_FALSE(main->listSession().busy());
+    EXPECT_FALSE(program().list().busy());
     expectConsistentList();
 }
 
 TEST_F(ListCommandsTest, SpaceMovesToTheTagPanelsFirstEditWhileThePanelShows) {
     QTreeView* view = main->listView()->reportView();
     clickLine(0);
-    ASSERT_TRUE(TagF->isVisible());
+    ASSERT_TRUE(tagPanel->isVisible());
     for (QAction* page : {parts::action(main, "ID31"), parts::action(main, "ID32")}) {
         page->trigger();
         view->setFocus();
         QTest::keyClick(view, Qt::Key_Space);
         QLineEdit* first = page == parts::action(main, "ID31")
-                               ? parts::find<QLineEdit>(TagF, "T1E1")
-                               : parts::find<QLineEdit>(TagF, "T2E1");
+                               ? parts::find<QLineEdit>(tagPanel, "T1E1")
+                               : parts::find<QLineEdit>(tagPanel, "T2E1");
         // The window's focus widget: offscreen, another window may be the active one.
         EXPECT_EQ(first->window()->focusWidget(), first) << page->objectName().toStdString();
     }
     // With the panel hidden the key only reaches the list.
     press(Qt::Key_I, Qt::ControlModifier);
-    ASSERT_FALSE(TagF->isVisible());
+    ASSERT_FALSE(tagPanel->isVisible());
     view->setFocus();
     QTest::keyClick(view, Qt::Key_Space);
     EXPECT_EQ(view->window()->focusWidget(), view);
@@ -191,14 +190,14 @@ TEST_F(ListCommandsTest, EachViewStyleCarriesItsCheckMark) {
 
 TEST_F(ListCommandsTest, HidingAColumnInTheSettingsRebuildsAndReloadsTheList) {
     bool loadShown = false;
-    ListSession* list = &main->listSession();
+    ListSession* list = &program().list();
     QObject::connect(list, &ListSession::busyChanged,
                      [&](bool busy) { loadShown = loadShown || (busy && list->loadRunning()); });
-    QTimer::singleShot(0, ConfigF, [] {
-        parts::find<QListWidget>(ConfigF, "TagCfg")
+    QTimer::singleShot(0, config, [this] {
+        parts::find<QListWidget>(config, "TagCfg")
             ->item(1)
             ->setCheckState(Qt::Unchecked); // "Interpret"
-        parts::find<QPushButton>(ConfigF, "OKBtn")->click();
+        parts::find<QPushButton>(config, "OKBtn")->click();
     });
     press(Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(columnOf(TagFieldCaptions[1]), -1);

@@ -7,7 +7,7 @@
 #include "mainwindow/HintTimingStyle.h"
 #include "mainwindow/StatusPanels.h"
 #include "mainwindow/TF1.h"
-#include "state/MainState.h"
+#include "program/Program.h"
 #include "tagcopy/TTagerF.h"
 #include "tagpanel/TTagF.h"
 #include "tagsave/TSaveTagF.h"
@@ -101,15 +101,14 @@ class MainWindowTest : public ::testing::Test {
 protected:
     ProgramFolder folder;
     // The key the program writes its column table with.
-    QString columnKey() const { return F1->columnStore()->UserCode(); }
+    QString columnKey() { return folder.program().columns().table().UserCode(); }
 };
 
 TEST_F(MainWindowTest, FreshProgramFolderStartsWithDefaultsAndWritesAValidTable) {
     TF1* window = folder.start();
     EXPECT_EQ(folder.boxes.count(), 0);
-    EXPECT_EQ(ProgramDir, folder.dir());
+    EXPECT_EQ(folder.program().programDir(), folder.dir());
     EXPECT_TRUE(QFileInfo(folder.path("Moduls")).isDir());
-    EXPECT_TRUE(MainShown);
 
     EXPECT_EQ(window->listView()->ViewStyle(), FileListView::vsReport);
     EXPECT_TRUE(parts::action(window, "ReportX")->isChecked());
@@ -137,10 +136,11 @@ TEST_F(MainWindowTest, FreshProgramFolderStartsWithDefaultsAndWritesAValidTable)
 }
 
 TEST_F(MainWindowTest, ProgramPathWithoutTrailingSlashStillGivesFolderWithOne) {
-    setProgramFilePath(folder.dir() + QStringLiteral("./melvora"));
+    folder.setProgramFile(folder.dir() + QStringLiteral("./melvora"));
     folder.start();
-    EXPECT_TRUE(ProgramDir.endsWith(QLatin1Char('/')));
-    EXPECT_TRUE(QFile::exists(ProgramDir + QStringLiteral("Config.cfg")));
+    const QString programDir = folder.program().programDir();
+    EXPECT_TRUE(programDir.endsWith(QLatin1Char('/')));
+    EXPECT_TRUE(QFile::exists(programDir + QStringLiteral("Config.cfg")));
 }
 
 TEST_F(MainWindowTest, DamagedColumnTablesAreRebuilt) {
@@ -166,7 +166,7 @@ TEST_F(MainWindowTest, DamagedColumnTablesAreRebuilt) {
         ProgramFolder scratch;
         // A first start writes the table with the program's own key.
         scratch.start();
-        const QString key = F1->columnStore()->UserCode();
+        const QString key = scratch.program().columns().table().UserCode();
         scratch.stop();
         Table damaged = defaultTable();
         damaged[0][1] = "222"; // a valid width that the rebuild must not keep
@@ -225,7 +225,7 @@ TEST_F(MainWindowTest, ColumnWidthsDraggedByTheUserAreKeptAtClosing) {
     folder.stop();
     window = folder.start();
     EXPECT_EQ(window->listView()->columnWidth(1), 234);
-    EXPECT_EQ(window->columnStore()->GetCell(1, 1), QStringLiteral("234"));
+    EXPECT_EQ(folder.program().columns().table().GetCell(1, 1), QStringLiteral("234"));
 }
 
 // Sizes of 10 MB and more, up to the widest the design lists (a 32-bit size), show whole in
@@ -303,15 +303,16 @@ TEST_F(MainWindowTest, ViewStyleAndPanelSwitchesComeBackFromTheSettingsFile) {
 
 TEST_F(MainWindowTest, TagSwitchShowsAndClosesTheTagPanelWhichSavesAtClosing) {
     TF1* window = folder.start();
-    (new TTagF(window))->FormCreate();
+    auto* panel = new TTagF(folder.program(), *window);
+    panel->FormCreate();
     window->SetTagWin();
-    EXPECT_TRUE(TagF->isVisible());
+    EXPECT_TRUE(panel->isVisible());
     parts::action(window, "TagX")->trigger();
-    EXPECT_FALSE(TagF->isVisible());
+    EXPECT_FALSE(panel->isVisible());
     EXPECT_FALSE(parts::menu(window, "ID3Tag")->menuAction()->isVisible());
     EXPECT_EQ(parts::action(window, "TagX")->toolTip(), QStringLiteral("Zobraziť panel ID3 TAG"));
     parts::action(window, "TagX")->trigger();
-    EXPECT_TRUE(TagF->isVisible());
+    EXPECT_TRUE(panel->isVisible());
     EXPECT_TRUE(parts::menu(window, "ID3Tag")->menuAction()->isVisible());
     EXPECT_EQ(parts::action(window, "TagX")->toolTip(), QStringLiteral("Schovať panel ID3 TAG"));
     folder.stop();
@@ -443,8 +444,8 @@ TEST_F(MainWindowTest, MenusHoldTheirItemsInOrder) {
     // A proxy item runs its action (the about box, closed as soon as it shows).
     QSignalSpy about(parts::action(window, "AboutX"), &QAction::triggered);
     QTimer::singleShot(0, [] {
-        if (AboutF)
-            AboutF->close();
+        if (auto* box = qobject_cast<TAboutF*>(QApplication::activeModalWidget()))
+            box->close();
     });
     parts::action(window, "About")->trigger();
     EXPECT_EQ(about.count(), 1);
@@ -512,10 +513,11 @@ TEST_F(MainWindowTest, CountsOfSixDigitsShowWholeInTheirPanels) {
 // window's caption beside the window manager's icon and close box.
 TEST_F(MainWindowTest, FixedSizeWindowsHaveNoMaximizeButtonAndRoomForTheirContents) {
     TF1* window = folder.start();
-    auto* finder = new TFinderF(window);
-    auto* tager = new TTagerF(window);
-    TSaveTagF save(TagChanges{});
-    for (QWidget* w : std::initializer_list<QWidget*>{finder, ConfigF, tager, &save}) {
+    auto* finder = new TFinderF(folder.program(), *window);
+    auto* tager = new TTagerF(folder.program(), *window, *new TTagF(folder.program(), *window));
+    TSaveTagF save(TagChanges{}, folder.program().list(), *window);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{finder, folder.settingsDialog(), tager, &save}) {
         SCOPED_TRACE(w->objectName().toStdString());
         w->layout()->activate(); // as when it is shown
         EXPECT_EQ(w->minimumSize(), w->maximumSize());
@@ -581,17 +583,26 @@ TEST_F(MainWindowTest, UnwritableRegistryGivesOneErrorBoxAndACompleteStart) {
     ASSERT_EQ(folder.boxes.count(), 1);
     EXPECT_TRUE(folder.boxes.shown().first().text.startsWith(
         QStringLiteral("V programe došlo k neočakávanej chybe.\r\rRegistryError\r")));
-    EXPECT_TRUE(window->tagRecordsMade());
     EXPECT_EQ(window->listView()->model()->columnTotal(), 15);
     EXPECT_TRUE(QFile::exists(folder.path("Config.cfg")));
-    EXPECT_TRUE(MainShown);
+    // Lines are read, and a folder chosen is shown: the start went to its end.
+    const QString song = folder.path("song.mp3");
+    tagfiles::writeMp3(song);
+    tagfiles::Tag1 tag;
+    tag.title = QStringLiteral("Pieseň");
+    tagfiles::writeTag1(song, tag);
+    parts::listStore(window).appendEntries({song});
+    window->LoadLines(0, 0);
+    EXPECT_EQ(window->listView()->model()->cellText(0, 0), QStringLiteral("Pieseň"));
+    window->SetDir(folder.dir());
+    EXPECT_EQ(window->statusPanels()->panelText(5), folder.dir());
 }
 
 TEST_F(MainWindowTest, UnwritableProgramFolderStillBuildsColumnsAndClosesTheWindow) {
     QFile blocker(folder.path("blocker"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    setProgramFilePath(folder.path("blocker/melvora"));
+    folder.setProgramFile(folder.path("blocker/melvora"));
     TF1* window = folder.start();
     // The table could not be saved: one box, and the list still has all its columns.
     ASSERT_EQ(folder.boxes.count(), 1);
@@ -618,7 +629,7 @@ TEST_F(MainWindowTest, ExitClosesTheWindowAndSavesTheTables) {
 TEST_F(MainWindowTest, ChoosingAFolderShowsItOnlyOnceTheWindowWasShown) {
     TF1* window = folder.start();
     window->SetDir(QStringLiteral("/hudba"));
-    EXPECT_EQ(CurrentDir, QStringLiteral("/hudba"));
+    EXPECT_EQ(folder.program().currentFolder(), QStringLiteral("/hudba"));
     EXPECT_EQ(window->statusPanels()->panelText(5), QStringLiteral("/hudba"));
 }
 

@@ -7,7 +7,6 @@
 #include "list/FieldTable.h"
 #include "mainwindow/StatusPanels.h"
 #include "mainwindow/TF1.h"
-#include "state/MainState.h"
 #include "tagpanel/TTagF.h"
 #include "testsupport/ListWindowFixture.h"
 #include "testsupport/WindowParts.h"
@@ -133,8 +132,8 @@ TEST_F(UpdateFilesTest, EachKindOfLineDoesItsChange) {
         EXPECT_EQ(paths(), expected);
         expectConsistentList();
         EXPECT_TRUE(main->statusPanels()->ready());
-        EXPECT_FALSE(FinderF->isVisible());
-        EXPECT_FALSE(main->listSession().busy());
+        EXPECT_FALSE(finder->isVisible());
+        EXPECT_FALSE(program().list().busy());
         // Put back the files a case removed.
         for (int i = 0; i < 5; ++i) {
             if (!QFile::exists(file(i)))
@@ -145,26 +144,26 @@ TEST_F(UpdateFilesTest, EachKindOfLineDoesItsChange) {
 
 TEST_F(UpdateFilesTest, ARenamedFileKeepsItsLineAndIndex) {
     clickLine(2);
-    ASSERT_EQ(TagF->shownFile(), file(2));
+    ASSERT_EQ(tagPanel->shownFile(), file(2));
     const QString renamed = music(u"U/premenovaný.mp3"_s);
     ASSERT_TRUE(QFile::rename(file(2), renamed));
-    const int indexBefore = main->FileIndexOf(2);
+    const int indexBefore = main->listView()->model()->fileIndexOf(2);
     notify(file(2) + "\r\n", renamed + "\r\n");
     EXPECT_EQ(main->listView()->model()->entries()[2], renamed);
-    EXPECT_EQ(main->FileIndexOf(2), indexBefore);
-    EXPECT_EQ(main->GetFilename(2), renamed);
+    EXPECT_EQ(main->listView()->model()->fileIndexOf(2), indexBefore);
+    EXPECT_EQ(main->listView()->model()->fileNameOf(2), renamed);
     EXPECT_EQ(paths()[2], renamed);
     EXPECT_EQ(columnCells(0)[2], u"Pieseň 2"_s);
     // The tag panel follows its file; once the file is deleted, it shows none.
-    EXPECT_EQ(TagF->shownFile(), renamed);
+    EXPECT_EQ(tagPanel->shownFile(), renamed);
     notify(renamed + "\r\n", u"delete"_s);
-    EXPECT_TRUE(TagF->shownFile().isEmpty());
-    EXPECT_TRUE(parts::find<QLineEdit>(TagF, "T1E1")->text().isEmpty());
+    EXPECT_TRUE(tagPanel->shownFile().isEmpty());
+    EXPECT_TRUE(parts::find<QLineEdit>(tagPanel, "T1E1")->text().isEmpty());
 }
 
 // A second search without emptying the list lists each file twice: a notice reaches both lines.
 TEST_F(UpdateFilesTest, EveryLineOfAPathListedTwiceFollowsTheNotice) {
-    parts::find<QCheckBox>(ConfigF, "DelPrevCH")->setChecked(false);
+    parts::find<QCheckBox>(config, "DelPrevCH")->setChecked(false);
     search(music(u"U/"_s));
     ASSERT_EQ(main->listView()->model()->lineCount(), 10);
     const QString renamed = music(u"U/premenovaný.mp3"_s);
@@ -194,9 +193,9 @@ TEST_F(UpdateFilesTest, EveryLineEndStyleSplitsTheLists) {
 TEST_F(UpdateFilesTest, ProgressRunsToAHundredOnTheUpdatePageAndTheWindowEndsReady) {
     QList<int> percents;
     platform::setProcessMessagesHook([&] {
-        if (main->listSession().noticeRunning() &&
-            parts::find<QStackedWidget>(FinderF, "nbook")->currentIndex() == 2)
-            percents << parts::find<QProgressBar>(FinderF, "UpdateBar")->value();
+        if (program().list().noticeRunning() &&
+            parts::find<QStackedWidget>(finder, "nbook")->currentIndex() == 2)
+            percents << parts::find<QProgressBar>(finder, "UpdateBar")->value();
     });
     notify(file(0) + "\r\n" + file(1) + "\r\n" + file(2) + "\r\n", QString());
     platform::setProcessMessagesHook({});
@@ -206,7 +205,7 @@ TEST_F(UpdateFilesTest, ProgressRunsToAHundredOnTheUpdatePageAndTheWindowEndsRea
     // An empty notice shows the page and ends ready.
     notify(QString(), QString());
     EXPECT_TRUE(main->statusPanels()->ready());
-    EXPECT_FALSE(FinderF->isVisible());
+    EXPECT_FALSE(finder->isVisible());
     EXPECT_EQ(main->listView()->model()->lineCount(), 5);
 }
 
@@ -215,8 +214,8 @@ TEST_F(UpdateFilesTest, ProgressRunsToAHundredOnTheUpdatePageAndTheWindowEndsRea
 TEST_F(UpdateFilesTest, ANoticeSortsOnlyAfterEditsAndByTheColumnLastClicked) {
     // By artist, the order the automatic sort would give, the titles run backwards.
     const QString artists[] = {u"Eva"_s, u"Dana"_s, u"Cyril"_s, u"Boris"_s, u"Adam"_s};
-    parts::find<QComboBox>(ConfigF, "Sort")->setCurrentText(TagFieldCaptions[1]);
-    ASSERT_EQ(columnOf(ConfigF->autoSortColumn()), 1);
+    parts::find<QComboBox>(config, "Sort")->setCurrentText(TagFieldCaptions[1]);
+    ASSERT_EQ(columnOf(program().settings().autoSortColumn()), 1);
     struct Case {
         bool sortAfterEdit;
         QStringList titles;
@@ -227,17 +226,17 @@ TEST_F(UpdateFilesTest, ANoticeSortsOnlyAfterEditsAndByTheColumnLastClicked) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sortAfterEdit);
-        parts::find<QCheckBox>(ConfigF, "ChSort")->setChecked(false);
+        parts::find<QCheckBox>(config, "ChSort")->setChecked(false);
         for (int i = 0; i < 5; ++i)
             tagfiles::writeTag1(file(i), song(QStringLiteral("Pieseň %1").arg(i), artists[i]));
         search(music(u"U/"_s));
-        parts::find<QCheckBox>(ConfigF, "ChSort")->setChecked(true);
-        parts::find<QCheckBox>(ConfigF, "ChEditID3")->setChecked(c.sortAfterEdit);
+        parts::find<QCheckBox>(config, "ChSort")->setChecked(true);
+        parts::find<QCheckBox>(config, "ChEditID3")->setChecked(c.sortAfterEdit);
         main->lviewColumnClick(0);
         tagfiles::writeTag1(file(3), song(u"Áno"_s, artists[3]));
         notify(file(3) + "\r\n", QString());
         EXPECT_EQ(columnCells(0), c.titles);
-        EXPECT_EQ(SortColumn, 0);
+        EXPECT_EQ(program().list().sortColumn(), 0);
     }
 }
 

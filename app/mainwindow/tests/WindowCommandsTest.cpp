@@ -80,6 +80,15 @@ protected:
             popup->close();
     }
 
+    // The about box while one exists.
+    static TAboutF* aboutBox() {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<TAboutF*>(window))
+                return box;
+        }
+        return nullptr;
+    }
+
     // Chooses "&O programe..." in "&Aplikácia" as the user does and acts on the about box once
     // it shows; returns the box that was shown.
     QPointer<TAboutF> aboutFromMenu(const std::function<void(TAboutF&)>& act) {
@@ -87,11 +96,12 @@ protected:
         QTimer watch;
         watch.setInterval(10);
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (!AboutF || !AboutF->isVisible())
+            TAboutF* box = aboutBox();
+            if (!box || !box->isVisible())
                 return;
             watch.stop();
-            shown = AboutF;
-            act(*AboutF);
+            shown = box;
+            act(*box);
         });
         watch.start();
         openFromBar(parts::menu(main, "AplikaciaM"));
@@ -99,9 +109,9 @@ protected:
             parts::menu(main, "AplikaciaM")->actionGeometry(parts::action(main, "About"));
         QTest::mouseClick(parts::menu(main, "AplikaciaM"), Qt::LeftButton, {}, item.center());
         // A box that act left open is closed, and the test fails.
-        if (AboutF) {
+        if (TAboutF* box = aboutBox()) {
             ADD_FAILURE() << "the box stayed open";
-            AboutF->close();
+            box->close();
         }
         return shown;
     }
@@ -157,14 +167,14 @@ TEST_F(WindowCommands, TheListsPopUpAndTheFolderPanelsDropMenuAreDrawnByThePaint
     }
     closeMenus();
 
-    QMenu* dropMenu = parts::find<QMenu>(FolderF, "Pmenu1");
+    QMenu* dropMenu = parts::find<QMenu>(folderPanel, "Pmenu1");
     dropMenu->popup(main->mapToGlobal(QPoint(100, 100)));
     ASSERT_TRUE(QTest::qWaitFor([dropMenu] { return dropMenu->isVisible(); }, 10000));
     expectPainterLook(*dropMenu, Opened::AsContextMenu);
     EXPECT_EQ(dropMenu->actionGeometry(dropMenu->actions().at(0)).size(), QSize(129, 22));
     closeMenus();
     // The tree's own menu keeps the desktop's look.
-    EXPECT_NE(parts::find<QMenu>(FolderF, "PMenu")->style(), MenuXpStyle::instance());
+    EXPECT_NE(parts::find<QMenu>(folderPanel, "PMenu")->style(), MenuXpStyle::instance());
 }
 
 TEST_F(WindowCommands, TheAboutBoxOpensFromTheMenuClosesByEscEnterOrOkAndIsNewEachTime) {
@@ -178,14 +188,14 @@ TEST_F(WindowCommands, TheAboutBoxOpensFromTheMenuClosesByEscEnterOrOkAndIsNewEa
         EXPECT_TRUE(modal) << c.name;
         // Freed once closed: the next showing builds a new one.
         EXPECT_TRUE(shown.isNull()) << c.name;
-        EXPECT_EQ(AboutF, nullptr) << c.name;
+        EXPECT_EQ(aboutBox(), nullptr) << c.name;
     }
 }
 
 TEST_F(WindowCommands, CtrlLGivesTheKeyboardToTheListInEveryViewStyle) {
     listTwoFiles();
     clickLine(0); // the tag panel's fields take the keyboard while they show a file
-    auto* tagField = TagF->findChild<QLineEdit*>(u"T1E1"_s);
+    auto* tagField = tagPanel->findChild<QLineEdit*>(u"T1E1"_s);
     ASSERT_NE(tagField, nullptr);
     const struct {
         const char* from;
@@ -207,7 +217,7 @@ TEST_F(WindowCommands, CtrlLGivesTheKeyboardToTheListInEveryViewStyle) {
 
 TEST_F(WindowCommands, CtrlTabBringsTheShownPlayerToTheFront) {
     listTwoFiles();
-    auto* player = new TPlayerF(main, new FakeMediaEngine);
+    auto* player = new TPlayerF(program(), *main, new FakeMediaEngine);
     // While the player is not shown the keys do nothing.
     giveFocus(main->listView()->currentView());
     pressCtrl(Qt::Key_Tab);
@@ -219,7 +229,7 @@ TEST_F(WindowCommands, CtrlTabBringsTheShownPlayerToTheFront) {
     ASSERT_TRUE(player->isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == main; }, 10000));
 
-    auto* tagField = TagF->findChild<QLineEdit*>(u"T1E1"_s);
+    auto* tagField = tagPanel->findChild<QLineEdit*>(u"T1E1"_s);
     for (QWidget* from : {main->listView()->currentView(), static_cast<QWidget*>(tagField)}) {
         main->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(main));

@@ -84,7 +84,7 @@ protected:
         delete player;
         engine = new FakeMediaEngine;
         engine->lengthMs = 2990;
-        player = new TPlayerF(main, engine);
+        player = new TPlayerF(program(), *main, engine);
     }
 
     // Plays a file as the main window does; the real 100 ms timer is then held so that the
@@ -116,7 +116,7 @@ protected:
 
     // "Melvora.ini" with its line ends made plain.
     QByteArray settingsText() const {
-        QFile ini(program->path(QStringLiteral("Melvora.ini")));
+        QFile ini(programFolder->path(QStringLiteral("Melvora.ini")));
         return ini.open(QIODevice::ReadOnly) ? ini.readAll().replace('\r', "") : QByteArray();
     }
 
@@ -145,7 +145,7 @@ protected:
 class PlayerWindowOutsideTest : public PlayerWindowTest {
 protected:
     void chooseOutside(const QString& outsidePath) {
-        parts::find<QRadioButton>(ConfigF, "Player2")->setChecked(true);
-        parts::find<QLineEdit>(ConfigF, "WinAmpPath")->setText(outsidePath);
+        parts::find<QRadioButton>(config, "Player2")->setChecked(true);
+        parts::find<QLineEdit>(config, "WinAmpPath")->setText(outsidePath);
     }
 };

@@ -155,7 +155,7 @@ TEST_F(PlayerWindowMpvTest, MpvAsItComesPlaysAndLeavesNothingRunning) {
     chooseOutside(MpvHome::program());
     doubleClickLine(0);
     expectPlays();
-    EXPECT_EQ(program->boxes.count(), 0);
+    EXPECT_EQ(programFolder->boxes.count(), 0);
 
     // Another file in the running player.
     const qint64 pid = playerPid();
@@ -175,5 +175,5 @@ TEST_F(PlayerWindowMpvTest, MpvAsItComesPlaysAndLeavesNothingRunning) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return home.processes().isEmpty(); }, 5000));
     EXPECT_TRUE(QTest::qWaitFor([] { return MpvHome::unreaped().isEmpty(); }, 5000))
         << "ended, but still in the process list";
-    EXPECT_EQ(program->boxes.count(), 0);
+    EXPECT_EQ(programFolder->boxes.count(), 0);
 }

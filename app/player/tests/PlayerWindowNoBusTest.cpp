@@ -18,13 +18,13 @@ protected:
         search(music());
         ASSERT_EQ(main->listView()->model()->lineCount(), 1);
         chooseOutside(MpvHome::program());
-        program->boxes.clear();
+        programFolder->boxes.clear();
     }
 
     // The boxes shown once the queued reports have run.
     int boxesShown() const {
         QCoreApplication::processEvents();
-        return program->boxes.count();
+        return programFolder->boxes.count();
     }
 
     MpvHome home;
@@ -36,7 +36,7 @@ TEST_F(PlayerWindowNoBusTest, SaysWhyOnceAndLeavesNoPlayerRunning) {
     doubleClickLine(0);
     EXPECT_TRUE(home.processes().isEmpty()) << "a player no one could drive or close";
     ASSERT_EQ(boxesShown(), 1);
-    const ScriptedAnswerer::Shown box = program->boxes.shown().front();
+    const ScriptedAnswerer::Shown box = programFolder->boxes.shown().front();
     EXPECT_EQ(box.text,
               QStringLiteral("Vonkajší prehrávač sa nedá použiť.\r\rProgram ho ovláda cez "
                              "zbernicu relácie pracovného prostredia (D-Bus), ktorá tu nie je "

@@ -7,7 +7,6 @@
 
 #include "config/RadioGroup.h"
 #include "player/PlayerPictures.h"
-#include "state/MainState.h"
 #include "testsupport/MainWindowParts.h"
 
 #include "FakeMprisPlayer.h"
@@ -190,11 +189,11 @@ TEST_F(PlayerWindowTest, DigitsShowPositionAndLengthWhenTheLengthArrivesLate) {
 
 TEST_F(PlayerWindowTest, AnEngineErrorIsShownInTheErrorBox) {
     execute(file);
-    program->boxes.clear();
+    programFolder->boxes.clear();
     engine->fail();
     QCoreApplication::processEvents();
-    ASSERT_EQ(program->boxes.count(), 1);
-    const QString text = program->boxes.shown().front().text;
+    ASSERT_EQ(programFolder->boxes.count(), 1);
+    const QString text = programFolder->boxes.shown().front().text;
     EXPECT_TRUE(text.contains(u"MediaEngineError"_s)) << text.toStdString();
     EXPECT_TRUE(text.contains(file + u": cannot decode"_s)) << text.toStdString();
     tick();
@@ -265,7 +264,7 @@ TEST_F(PlayerWindowTest, TagInfoShowsArtistAndTitleAsPlainText) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = addMp3(QString::number(n++) + u"/t.mp3"_s, c.tag1, c.tag2);
-        parts::find<RadioGroup>(ConfigF, "DTag")->setItemIndex(c.doubleTag);
+        parts::find<RadioGroup>(config, "DTag")->setItemIndex(c.doubleTag);
         execute(path);
         EXPECT_EQ(player->captionText(), c.shown);
         const QLabel* caption = parts::find<QLabel>(player, "TagInfo");
@@ -359,7 +358,7 @@ TEST_F(PlayerWindowTest, TheListPlaysTheSelectedLineByDoubleClickEnterAndMenu) {
             parts::action(main, "PlayX")->trigger();
         }
         pollTimer(player)->stop();
-        const QString expected = main->GetFilename(c.line);
+        const QString expected = main->listView()->model()->fileNameOf(c.line);
         EXPECT_EQ(player->playFile(), expected);
         EXPECT_EQ(engine->commands.at(0), "open " + expected.toStdString());
         EXPECT_TRUE(player->isVisible());
@@ -369,7 +368,7 @@ TEST_F(PlayerWindowTest, TheListPlaysTheSelectedLineByDoubleClickEnterAndMenu) {
     clickLine(1, Qt::ControlModifier);
     parts::action(main, "PlayX")->trigger();
     pollTimer(player)->stop();
-    EXPECT_EQ(player->playFile(), main->GetFilename(0));
+    EXPECT_EQ(player->playFile(), main->listView()->model()->fileNameOf(0));
 }
 
 TEST_F(PlayerWindowOutsideTest, StartsThePlayerHandsItTheFileAndFollowsIt) {
@@ -411,7 +410,7 @@ TEST_F(PlayerWindowOutsideTest, StartsThePlayerHandsItTheFileAndFollowsIt) {
 
     // Back to the internal engine while the window shows: the outside player is closed first.
     outside.clearCalls();
-    parts::find<QRadioButton>(ConfigF, "Player1")->setChecked(true);
+    parts::find<QRadioButton>(config, "Player1")->setChecked(true);
     engine->commands.clear();
     execute(file);
     EXPECT_EQ(outside.calls(), (QStringList{QStringLiteral("Raise"), QStringLiteral("Quit")}));
@@ -485,12 +484,12 @@ TEST_F(PlayerWindowOutsideTest, AProgramThatEndsBeforeItCanBeDrivenSaysSoOnce) {
     ASSERT_EQ(main->listView()->model()->lineCount(), 1);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program.toStdString());
-        program->boxes.clear();
+        programFolder->boxes.clear();
         chooseOutside(c.program);
         doubleClickLine(0);
         QCoreApplication::processEvents();
-        ASSERT_EQ(program->boxes.count(), 1);
-        const ScriptedAnswerer::Shown box = program->boxes.shown().front();
+        ASSERT_EQ(programFolder->boxes.count(), 1);
+        const ScriptedAnswerer::Shown box = programFolder->boxes.shown().front();
         EXPECT_EQ(box.text, QStringLiteral("Vonkajší prehrávač sa nedá použiť.\r\rProgram ") +
                                 c.program + QStringLiteral(" ") + c.ending + advice);
         EXPECT_EQ(box.caption, QStringLiteral("Prehrávač"));
@@ -502,7 +501,7 @@ TEST_F(PlayerWindowOutsideTest, AProgramThatEndsBeforeItCanBeDrivenSaysSoOnce) {
         click("PlayX");
         doubleClickLine(0);
         QCoreApplication::processEvents();
-        EXPECT_EQ(program->boxes.count(), 1);
+        EXPECT_EQ(programFolder->boxes.count(), 1);
         player->close();
     }
 }
@@ -522,7 +521,7 @@ TEST_F(PlayerWindowPlaybackTest, PlaysASilentTrackToItsEnd) {
     ASSERT_TRUE(writeSilentMp3(track, 120000));
     search(music());
     ASSERT_EQ(main->listView()->model()->lineCount(), 1);
-    auto* player = new TPlayerF(main);
+    auto* player = new TPlayerF(program(), *main);
     QTreeView* view = main->listView()->reportView();
     const QRect place = view->visualRect(main->listView()->model()->index(0, 0));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, place.center());

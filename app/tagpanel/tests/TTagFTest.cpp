@@ -3,10 +3,10 @@
 #include "testsupport/TagWindowFixture.h"
 #include "testsupport/WindowParts.h"
 
+#include "look/Contrast.h"
 #include "mainwindow/FileListView.h"
 #include "mainwindow/TF1.h"
-#include "state/Contrast.h"
-#include "state/MainState.h"
+#include "program/Program.h"
 #include "tagpanel/TTagF.h"
 
 #include "Ormlet.h"
@@ -40,7 +40,7 @@ QColor colourOf(QLabel* label) {
 
 // The colour of the panel's content behind the page labels.
 QColor labelBackground() {
-    const QWidget* content = parts::find<QWidget>(TagF, "BackP");
+    const QWidget* content = parts::find<QWidget>(tagPanel(), "BackP");
     return content->palette().color(content->backgroundRole());
 }
 
@@ -51,11 +51,11 @@ QColor shown(const QColor& design) {
 
 // A widget or action of the tag panel by its design name.
 template <typename T> T* part(const char* name) {
-    return parts::find<T>(TagF, name);
+    return parts::find<T>(tagPanel(), name);
 }
 
 void clickBox(int page, TagField field) {
-    QTest::mouseClick(TagF->changeBox(page, field), Qt::LeftButton);
+    QTest::mouseClick(tagPanel()->changeBox(page, field), Qt::LeftButton);
 }
 
 class TagPanel : public TagWindowFixture {};
@@ -96,8 +96,8 @@ TEST_F(TagPanel, ShowsBothTagsAndColoursTheLabelsByTagAndPage) {
 
     QTest::mouseClick(part<QLabel>("ID3V2L"), Qt::LeftButton);
     EXPECT_EQ(part<QStackedWidget>("nbook")->currentIndex(), 1);
-    EXPECT_TRUE(parts::action(F1, "ID32")->isChecked());
-    EXPECT_FALSE(parts::action(F1, "ID31")->isChecked());
+    EXPECT_TRUE(parts::action(parts::mainWindow(), "ID32")->isChecked());
+    EXPECT_FALSE(parts::action(parts::mainWindow(), "ID31")->isChecked());
     EXPECT_EQ(colourOf(part<QLabel>("ID3V1L")), shown(kGreen));
     EXPECT_EQ(colourOf(part<QLabel>("ID3V2L")), shown(kBrightGreen));
     EXPECT_EQ(part<QAction>("Save1X")->text(), "&Uložiť ID3: Tag2");
@@ -115,7 +115,7 @@ TEST_F(TagPanel, ShowsBothTagsAndColoursTheLabelsByTagAndPage) {
     EXPECT_EQ(part<QLineEdit>("T2E1")->text(), "");
     EXPECT_EQ(part<QLineEdit>("T2E11")->text(), "");
     for (const TagField field : TTagF::pageFields(1))
-        EXPECT_FALSE(TagF->changeBox(1, field)->isChecked()) << int(field);
+        EXPECT_FALSE(tagPanel()->changeBox(1, field)->isChecked()) << int(field);
 }
 
 // Whatever the desktop's palette, the page labels keep their colours' meaning and stay
@@ -157,30 +157,30 @@ TEST_F(TagPanel, AnEditTicksItsBoxAndClearingTheBoxPutsTheStoredValueBack) {
     selectLines({0});
 
     typeInto(0, TagField::Title, "Nový názov");
-    EXPECT_TRUE(TagF->changeBox(0, TagField::Title)->isChecked());
+    EXPECT_TRUE(tagPanel()->changeBox(0, TagField::Title)->isChecked());
     typeInto(0, TagField::Genre, "Pop");
     EXPECT_EQ(part<QComboBox>("T1E5")->currentText(), "Pop");
-    EXPECT_TRUE(TagF->changeBox(0, TagField::Genre)->isChecked());
+    EXPECT_TRUE(tagPanel()->changeBox(0, TagField::Genre)->isChecked());
     typeInto(0, TagField::Comment, "nová poznámka");
-    EXPECT_TRUE(TagF->changeBox(0, TagField::Comment)->isChecked());
-    EXPECT_FALSE(TagF->changeBox(0, TagField::Artist)->isChecked());
+    EXPECT_TRUE(tagPanel()->changeBox(0, TagField::Comment)->isChecked());
+    EXPECT_FALSE(tagPanel()->changeBox(0, TagField::Artist)->isChecked());
 
     clickBox(0, TagField::Title);
-    EXPECT_FALSE(TagF->changeBox(0, TagField::Title)->isChecked());
+    EXPECT_FALSE(tagPanel()->changeBox(0, TagField::Title)->isChecked());
     EXPECT_EQ(part<QLineEdit>("T1E1")->text(), "Pôvodný");
     clickBox(0, TagField::Genre);
     EXPECT_EQ(part<QComboBox>("T1E5")->currentText(), "Jazz");
     // Ticking again changes nothing in the field.
     clickBox(0, TagField::Title);
-    EXPECT_TRUE(TagF->changeBox(0, TagField::Title)->isChecked());
+    EXPECT_TRUE(tagPanel()->changeBox(0, TagField::Title)->isChecked());
     EXPECT_EQ(part<QLineEdit>("T1E1")->text(), "Pôvodný");
 
     // Another line: its values are shown, the boxes stay as they were.
     selectLines({1});
     EXPECT_EQ(part<QLineEdit>("T1E1")->text(), "Iný súbor");
-    EXPECT_TRUE(TagF->changeBox(0, TagField::Title)->isChecked());
-    EXPECT_TRUE(TagF->changeBox(0, TagField::Comment)->isChecked());
-    EXPECT_FALSE(TagF->changeBox(0, TagField::Genre)->isChecked());
+    EXPECT_TRUE(tagPanel()->changeBox(0, TagField::Title)->isChecked());
+    EXPECT_TRUE(tagPanel()->changeBox(0, TagField::Comment)->isChecked());
+    EXPECT_FALSE(tagPanel()->changeBox(0, TagField::Genre)->isChecked());
 }
 
 TEST_F(TagPanel, ClearAllOnTheSecondPageRestoresItsTwelveFieldsOnly) {
@@ -196,14 +196,14 @@ TEST_F(TagPanel, ClearAllOnTheSecondPageRestoresItsTwelveFieldsOnly) {
         typeInto(1, field, field == TagField::Track ? "99" : "zmena");
     part<QAction>("UnCheckX")->trigger();
     for (const TagField field : TTagF::pageFields(1)) {
-        EXPECT_FALSE(TagF->changeBox(1, field)->isChecked()) << int(field);
-        EXPECT_EQ(TagF->fieldValue(1, field), v2[field]) << int(field);
+        EXPECT_FALSE(tagPanel()->changeBox(1, field)->isChecked()) << int(field);
+        EXPECT_EQ(tagPanel()->fieldValue(1, field), v2[field]) << int(field);
     }
-    EXPECT_TRUE(TagF->changeBox(0, TagField::Title)->isChecked());
+    EXPECT_TRUE(tagPanel()->changeBox(0, TagField::Title)->isChecked());
     EXPECT_EQ(part<QLineEdit>("T1E1")->text(), "x");
     part<QAction>("CheckX")->trigger();
     for (const TagField field : TTagF::pageFields(1))
-        EXPECT_TRUE(TagF->changeBox(1, field)->isChecked()) << int(field);
+        EXPECT_TRUE(tagPanel()->changeBox(1, field)->isChecked()) << int(field);
 }
 
 TEST_F(TagPanel, AGenreNumberOutsideTheTableShowsAndRestoresIny) {
@@ -237,7 +237,7 @@ TEST_F(TagPanel, TheId3v2TrackKeepsItsStoredText) {
     // Saving another field leaves the track as stored; ticking the track box keeps it too.
     typeInto(1, TagField::Title, "Nová");
     clickBox(1, TagField::Track);
-    ASSERT_TRUE(TagF->changeBox(1, TagField::Track)->isChecked());
+    ASSERT_TRUE(tagPanel()->changeBox(1, TagField::Track)->isChecked());
     pressSave();
     EXPECT_EQ(tagfiles::text(readTag2(path).Track), "3/12");
     EXPECT_EQ(tagfiles::text(readTag2(path).Title), "Nová");
@@ -252,7 +252,7 @@ TEST_F(TagPanel, TheId3v2TrackKeepsItsStoredText) {
     }
     typeInto(1, TagField::Track, "4/15");
     EXPECT_EQ(part<QLineEdit>("T2E11")->text(), "4/15");
-    EXPECT_TRUE(TagF->changeBox(1, TagField::Track)->isChecked());
+    EXPECT_TRUE(tagPanel()->changeBox(1, TagField::Track)->isChecked());
     pressSave();
     EXPECT_EQ(tagfiles::text(readTag2(path).Track), "4/15");
 }
@@ -297,27 +297,27 @@ TEST_F(TagPanel, TheStoredDockPlaceDecidesWhereThePanelSits) {
         {"Dock=0", Qt::NoDockWidgetArea, true},      {"Dock=5", Qt::NoDockWidgetArea, true},
         {"Dock=-1", Qt::NoDockWidgetArea, true},
     };
-    const QString ini = ProgramDir + "Melvora.ini";
+    const QString ini = program_->programDir() + "Melvora.ini";
     for (const auto& c : cases) {
-        delete TagF;
+        delete tagPanel();
         QFile file(ini);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QByteArray("[TagView]\r\n") + c.line + "\r\n");
         file.close();
-        auto* panel = new TTagF(F1);
+        auto* panel = new TTagF(*program_, *main_);
         panel->FormCreate();
         panel->Execute();
         EXPECT_EQ(panel->isFloating(), c.floating) << c.line;
         if (!c.floating) {
-            EXPECT_EQ(F1->dockWidgetArea(panel), c.area) << c.line;
+            EXPECT_EQ(parts::mainWindow()->dockWidgetArea(panel), c.area) << c.line;
         }
     }
 
     // What the panel keeps: its place and its page.
-    parts::action(F1, "ID32")->trigger();
-    F1->addDockWidget(Qt::BottomDockWidgetArea, TagF);
-    TagF->setFloating(false);
-    TagF->Savedata();
+    parts::action(parts::mainWindow(), "ID32")->trigger();
+    parts::mainWindow()->addDockWidget(Qt::BottomDockWidgetArea, tagPanel());
+    tagPanel()->setFloating(false);
+    tagPanel()->Savedata();
     QFile file(ini);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
@@ -337,19 +337,20 @@ TEST_F(TagPanel, ClosingThePanelTakesItsCommandsAway) {
     listFiles({path});
     selectLines({0});
     typeInto(0, TagField::Title, "Nový");
-    EXPECT_TRUE(parts::menu(F1, "ID3Tag")->actions().contains(part<QAction>("Save1X")));
+    EXPECT_TRUE(
+        parts::menu(parts::mainWindow(), "ID3Tag")->actions().contains(part<QAction>("Save1X")));
 
-    TagF->close();
-    EXPECT_FALSE(parts::action(F1, "TagX")->isChecked());
-    EXPECT_FALSE(parts::menu(F1, "ID3Tag")->menuAction()->isVisible());
+    tagPanel()->close();
+    EXPECT_FALSE(parts::action(parts::mainWindow(), "TagX")->isChecked());
+    EXPECT_FALSE(parts::menu(parts::mainWindow(), "ID3Tag")->menuAction()->isVisible());
     pressSave();
     EXPECT_EQ(tagfiles::text(readTag1(path).Title), "t");
 
-    parts::action(F1, "TagX")->setChecked(true);
-    F1->SetTagWin();
-    TagF->Execute();
-    EXPECT_TRUE(TagF->isVisible());
-    EXPECT_TRUE(parts::menu(F1, "ID3Tag")->menuAction()->isVisible());
+    parts::action(parts::mainWindow(), "TagX")->setChecked(true);
+    parts::mainWindow()->SetTagWin();
+    tagPanel()->Execute();
+    EXPECT_TRUE(tagPanel()->isVisible());
+    EXPECT_TRUE(parts::menu(parts::mainWindow(), "ID3Tag")->menuAction()->isVisible());
     pressSave();
     EXPECT_EQ(tagfiles::text(readTag1(path).Title), "Nový");
 }
@@ -359,9 +360,9 @@ TEST_F(TagPanel, ClosingThePanelTakesItsCommandsAway) {
 namespace {
 
 void pressInList(Qt::Key key, Qt::KeyboardModifiers modifiers) {
-    F1->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(F1));
-    QWidget* list = F1->listView()->currentView();
+    parts::mainWindow()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(parts::mainWindow()));
+    QWidget* list = parts::mainWindow()->listView()->currentView();
     list->setFocus();
     QTest::keyClick(list, key, modifiers);
 }
@@ -369,21 +370,21 @@ void pressInList(Qt::Key key, Qt::KeyboardModifiers modifiers) {
 TEST_F(TagPanel, TheMainWindowsKeysSwitchItsPagesAndShowOrHideIt) {
     pressInList(Qt::Key_F2, Qt::AltModifier);
     EXPECT_EQ(part<QStackedWidget>("nbook")->currentIndex(), 1);
-    EXPECT_TRUE(parts::action(F1, "ID32")->isChecked());
-    EXPECT_FALSE(parts::action(F1, "ID31")->isChecked());
+    EXPECT_TRUE(parts::action(parts::mainWindow(), "ID32")->isChecked());
+    EXPECT_FALSE(parts::action(parts::mainWindow(), "ID31")->isChecked());
     pressInList(Qt::Key_F1, Qt::AltModifier);
     EXPECT_EQ(part<QStackedWidget>("nbook")->currentIndex(), 0);
-    EXPECT_TRUE(parts::action(F1, "ID31")->isChecked());
-    EXPECT_FALSE(parts::action(F1, "ID32")->isChecked());
+    EXPECT_TRUE(parts::action(parts::mainWindow(), "ID31")->isChecked());
+    EXPECT_FALSE(parts::action(parts::mainWindow(), "ID32")->isChecked());
 
     pressInList(Qt::Key_I, Qt::ControlModifier);
-    EXPECT_FALSE(TagF->isVisible());
-    EXPECT_FALSE(parts::menu(F1, "ID3Tag")->menuAction()->isVisible());
-    EXPECT_EQ(parts::action(F1, "TagX")->toolTip(), "Zobraziť panel ID3 TAG");
+    EXPECT_FALSE(tagPanel()->isVisible());
+    EXPECT_FALSE(parts::menu(parts::mainWindow(), "ID3Tag")->menuAction()->isVisible());
+    EXPECT_EQ(parts::action(parts::mainWindow(), "TagX")->toolTip(), "Zobraziť panel ID3 TAG");
     pressInList(Qt::Key_I, Qt::ControlModifier);
-    EXPECT_TRUE(TagF->isVisible());
-    EXPECT_TRUE(parts::menu(F1, "ID3Tag")->menuAction()->isVisible());
-    EXPECT_EQ(parts::action(F1, "TagX")->toolTip(), "Schovať panel ID3 TAG");
+    EXPECT_TRUE(tagPanel()->isVisible());
+    EXPECT_TRUE(parts::menu(parts::mainWindow(), "ID3Tag")->menuAction()->isVisible());
+    EXPECT_EQ(parts::action(parts::mainWindow(), "TagX")->toolTip(), "Schovať panel ID3 TAG");
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 #include "list/TagWriteGuard.h"
 #include "mainwindow/FileListView.h"
 #include "mainwindow/TF1.h"
-#include "state/MainState.h"
+#include "program/Program.h"
 #include "tagpanel/TTagF.h"
 #include "tagsave/TSaveTagF.h"
 
@@ -87,9 +87,9 @@ TEST_F(SaveTag, CtrlSWritesExactlyTheTickedId3v1FieldsOfTheSelectedFile) {
     EXPECT_EQ(bytes(other), otherBefore);
 
     EXPECT_EQ(cell(lineOf(path), "Názov skladby"), "Nový názov, ktorý je dlhší ako");
-    EXPECT_EQ(parts::find<QLineEdit>(TagF, "T1E1")->text(), "Nový názov, ktorý je dlhší ako");
+    EXPECT_EQ(parts::find<QLineEdit>(tagPanel(), "T1E1")->text(), "Nový názov, ktorý je dlhší ako");
     for (const TagField field : TTagF::pageFields(0))
-        EXPECT_FALSE(TagF->changeBox(0, field)->isChecked()) << int(field);
+        EXPECT_FALSE(tagPanel()->changeBox(0, field)->isChecked()) << int(field);
     EXPECT_EQ(answerer_->count(), 0);
 }
 
@@ -104,18 +104,18 @@ TEST_F(SaveTag, TheSaveWritesToAFileWhoseNameIsNotUtf8) {
         std::filesystem::path(platform::encodePath(foreign).toStdString())));
     ASSERT_TRUE(platform::encodePath(foreign).endsWith("/\xE8ierna.mp3"));
     listFiles({plain, foreign});
-    ASSERT_EQ(F1->listView()->model()->lineCount(), 2);
+    ASSERT_EQ(parts::mainWindow()->listView()->model()->lineCount(), 2);
     EXPECT_EQ(cell(lineOf(foreign), captionOf(TagField::FileName)), platform::shownPath(foreign));
     EXPECT_TRUE(cell(lineOf(foreign), captionOf(TagField::FileName)).endsWith("/čierna.mp3"));
 
     selectLines({lineOf(foreign)});
-    EXPECT_EQ(parts::find<QLineEdit>(TagF, "FileN")->text(), "čierna.mp3");
+    EXPECT_EQ(parts::find<QLineEdit>(tagPanel(), "FileN")->text(), "čierna.mp3");
     typeInto(0, TagField::Title, "Nový");
     pressSave();
 
     EXPECT_EQ(text(readTag1(foreign).Title), "Nový");
     EXPECT_EQ(text(readTag1(plain).Title), "Starý");
-    EXPECT_EQ(F1->listView()->model()->lineCount(), 2);
+    EXPECT_EQ(parts::mainWindow()->listView()->model()->lineCount(), 2);
 }
 
 TEST_F(SaveTag, CtrlSWritesTheTickedId3v2FieldsAndKeepsTheAudio) {
@@ -154,10 +154,8 @@ TEST_F(SaveTag, OneSelectedLineWithoutTickedBoxesWritesNothing) {
     const QByteArray before = bytes(path);
     selectLines({0});
     bool wrote = true;
-    TSaveTagF dialog(TagF->TickedChanges());
-    SaveTagF = &dialog;
+    TSaveTagF dialog(tagPanel()->TickedChanges(), program_->list(), *main_);
     wrote = dialog.Execute();
-    SaveTagF = nullptr;
     EXPECT_FALSE(wrote);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(bytes(path), before);
@@ -174,13 +172,14 @@ TEST_F(SaveTag, AllSelectedFilesGetTheTickedFieldsAndTheBarCountsThem) {
     const QString unselected = makeFile("rest.mp3", nullptr, nullptr);
     listFiles(paths + QStringList{unselected});
     selectLines({0, 1, 2});
-    ASSERT_EQ(F1->listView()->selectedCount(), 3);
+    ASSERT_EQ(parts::mainWindow()->listView()->selectedCount(), 3);
     typeInto(0, TagField::Title, "Spoločný");
     typeInto(0, TagField::Year, "1999");
 
     // The panel shows its file as stored again in the middle of the job (as a re-read of its
     // line does): the files after it still get what the summary showed.
-    platform::setProcessMessagesHook([] { parts::find<QAction>(TagF, "ReFresh1X")->trigger(); });
+    platform::setProcessMessagesHook(
+        [] { parts::find<QAction>(tagPanel(), "ReFresh1X")->trigger(); });
     QList<int> bar;
     QString summary;
     whenSaveDialogShows([&](TSaveTagF* dialog) {
@@ -263,7 +262,8 @@ TEST_F(SaveTag, AFileWithoutTheTagGetsOneOnlyWithTheCreateOption) {
                 EXPECT_EQ(bytes(a), before);
             }
             EXPECT_EQ(answerer_->count(), 0);
-            EXPECT_EQ(F1->listView()->model()->imageIndex(lineOf(a)), create ? page + 1 : 0);
+            EXPECT_EQ(parts::mainWindow()->listView()->model()->imageIndex(lineOf(a)),
+                      create ? page + 1 : 0);
         }
     }
 }
@@ -293,8 +293,8 @@ TEST_F(SaveTag, WhatIsTypedRightAfterASaveIsWhatTheNextSaveWrites) {
         typeInto(page, title, "Druhý");
         // The user looks before saving again: anything the program put off runs now.
         QTest::qWait(200);
-        EXPECT_EQ(TagF->fieldValue(page, title), "Druhý");
-        EXPECT_TRUE(TagF->changeBox(page, title)->isChecked());
+        EXPECT_EQ(tagPanel()->fieldValue(page, title), "Druhý");
+        EXPECT_TRUE(tagPanel()->changeBox(page, title)->isChecked());
         pressSave();
 
         EXPECT_EQ(titleOf(first), "Prvý");
@@ -330,14 +330,16 @@ TEST_F(SaveTag, TheSaveWritesTheFileThePanelShowsWhenTheSelectionShrinksToOneLin
                                  makeFile("b.mp3", &second, nullptr, 4000, folder)};
         listFiles({paths[A], paths[B]});
         selectLines({lineOf(paths[A]), lineOf(paths[B])});
-        ASSERT_EQ(TagF->shownFile(), paths[A]);
+        ASSERT_EQ(tagPanel()->shownFile(), paths[A]);
         typeInto(0, TagField::Title, "Pre prvú");
 
-        clickListLine(F1, lineOf(paths[c.clicked]), c.modifiers);
-        ASSERT_EQ(F1->listView()->selectedCount(), 1);
-        EXPECT_EQ(TagF->shownFile(), paths[c.shown]);
-        EXPECT_EQ(F1->GetFilename(SelectedLine), paths[c.shown]);
-        EXPECT_EQ(parts::find<QLineEdit>(TagF, "T1E1")->text(),
+        clickListLine(parts::mainWindow(), lineOf(paths[c.clicked]), c.modifiers);
+        ASSERT_EQ(parts::mainWindow()->listView()->selectedCount(), 1);
+        EXPECT_EQ(tagPanel()->shownFile(), paths[c.shown]);
+        EXPECT_EQ(
+            parts::mainWindow()->listView()->model()->fileNameOf(program_->list().panelLine()),
+            paths[c.shown]);
+        EXPECT_EQ(parts::find<QLineEdit>(tagPanel(), "T1E1")->text(),
                   c.shown == A ? "Pre prvú" : "Druhá");
         pressSave();
 
@@ -414,14 +416,14 @@ TEST_F(SaveTag, AFileThatCannotBeWrittenAsksWhetherToGoOn) {
             EXPECT_EQ(bytes(blocked), blockedBefore);
             EXPECT_EQ(text(readTag2(fine).Title), answer == platform::IDYES ? "Nový" : "t");
             // A write was tried: the panel clears its boxes and shows the file as stored.
-            EXPECT_FALSE(TagF->changeBox(1, TagField::Title)->isChecked());
+            EXPECT_FALSE(tagPanel()->changeBox(1, TagField::Title)->isChecked());
         }
     }
     // A tag of another version: the line shows the file as one without an ID3v2 tag.
     const QString other = makeFile("z.mp3", nullptr, &v2, 4000, "other");
     cases[1].spoil(other);
     listFiles({other});
-    EXPECT_EQ(F1->listView()->model()->imageIndex(0), 0);
+    EXPECT_EQ(parts::mainWindow()->listView()->model()->imageIndex(0), 0);
     EXPECT_EQ(cell(0, "Názov skladby"), "?!---Bez popisu---");
 }
 
@@ -436,15 +438,15 @@ TEST_F(SaveTag, CancelFinishesTheFileInHandAndWritesNoOther) {
     clickSaveInDialog();
     // The job processes pending messages before each ID3v1 write: Cancel is seen there.
     platform::setProcessMessagesHook([] {
-        if (SaveTagF && SaveTagF->isVisible())
-            QTest::mouseClick(parts::find<QPushButton>(SaveTagF, "BitBtn2"), Qt::LeftButton);
+        if (TSaveTagF* dialog = saveDialog())
+            QTest::mouseClick(parts::find<QPushButton>(dialog, "BitBtn2"), Qt::LeftButton);
     });
     pressSave();
     platform::setProcessMessagesHook({});
     EXPECT_EQ(text(readTag1(paths[0]).Title), "Nový");
     EXPECT_EQ(text(readTag1(paths[1]).Title), "t");
     EXPECT_EQ(text(readTag1(paths[2]).Title), "t");
-    EXPECT_FALSE(TagWriteGuard::running());
+    EXPECT_FALSE(program_->tagWrites().running());
 }
 
 // Files that vanished before the save: each is reported, their lines leave the list one by one,
@@ -467,7 +469,7 @@ TEST_F(SaveTag, SelectedFilesThatAllVanishedEndTheJobCleanly) {
         QTest::mouseClick(parts::find<QPushButton>(dialog, "BitBtn1"), Qt::LeftButton);
     });
     pressSave();
-    EXPECT_EQ(F1->listView()->model()->lineCount(), 1);
+    EXPECT_EQ(parts::mainWindow()->listView()->model()->lineCount(), 1);
     EXPECT_EQ(lineOf(kept), 0);
     EXPECT_EQ(text(readTag2(kept).Title), "t");
     EXPECT_EQ(finalBar, 100);
@@ -544,7 +546,7 @@ TEST_F(SaveTag, NoTagCommandStartsWhileAFileIsBeingRewritten) {
     listFiles({path});
     selectLines({0});
     int tagerRuns = 0;
-    TagF->setTagCopyDialog([&](int) { ++tagerRuns; });
+    tagPanel()->setTagCopyDialog([&](int) { ++tagerRuns; });
     typeInto(1, TagField::Title, "Vonkajší");
 
     int calls = 0;
@@ -552,19 +554,19 @@ TEST_F(SaveTag, NoTagCommandStartsWhileAFileIsBeingRewritten) {
     TSaveTagF* outer = nullptr;
     platform::setProcessMessagesHook([&] {
         ++calls;
-        if (acted || !TagWriteGuard::running() || calls < 10)
+        if (acted || !program_->tagWrites().running() || calls < 10)
             return;
         acted = true;
-        outer = SaveTagF;
-        parts::find<QLineEdit>(TagF, "T2E1")->setText("Vnútorný");
-        QWidget* list = F1->listView()->currentView();
+        outer = saveDialog();
+        parts::find<QLineEdit>(tagPanel(), "T2E1")->setText("Vnútorný");
+        QWidget* list = parts::mainWindow()->listView()->currentView();
         QTest::keyClick(list, Qt::Key_S, Qt::ControlModifier);
-        EXPECT_EQ(SaveTagF, outer);
-        parts::find<QAction>(TagF, "Copy1X")->trigger();
-        parts::find<QAction>(TagF, "Remove1X")->trigger();
-        parts::find<QAction>(TagF, "Del1X")->trigger();
-        parts::find<QAction>(TagF, "Save1X")->trigger();
-        EXPECT_EQ(SaveTagF, outer);
+        EXPECT_EQ(saveDialog(), outer);
+        parts::find<QAction>(tagPanel(), "Copy1X")->trigger();
+        parts::find<QAction>(tagPanel(), "Remove1X")->trigger();
+        parts::find<QAction>(tagPanel(), "Del1X")->trigger();
+        parts::find<QAction>(tagPanel(), "Save1X")->trigger();
+        EXPECT_EQ(saveDialog(), outer);
     });
     pressSave();
     platform::setProcessMessagesHook({});
@@ -575,10 +577,10 @@ TEST_F(SaveTag, NoTagCommandStartsWhileAFileIsBeingRewritten) {
     EXPECT_EQ(tagerRuns, 0);
     EXPECT_EQ(text(readTag2(path).Title), "Vonkajší");
     EXPECT_EQ(audioOf(bytes(path), audio), audioBefore);
-    EXPECT_FALSE(TagWriteGuard::running());
+    EXPECT_FALSE(program_->tagWrites().running());
 
     // Once the write has ended the commands work again.
-    parts::find<QAction>(TagF, "Copy1X")->trigger();
+    parts::find<QAction>(tagPanel(), "Copy1X")->trigger();
     EXPECT_EQ(tagerRuns, 1);
 }
 
@@ -591,7 +593,7 @@ namespace {
 // With "sort after an edit" the list is sorted again after a save; the panel's line follows
 // its file, so the next save writes that file again.
 TEST_F(SaveTag, SortingAfterTheEditKeepsThePanelOnItsFile) {
-    auto* settings = new TConfigF(F1);
+    auto* settings = new TConfigF(*program_, *main_);
     parts::find<QCheckBox>(settings, "ChSort")->setChecked(true);
     parts::find<QCheckBox>(settings, "ChEditID3")->setChecked(true);
     const Fields a{{TagField::Title, "A"}};
@@ -605,7 +607,7 @@ TEST_F(SaveTag, SortingAfterTheEditKeepsThePanelOnItsFile) {
     pressSave();
     EXPECT_EQ(lineOf(first), 1);
     EXPECT_EQ(cell(0, "Názov skladby"), "B");
-    EXPECT_EQ(SelectedLine, 1);
+    EXPECT_EQ(program_->list().panelLine(), 1);
 
     typeInto(0, TagField::Year, "2001");
     pressSave();
@@ -637,8 +639,8 @@ TEST_F(SaveTag, TheSummaryListsEveryTickedFieldAndCancelWritesNothing) {
     selectLines({0, 1});
     const QByteArray before = bytes(a);
     for (const auto& c : cases) {
-        parts::action(F1, c.page == 0 ? "ID31" : "ID32")->trigger();
-        parts::find<QAction>(TagF, "CheckX")->trigger();
+        parts::action(parts::mainWindow(), c.page == 0 ? "ID31" : "ID32")->trigger();
+        parts::find<QAction>(tagPanel(), "CheckX")->trigger();
         QString summary;
         whenSaveDialogShows([&summary](TSaveTagF* dialog) {
             summary = parts::find<QPlainTextEdit>(dialog, "Memo1")->toPlainText();
@@ -648,7 +650,7 @@ TEST_F(SaveTag, TheSummaryListsEveryTickedFieldAndCancelWritesNothing) {
         EXPECT_EQ(summary, c.summary) << c.page;
         EXPECT_EQ(bytes(a), before);
         // Nothing was written: the boxes stay ticked.
-        EXPECT_TRUE(TagF->changeBox(c.page, TagField::Title)->isChecked());
+        EXPECT_TRUE(tagPanel()->changeBox(c.page, TagField::Title)->isChecked());
     }
 }
 

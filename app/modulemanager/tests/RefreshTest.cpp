@@ -7,7 +7,6 @@
 #include "filecommands/FileCommands.h"
 #include "folder/TFolderF.h"
 #include "mainwindow/TF1.h"
-#include "state/MainState.h"
 #include "testsupport/MainWindowParts.h"
 #include "testsupport/MenuLook.h"
 
@@ -114,7 +113,7 @@ TEST_F(Refresh, ModulesAreListedSideBySideAtStartUpAndAtCtrlR) {
         EXPECT_TRUE(host->Refused().isEmpty()) << host->Refused().first().toStdString();
         ASSERT_EQ(menuItems().size(), 3);
         for (int row = 0; row < 3; ++row)
-            EXPECT_EQ(main->moduleTable()->GetCell(5, quint32(row)), moduleFile(names[row]));
+            EXPECT_EQ(program().moduleTable().GetCell(5, quint32(row)), moduleFile(names[row]));
         if (refresh == 1)
             break;
         barrier.reset();
@@ -131,7 +130,7 @@ TEST_F(Refresh, HangingModulesLeaveTheWindowAnswering) {
     const QString stored = moduleFile(u"hang1"_s);
     const QStringList storedRow{"1", "Alpha", "Alfa", "Prvý nástroj", "1.0", stored, "0"};
     for (int column = 0; column < storedRow.size(); ++column)
-        main->moduleTable()->SetCell(quint32(column), 0, storedRow[column]);
+        program().moduleTable().SetCell(quint32(column), 0, storedRow[column]);
     for (const QString& name : {u"hang1"_s, u"hang2"_s, u"hang3"_s})
         place(builtModule(u"hang"_s), moduleFile(name));
     place(builtModule(u"ab"_s), moduleFile(u"ab"_s));
@@ -181,11 +180,11 @@ TEST_F(Refresh, HangingModulesLeaveTheWindowAnswering) {
         EXPECT_TRUE(host->Refused().value(moduleFile(name)).contains(u"neodpovedal do 2 s"_s));
     ASSERT_EQ(menuItems().size(), 3);
     EXPECT_TRUE(menuItems().at(0)->isEnabled());
-    program->boxes.clear();
+    programFolder->boxes.clear();
     menuItems().at(0)->trigger();
-    ASSERT_EQ(program->boxes.count(), 1);
-    EXPECT_TRUE(program->boxes.shown().first().text.contains(u"neodpovedal do 2 s"_s))
-        << program->boxes.shown().first().text.toStdString();
+    ASSERT_EQ(programFolder->boxes.count(), 1);
+    EXPECT_TRUE(programFolder->boxes.shown().first().text.contains(u"neodpovedal do 2 s"_s))
+        << programFolder->boxes.shown().first().text.toStdString();
     EXPECT_TRUE(log.runs().isEmpty());
 }
 
@@ -194,33 +193,33 @@ TEST_F(Refresh, CtrlRReadsTheFolderTreeAgainAsItWasShown) {
     for (const QString& folder : {u"a/b"_s, u"c/d"_s})
         ASSERT_TRUE(QDir().mkpath(music(folder)));
     // Choosing a folder would search it.
-    parts::find<QCheckBox>(ConfigF, "AutoFindCH")->setChecked(true);
-    ASSERT_TRUE(FolderF->SelectFolder(music(u"a/b"_s)));
+    parts::find<QCheckBox>(config, "AutoFindCH")->setChecked(true);
+    ASSERT_TRUE(folderPanel->SelectFolder(music(u"a/b"_s)));
     folderTree()->expand(folderTreeModel()->index(music(u"c"_s)));
     const QPointer<QFileSystemModel> before = folderTreeModel();
-    const QString current = CurrentDir;
+    const QString current = program().currentFolder();
     ASSERT_EQ(current, music() + u"/"_s);
 
     pressRefresh();
     EXPECT_TRUE(before.isNull()) << "a new tree, read from the disk";
-    EXPECT_EQ(FolderF->SelectedFolder(), music(u"a/b/"_s));
+    EXPECT_EQ(folderPanel->SelectedFolder(), music(u"a/b/"_s));
     for (const QString& folder : {music(), music(u"a"_s), music(u"c"_s)})
         EXPECT_TRUE(unfolded(folder)) << folder.toStdString();
     EXPECT_FALSE(unfolded(music(u"a/b"_s)));
     // Not the user's choice: the current folder stays and nothing is searched.
-    EXPECT_EQ(CurrentDir, current);
+    EXPECT_EQ(program().currentFolder(), current);
     EXPECT_TRUE(main->listView()->model()->entries().isEmpty());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
     // The user's next choice reaches the main window as before.
     clickFolder(music(u"c/d"_s));
-    EXPECT_EQ(CurrentDir, music(u"c/d/"_s));
+    EXPECT_EQ(program().currentFolder(), music(u"c/d/"_s));
 
     // A selected folder that is gone leaves nothing selected, and the current folder stays.
     ASSERT_TRUE(QDir(music(u"c/d"_s)).removeRecursively());
     pressRefresh();
-    EXPECT_EQ(FolderF->SelectedFolder(), QString());
-    EXPECT_EQ(CurrentDir, music(u"c/d/"_s));
+    EXPECT_EQ(folderPanel->SelectedFolder(), QString());
+    EXPECT_EQ(program().currentFolder(), music(u"c/d/"_s));
 }
 
 // While a module operation, a file job, a load, a notice or a search runs, neither Ctrl+R nor
@@ -228,7 +227,7 @@ TEST_F(Refresh, CtrlRReadsTheFolderTreeAgainAsItWasShown) {
 TEST_F(Refresh, IsRefusedWhileAnOperationAJobALoadANoticeOrASearchRuns) {
     startManager({u"tagger"_s});
     ASSERT_EQ(menuItems().size(), 1);
-    auto* commands = new FileCommands(main);
+    auto* commands = new FileCommands(program(), *main, folderPanel);
     searchFolderAloneUnsorted();
     tagfiles::Tag2 tag;
     tag.title = u"Pôvodný"_s;
@@ -244,7 +243,7 @@ TEST_F(Refresh, IsRefusedWhileAnOperationAJobALoadANoticeOrASearchRuns) {
     }
     search(music());
     ASSERT_EQ(main->listView()->model()->lineCount(), 2);
-    clickLine(main->GetFilePos(song));
+    clickLine(main->listView()->model()->lineOfFile(song));
 
     // Installed by the next refresh that runs.
     place(builtModule(u"ab"_s), moduleFile(u"ab"_s));
@@ -269,15 +268,15 @@ TEST_F(Refresh, IsRefusedWhileAnOperationAJobALoadANoticeOrASearchRuns) {
          [&] { overwriteQuestion()->findChild<QPushButton*>(u"BitBtn5"_s)->click(); }},
         {"a load",
          [&] { press(Qt::Key_F4); },
-         [this] { return main->listSession().loadRunning(); },
+         [this] { return program().list().loadRunning(); },
          {}},
         {"a notice",
-         [&] { main->UpdateFiles(song + u"\r\n"_s, QString()); },
-         [this] { return main->listSession().noticeRunning(); },
+         [&] { notice(song + u"\r\n"_s, QString()); },
+         [this] { return program().list().noticeRunning(); },
          {}},
         {"a search",
          [&] { search(music()); },
-         [this] { return main->listSession().searchRunning(); },
+         [this] { return program().list().searchRunning(); },
          {}},
     };
     for (const auto& situation : situations) {

@@ -1,4 +1,4 @@
-#include "tagcopy/TagTransfer.h"
+#include "list/TagTransfer.h"
 
 #include "Ormlet.h"
 #include "PathBytes.h"
@@ -7,22 +7,14 @@
 
 namespace {
 
-constexpr TagLibraryCalls kLibraryCalls{GetTAG1, SetTAG1, DelTAG1, GetTAG2, SetTAG2, DelTAG2};
-
-TagLibraryCalls calls = kLibraryCalls;
-
 bool isFile(const QString& path) {
     return platform::pathExists(path) && !platform::isDir(path);
 }
 
 } // namespace
 
-TagLibraryCalls& tagTransferCalls() {
-    return calls;
-}
-
-void resetTagTransferCalls() {
-    calls = kLibraryCalls;
+TagLibraryCalls TagLibraryCalls::library() {
+    return {GetTAG1, SetTAG1, DelTAG1, GetTAG2, SetTAG2, DelTAG2};
 }
 
 void TagWorkRecords::zero() {
@@ -55,7 +47,8 @@ Transfer writeOutcome(TTagStatus status) {
 
 } // namespace
 
-Transfer Copy1To2(const QString& path, const TagerItems& items, bool move, TagWorkRecords& work) {
+Transfer Copy1To2(const QString& path, const TagerItems& items, bool move, TagWorkRecords& work,
+                  const TagLibraryCalls& calls) {
     return transfer(
         path, work,
         [&](const char* name, TTag1Rec** tag1, TTag2Rec** tag2) {
@@ -71,7 +64,8 @@ Transfer Copy1To2(const QString& path, const TagerItems& items, bool move, TagWo
         move ? calls.delTag1 : nullptr);
 }
 
-Transfer Copy2To1(const QString& path, const TagerItems& items, bool move, TagWorkRecords& work) {
+Transfer Copy2To1(const QString& path, const TagerItems& items, bool move, TagWorkRecords& work,
+                  const TagLibraryCalls& calls) {
     return transfer(
         path, work,
         [&](const char* name, TTag1Rec** tag1, TTag2Rec** tag2) {
@@ -86,7 +80,7 @@ Transfer Copy2To1(const QString& path, const TagerItems& items, bool move, TagWo
         move ? calls.delTag2 : nullptr);
 }
 
-void DelTag(const QString& path, int version) {
+void DelTag(const QString& path, int version, const TagLibraryCalls& calls) {
     if (!isFile(path))
         return;
     const QByteArray name = platform::encodePath(path);

@@ -1,5 +1,5 @@
 // The field conversions of the tag copy between ID3v1 and ID3v2, over tables of cases.
-#include "tagcopy/TagerFields.h"
+#include "list/TagerFields.h"
 
 #include <gtest/gtest.h>
 

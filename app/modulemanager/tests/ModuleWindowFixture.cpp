@@ -2,6 +2,7 @@
 
 #include "mainwindow/TF1.h"
 #include "modulemanager/TToolsF.h"
+#include "program/Program.h"
 #include "testsupport/MainWindowParts.h"
 
 #include <QMenu>
@@ -10,15 +11,12 @@
 #include <QToolBar>
 
 void ModuleWindowFixture::TearDown() {
-    // The listings still running end before the table goes with the main window.
-    if (host)
-        host->Stop();
     ListWindowFixture::TearDown();
-    EXPECT_EQ(ToolsF, nullptr) << "the manager goes with the main window";
+    EXPECT_EQ(toolsWindow, nullptr) << "the manager goes with the main window";
 }
 
 QString ModuleWindowFixture::moduleFile(const QString& variant) const {
-    return program->path(QStringLiteral("Moduls/") + variant + QStringLiteral(".mdm"));
+    return programFolder->path(QStringLiteral("Moduls/") + variant + QStringLiteral(".mdm"));
 }
 
 void ModuleWindowFixture::startManager(const QStringList& variants) {
@@ -33,10 +31,9 @@ void ModuleWindowFixture::createManager() {
 }
 
 void ModuleWindowFixture::startManagerAsync() {
-    host = std::make_unique<ModuleHost>(*main->moduleTable());
+    host = &program().modules();
     host->listingTime = listingTime;
-    main->SetModuleHost(host.get());
-    new TToolsF(main, *host);
+    toolsWindow = new TToolsF(program(), *main);
 }
 
 void ModuleWindowFixture::waitForModules() {

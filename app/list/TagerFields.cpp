@@ -1,4 +1,4 @@
-#include "tagcopy/TagerFields.h"
+#include "list/TagerFields.h"
 
 #include "list/GenreNames.h"
 

@@ -1,4 +1,4 @@
-#include "filecommands/DroppedFiles.h"
+#include "list/DroppedFiles.h"
 
 #include "PathBytes.h"
 

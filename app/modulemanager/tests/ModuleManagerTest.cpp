@@ -8,7 +8,6 @@
 #include "mainwindow/TF1.h"
 #include "modulehost/ModuleTable.h"
 #include "modulemanager/TToolsF.h"
-#include "state/MainState.h"
 
 #include "Registry.h"
 #include "dnarray/DnArray.h"
@@ -50,15 +49,18 @@ struct ManagerWindow {
 
 class ModuleManager : public ModuleWindowFixture {
 protected:
-    // Opens the manager with its action and acts in it; the act closes it.
+    // Opens the manager with its action and acts in it; the act closes it (and a failed
+    // assertion in it too: the manager's loop would otherwise wait for ever).
     void withManager(std::function<void(ManagerWindow*)> act) {
         script.on(QStringLiteral("ToolsF"), [act](QWidget* window) {
             ManagerWindow manager(static_cast<TToolsF*>(window));
             act(&manager);
+            if (window->isVisible())
+                window->close();
         });
         parts::action(main, "ToolsX")->trigger();
         EXPECT_TRUE(script.finished()) << script.pending().join(QLatin1Char(' ')).toStdString();
-        EXPECT_FALSE(ToolsF->isVisible());
+        EXPECT_FALSE(toolsWindow->isVisible());
     }
 
     // A click on the item's first cell, right of its check box and picture.
@@ -103,8 +105,8 @@ protected:
     // The module table as "Moduls.dat" holds it.
     QList<QStringList> savedRows() const {
         DnArray file;
-        file.setUserCode(main->moduleTable()->UserCode());
-        file.setFileName(main->moduleTable()->FileName());
+        file.setUserCode(program().moduleTable().UserCode());
+        file.setFileName(program().moduleTable().FileName());
         file.LoadTable();
         return rows(file);
     }
@@ -119,11 +121,11 @@ protected:
 
 TEST_F(ModuleManager, TheListsShowTheTableAndSelectingAFileChangesNoFlag) {
     startManager({QStringLiteral("ab"), QStringLiteral("noicon")});
-    ModuleTable table(*main->moduleTable());
+    ModuleTable table(program().moduleTable());
     // A row whose module file is gone, turned off.
     table.install(QStringLiteral("/nonexistent/gone.mdm"), {{"Gone", "Preč", "Nie je", "0.1"}});
     table.setEnabled(4, false);
-    const QList<QStringList> before = rows(*main->moduleTable());
+    const QList<QStringList> before = rows(program().moduleTable());
 
     withManager([&](ManagerWindow* manager) {
         EXPECT_EQ(
@@ -153,10 +155,10 @@ TEST_F(ModuleManager, TheListsShowTheTableAndSelectingAFileChangesNoFlag) {
         for (int i = 0; i < manager->modulsview->topLevelItemCount(); ++i)
             icons.append(!manager->modulsview->topLevelItem(i)->icon(0).isNull());
         EXPECT_EQ(icons, (QList<bool>{true, true, false, true, false}));
-        EXPECT_EQ(rows(*main->moduleTable()), before);
+        EXPECT_EQ(rows(program().moduleTable()), before);
         manager->close();
     });
-    EXPECT_EQ(rows(*main->moduleTable()), before);
+    EXPECT_EQ(rows(program().moduleTable()), before);
 }
 
 // A tick changes exactly its row, in memory. OK saves the table; Cancel and Esc put back what
@@ -179,30 +181,30 @@ TEST_F(ModuleManager, ATickChangesItsRowAndTheWayOutDecidesWhatStays) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ModuleTable table(*main->moduleTable());
+        ModuleTable table(program().moduleTable());
         table.setEnabled(0, true);
-        main->moduleTable()->SaveTable();
+        program().moduleTable().SaveTable();
         main->MenuTool();
-        const QList<QStringList> before = rows(*main->moduleTable());
+        const QList<QStringList> before = rows(program().moduleTable());
         withManager([&](ManagerWindow* manager) {
             click(manager->fileview, item(manager->fileview, moduleFile(QStringLiteral("ab"))));
             toggle(manager->modulsview, manager->modulsview->topLevelItem(0));
             QList<QStringList> expected = before;
             expected[0][0] = "0";
-            EXPECT_EQ(rows(*main->moduleTable()), expected);
+            EXPECT_EQ(rows(program().moduleTable()), expected);
             EXPECT_EQ(ticks(manager->modulsview), (QList<bool>{false, true}));
             c.leave(manager);
         });
-        EXPECT_EQ(rows(*main->moduleTable()).at(0).at(0), QString::fromLatin1(c.inMemory));
+        EXPECT_EQ(rows(program().moduleTable()).at(0).at(0), QString::fromLatin1(c.inMemory));
         EXPECT_EQ(savedRows().at(0).at(0), QString::fromLatin1(c.inFile));
-        EXPECT_EQ(rows(*main->moduleTable()).at(1), before.at(1));
+        EXPECT_EQ(rows(program().moduleTable()).at(1), before.at(1));
         // The menus follow the table in memory as soon as the manager closes.
         EXPECT_EQ(menuItems().size(), c.inMemory == std::string("1") ? 2 : 1);
     }
 }
 
 TEST_F(ModuleManager, RemovingAsksFirstAndDeletesAModuleFileOnlyAfterTheWarning) {
-    const QString outside = program->path(QStringLiteral("elsewhere/other.mdm"));
+    const QString outside = programFolder->path(QStringLiteral("elsewhere/other.mdm"));
     const unsigned question =
         platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_DEFBUTTON2;
     const QString warning = QStringLiteral(
@@ -245,17 +247,17 @@ TEST_F(ModuleManager, RemovingAsksFirstAndDeletesAModuleFileOnlyAfterTheWarning)
         SCOPED_TRACE(c.name);
         place(builtModule(QStringLiteral("ab")), inFolder);
         place(builtModule(QStringLiteral("noicon")), outside);
-        main->moduleTable()->ClearTable();
-        ToolsF->UpdateAll();
+        program().moduleTable().ClearTable();
+        toolsWindow->UpdateAll();
         waitForModules();
-        ToolsF->UpdateModuls({outside});
+        toolsWindow->UpdateModuls({outside});
         waitForModules();
-        program->boxes.clear();
+        programFolder->boxes.clear();
         const QString itemFile = c.item == all ? inFolder : c.item;
         withManager([&](ManagerWindow* manager) {
             click(manager->fileview, item(manager->fileview, c.item));
             for (int answer : c.answers)
-                program->boxes.answer({answer});
+                programFolder->boxes.answer({answer});
             QTest::mouseClick(manager->DelBtn, Qt::LeftButton);
             if (c.pathsLeft.isEmpty()) {
                 EXPECT_EQ(manager->fileview->topLevelItemCount(), 0);
@@ -263,12 +265,12 @@ TEST_F(ModuleManager, RemovingAsksFirstAndDeletesAModuleFileOnlyAfterTheWarning)
             manager->close();
         });
         QStringList paths;
-        for (int r = 0; r < int(main->moduleTable()->Lines()); ++r)
-            paths << ModuleTable(*main->moduleTable()).path(r);
+        for (int r = 0; r < int(program().moduleTable().Lines()); ++r)
+            paths << ModuleTable(program().moduleTable()).path(r);
         EXPECT_EQ(paths, c.pathsLeft);
         EXPECT_EQ(QFile::exists(itemFile), c.fileLeft);
         QStringList asked;
-        for (const ScriptedAnswerer::Shown& box : program->boxes.shown()) {
+        for (const ScriptedAnswerer::Shown& box : programFolder->boxes.shown()) {
             asked << box.text;
             EXPECT_EQ(box.caption, box.text == warning ? QStringLiteral("Upozornenie")
                                                        : QStringLiteral("Moduly"));
@@ -287,29 +289,29 @@ TEST_F(ModuleManager, CancelAfterRemovingBringsTheRowsBack) {
     listAndSelect({addMp3(QStringLiteral("a.mp3"))}, {0});
     withManager([&](ManagerWindow* manager) {
         click(manager->fileview, item(manager->fileview, moduleFile(QStringLiteral("ab"))));
-        program->boxes.answer({platform::IDYES, platform::IDYES});
+        programFolder->boxes.answer({platform::IDYES, platform::IDYES});
         QTest::mouseClick(manager->DelBtn, Qt::LeftButton);
-        EXPECT_EQ(main->moduleTable()->Lines(), 0u);
+        EXPECT_EQ(program().moduleTable().Lines(), 0u);
         QTest::mouseClick(manager->CancelBtn, Qt::LeftButton);
     });
     EXPECT_FALSE(QFile::exists(moduleFile(QStringLiteral("ab"))));
-    EXPECT_EQ(main->moduleTable()->Lines(), 2u);
+    EXPECT_EQ(program().moduleTable().Lines(), 2u);
     ASSERT_EQ(menuItems().size(), 2);
     log.clear();
-    program->boxes.clear();
+    programFolder->boxes.clear();
     menuItems().at(0)->trigger();
     EXPECT_TRUE(log.lines().isEmpty());
-    EXPECT_EQ(program->boxes.count(), 0);
+    EXPECT_EQ(programFolder->boxes.count(), 0);
     parts::action(main, "RefreshMelX")->trigger();
     waitForModules();
-    EXPECT_EQ(main->moduleTable()->Lines(), 0u);
+    EXPECT_EQ(program().moduleTable().Lines(), 0u);
 }
 
 // The open dialog starts in the folder it was last used in, kept in the registry; the chosen
 // module is installed at once (Zrušiť keeps it), a file that is no module is passed over.
 TEST_F(ModuleManager, AddingInstallsTheChosenFileAndKeepsItsFolder) {
     startManager({});
-    const QString from = program->path(QStringLiteral("downloads"));
+    const QString from = programFolder->path(QStringLiteral("downloads"));
     const QString added = from + QStringLiteral("/added module");
     place(builtModule(QStringLiteral("ab")), added);
     place(builtModule(QStringLiteral("unsigned")), from + QStringLiteral("/unsigned.mdm"));
@@ -344,8 +346,8 @@ TEST_F(ModuleManager, AddingInstallsTheChosenFileAndKeepsItsFolder) {
         EXPECT_EQ(manager->fileview->topLevelItemCount(), 2);
         QTest::mouseClick(manager->CancelBtn, Qt::LeftButton);
     });
-    EXPECT_EQ(program->boxes.count(), 0);
-    EXPECT_EQ(rows(*main->moduleTable()),
+    EXPECT_EQ(programFolder->boxes.count(), 0);
+    EXPECT_EQ(rows(program().moduleTable()),
               (QList<QStringList>{
                   row("1", "Alpha", "A&lfa <b>tučne</b>", "Prvý nástroj", "1.0", added, "0"),
                   row("1", "Beta", "Beta", "Druhý nástroj s nulou", "2.0", added, "1")}));
@@ -367,7 +369,7 @@ TEST_F(ModuleManager, FilesThatAreNotLoadedSayWhy) {
     place(builtModule(QStringLiteral("missing")), moduleFile(QStringLiteral("missing")));
     parts::action(main, "RefreshMelX")->trigger();
     waitForModules();
-    EXPECT_EQ(main->moduleTable()->Lines(), 2u);
+    EXPECT_EQ(program().moduleTable().Lines(), 2u);
     const QString writable = QStringLiteral("do súboru môžu zapisovať aj iní používatelia");
     withManager([&](ManagerWindow* manager) {
         EXPECT_EQ(manager->fileview->topLevelItemCount(), 4);
@@ -403,7 +405,7 @@ TEST_F(ModuleManager, AnEmptyTableListsNoFileAndIsSavedByTheInstallation) {
 // program starts with Pellory's operations, and the manager names both files with their
 // reasons.
 TEST_F(ModuleManager, FaultyModulesBesidePelloryCannotStopTheProgram) {
-    const QString pellory = program->path(QStringLiteral("Moduls/pellory.mdm"));
+    const QString pellory = programFolder->path(QStringLiteral("Moduls/pellory.mdm"));
     place(QStringLiteral(PELLORY_MODULE), pellory);
     startManager({QStringLiteral("crash"), QStringLiteral("hang")});
     QStringList captions;
@@ -432,7 +434,8 @@ TEST_F(ModuleManager, FaultyModulesBesidePelloryCannotStopTheProgram) {
 // when the listing ends, its lists follow, the chosen file stays chosen and says why it was
 // refused.
 TEST_F(ModuleManager, AFileBeingListedSaysSoUntilItsListingEnds) {
-    listingTime = std::chrono::milliseconds(1000);
+    // Long enough for the manager to open under a sanitizer on a busy machine.
+    listingTime = std::chrono::milliseconds(3000);
     place(builtModule(QStringLiteral("hang")), moduleFile(QStringLiteral("hang")));
     startManagerAsync();
     withManager([&](ManagerWindow* manager) {
@@ -440,7 +443,7 @@ TEST_F(ModuleManager, AFileBeingListedSaysSoUntilItsListingEnds) {
         click(manager->fileview, item(manager->fileview, moduleFile(QStringLiteral("hang"))));
         EXPECT_EQ(manager->FileProblem->text(), QStringLiteral("Nástroje modulu sa ešte zisťujú."));
         waitForModules();
-        EXPECT_TRUE(manager->FileProblem->text().contains(QStringLiteral("neodpovedal do 1 s")))
+        EXPECT_TRUE(manager->FileProblem->text().contains(QStringLiteral("neodpovedal do 3 s")))
             << manager->FileProblem->text().toStdString();
         manager->close();
     });

@@ -4,9 +4,9 @@
 #include "ModuleWindowFixture.h"
 
 #include "list/FieldTable.h"
+#include "look/Contrast.h"
+#include "look/Pictures.h"
 #include "mainwindow/TF1.h"
-#include "state/Contrast.h"
-#include "state/MainState.h"
 
 #include "support/ModalScript.h"
 #include "testsupport/DesktopLook.h"
@@ -42,7 +42,7 @@ class PelloryInTheProgram : public ModuleWindowFixture {
 protected:
     void SetUp() override {
         ModuleWindowFixture::SetUp();
-        pellory = program->path(QStringLiteral("Moduls/pellory.mdm"));
+        pellory = programFolder->path(QStringLiteral("Moduls/pellory.mdm"));
         place(QStringLiteral(PELLORY_MODULE), pellory);
         createManager();
         // The module shows its own boxes (the program offers it none of its own): they are
@@ -113,7 +113,7 @@ protected:
 };
 
 TEST_F(PelloryInTheProgram, IsInstalledWithExactlyItsTwoOperations) {
-    EXPECT_EQ(rows(*main->moduleTable()),
+    EXPECT_EQ(rows(program().moduleTable()),
               (QList<QStringList>{
                   row("1", "RenameFromID3Tag", "Pomenovať súbory podľa ID3 Tag",
                       "Pomenuje súbory podľa informácie z ID3Tag", "1.1", pellory, "0"),
@@ -126,10 +126,10 @@ TEST_F(PelloryInTheProgram, IsInstalledWithExactlyItsTwoOperations) {
     EXPECT_EQ(captions,
               (QStringList{"Pomenovať súbory podľa ID3 Tag|Pomenuje súbory podľa informácie z "
                            "ID3Tag|" +
-                               QString::number(BaseImageCount),
+                               QString::number(int(pictures::Count)),
                            "Zmeniť na veľké/malé písmená|Zmení vybrané položky na veľké alebo "
                            "malé písmená|" +
-                               QString::number(BaseImageCount + 1)}));
+                               QString::number(int(pictures::Count) + 1)}));
     EXPECT_EQ(buttons().size(), 2);
     EXPECT_EQ(popupItems().size(), 2);
     EXPECT_FALSE(isLoaded(pellory));
@@ -153,7 +153,7 @@ TEST_F(PelloryInTheProgram, RenamingFromTheMenuAndTheListFollowsTheFiles) {
               (QStringList{"02.mp3", "Skupina - Jar.mp3", "Skupina - Zima.mp3"}));
     QStringList names;
     for (int line = 0; line < main->listView()->model()->lineCount(); ++line)
-        names << QFileInfo(main->GetFilename(line)).fileName();
+        names << QFileInfo(main->listView()->model()->fileNameOf(line)).fileName();
     EXPECT_EQ(names, (QStringList{"Skupina - Jar.mp3", "02.mp3", "Skupina - Zima.mp3"}));
     EXPECT_EQ(cells(TagField::FileName), (QStringList{music("Skupina - Jar.mp3"), music("02.mp3"),
                                                       music("Skupina - Zima.mp3")}));
@@ -223,7 +223,7 @@ TEST_F(PelloryInTheProgram, LetterCaseAndRenameActOnAFileWhoseNameIsNotUtf8) {
         EXPECT_EQ(GetTAG1(platform::encodePath(path).constData(), &buffer), tsOk);
         return tagfiles::text(tag.Title);
     };
-    const int line = main->GetFilePos(music(foreign));
+    const int line = main->listView()->model()->lineOfFile(music(foreign));
     ASSERT_GE(line, 0);
 
     select({line});
@@ -234,7 +234,7 @@ TEST_F(PelloryInTheProgram, LetterCaseAndRenameActOnAFileWhoseNameIsNotUtf8) {
     EXPECT_EQ(title1(music(foreign)), QStringLiteral("ČIERNA"));
     EXPECT_EQ(title1(music(QStringLiteral("s1.mp3"))), QStringLiteral("biela"));
 
-    select({main->GetFilePos(music(foreign))});
+    select({main->listView()->model()->lineOfFile(music(foreign))});
     script.on(QStringLiteral("FileNamerF"), [](QWidget* dialog) {
         type(control<QLineEdit>(dialog, "Fname"), QStringLiteral("%2 - %1"));
         control<QWidget>(dialog, "DTag")->findChildren<QRadioButton*>().at(0)->click();
@@ -246,7 +246,8 @@ TEST_F(PelloryInTheProgram, LetterCaseAndRenameActOnAFileWhoseNameIsNotUtf8) {
     EXPECT_FALSE(onDisk("\xE8ierna.mp3"));
     EXPECT_TRUE(onDisk("Skupina - \xC4\x8CIERNA.mp3"));
     EXPECT_TRUE(onDisk("s1.mp3"));
-    EXPECT_EQ(main->GetFilePos(music(QStringLiteral("Skupina - ČIERNA.mp3"))), line);
+    EXPECT_EQ(main->listView()->model()->lineOfFile(music(QStringLiteral("Skupina - ČIERNA.mp3"))),
+              line);
     expectConsistentList();
 }
 

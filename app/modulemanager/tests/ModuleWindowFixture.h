@@ -5,7 +5,9 @@
 
 #include "modulehost/ModuleHost.h"
 
-#include <memory>
+#include <QPointer>
+
+class TToolsF;
 
 // The main window and its windows in a scratch program folder, the module manager created
 // after them as at start-up, over test modules placed in "Moduls/" first.
@@ -17,8 +19,8 @@ protected:
     QString moduleFile(const QString& variant) const;
     // Places each test module as Moduls/<variant>.mdm and creates the module manager.
     void startManager(const QStringList& variants);
-    // Makes the module host and the module manager over the main window, as the program does,
-    // and waits until the modules are installed.
+    // Makes the module manager over the main window and the program's module host, as the
+    // program does, and waits until the modules are installed.
     void createManager();
     // The same without waiting: the listings run on.
     void startManagerAsync();
@@ -35,8 +37,9 @@ protected:
     void listAndSelect(const QStringList& paths, const QList<int>& selected);
 
     moduletest::ModuleLog log;
-    // The program's module host, made by createManager.
-    std::unique_ptr<ModuleHost> host;
+    // The program's module host, from createManager on.
+    ModuleHost* host = nullptr;
+    QPointer<TToolsF> toolsWindow;
     // How long the host lets a module list its operations.
     std::chrono::milliseconds listingTime = moduleinstaller::kListingTime;
 };

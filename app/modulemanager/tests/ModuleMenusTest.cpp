@@ -2,15 +2,15 @@
 // selected lines.
 #include "ModuleWindowFixture.h"
 
+#include "look/Pictures.h"
 #include "mainwindow/TF1.h"
 #include "modulehost/ModuleTable.h"
 #include "modulemanager/TToolsF.h"
-#include "state/MainState.h"
-#include "state/Pictures.h"
 
 #include "ProcessMessages.h"
 #include "dnarray/DnArray.h"
 #include "testsupport/MainWindowParts.h"
+#include "testsupport/WindowParts.h"
 
 #include <QFile>
 #include <QMenu>
@@ -69,7 +69,7 @@ protected:
 
 TEST_F(ModuleMenus, EveryEnabledOperationInBothMenusAndTheToolBarOnceAfterEachRebuild) {
     startManager({QStringLiteral("ab"), QStringLiteral("noicon")});
-    const int base = BaseImageCount;
+    const int base = int(pictures::Count);
     EXPECT_EQ(base, int(pictures::Count));
     // Table rows: ab Alpha, ab Beta, noicon Gamma (no icon), noicon Alpha.
     const QList<Item> all{
@@ -111,7 +111,7 @@ TEST_F(ModuleMenus, EveryEnabledOperationInBothMenusAndTheToolBarOnceAfterEachRe
     EXPECT_TRUE(button->toolTip().contains(QStringLiteral("\nPrvý nástroj")));
 
     // A disabled operation has neither an item nor a button; the pictures follow.
-    ModuleTable table(*main->moduleTable());
+    ModuleTable table(program().moduleTable());
     table.setEnabled(1, false);
     main->MenuTool();
     main->MenuTool();
@@ -130,9 +130,9 @@ TEST_F(ModuleMenus, TheToolBarOfAnEmptyTableIsHidden) {
 
     // Rows, none of them enabled: the bar is shown without buttons.
     place(builtModule(QStringLiteral("ab")), moduleFile(QStringLiteral("ab")));
-    ToolsF->UpdateAll();
+    toolsWindow->UpdateAll();
     waitForModules();
-    ModuleTable table(*main->moduleTable());
+    ModuleTable table(program().moduleTable());
     table.setEnabled(0, false);
     table.setEnabled(1, false);
     main->MenuTool();
@@ -165,21 +165,21 @@ TEST_F(ModuleMenus, AnItemAndAButtonRunTheirOperationOverTheSelectedLinesInListO
     QTest::mouseClick(parts::toolBar(main, "ToolBar")->widgetForAction(buttons().at(0)),
                       Qt::LeftButton);
     EXPECT_TRUE(log.lines().isEmpty());
-    EXPECT_EQ(program->boxes.count(), 0);
+    EXPECT_EQ(programFolder->boxes.count(), 0);
 }
 
 TEST_F(ModuleMenus, AMissingExportAndAThrowingOperationShowTheFailureBox) {
     startManager({QStringLiteral("ab"), QStringLiteral("boom")});
     listThree({1});
-    ModuleTable table(*main->moduleTable());
+    ModuleTable table(program().moduleTable());
     // Rows: ab Alpha, ab Beta, boom Boom, boom Alpha. Alpha of ab no longer exists by this name.
     table.setCell(0, ModuleTable::ProcName, QStringLiteral("Vanished"));
     main->MenuTool();
     log.clear();
     menuItems().at(0)->trigger();
     menuItems().at(2)->trigger();
-    ASSERT_EQ(program->boxes.count(), 2);
-    for (const ScriptedAnswerer::Shown& box : program->boxes.shown()) {
+    ASSERT_EQ(programFolder->boxes.count(), 2);
+    for (const ScriptedAnswerer::Shown& box : programFolder->boxes.shown()) {
         EXPECT_EQ(box.text, QStringLiteral("Modul sa nedá spustiť. Kontaktujte autora modulu."));
         EXPECT_EQ(box.caption, QStringLiteral("Spustenie modulu"));
         EXPECT_EQ(box.flags, unsigned(platform::MB_OK | platform::MB_ICONERROR));
@@ -190,11 +190,13 @@ TEST_F(ModuleMenus, AMissingExportAndAThrowingOperationShowTheFailureBox) {
 
     // The program goes on: the next operation runs.
     menuItems().at(3)->trigger();
-    EXPECT_EQ(log.runs(), (QStringList{run("boom", "Boom", main->GetFilename(1) + "\r\n"),
-                                       run("boom", "Alpha", main->GetFilename(1) + "\r\n")}));
+    EXPECT_EQ(
+        log.runs(),
+        (QStringList{run("boom", "Boom", main->listView()->model()->fileNameOf(1) + "\r\n"),
+                     run("boom", "Alpha", main->listView()->model()->fileNameOf(1) + "\r\n")}));
     EXPECT_EQ(log.count(QStringLiteral("ab load")), 1);
     EXPECT_EQ(log.count(QStringLiteral("ab unload")), 1);
-    EXPECT_EQ(program->boxes.count(), 2);
+    EXPECT_EQ(programFolder->boxes.count(), 2);
 }
 
 // A row's path is no proof that its file is still a module that may run: the file is checked
@@ -223,16 +225,16 @@ TEST_F(ModuleMenus, TheModuleFileIsCheckedAgainBeforeEachRun) {
         place(builtModule(QStringLiteral("ab")), path);
         c.change();
         log.clear();
-        program->boxes.clear();
+        programFolder->boxes.clear();
         menuItems().at(0)->trigger();
         EXPECT_TRUE(log.lines().isEmpty());
         EXPECT_FALSE(isLoaded(path));
         if (!*c.reason) {
-            EXPECT_EQ(program->boxes.count(), 0);
+            EXPECT_EQ(programFolder->boxes.count(), 0);
             continue;
         }
-        ASSERT_EQ(program->boxes.count(), 1);
-        const ScriptedAnswerer::Shown box = program->boxes.shown().first();
+        ASSERT_EQ(programFolder->boxes.count(), 1);
+        const ScriptedAnswerer::Shown box = programFolder->boxes.shown().first();
         EXPECT_TRUE(box.text.startsWith(
             QStringLiteral("Modul sa nedá spustiť. Kontaktujte autora modulu.\r\r")));
         EXPECT_TRUE(box.text.contains(QString::fromUtf8(c.reason))) << box.text.toStdString();
@@ -247,33 +249,34 @@ TEST_F(ModuleMenus, RefusedModulesAndForeignFunctionsShowTheFailureBox) {
     startManager({QStringLiteral("ab")});
     listThree({0});
     const QString path = moduleFile(QStringLiteral("ab"));
-    ModuleTable table(*main->moduleTable());
+    ModuleTable table(program().moduleTable());
     place(builtModule(QStringLiteral("crash")), moduleFile(QStringLiteral("crash")));
     // The rows of ab stay when its file turns into one whose GetProc crashes.
     place(builtModule(QStringLiteral("crash")), path);
     parts::action(main, "RefreshMelX")->trigger();
     waitForModules();
     ASSERT_EQ(menuItems().size(), 2);
-    program->boxes.clear();
+    programFolder->boxes.clear();
     menuItems().at(0)->trigger();
-    ASSERT_EQ(program->boxes.count(), 1);
-    EXPECT_TRUE(program->boxes.shown().first().text.contains(
+    ASSERT_EQ(programFolder->boxes.count(), 1);
+    EXPECT_TRUE(programFolder->boxes.shown().first().text.contains(
         QStringLiteral("pri zisťovaní svojich nástrojov")))
-        << program->boxes.shown().first().text.toStdString();
+        << programFolder->boxes.shown().first().text.toStdString();
 
     place(builtModule(QStringLiteral("ab")), path);
     parts::action(main, "RefreshMelX")->trigger();
     waitForModules();
     table.setCell(1, ModuleTable::ProcName, QStringLiteral("exit"));
     main->MenuTool();
-    program->boxes.clear();
+    programFolder->boxes.clear();
     log.clear();
     menuItems().at(1)->trigger();
-    ASSERT_EQ(program->boxes.count(), 1);
-    EXPECT_EQ(program->boxes.shown().first().text,
+    ASSERT_EQ(programFolder->boxes.count(), 1);
+    EXPECT_EQ(programFolder->boxes.shown().first().text,
               QStringLiteral("Modul sa nedá spustiť. Kontaktujte autora modulu."));
     menuItems().at(0)->trigger();
-    EXPECT_EQ(log.runs(), QStringList{run("ab", "Alpha", main->GetFilename(0) + "\r\n")});
+    EXPECT_EQ(log.runs(),
+              QStringList{run("ab", "Alpha", main->listView()->model()->fileNameOf(0) + "\r\n")});
 }
 
 // Tries, once, in the middle of a job (a hook of the processing of pending messages), what a
@@ -287,9 +290,10 @@ public:
                 return;
             tried_ = true;
             const QList<QAction*> buttons = parts::toolBar(main, "ToolBar")->actions();
-            QTimer::singleShot(0, [this] {
-                managerShown_ = ToolsF->isVisible();
-                ToolsF->reject();
+            QTimer::singleShot(0, [this, main] {
+                auto* manager = parts::find<TToolsF>(main, "ToolsF");
+                managerShown_ = manager->isVisible();
+                manager->reject();
             });
             parts::action(main, "ToolsX")->trigger();
             parts::action(main, "RefreshMelX")->trigger();
@@ -365,7 +369,7 @@ TEST_F(ModuleMenus, TheRefreshFollowsTheModuleFolder) {
     parts::action(main, "RefreshMelX")->trigger();
     waitForModules();
     EXPECT_EQ(menuItems().size(), 2);
-    EXPECT_TRUE(QFile::exists(program->path(QStringLiteral("Moduls.dat"))));
+    EXPECT_TRUE(QFile::exists(programFolder->path(QStringLiteral("Moduls.dat"))));
     QFile::remove(moduleFile(QStringLiteral("ab")));
     parts::action(main, "RefreshMelX")->trigger();
     waitForModules();

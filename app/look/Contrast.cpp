@@ -1,4 +1,4 @@
-#include "state/Contrast.h"
+#include "look/Contrast.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "state/Pictures.h"
+#include "look/Pictures.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,6 +1,6 @@
 // The contrast ratio against the guidelines' own figures, and colours made readable with the
 // least change on light and dark backgrounds.
-#include "state/Contrast.h"
+#include "look/Contrast.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include "list/GenreNames.h"
 #include "look/Contrast.h"
 #include "look/Pictures.h"
+#include "look/ReadableFrames.h"
 #include "mainwindow/FileListView.h"
 #include "mainwindow/TF1.h"
 #include "program/Program.h"
@@ -155,6 +156,8 @@ TTagF::TTagF(Program& program, TF1& main)
     resize(214, 686);
 
     buildActions();
+    // On the panel's base colour the style's frames and boxes would nearly vanish.
+    frames_ = new ReadableFrames(this);
 
     scrollBox_ = new QScrollArea(this);
     scrollBox_->setObjectName(QStringLiteral("sbox"));
@@ -270,6 +273,7 @@ QWidget* TTagF::buildHeader() {
     shownName_ = new QLineEdit(header);
     shownName_->setObjectName(QStringLiteral("FileN"));
     shownName_->setReadOnly(true);
+    frames_->watch(shownName_);
     auto* tools = new QToolBar(header);
     tools->setObjectName(QStringLiteral("ToolBar1"));
     tools->setIconSize(QSize(16, 16));
@@ -329,6 +333,8 @@ void TTagF::addRow(QWidget* pageWidget, int page, TagField field, const QString&
     auto* box = new QCheckBox(row);
     box->setObjectName(QStringLiteral("T%1Ch%2").arg(page + 1).arg(position));
     box->setToolTip(QStringLiteral("Zmena v ID3 Tag"));
+    frames_->watch(edit);
+    frames_->watch(box);
     grid->addWidget(label, 0, 0, 1, 2);
     grid->addWidget(edit, 1, 0, Qt::AlignTop);
     grid->addWidget(box, 1, 1, Qt::AlignTop);

@@ -20,6 +20,7 @@ class QMainWindow;
 class QMenu;
 class QScrollArea;
 class QStackedWidget;
+class ReadableFrames;
 class TagContentPanel;
 class Program;
 class TF1;
@@ -119,6 +120,7 @@ private:
     QLineEdit* shownName_ = nullptr;     // FileN
     QStackedWidget* pages_ = nullptr;    // nbook
     QList<Row> rows_[2];                 // by the position of pageFields(page)
+    ReadableFrames* frames_ = nullptr;
 
     QAction* saveAction_ = nullptr;     // Save1X
     QAction* reloadAction_ = nullptr;   // ReFresh1X

@@ -155,6 +155,66 @@ TEST_F(TagPanel, TheLabelsAreReadableOnALightAndADarkPalette) {
     }
 }
 
+// Where a check box draws its box.
+QRect boxOf(QCheckBox* box) {
+    QStyleOptionButton option;
+    option.initFrom(box);
+    return box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+}
+
+// The change boxes and the edits' frames stand out from the panel on any palette, as drawn: the
+// style draws them in shades of the window colour, which vanish on the panel's base colour.
+TEST_F(TagPanel, TheChangeBoxesAndEditFramesStandOutOnALightAndADarkPalette) {
+    const Fields v1{{TagField::Title, "Prvá"}};
+    listFiles({makeFile("both.mp3", &v1, &v1)});
+    for (const QPalette& palette : {desktoplook::lightPalette(), desktoplook::darkPalette()}) {
+        const desktoplook::ApplicationPalette desktop(palette);
+        const std::string look = palette.color(QPalette::Base).name().toStdString();
+        selectLines({0});
+        auto* content = part<QWidget>("BackP");
+        auto expectSeen = [&](QWidget* control, const QRect& outline, const std::string& what) {
+            const QImage shot = content->grab().toImage();
+            const QRect inShot(control->mapTo(content, outline.topLeft()), outline.size());
+            EXPECT_GE(desktoplook::outlineContrast(shot, inShot, labelBackground()),
+                      contrast::kNonText)
+                << what << " " << control->objectName().toStdString() << " on " << look;
+        };
+        for (int page : {0, 1}) {
+            QTest::mouseClick(part<QLabel>(page == 0 ? "ID3V1L" : "ID3V2L"), Qt::LeftButton);
+            QApplication::processEvents(); // the page laid out as it shows
+            for (const TagField field : TTagF::pageFields(page)) {
+                QWidget* edit = tagPanel()->fieldEdit(page, field);
+                expectSeen(edit, edit->rect(), "the frame of");
+                QCheckBox* box = tagPanel()->changeBox(page, field);
+                expectSeen(box, boxOf(box), "the box of");
+            }
+        }
+        auto* name = part<QLineEdit>("FileN");
+        expectSeen(name, name->rect(), "the frame of");
+
+        // The field being typed into, and a box reached by the keyboard, show their focus.
+        QWidget* title = tagPanel()->fieldEdit(1, TagField::Title);
+        QCheckBox* box = tagPanel()->changeBox(1, TagField::Title);
+        auto topMiddle = [&](QWidget* control, const QRect& outline) {
+            const QPoint at(outline.center().x(), outline.top());
+            return content->grab()
+                .toImage()
+                .pixelColor(control->mapTo(content, at))
+                .name()
+                .toStdString();
+        };
+        const std::string edge = topMiddle(title, title->rect());
+        const std::string boxEdge = topMiddle(box, boxOf(box));
+        title->setFocus();
+        EXPECT_NE(topMiddle(title, title->rect()), edge) << look;
+        expectSeen(title, title->rect(), "the focused frame of");
+        QTest::keyClick(title, Qt::Key_Tab);
+        ASSERT_TRUE(box->hasFocus());
+        EXPECT_NE(topMiddle(box, boxOf(box)), boxEdge) << look;
+        expectSeen(box, boxOf(box), "the focused box of");
+    }
+}
+
 TEST_F(TagPanel, AnEditTicksItsBoxAndClearingTheBoxPutsTheStoredValueBack) {
     const Fields v1{{TagField::Title, "Pôvodný"}, {TagField::Genre, "Jazz"}};
     const Fields v1b{{TagField::Title, "Iný súbor"}};

@@ -7,10 +7,16 @@
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOption>
+
+#include <algorithm>
 
 namespace {
 
 const QString kDockKey = QStringLiteral("Dock");
+// The key under which both panels' settings stores keep their width.
+const QString kWidthKey = QStringLiteral("Width");
 
 } // namespace
 
@@ -103,21 +109,33 @@ void TDockPanel::RestorePlace() {
     hide();
 }
 
+int TDockPanel::CaptionWidth() const {
+    QStyleOptionDockWidget option;
+    initStyleOption(&option);
+    option.rect = QRect(0, 0, width(), fontMetrics().height());
+    const QRect text = style()->subElementRect(QStyle::SE_DockWidgetTitleBarText, &option, this);
+    // The buttons and margins keep their room whatever the width; the text has the rest.
+    return width() - text.width() + fontMetrics().horizontalAdvance(option.title);
+}
+
 void TDockPanel::Execute() {
     show();
+    // Measured once shown, in the font it shows in.
+    const int width = std::max(savedWidth_, LeastWidth());
+    grownWidth_ = width > savedWidth_ ? width : 0;
     try {
         if (redockWhenShown_) {
             DockInto(returnDock_);
             show();
             redockWhenShown_ = false;
         }
-        ResizeDocked(savedWidth_, savedHeight_);
+        ResizeDocked(width, savedHeight_);
     } catch (...) {
         // The panel stays where and how it is.
         warnCaught(Q_FUNC_INFO);
     }
     if (isFloating()) {
-        resize(savedWidth_, savedHeight_);
+        resize(width, savedHeight_);
         const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
         if (screen)
             FitFloatingInto(screen->availableGeometry().size());
@@ -132,7 +150,8 @@ void TDockPanel::ClosePanel() {
 
 void TDockPanel::closeEvent(QCloseEvent* event) {
     closing_ = true;
-    savedWidth_ = width();
+    if (width() != grownWidth_)
+        savedWidth_ = width();
     savedHeight_ = height();
     returnDock_ = DockNumber();
     redockWhenShown_ = true;
@@ -149,6 +168,8 @@ void TDockPanel::Savedata() {
     const int stored = AreaOfDock(returnDock_) != Qt::NoDockWidgetArea ? returnDock_ : 0;
     init->WriteInteger(section_, kDockKey, stored);
     init->Save();
+    if (grownWidth_ > 0 && width() == grownWidth_)
+        init->WriteInteger(section_, kWidthKey, savedWidth_);
 }
 
 void TDockPanel::showEvent(QShowEvent* event) {

@@ -44,7 +44,8 @@ public:
     // while it is closing already.
     void ClosePanel();
     // Writes the panel's settings (its place as "Dock", then its settings store's items); the
-    // main window runs it when it closes.
+    // main window runs it when it closes. A width the panel grew to for its content, and the
+    // user left so, is stored as the width it had before.
     virtual void Savedata();
 
 signals:
@@ -53,6 +54,11 @@ signals:
     void panelClosed();
 
 protected:
+    // The least width at which the panel shows its content whole in the present font; a narrower
+    // stored width grows to it when the panel is shown. None unless a panel says so.
+    virtual int LeastWidth() const { return 0; }
+    // The width at which the caption of the panel's title bar shows whole beside its buttons.
+    int CaptionWidth() const;
     // Reads the stored dock place and puts the panel there, hidden, remembering its size; the
     // panel's FormCreate runs it once its settings store has loaded.
     void RestorePlace();
@@ -75,4 +81,7 @@ private:
     bool redockWhenShown_ = true;
     int savedWidth_ = 0;
     int savedHeight_ = 0;
+    // The width the panel was last shown at when it grew beyond savedWidth_ to its LeastWidth;
+    // 0 when it did not.
+    int grownWidth_ = 0;
 };

@@ -8,6 +8,8 @@ namespace contrast {
 
 // What text needs to be read with ease.
 inline constexpr double kReadable = 4.5;
+// What a control's outline or a picture needs to be seen (the guidelines' non-text contrast).
+inline constexpr double kNonText = 3.0;
 
 double ratio(const QColor& a, const QColor& b);
 

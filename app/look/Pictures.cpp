@@ -36,9 +36,20 @@ const QColor kRed(204, 0, 0);
 const QColor kOrange(245, 121, 0);
 const QColor kYellow(237, 212, 0);
 const QColor kPaper(250, 250, 245);
+const QColor kMetal(186, 189, 182);
+// A grey that stands out by about 3:1 from a light and from a dark background alike.
+const QColor kMidGrey(136, 138, 133);
 
 QPen outline(qreal width = 1.5) {
     return QPen(kOutline, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+// A metal handle in a dark casing: the casing shows on a light background, the metal on a dark.
+void handle(QPainter& p, const QPointF& from, const QPointF& to, qreal width) {
+    p.setPen(QPen(kOutline, width, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(from, to);
+    p.setPen(QPen(kMetal, width * 0.45, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(from, to);
 }
 
 void folder(QPainter& p, const QRectF& r) {
@@ -50,7 +61,7 @@ void folder(QPainter& p, const QRectF& r) {
     path.lineTo(r.right(), r.bottom());
     path.lineTo(r.left(), r.bottom());
     path.closeSubpath();
-    p.setPen(outline());
+    p.setPen(outline(2));
     p.setBrush(QColor(252, 200, 80));
     p.drawPath(path);
     p.setBrush(QColor(253, 222, 130));
@@ -79,8 +90,7 @@ void note(QPainter& p, const QColor& colour, qreal dx = 0, qreal dy = 0) {
 }
 
 void magnifier(QPainter& p, qreal x, qreal y, qreal s) {
-    p.setPen(QPen(kOutline, 3.5 * s, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(x + 14 * s, y + 14 * s), QPointF(x + 22 * s, y + 22 * s));
+    handle(p, QPointF(x + 14 * s, y + 14 * s), QPointF(x + 22 * s, y + 22 * s), 3.5 * s);
     p.setPen(QPen(kOutline, 2.5 * s));
     p.setBrush(QColor(200, 225, 250, 220));
     p.drawEllipse(QPointF(x + 9 * s, y + 9 * s), 8 * s, 8 * s);
@@ -114,7 +124,7 @@ void gear(QPainter& p, const QColor& colour) {
     path.closeSubpath();
     path.addEllipse(c, 4.5, 4.5);
     path.setFillRule(Qt::OddEvenFill);
-    p.setPen(outline(1.2));
+    p.setPen(outline(1.6));
     p.setBrush(colour);
     p.drawPath(path);
 }
@@ -149,17 +159,18 @@ void grid(QPainter& p, int cells, qreal cell, qreal gap) {
 }
 
 void rows(QPainter& p, bool columns, bool withIcons) {
-    p.setPen(Qt::NoPen);
     for (int col = 0; col < (columns ? 2 : 1); ++col) {
-        const qreal x = columns ? 3 + col * 15 : 3;
+        const qreal x = columns ? 2 + col * 15 : 3;
         for (int row = 0; row < 4; ++row) {
-            const qreal y = 5 + row * 6.5;
+            const qreal y = 4.5 + row * 6.5;
             if (withIcons) {
-                p.setBrush(kBlue);
-                p.drawRect(QRectF(x, y, 4, 4));
+                p.setPen(outline(1));
+                p.setBrush(kLightBlue);
+                p.drawRect(QRectF(x, y, 5, 5));
             }
-            p.setBrush(kOutline);
-            p.drawRect(QRectF(x + 6, y + 1, columns ? 7 : 20, 2.5));
+            p.setPen(Qt::NoPen);
+            p.setBrush(kMidGrey);
+            p.drawRect(QRectF(x + 7, y + 1.25, columns ? 6 : 20, 2.5));
         }
     }
 }
@@ -216,8 +227,7 @@ QList<QIcon> mainImages() {
         page(p, QRectF(6, 19, 22, 11));
     });
     list[Tools] = drawn([](QPainter& p) {
-        p.setPen(QPen(kOutline, 5, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(7, 25), QPointF(19, 13));
+        handle(p, QPointF(7, 25), QPointF(19, 13), 5);
         p.setPen(outline(1.2));
         p.setBrush(QColor(186, 189, 182));
         QPainterPath head;

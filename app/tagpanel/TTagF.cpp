@@ -7,6 +7,7 @@
 #include "list/GenreNames.h"
 #include "look/Contrast.h"
 #include "look/Pictures.h"
+#include "look/ReadableFrames.h"
 #include "mainwindow/FileListView.h"
 #include "mainwindow/TF1.h"
 #include "program/Program.h"
@@ -29,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QToolBar>
@@ -129,6 +131,23 @@ QWidget* newEdit(int page, TagField field) {
 
 } // namespace
 
+// The content panel (BackP) asks the scroll box for the design's room of the page shown, and for
+// more where its rows need more in the present font: the scroll box then scrolls instead of
+// squeezing and cutting them.
+class TagContentPanel : public QWidget {
+public:
+    void setDesignMinimum(const QSize& size) {
+        designMinimum_ = size;
+        updateGeometry();
+    }
+    QSize minimumSizeHint() const override {
+        return QWidget::minimumSizeHint().expandedTo(designMinimum_);
+    }
+
+private:
+    QSize designMinimum_;
+};
+
 TTagF::TTagF(Program& program, TF1& main)
     : TDockPanel(QStringLiteral("Zobrazenie ID3 Tag"), &main, QStringLiteral("TagView"), 2),
       program_(program), main_(main) {
@@ -137,12 +156,14 @@ TTagF::TTagF(Program& program, TF1& main)
     resize(214, 686);
 
     buildActions();
+    // On the panel's base colour the style's frames and boxes would nearly vanish.
+    frames_ = new ReadableFrames(this);
 
     scrollBox_ = new QScrollArea(this);
     scrollBox_->setObjectName(QStringLiteral("sbox"));
     scrollBox_->setWidgetResizable(true);
     scrollBox_->setFrameShape(QFrame::NoFrame);
-    content_ = new QWidget;
+    content_ = new TagContentPanel;
     content_->setObjectName(QStringLiteral("BackP"));
     content_->setBackgroundRole(QPalette::Base);
     content_->setAutoFillBackground(true);
@@ -252,6 +273,7 @@ QWidget* TTagF::buildHeader() {
     shownName_ = new QLineEdit(header);
     shownName_->setObjectName(QStringLiteral("FileN"));
     shownName_->setReadOnly(true);
+    frames_->watch(shownName_);
     auto* tools = new QToolBar(header);
     tools->setObjectName(QStringLiteral("ToolBar1"));
     tools->setIconSize(QSize(16, 16));
@@ -311,6 +333,8 @@ void TTagF::addRow(QWidget* pageWidget, int page, TagField field, const QString&
     auto* box = new QCheckBox(row);
     box->setObjectName(QStringLiteral("T%1Ch%2").arg(page + 1).arg(position));
     box->setToolTip(QStringLiteral("Zmena v ID3 Tag"));
+    frames_->watch(edit);
+    frames_->watch(box);
     grid->addWidget(label, 0, 0, 1, 2);
     grid->addWidget(edit, 1, 0, Qt::AlignTop);
     grid->addWidget(box, 1, 1, Qt::AlignTop);
@@ -571,13 +595,21 @@ void TTagF::showState() {
 }
 
 void TTagF::fitContentToPage() {
-    // The scroll box scrolls when it is narrower than 150 or lower than the page's length.
+    // The scroll box scrolls when it is narrower than 150 or lower than the page's length, or
+    // than the rows need in the font. Both pages count for the width, so that switching them
+    // keeps it.
     const int shown = std::clamp(page(), 0, 1);
     for (int i = 0; i < pages_->count(); ++i)
         pages_->widget(i)->setSizePolicy(QSizePolicy::Preferred, i == shown ? QSizePolicy::Preferred
                                                                             : QSizePolicy::Ignored);
-    content_->setMinimumSize(kMinContentWidth, kPageHeight[shown]);
+    content_->setDesignMinimum({kMinContentWidth, kPageHeight[shown]});
     pages_->updateGeometry();
+}
+
+int TTagF::LeastWidth() const {
+    const int content =
+        content_->minimumSizeHint().width() + scrollBox_->verticalScrollBar()->sizeHint().width();
+    return std::max(content, CaptionWidth());
 }
 
 bool TTagF::eventFilter(QObject* watched, QEvent* event) {

@@ -20,6 +20,8 @@ class QMainWindow;
 class QMenu;
 class QScrollArea;
 class QStackedWidget;
+class ReadableFrames;
+class TagContentPanel;
 class Program;
 class TF1;
 
@@ -71,6 +73,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Both pages' rows, its title and the caption of its title bar whole in the present font,
+    // beside the vertical scroll bar of a page longer than the panel.
+    int LeastWidth() const override;
 
 private:
     struct Row {
@@ -109,12 +114,13 @@ private:
     Program& program_;
     TF1& main_;
 
-    QScrollArea* scrollBox_ = nullptr; // sbox
-    QWidget* content_ = nullptr;       // BackP
-    QLabel* pageLabels_[2] = {};       // ID3V1L, ID3V2L: a click shows their page
-    QLineEdit* shownName_ = nullptr;   // FileN
-    QStackedWidget* pages_ = nullptr;  // nbook
-    QList<Row> rows_[2];               // by the position of pageFields(page)
+    QScrollArea* scrollBox_ = nullptr;   // sbox
+    TagContentPanel* content_ = nullptr; // BackP
+    QLabel* pageLabels_[2] = {};         // ID3V1L, ID3V2L: a click shows their page
+    QLineEdit* shownName_ = nullptr;     // FileN
+    QStackedWidget* pages_ = nullptr;    // nbook
+    QList<Row> rows_[2];                 // by the position of pageFields(page)
+    ReadableFrames* frames_ = nullptr;
 
     QAction* saveAction_ = nullptr;     // Save1X
     QAction* reloadAction_ = nullptr;   // ReFresh1X

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QRect>
 #include <QStyle>
 
 #include <algorithm>
@@ -89,6 +90,24 @@ double pictureContrast(const QImage& picture, const QColor& background) {
         return 1;
     std::sort(ratios.begin(), ratios.end(), std::greater<>());
     return ratios[ratios.size() / 3];
+}
+
+double outlineContrast(const QImage& shot, const QRect& outline, const QColor& background) {
+    const QImage pixels = shot.convertToFormat(QImage::Format_RGB32);
+    const auto at = [&](int x, int y) {
+        return pixels.valid(x, y) ? contrast::ratio(pixels.pixelColor(x, y), background) : 1.0;
+    };
+    constexpr int kCorner = 3; // rounded and blended corners aside
+    double weakest = 21;
+    for (int x = outline.left() + kCorner; x <= outline.right() - kCorner; ++x) {
+        weakest = std::min(weakest, std::max(at(x, outline.top()), at(x, outline.top() + 1)));
+        weakest = std::min(weakest, std::max(at(x, outline.bottom()), at(x, outline.bottom() - 1)));
+    }
+    for (int y = outline.top() + kCorner; y <= outline.bottom() - kCorner; ++y) {
+        weakest = std::min(weakest, std::max(at(outline.left(), y), at(outline.left() + 1, y)));
+        weakest = std::min(weakest, std::max(at(outline.right(), y), at(outline.right() - 1, y)));
+    }
+    return weakest;
 }
 
 } // namespace desktoplook

@@ -5,6 +5,7 @@
 
 class QColor;
 class QImage;
+class QRect;
 
 // What a user's desktop may set for every program: a larger font, a dark palette. Each scope
 // gives the application its font or palette until it ends, so that windows built inside it
@@ -41,5 +42,10 @@ QPalette darkPalette();
 // pixels (drawn over the background, and of another colour than it) reach against it. A picture
 // with an outline shows by its outline on one background and by its filling on another.
 double pictureContrast(const QImage& picture, const QColor& background);
+
+// How well the outline of a control (its frame, a check box's box) shows in a picture of the
+// window: along the four sides of its rectangle, away from the corners, each point shows by the
+// stronger of its two outermost pixels; the contrast of the weakest point against the background.
+double outlineContrast(const QImage& shot, const QRect& outline, const QColor& background);
 
 } // namespace desktoplook

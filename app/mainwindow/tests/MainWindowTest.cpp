@@ -3,6 +3,7 @@
 #include "about/TAboutF.h"
 #include "config/TConfigF.h"
 #include "finder/TFinderF.h"
+#include "look/Contrast.h"
 #include "mainwindow/FileListView.h"
 #include "mainwindow/HintTimingStyle.h"
 #include "mainwindow/StatusPanels.h"
@@ -468,6 +469,27 @@ TEST_F(MainWindowTest, ToolBarHoldsItsButtonsInGroupsWithPictures) {
     EXPECT_EQ(names, (QStringList{"ConfigX", "-", "DelListX", "FindX", "ReFreshX", "-", "FolderX",
                                   "TagX", "-", "IconX", "SmallIconX", "ListX", "ReportX", "-",
                                   "ToolsX", "-", "ToolBar"}));
+}
+
+// The program's own pictures stand out from the tool bar they are drawn on, on a light and on a
+// dark desktop: each by its outline on the one and by its filling on the other.
+TEST_F(MainWindowTest, ToolBarPicturesStandOutOnALightAndADarkPalette) {
+    for (const QPalette& palette : {desktoplook::lightPalette(), desktoplook::darkPalette()}) {
+        const desktoplook::ApplicationPalette desktop(palette);
+        TF1* window = folder.start();
+        QToolBar* bar = parts::toolBar(window, "ToolBar1");
+        const QColor face = bar->palette().color(bar->backgroundRole());
+        for (QAction* action : bar->actions()) {
+            if (action->isSeparator() ||
+                bar->widgetForAction(action) == parts::toolBar(window, "ToolBar"))
+                continue; // the modules' own pictures
+            EXPECT_GE(desktoplook::pictureContrast(action->icon().pixmap(bar->iconSize()).toImage(),
+                                                   face),
+                      contrast::kNonText)
+                << action->objectName().toStdString() << " on " << face.name().toStdString();
+        }
+        folder.stop();
+    }
 }
 
 TEST_F(MainWindowTest, StatusBarHasSixPanelsAndPaintsTheRealBusyState) {

@@ -12,6 +12,7 @@
 #include "Ormlet.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -20,10 +21,16 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTest>
 #include <QTextDocument>
+
+#include <optional>
 
 namespace {
 
@@ -145,6 +152,66 @@ TEST_F(TagPanel, TheLabelsAreReadableOnALightAndADarkPalette) {
         expectReadable("without tags");
         // The hues still tell a tag that is there from one that is missing.
         EXPECT_EQ(colourOf(part<QLabel>("ID3V1L")).hslHue(), shown(kBrightRed).hslHue()) << look;
+    }
+}
+
+// Where a check box draws its box.
+QRect boxOf(QCheckBox* box) {
+    QStyleOptionButton option;
+    option.initFrom(box);
+    return box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+}
+
+// The change boxes and the edits' frames stand out from the panel on any palette, as drawn: the
+// style draws them in shades of the window colour, which vanish on the panel's base colour.
+TEST_F(TagPanel, TheChangeBoxesAndEditFramesStandOutOnALightAndADarkPalette) {
+    const Fields v1{{TagField::Title, "Prvá"}};
+    listFiles({makeFile("both.mp3", &v1, &v1)});
+    for (const QPalette& palette : {desktoplook::lightPalette(), desktoplook::darkPalette()}) {
+        const desktoplook::ApplicationPalette desktop(palette);
+        const std::string look = palette.color(QPalette::Base).name().toStdString();
+        selectLines({0});
+        auto* content = part<QWidget>("BackP");
+        auto expectSeen = [&](QWidget* control, const QRect& outline, const std::string& what) {
+            const QImage shot = content->grab().toImage();
+            const QRect inShot(control->mapTo(content, outline.topLeft()), outline.size());
+            EXPECT_GE(desktoplook::outlineContrast(shot, inShot, labelBackground()),
+                      contrast::kNonText)
+                << what << " " << control->objectName().toStdString() << " on " << look;
+        };
+        for (int page : {0, 1}) {
+            QTest::mouseClick(part<QLabel>(page == 0 ? "ID3V1L" : "ID3V2L"), Qt::LeftButton);
+            QApplication::processEvents(); // the page laid out as it shows
+            for (const TagField field : TTagF::pageFields(page)) {
+                QWidget* edit = tagPanel()->fieldEdit(page, field);
+                expectSeen(edit, edit->rect(), "the frame of");
+                QCheckBox* box = tagPanel()->changeBox(page, field);
+                expectSeen(box, boxOf(box), "the box of");
+            }
+        }
+        auto* name = part<QLineEdit>("FileN");
+        expectSeen(name, name->rect(), "the frame of");
+
+        // The field being typed into, and a box reached by the keyboard, show their focus.
+        QWidget* title = tagPanel()->fieldEdit(1, TagField::Title);
+        QCheckBox* box = tagPanel()->changeBox(1, TagField::Title);
+        auto topMiddle = [&](QWidget* control, const QRect& outline) {
+            const QPoint at(outline.center().x(), outline.top());
+            return content->grab()
+                .toImage()
+                .pixelColor(control->mapTo(content, at))
+                .name()
+                .toStdString();
+        };
+        const std::string edge = topMiddle(title, title->rect());
+        const std::string boxEdge = topMiddle(box, boxOf(box));
+        title->setFocus();
+        EXPECT_NE(topMiddle(title, title->rect()), edge) << look;
+        expectSeen(title, title->rect(), "the focused frame of");
+        QTest::keyClick(title, Qt::Key_Tab);
+        ASSERT_TRUE(box->hasFocus());
+        EXPECT_NE(topMiddle(box, boxOf(box)), boxEdge) << look;
+        expectSeen(box, boxOf(box), "the focused box of");
     }
 }
 
@@ -323,6 +390,97 @@ TEST_F(TagPanel, TheStoredDockPlaceDecidesWhereThePanelSits) {
     const QString text = QString::fromUtf8(file.readAll());
     EXPECT_TRUE(text.contains("Dock=3")) << text.toStdString();
     EXPECT_TRUE(text.contains("TagPage=1")) << text.toStdString();
+}
+
+// What a user sees of the page shown: the panel's title, the captions, edits and change boxes
+// whole, none squeezed below what it needs, each within the scroll box's width (reached by
+// scrolling down at most), and the caption of the panel's title bar not shortened.
+void expectContentWhole(TTagF* panel, const std::string& what) {
+    auto* content = parts::find<QWidget>(panel, "BackP");
+    const QWidget* viewport = parts::find<QScrollArea>(panel, "sbox")->viewport();
+    QList<QWidget*> controls{parts::find<QLineEdit>(panel, "FileN")};
+    for (QLabel* label : content->findChildren<QLabel*>()) {
+        if (label->isVisibleTo(content))
+            controls.append(label);
+    }
+    for (const TagField field : TTagF::pageFields(panel->page()))
+        controls << panel->fieldEdit(panel->page(), field)
+                 << panel->changeBox(panel->page(), field);
+    for (QWidget* control : controls) {
+        const std::string name =
+            what + " " + control->objectName().toStdString() + " " +
+            (qobject_cast<QLabel*>(control) ? qobject_cast<QLabel*>(control)->text().toStdString()
+                                            : std::string());
+        // A caption needs its whole text; a control its least size, or the one it was given.
+        QSize needed =
+            qobject_cast<QLabel*>(control) ? control->sizeHint() : control->minimumSizeHint();
+        if (control->minimumHeight() > 0)
+            needed.setHeight(control->minimumHeight());
+        EXPECT_GE(control->width(), needed.width()) << name;
+        EXPECT_GE(control->height(), needed.height()) << name;
+        const QRect inContent(control->mapTo(content, QPoint()), control->size());
+        EXPECT_TRUE(content->rect().contains(inContent)) << name;
+        const QRect inView(control->mapTo(viewport, QPoint()), control->size());
+        EXPECT_GE(inView.left(), 0) << name;
+        EXPECT_LE(inView.right(), viewport->rect().right()) << name;
+    }
+    QStyleOptionDockWidget title;
+    title.initFrom(panel);
+    title.rect = QRect(0, 0, panel->width(), panel->fontMetrics().height());
+    title.title = panel->windowTitle();
+    title.closable = title.movable = title.floatable = true;
+    const int room =
+        panel->style()->subElementRect(QStyle::SE_DockWidgetTitleBarText, &title, panel).width();
+    EXPECT_EQ(panel->fontMetrics().elidedText(title.title, Qt::ElideRight, room), title.title)
+        << what;
+}
+
+// A larger desktop font: the panel docks wide enough for what it shows, however narrow its stored
+// width; a wider stored width is the user's and stays; in the normal font nothing changes. The
+// width it grew to is no choice of the user's: the stored one is kept in the file.
+TEST_F(TagPanel, InALargerFontTheDockedPanelGrowsToItsContentUnlessStoredWider) {
+    const struct {
+        int pointSize; // 0: the desktop's font
+        int stored;    // Width of [TagView]
+        bool grows;    // else it shows at the stored width
+    } cases[] = {{0, 170, false}, {14, 170, true}, {14, 400, false}};
+    const QString ini = program_->programDir() + "Melvora.ini";
+    for (const auto& c : cases) {
+        std::optional<desktoplook::ApplicationFont> desktop;
+        if (c.pointSize > 0)
+            desktop.emplace(c.pointSize);
+        const std::string what =
+            std::to_string(c.pointSize) + " pt, stored " + std::to_string(c.stored) + ":";
+        delete tagPanel();
+        QFile file(ini);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[TagView]\r\nWidth=" + QByteArray::number(c.stored) + "\r\n");
+        file.close();
+        auto* panel = new TTagF(*program_, *main_);
+        panel->FormCreate();
+        panel->Execute();
+        QApplication::processEvents();
+        ASSERT_EQ(parts::mainWindow()->dockWidgetArea(panel), Qt::RightDockWidgetArea) << what;
+        if (c.grows)
+            EXPECT_GT(panel->width(), c.stored) << what;
+        else
+            EXPECT_EQ(panel->width(), c.stored) << what;
+        for (const char* page : {"ID3V1L", "ID3V2L"}) {
+            QTest::mouseClick(parts::find<QLabel>(panel, page), Qt::LeftButton);
+            QApplication::processEvents();
+            expectContentWhole(panel, what + " " + page);
+        }
+        // Saved while it is open, and once it is closed.
+        for (const char* state : {"open", "closed"}) {
+            if (std::string(state) == "closed")
+                panel->ClosePanel();
+            panel->Savedata();
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(file.readAll().contains("Width=" + QByteArray::number(c.stored)))
+                << what << " " << state;
+            file.close();
+        }
+    }
 }
 
 } // namespace

@@ -91,6 +91,35 @@ QString pickerShownFolder() {
     return parts::find<QLineEdit>(picker(), "ShowPath")->text();
 }
 
+// Where the keys go once the picker is the active window (on the offscreen platform a window
+// shown becomes active a moment later): the picker's widget that has the focus.
+QWidget* pickerKeys() {
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == picker(); }));
+    QWidget* focus = QApplication::focusWidget();
+    return focus ? focus : picker();
+}
+
+// Waits until the picker's tree shows a folder's node where it stays (the model fills in and
+// sorts from its own thread), its siblings listed; returns where it lies, invalid when it does
+// not come.
+QPoint pickerFolderPoint(const QString& folder) {
+    QTreeView* tree = pickerTree();
+    const QPersistentModelIndex node = pickerTreeModel()->index(folder);
+    const bool shown = QTest::qWaitFor([&] {
+        tree->scrollTo(node);
+        const QRect place = tree->visualRect(node);
+        return place.isValid() && tree->indexAt(place.center()) == node;
+    });
+    return shown ? tree->visualRect(node).center() : QPoint(-1, -1);
+}
+
+// The user clicks a folder in the picker's tree.
+void clickPickerFolder(const QString& folder) {
+    const QPoint at = pickerFolderPoint(folder);
+    ASSERT_NE(at, QPoint(-1, -1)) << folder.toStdString();
+    QTest::mouseClick(pickerTree()->viewport(), Qt::LeftButton, {}, at);
+}
+
 // The picker: the folder chosen in its tree, then OK.
 std::unique_ptr<WhenShown> pickFolder(const QString& folder) {
     return std::make_unique<WhenShown>(isPicker, [folder](QWidget*) {
@@ -407,6 +436,76 @@ TEST_F(FileCommandsTest, AFolderTypedInThePickerReceivesTheCopy) {
     }
 }
 
+// F5, and the user types a folder at once, without a click: the keys go to the folder field,
+// whose whole text is selected, and Enter copies into the folder typed (in the tree they chose
+// the root "/" by its name, and Enter copied there). Once the user moves into the tree, by a
+// click or Tab, its keys choose there, and Enter takes the folder they came to.
+TEST_F(FileCommandsTest, TheKeyboardOfThePickerStartsInItsFolderField) {
+    // A name of its own: the old keyboard put the copy at the root.
+    const QString name = u"typed-at-once-%1.mp3"_s.arg(QCoreApplication::applicationPid());
+    listSources({name});
+    const QByteArray song = bytesOf(src(name));
+    ASSERT_TRUE(QDir().mkpath(music(u"dst/typed"_s)));
+    ASSERT_TRUE(QDir().mkpath(music(u"dst/other"_s)));
+    const QString treeFolder = music(u"dst/other/"_s);
+    const QString typed = music(u"dst/typed/"_s);
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } cases[] = {
+        {"the folder typed at once",
+         [&] {
+             EXPECT_EQ(pickerKeys()->objectName(), u"ShowPath"_s);
+             EXPECT_EQ(parts::find<QLineEdit>(picker(), "ShowPath")->selectedText(), treeFolder);
+             QTest::keyClicks(pickerKeys(), music(u"dst/typed"_s));
+             QTest::keyClick(pickerKeys(), Qt::Key_Return);
+         }},
+        {"a click on the tree's folder, then its name searched by keys",
+         [&] {
+             clickPickerFolder(music(u"dst/other"_s));
+             ASSERT_NE(pickerFolderPoint(typed), QPoint(-1, -1));
+             QTest::keyClicks(pickerKeys(), u"ty"_s);
+             QTest::keyClick(pickerKeys(), Qt::Key_Return);
+         }},
+        {"Tab into the tree, then the name searched by keys",
+         [&] {
+             QTest::keyClick(pickerKeys(), Qt::Key_Tab);
+             EXPECT_EQ(pickerKeys(), pickerTree());
+             ASSERT_NE(pickerFolderPoint(typed), QPoint(-1, -1));
+             QTest::keyClicks(pickerKeys(), u"ty"_s);
+             QTest::keyClick(pickerKeys(), Qt::Key_Return);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The tree keeps one search of names for keys typed in quick succession: the user's
+        // openings of the picker lie further apart.
+        QTest::qWait(QApplication::keyboardInputInterval());
+        programFolder->boxes.clear();
+        program().setCurrentFolder(treeFolder);
+        selectFiles({src(name)});
+        bool leftOpen = false;
+        WhenShown pickerShown(isPicker, [&](QWidget*) {
+            c.act();
+            // Enter that did not reach OK.
+            leftOpen = picker()->isVisible();
+            if (leftOpen)
+                picker()->reject();
+        });
+        key(Qt::Key_F5);
+        const bool atRoot = QFile::exists(u"/"_s + name);
+        QFile::remove(u"/"_s + name);
+        EXPECT_EQ(pickerShown.seen, 1);
+        EXPECT_FALSE(leftOpen);
+        EXPECT_EQ(programFolder->boxes.count(), 0);
+        EXPECT_EQ(bytesOf(typed + name), song);
+        EXPECT_FALSE(atRoot);
+        EXPECT_FALSE(QFile::exists(treeFolder + name));
+        QFile::remove(typed + name);
+        QFile::remove(treeFolder + name);
+    }
+}
+
 // A typed folder that does not exist (or a file) is refused with a box and the picker stays
 // open on what was typed; a click in the tree afterwards chooses there again.
 TEST_F(FileCommandsTest, ATypedFolderThatDoesNotExistIsRefusedAndThePickerStays) {
@@ -423,14 +522,7 @@ TEST_F(FileCommandsTest, ATypedFolderThatDoesNotExistIsRefusedAndThePickerStays)
         // A file is no folder either; then OK with the mouse.
         typeIntoPicker(src(u"a.mp3"_s), 0);
         // The user gives up typing and clicks "dst" in the tree.
-        QTreeView* tree = pickerTree();
-        const QPersistentModelIndex node = pickerTreeModel()->index(music(u"dst"_s));
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            tree->scrollTo(node);
-            const QRect place = tree->visualRect(node);
-            return place.isValid() && tree->indexAt(place.center()) == node;
-        }));
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(node).center());
+        clickPickerFolder(music(u"dst"_s));
         QTest::mouseClick(pickerButton("Okbtn"), Qt::LeftButton);
     });
     key(Qt::Key_F5);
@@ -493,25 +585,24 @@ TEST_F(FileCommandsTest, ThePickerShowsTheClickedFolderShortened) {
     listSources({u"a.mp3"_s});
     selectFiles({src(u"a.mp3"_s)});
     program().setCurrentFolder(deep + u"/"_s);
+    QString atOpen;
     QString shown;
     WhenShown pickerShown(isPicker, [&](QWidget*) {
+        // The field has the keyboard and holds the whole folder; once Tab has taken the
+        // keyboard into the tree, the folder shortened.
+        QWidget* keys = pickerKeys();
+        atOpen = pickerShownFolder();
+        QTest::keyClick(keys, Qt::Key_Tab);
         shown = pickerShownFolder();
         // The user clicks the folder "dst" in the tree, then OK.
-        QTreeView* tree = pickerTree();
-        const QPersistentModelIndex node = pickerTreeModel()->index(music(u"dst"_s));
-        // The model fills in and sorts from its own thread: click once the row stays put.
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            tree->scrollTo(node);
-            const QRect place = tree->visualRect(node);
-            return place.isValid() && tree->indexAt(place.center()) == node;
-        }));
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(node).center());
+        clickPickerFolder(music(u"dst"_s));
         EXPECT_EQ(pickerShownFolder(), music(u"dst/"_s));
         QTest::mouseClick(pickerButton("Okbtn"), Qt::LeftButton);
     });
     key(Qt::Key_F5);
     EXPECT_EQ(pickerShown.seen, 1);
     const QString full = deep + u"/"_s;
+    EXPECT_EQ(atOpen, full);
     // The root's first folder, "...", then whole names from the end.
     EXPECT_LE(shown.size(), 50);
     const qsizetype cut = shown.indexOf(u"/.../"_s);

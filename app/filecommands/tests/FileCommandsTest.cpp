@@ -41,6 +41,8 @@
 #include <filesystem>
 #include <functional>
 
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -753,6 +755,46 @@ TEST_F(FileCommandsTest, F8AsksAndDeletesOnlyOnYes) {
     EXPECT_EQ(listed(), QStringList{src(u"b.mp3"_s)});
     EXPECT_EQ(main->listView()->model()->entries(), QStringList{src(u"b.mp3"_s)});
     expectConsistentList();
+}
+
+// A song listed under three names: its own, a symbolic link to it and a second hard link. F8 or
+// F7 on the song's line: the link that leads nowhere now leaves the list, the hard link's line
+// stays and is read again (the tag written behind the list's back shows there).
+TEST_F(FileCommandsTest, F8OrF7OnASongTakesAlongTheLinesOfItsOtherNames) {
+    const struct {
+        const char* what;
+        int command;
+        QStringList left; // the names listed afterwards
+    } cases[] = {
+        {"F8, Yes", Qt::Key_F8, {u"h.mp3"_s}},
+        {"F7", Qt::Key_F7, {u"h.mp3"_s, u"renamed.mp3"_s}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString song = addMp3(u"src/a.mp3"_s, tagfiles::Tag1{u"Stará"_s, {}, {}, {}, {}});
+        ASSERT_TRUE(QFile::link(song, src(u"s.mp3"_s)));
+        ASSERT_EQ(::link(QFile::encodeName(song).constData(),
+                         QFile::encodeName(src(u"h.mp3"_s)).constData()),
+                  0);
+        search(music(u"src/"_s));
+        ASSERT_EQ(listed().size(), 3);
+        tagfiles::writeTag1(song, tagfiles::Tag1{u"Nová"_s, {}, {}, {}, {}});
+        selectFiles({song});
+        programFolder->boxes.answer({platform::IDYES});
+        const auto input = typeName(u"renamed"_s);
+        key(c.command);
+        QStringList left;
+        for (const QString& path : listed())
+            left << QFileInfo(path).fileName();
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(sorted(main->listView()->model()->entries()), listed());
+        const int hard = main->listView()->model()->lineOfFile(src(u"h.mp3"_s));
+        EXPECT_EQ(main->listView()->model()->cellText(hard, columnOf(u"Názov skladby"_s)),
+                  u"Nová"_s);
+        expectConsistentList();
+        for (const QString& name : QDir(music(u"src"_s)).entryList(QDir::Files | QDir::System))
+            QFile::remove(src(name));
+    }
 }
 
 // A name in CP1250 bytes ("\xE8ierna.mp3", "čierna.mp3" on the system that wrote it): the search

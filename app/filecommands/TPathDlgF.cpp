@@ -127,7 +127,10 @@ bool TPathDlgF::Execute(QString& folder) {
     renamed_.clear();
     treeModel_->followHiddenFolderSetting();
     selectFolder(folder);
-    tree_->setFocus();
+    // The keyboard starts in the folder field, its whole text selected: a folder typed at once
+    // replaces it. In the tree the same keys would search its names ("/" choosing the root),
+    // and Enter would take the folder they came to.
+    shownFolder_->setFocus();
     showChosenFolder();
     if (const QScreen* screen =
             parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen())
@@ -165,8 +168,14 @@ bool TPathDlgF::eventFilter(QObject* watched, QEvent* event) {
     if (watched == shownFolder_ && !typed_) {
         if (event->type() == QEvent::FocusIn) {
             // A shortened path cannot be edited: the whole one, selected, to change or replace.
+            // Selected at once for the keys that follow, and again after a click, which puts
+            // the cursor where it hit; not over what the user has typed meanwhile.
             shownFolder_->setText(SelectedFolder());
-            QTimer::singleShot(0, shownFolder_, &QLineEdit::selectAll);
+            shownFolder_->selectAll();
+            QTimer::singleShot(0, shownFolder_, [this] {
+                if (!typed_)
+                    shownFolder_->selectAll();
+            });
         } else if (event->type() == QEvent::FocusOut) {
             shownFolder_->setText(ShortenPath(kShownPathLength, SelectedFolder()));
         }

@@ -12,9 +12,10 @@ class QTreeView;
 class Settings;
 
 // The folder picker "Otvoriť": a folder tree with the chosen folder shown above it, shortened,
-// and OK and Cancel. A folder may also be typed above the tree: OK or Enter then takes it, and
-// one that does not exist is refused with a box. The copy and move commands ask it where to put
-// the selected files. Made by the file commands, last at start-up, and kept until the end.
+// and OK and Cancel. A folder may also be typed above the tree, where the keyboard starts: OK or
+// Enter then takes it, and one that does not exist is refused with a box. The copy and move
+// commands ask it where to put the selected files. Made by the file commands, last at start-up, and
+// kept until the end.
 class TPathDlgF : public QDialog {
     Q_OBJECT
 

@@ -7,6 +7,24 @@
 #include <numeric>
 #include <utility>
 
+namespace sys {
+
+// For the lines counted per file.
+static size_t qHash(const FileId& file, size_t seed) noexcept {
+    return qHashMulti(seed, quint64(file.device), quint64(file.inode));
+}
+
+} // namespace sys
+
+namespace {
+
+// Inode 0 names no file.
+bool known(const sys::FileId& file) {
+    return file.inode != 0;
+}
+
+} // namespace
+
 FileListModel::FileListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void FileListModel::setPictures(const QList<QIcon>& pictures) {
@@ -18,6 +36,8 @@ void FileListModel::setColumns(const QList<Column>& columns) {
     columns_ = columns;
     lines_.clear();
     shown_ = 0;
+    linesPerFile_.clear();
+    filesCounted_ = false;
     endResetModel();
     emit columnsRebuilt();
 }
@@ -72,9 +92,10 @@ int FileListModel::addLine(QStringList cells, int imageIndex) {
     return line;
 }
 
-int FileListModel::addLine(LineCells cells, int fileIndex, int imageIndex) {
+int FileListModel::addLine(LineCells cells, int fileIndex, int imageIndex, sys::FileId file) {
     const int line = lineCount();
-    lines_.append(Line{std::move(cells), fileIndex, imageIndex, IndexCell::Number});
+    lines_.append(Line{std::move(cells), fileIndex, imageIndex, IndexCell::Number, file});
+    countFile(file, 1);
     if (!holding_)
         publishLines();
     return line;
@@ -110,6 +131,7 @@ void FileListModel::removeLine(int line) {
         return;
     publishLines();
     beginRemoveRows({}, line, line);
+    countFile(lines_[line].file, -1);
     lines_.removeAt(line);
     shown_ = lineCount();
     endRemoveRows();
@@ -119,6 +141,8 @@ void FileListModel::clearLines() {
     beginResetModel();
     lines_.clear();
     shown_ = 0;
+    linesPerFile_.clear();
+    filesCounted_ = false;
     endResetModel();
 }
 
@@ -167,7 +191,9 @@ void FileListModel::setCellText(int line, int cell, const QString& text) {
     } else {
         QStringList texts = cellTexts(line);
         texts[cell] = text;
+        const sys::FileId file = l.file;
         l = makeLine(texts, l.imageIndex);
+        l.file = file;
     }
     const QModelIndex at = index(line, cell);
     emit dataChanged(at, at, {Qt::DisplayRole, Qt::ToolTipRole});
@@ -187,7 +213,9 @@ void FileListModel::setCells(int line, const LineCells& cells) {
         QStringList texts = cellTexts(line);
         for (int c = 0; c < written; ++c)
             texts[c] = cells.text(c);
+        const sys::FileId file = l.file;
         l = makeLine(texts, l.imageIndex);
+        l.file = file;
     }
     emit dataChanged(index(line, 0), index(line, written - 1), {Qt::DisplayRole, Qt::ToolTipRole});
 }
@@ -199,6 +227,55 @@ void FileListModel::setImageIndex(int line, int imageIndex) {
     lines_[line].imageIndex = imageIndex;
     const QModelIndex at = index(line, 0);
     emit dataChanged(at, at, {Qt::DecorationRole});
+}
+
+sys::FileId FileListModel::fileIdOf(int line) const {
+    return line >= 0 && line < lineCount() ? lines_[line].file : sys::FileId();
+}
+
+void FileListModel::setFileId(int line, sys::FileId file) {
+    if (line < 0 || line >= lineCount() || lines_[line].file == file)
+        return;
+    countFile(lines_[line].file, -1);
+    lines_[line].file = file;
+    countFile(file, 1);
+}
+
+void FileListModel::countFile(const sys::FileId& file, int change) {
+    if (!filesCounted_ || !known(file))
+        return;
+    const auto counted = linesPerFile_.find(file);
+    if (counted == linesPerFile_.end()) {
+        if (change > 0)
+            linesPerFile_.insert(file, change);
+    } else if ((counted.value() += change) <= 0) {
+        linesPerFile_.erase(counted);
+    }
+}
+
+int FileListModel::lineCountOfFile(const sys::FileId& file) const {
+    if (!known(file))
+        return 0;
+    if (!filesCounted_) {
+        filesCounted_ = true;
+        linesPerFile_.reserve(lines_.size());
+        for (const Line& l : lines_) {
+            if (known(l.file))
+                ++linesPerFile_[l.file];
+        }
+    }
+    return linesPerFile_.value(file);
+}
+
+QList<int> FileListModel::linesOfFile(const sys::FileId& file) const {
+    QList<int> lines;
+    if (lineCountOfFile(file) == 0)
+        return lines;
+    for (int line = 0; line < lineCount(); ++line) {
+        if (lines_[line].file == file)
+            lines.append(line);
+    }
+    return lines;
 }
 
 void FileListModel::sortLines(const std::function<int(int, int)>& compare) {

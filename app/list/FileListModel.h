@@ -2,7 +2,10 @@
 
 #include "list/LineCells.h"
 
+#include "FileId.h"
+
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QIcon>
 #include <QList>
 #include <QString>
@@ -67,8 +70,8 @@ public:
     // Appends a line that is complete (caption, sub-items, file index); returns its index.
     int addLine(QStringList cells, int imageIndex);
     // The same for the cells of the visible columns and the file index apart: the line's last
-    // cell is fileIndex in decimal.
-    int addLine(LineCells cells, int fileIndex, int imageIndex);
+    // cell is fileIndex in decimal. file: the file its path led to when it was read.
+    int addLine(LineCells cells, int fileIndex, int imageIndex, sys::FileId file = {});
     // While held, appended lines are kept but announced to the views together, at the next
     // publishLines() or when the hold ends: a bulk load then costs the views one insertion
     // per batch instead of one per line. Every other change publishes the held lines first.
@@ -94,6 +97,15 @@ public:
     int cellCount(int line) const;
     int imageIndex(int line) const { return lines_[line].imageIndex; }
     void setImageIndex(int line, int imageIndex);
+    // The file (device and inode) a line's path led to when it was last read; an inode of 0
+    // when not known. Links and second names make one file the file of several lines.
+    sys::FileId fileIdOf(int line) const;
+    void setFileId(int line, sys::FileId file);
+    // How many lines show a file, and which, in list order. The count is kept from the first
+    // question on, so that asking about a file no other line shows costs no look through the
+    // list; a file not known is shown by none.
+    int lineCountOfFile(const sys::FileId& file) const;
+    QList<int> linesOfFile(const sys::FileId& file) const;
     // Reorders the lines by a comparison (negative, zero, positive); selections follow.
     void sortLines(const std::function<int(int, int)>& compare);
 
@@ -136,13 +148,20 @@ private:
         int fileIndex = -1;
         int imageIndex = 0;
         IndexCell indexCell = IndexCell::None;
+        sys::FileId file;
     };
     static Line makeLine(const QStringList& cells, int imageIndex);
     QStringList cellTexts(int line) const;
+    // Keeps the count of lines per file, once there is one, as a line of the file comes or goes.
+    void countFile(const sys::FileId& file, int change);
 
     QStringList entries_;
     QList<Column> columns_;
     QList<Line> lines_;
+    // The lines of each known file, made at the first question (lineCountOfFile): a plain load
+    // makes none.
+    mutable QHash<sys::FileId, int> linesPerFile_;
+    mutable bool filesCounted_ = false;
     // Lines the views know of; the rest are held.
     int shown_ = 0;
     bool holding_ = false;

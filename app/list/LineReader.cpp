@@ -29,17 +29,19 @@ void LineReader::setColumns(const FileListModel& list) {
     }
 }
 
-std::optional<LineReader::Line> LineReader::read(const QString& path, qint64 knownSize,
+std::optional<LineReader::Line> LineReader::read(const QString& path, const Known& known,
                                                  bool secondTagShown) {
     // One stat, or none when the caller knows the size: a file the tag reads cannot open, or
     // that is no regular file, gives tsOpenFailed below, so opening it here as well would only
     // cost a third open per file of a bulk load.
-    qint64 size = knownSize;
+    qint64 size = known.size;
+    sys::FileId file = known.file;
     if (size < 0) {
         struct stat st;
         if (::stat(platform::encodePath(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
             return std::nullopt;
         size = st.st_size;
+        file = sys::idOf(st);
     }
     const QByteArray name = platform::encodePath(path);
     std::memset(&tag1_, 0, sizeof(TTag1Rec));
@@ -52,6 +54,7 @@ std::optional<LineReader::Line> LineReader::read(const QString& path, qint64 kno
         return std::nullopt;
 
     Line line;
+    line.file = file;
     line.tagState = (status1 == tsOk ? 1 : 0) + (status2 == tsOk ? 2 : 0);
     const int shown = line.tagState == 3 ? (secondTagShown ? 2 : 1) : line.tagState;
     builder_.clear();

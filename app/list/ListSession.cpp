@@ -166,7 +166,7 @@ void ListSession::readRange(int first, int last, bool paced) {
         const bool show = paced && pace_.due();
         if (show && progress_)
             progress_->loadAt(model_.entry(i), int((qint64(i) - first) * 100 / span));
-        loadLine(i, sizes.size(i, model_.entry(i)));
+        loadLine(i, sizes.known(i, model_.entry(i)));
         if (show) {
             model_.publishSome();
             platform::processMessages();
@@ -175,15 +175,15 @@ void ListSession::readRange(int first, int last, bool paced) {
     model_.publishLines();
 }
 
-bool ListSession::loadLine(int index, qint64 knownSize) {
+bool ListSession::loadLine(int index, const LineReader::Known& known) {
     if (index < 0 || index >= model_.entryCount())
         return false;
     const QString path = model_.entry(index);
     try {
-        std::optional<LineReader::Line> line = reader_.read(path, knownSize, secondTagShown());
+        std::optional<LineReader::Line> line = reader_.read(path, known, secondTagShown());
         if (!line)
             return false;
-        model_.addLine(std::move(line->cells), index, line->tagState);
+        model_.addLine(std::move(line->cells), index, line->tagState, line->file);
         return true;
     } catch (...) {
         warnCaught(Q_FUNC_INFO);
@@ -219,21 +219,58 @@ bool ListSession::drop(const QStringList& paths, bool replace) {
 void ListSession::rereadLine(int line) {
     if (line < 0 || line >= model_.lineCount())
         return;
+    // The file as the line knew it: a rewrite through the path makes a new one.
+    const sys::FileId file = model_.fileIdOf(line);
+    followOtherNames({file}, readAgain(line) ? QList<int>{line} : QList<int>{});
+}
+
+bool ListSession::readAgain(int line) {
+    const int lines = model_.lineCount();
     try {
         const int fileIndex = model_.fileIndexOf(line);
         if (fileIndex < 0 || fileIndex >= model_.entryCount())
-            return;
+            return true;
         const QString path = model_.entry(fileIndex);
         if (!platform::pathExists(path) || platform::isDir(path)) {
             model_.removeLine(line);
-            return;
+            return false;
         }
-        const std::optional<LineReader::Line> read = reader_.read(path, -1, secondTagShown());
+        const std::optional<LineReader::Line> read = reader_.read(path, {}, secondTagShown());
         if (!read)
-            return;
+            return true;
         emit lineReread(path);
         model_.setCells(line, read->cells);
         model_.setImageIndex(line, read->tagState);
+        model_.setFileId(line, read->file);
+    } catch (...) {
+        warnCaught(Q_FUNC_INFO);
+    }
+    return model_.lineCount() == lines;
+}
+
+void ListSession::followOtherNames(const QList<sys::FileId>& files, const QList<int>& done) {
+    try {
+        QList<int> others;
+        for (const sys::FileId& file : files) {
+            const auto doneHere = std::count_if(
+                done.begin(), done.end(), [&](int line) { return model_.fileIdOf(line) == file; });
+            // Most files have one name: the count spares the look through the list.
+            if (model_.lineCountOfFile(file) <= doneHere)
+                continue;
+            for (const int line : model_.linesOfFile(file)) {
+                if (!done.contains(line))
+                    others.append(line);
+            }
+        }
+        std::sort(others.begin(), others.end(), std::greater<>());
+        others.erase(std::unique(others.begin(), others.end()), others.end());
+        // From the last line up, so that a line removed moves none of those still to come.
+        for (const int line : others) {
+            if (platform::isFile(model_.fileNameOf(line)))
+                readAgain(line);
+            else
+                model_.removeLineAndEntry(line);
+        }
     } catch (...) {
         warnCaught(Q_FUNC_INFO);
     }
@@ -249,16 +286,19 @@ void ListSession::removeLine(int line) {
 }
 
 void ListSession::removeLinesOf(const QString& path) {
+    QList<sys::FileId> files;
     // Each removal renumbers the lines after it, so the next line is looked up afresh; a line
     // count that stops falling ends the loop.
     for (int line = model_.lineOfFile(path), count = model_.lineCount(); line >= 0;
          line = model_.lineOfFile(path)) {
+        files.append(model_.fileIdOf(line));
         removeLine(line);
         const int left = model_.lineCount();
         if (left >= count)
             break;
         count = left;
     }
+    followOtherNames(files, {});
 }
 
 void ListSession::clearList() {
@@ -304,15 +344,24 @@ void ListSession::applyNotice(const QList<ChangeNotice::Entry>& entries) {
                     continue;
                 }
                 // The lines of this very path follow it, even when another entry already holds
-                // the new path.
-                for (const int found : model_.renameEntries(entry.file, path)) {
-                    const int line = model_.lineOfEntry(found);
+                // the new path; then those of its file under other names.
+                const QList<int> found = model_.renameEntries(entry.file, path);
+                QList<sys::FileId> files;
+                for (const int index : found) {
+                    const int line = model_.lineOfEntry(index);
                     if (line < 0)
                         continue;
-                    rereadLine(line);
-                    if (moved)
+                    files.append(model_.fileIdOf(line));
+                    if (readAgain(line) && moved)
                         emit lineMoved(line, entry.file, entry.newName);
                 }
+                // A line removed above keeps its entry: the entries find the lines left.
+                QList<int> done;
+                for (const int index : found) {
+                    if (const int line = model_.lineOfEntry(index); line >= 0)
+                        done.append(line);
+                }
+                followOtherNames(files, done);
             }
         } catch (...) {
             // The rest of the notice is dropped; the list still ends as it is.

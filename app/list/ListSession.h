@@ -79,10 +79,10 @@ public:
     // Reads the entries first..last into lines again, every line removed first, without
     // progress and without processing messages.
     void readLines(int first, int last);
-    // Reads the file of an entry and appends its line (knownSize >= 0: its size, measured
+    // Reads the file of an entry and appends its line (known: its size and id, measured
     // already); true when a line was appended. A file that is missing, no regular file or not
     // readable gets none, and its entry stays.
-    bool loadLine(int index, qint64 knownSize = -1);
+    bool loadLine(int index, const LineReader::Known& known = {});
 
     // --- Files dropped from the file manager ---
     // The paths at which a file exists join the list's entries (any extension, also when
@@ -92,14 +92,16 @@ public:
 
     // --- Lines ---
     // Reads the file of a line again; removes the line (its entry stays) when the file is gone.
+    // The lines of the same file under other names (links, the path listed again) follow.
     void rereadLine(int line);
     // Removes a line and its entry, then processes pending messages.
     void removeLine(int line);
     void clearList();
 
     // --- Notices of changed files ---
-    // Re-reads, renames or removes the lines the notice names, showing its progress. A failure
-    // ends it quietly: the rest of the notice is not applied.
+    // Re-reads, renames or removes the lines the notice names, showing its progress; the lines
+    // of the same files under other names follow. A failure ends it quietly: the rest of the
+    // notice is not applied.
     void applyNotice(const QList<ChangeNotice::Entry>& entries);
     // Renames the file at path to name with ".mp3" in its folder, never over another file, and
     // has its line follow it; false, changing nothing, when the name is no file name or the
@@ -149,8 +151,17 @@ private:
     // pending messages as a load does.
     void readRange(int first, int last, bool paced);
     void finishLoad();
-    // Removes every line of the path: a second search or a drop may have listed it again.
+    // Removes every line of the path (a second search or a drop may have listed it again); the
+    // lines of its file under other names follow.
     void removeLinesOf(const QString& path);
+    // Reads the file of a line again, or removes the line (its entry stays) when the file is
+    // gone; false when the line has gone.
+    bool readAgain(int line);
+    // One file listed under several names (a symbolic link, a second hard link): after a change
+    // through some of its lines (done, still listed), the other lines of these files follow,
+    // read again where their name still leads to a file, gone with their entry where it no
+    // longer does.
+    void followOtherNames(const QList<sys::FileId>& files, const QList<int>& done);
     bool secondTagShown() const { return secondTagShown_ && secondTagShown_(); }
 
     FileListModel model_;

@@ -22,7 +22,7 @@ SizeLookahead::SizeLookahead(const FileListModel& list, int first, int last) {
         return;
     first_ = first;
     paths_ = list.entries().mid(first, qsizetype(last) - first + 1);
-    sizes_ = std::make_unique<qint64[]>(size_t(paths_.size()));
+    files_ = std::make_unique<LineReader::Known[]>(size_t(paths_.size()));
     thread_ = std::thread([this] { run(); });
 }
 
@@ -37,17 +37,15 @@ void SizeLookahead::run() {
         if (stop_.load(std::memory_order_relaxed))
             return;
         struct stat st;
-        sizes_[size_t(i)] =
-            ::stat(platform::encodePath(paths_.at(i)).constData(), &st) == 0 && S_ISREG(st.st_mode)
-                ? qint64(st.st_size)
-                : -1;
+        if (::stat(platform::encodePath(paths_.at(i)).constData(), &st) == 0 && S_ISREG(st.st_mode))
+            files_[size_t(i)] = {qint64(st.st_size), sys::idOf(st)};
         done_.store(i + 1, std::memory_order_release);
     }
 }
 
-qint64 SizeLookahead::size(int index, const QString& path) const {
+LineReader::Known SizeLookahead::known(int index, const QString& path) const {
     const qsizetype k = qsizetype(index) - first_;
     if (k < 0 || k >= done_.load(std::memory_order_acquire) || paths_.at(k) != path)
-        return -1;
-    return sizes_[size_t(k)];
+        return {};
+    return files_[size_t(k)];
 }

@@ -41,6 +41,8 @@
 #include <filesystem>
 #include <functional>
 
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -89,6 +91,35 @@ QPushButton* pickerButton(const char* name) {
 // The folder the picker shows above its tree.
 QString pickerShownFolder() {
     return parts::find<QLineEdit>(picker(), "ShowPath")->text();
+}
+
+// Where the keys go once the picker is the active window (on the offscreen platform a window
+// shown becomes active a moment later): the picker's widget that has the focus.
+QWidget* pickerKeys() {
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == picker(); }));
+    QWidget* focus = QApplication::focusWidget();
+    return focus ? focus : picker();
+}
+
+// Waits until the picker's tree shows a folder's node where it stays (the model fills in and
+// sorts from its own thread), its siblings listed; returns where it lies, invalid when it does
+// not come.
+QPoint pickerFolderPoint(const QString& folder) {
+    QTreeView* tree = pickerTree();
+    const QPersistentModelIndex node = pickerTreeModel()->index(folder);
+    const bool shown = QTest::qWaitFor([&] {
+        tree->scrollTo(node);
+        const QRect place = tree->visualRect(node);
+        return place.isValid() && tree->indexAt(place.center()) == node;
+    });
+    return shown ? tree->visualRect(node).center() : QPoint(-1, -1);
+}
+
+// The user clicks a folder in the picker's tree.
+void clickPickerFolder(const QString& folder) {
+    const QPoint at = pickerFolderPoint(folder);
+    ASSERT_NE(at, QPoint(-1, -1)) << folder.toStdString();
+    QTest::mouseClick(pickerTree()->viewport(), Qt::LeftButton, {}, at);
 }
 
 // The picker: the folder chosen in its tree, then OK.
@@ -407,6 +438,76 @@ TEST_F(FileCommandsTest, AFolderTypedInThePickerReceivesTheCopy) {
     }
 }
 
+// F5, and the user types a folder at once, without a click: the keys go to the folder field,
+// whose whole text is selected, and Enter copies into the folder typed (in the tree they chose
+// the root "/" by its name, and Enter copied there). Once the user moves into the tree, by a
+// click or Tab, its keys choose there, and Enter takes the folder they came to.
+TEST_F(FileCommandsTest, TheKeyboardOfThePickerStartsInItsFolderField) {
+    // A name of its own: the old keyboard put the copy at the root.
+    const QString name = u"typed-at-once-%1.mp3"_s.arg(QCoreApplication::applicationPid());
+    listSources({name});
+    const QByteArray song = bytesOf(src(name));
+    ASSERT_TRUE(QDir().mkpath(music(u"dst/typed"_s)));
+    ASSERT_TRUE(QDir().mkpath(music(u"dst/other"_s)));
+    const QString treeFolder = music(u"dst/other/"_s);
+    const QString typed = music(u"dst/typed/"_s);
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } cases[] = {
+        {"the folder typed at once",
+         [&] {
+             EXPECT_EQ(pickerKeys()->objectName(), u"ShowPath"_s);
+             EXPECT_EQ(parts::find<QLineEdit>(picker(), "ShowPath")->selectedText(), treeFolder);
+             QTest::keyClicks(pickerKeys(), music(u"dst/typed"_s));
+             QTest::keyClick(pickerKeys(), Qt::Key_Return);
+         }},
+        {"a click on the tree's folder, then its name searched by keys",
+         [&] {
+             clickPickerFolder(music(u"dst/other"_s));
+             ASSERT_NE(pickerFolderPoint(typed), QPoint(-1, -1));
+             QTest::keyClicks(pickerKeys(), u"ty"_s);
+             QTest::keyClick(pickerKeys(), Qt::Key_Return);
+         }},
+        {"Tab into the tree, then the name searched by keys",
+         [&] {
+             QTest::keyClick(pickerKeys(), Qt::Key_Tab);
+             EXPECT_EQ(pickerKeys(), pickerTree());
+             ASSERT_NE(pickerFolderPoint(typed), QPoint(-1, -1));
+             QTest::keyClicks(pickerKeys(), u"ty"_s);
+             QTest::keyClick(pickerKeys(), Qt::Key_Return);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The tree keeps one search of names for keys typed in quick succession: the user's
+        // openings of the picker lie further apart.
+        QTest::qWait(QApplication::keyboardInputInterval());
+        programFolder->boxes.clear();
+        program().setCurrentFolder(treeFolder);
+        selectFiles({src(name)});
+        bool leftOpen = false;
+        WhenShown pickerShown(isPicker, [&](QWidget*) {
+            c.act();
+            // Enter that did not reach OK.
+            leftOpen = picker()->isVisible();
+            if (leftOpen)
+                picker()->reject();
+        });
+        key(Qt::Key_F5);
+        const bool atRoot = QFile::exists(u"/"_s + name);
+        QFile::remove(u"/"_s + name);
+        EXPECT_EQ(pickerShown.seen, 1);
+        EXPECT_FALSE(leftOpen);
+        EXPECT_EQ(programFolder->boxes.count(), 0);
+        EXPECT_EQ(bytesOf(typed + name), song);
+        EXPECT_FALSE(atRoot);
+        EXPECT_FALSE(QFile::exists(treeFolder + name));
+        QFile::remove(typed + name);
+        QFile::remove(treeFolder + name);
+    }
+}
+
 // A typed folder that does not exist (or a file) is refused with a box and the picker stays
 // open on what was typed; a click in the tree afterwards chooses there again.
 TEST_F(FileCommandsTest, ATypedFolderThatDoesNotExistIsRefusedAndThePickerStays) {
@@ -423,14 +524,7 @@ TEST_F(FileCommandsTest, ATypedFolderThatDoesNotExistIsRefusedAndThePickerStays)
         // A file is no folder either; then OK with the mouse.
         typeIntoPicker(src(u"a.mp3"_s), 0);
         // The user gives up typing and clicks "dst" in the tree.
-        QTreeView* tree = pickerTree();
-        const QPersistentModelIndex node = pickerTreeModel()->index(music(u"dst"_s));
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            tree->scrollTo(node);
-            const QRect place = tree->visualRect(node);
-            return place.isValid() && tree->indexAt(place.center()) == node;
-        }));
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(node).center());
+        clickPickerFolder(music(u"dst"_s));
         QTest::mouseClick(pickerButton("Okbtn"), Qt::LeftButton);
     });
     key(Qt::Key_F5);
@@ -493,25 +587,24 @@ TEST_F(FileCommandsTest, ThePickerShowsTheClickedFolderShortened) {
     listSources({u"a.mp3"_s});
     selectFiles({src(u"a.mp3"_s)});
     program().setCurrentFolder(deep + u"/"_s);
+    QString atOpen;
     QString shown;
     WhenShown pickerShown(isPicker, [&](QWidget*) {
+        // The field has the keyboard and holds the whole folder; once Tab has taken the
+        // keyboard into the tree, the folder shortened.
+        QWidget* keys = pickerKeys();
+        atOpen = pickerShownFolder();
+        QTest::keyClick(keys, Qt::Key_Tab);
         shown = pickerShownFolder();
         // The user clicks the folder "dst" in the tree, then OK.
-        QTreeView* tree = pickerTree();
-        const QPersistentModelIndex node = pickerTreeModel()->index(music(u"dst"_s));
-        // The model fills in and sorts from its own thread: click once the row stays put.
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            tree->scrollTo(node);
-            const QRect place = tree->visualRect(node);
-            return place.isValid() && tree->indexAt(place.center()) == node;
-        }));
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(node).center());
+        clickPickerFolder(music(u"dst"_s));
         EXPECT_EQ(pickerShownFolder(), music(u"dst/"_s));
         QTest::mouseClick(pickerButton("Okbtn"), Qt::LeftButton);
     });
     key(Qt::Key_F5);
     EXPECT_EQ(pickerShown.seen, 1);
     const QString full = deep + u"/"_s;
+    EXPECT_EQ(atOpen, full);
     // The root's first folder, "...", then whole names from the end.
     EXPECT_LE(shown.size(), 50);
     const qsizetype cut = shown.indexOf(u"/.../"_s);
@@ -662,6 +755,46 @@ TEST_F(FileCommandsTest, F8AsksAndDeletesOnlyOnYes) {
     EXPECT_EQ(listed(), QStringList{src(u"b.mp3"_s)});
     EXPECT_EQ(main->listView()->model()->entries(), QStringList{src(u"b.mp3"_s)});
     expectConsistentList();
+}
+
+// A song listed under three names: its own, a symbolic link to it and a second hard link. F8 or
+// F7 on the song's line: the link that leads nowhere now leaves the list, the hard link's line
+// stays and is read again (the tag written behind the list's back shows there).
+TEST_F(FileCommandsTest, F8OrF7OnASongTakesAlongTheLinesOfItsOtherNames) {
+    const struct {
+        const char* what;
+        int command;
+        QStringList left; // the names listed afterwards
+    } cases[] = {
+        {"F8, Yes", Qt::Key_F8, {u"h.mp3"_s}},
+        {"F7", Qt::Key_F7, {u"h.mp3"_s, u"renamed.mp3"_s}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString song = addMp3(u"src/a.mp3"_s, tagfiles::Tag1{u"Stará"_s, {}, {}, {}, {}});
+        ASSERT_TRUE(QFile::link(song, src(u"s.mp3"_s)));
+        ASSERT_EQ(::link(QFile::encodeName(song).constData(),
+                         QFile::encodeName(src(u"h.mp3"_s)).constData()),
+                  0);
+        search(music(u"src/"_s));
+        ASSERT_EQ(listed().size(), 3);
+        tagfiles::writeTag1(song, tagfiles::Tag1{u"Nová"_s, {}, {}, {}, {}});
+        selectFiles({song});
+        programFolder->boxes.answer({platform::IDYES});
+        const auto input = typeName(u"renamed"_s);
+        key(c.command);
+        QStringList left;
+        for (const QString& path : listed())
+            left << QFileInfo(path).fileName();
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(sorted(main->listView()->model()->entries()), listed());
+        const int hard = main->listView()->model()->lineOfFile(src(u"h.mp3"_s));
+        EXPECT_EQ(main->listView()->model()->cellText(hard, columnOf(u"Názov skladby"_s)),
+                  u"Nová"_s);
+        expectConsistentList();
+        for (const QString& name : QDir(music(u"src"_s)).entryList(QDir::Files | QDir::System))
+            QFile::remove(src(name));
+    }
 }
 
 // A name in CP1250 bytes ("\xE8ierna.mp3", "čierna.mp3" on the system that wrote it): the search

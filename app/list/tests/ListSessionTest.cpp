@@ -4,10 +4,15 @@
 
 #include "list/DisplayText.h"
 
+#include "QtPrinters.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 
 #include <functional>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -236,6 +241,97 @@ TEST_F(SessionTest, ADeletedFileLeavesEveryLineThatShowedIt) {
     EXPECT_EQ(session.model().entries(), QStringList{kept});
     EXPECT_EQ(linePaths(), QStringList{kept});
     EXPECT_EQ(cell(0, TagField::Title), u"K"_s);
+}
+
+// One song listed under two names: the song and a symbolic link to it, or a second hard link.
+// What a notice says of one name reaches every line of that file: a line whose name still
+// leads to a file is read again, one whose name leads nowhere now goes with its entry.
+TEST_F(SessionTest, ANoticeThroughOneNameOfASongReachesTheLinesOfItsOtherNames) {
+    using Kind = ChangeNotice::Kind;
+    enum class Second { Symlink, HardLink };
+    enum class Act {
+        ChangedThroughSong,
+        ChangedThroughLink,
+        SongRenamed,
+        SongDeleted,
+        LinkDeleted
+    };
+    const struct {
+        const char* what;
+        Second second;
+        Act act;
+        // The lines left, as "name title" in list order.
+        QStringList lines;
+    } cases[] = {
+        {"symlink, the song changed",
+         Second::Symlink,
+         Act::ChangedThroughSong,
+         {u"song.mp3 Nová"_s, u"link.mp3 Nová"_s}},
+        {"symlink, changed through the link",
+         Second::Symlink,
+         Act::ChangedThroughLink,
+         {u"song.mp3 Nová"_s, u"link.mp3 Nová"_s}},
+        {"symlink, the song renamed", Second::Symlink, Act::SongRenamed, {u"renamed.mp3 Nová"_s}},
+        {"symlink, the song deleted", Second::Symlink, Act::SongDeleted, {}},
+        {"symlink, the link deleted", Second::Symlink, Act::LinkDeleted, {u"song.mp3 Nová"_s}},
+        {"hard link, the song changed",
+         Second::HardLink,
+         Act::ChangedThroughSong,
+         {u"song.mp3 Nová"_s, u"link.mp3 Nová"_s}},
+        {"hard link, changed through the link",
+         Second::HardLink,
+         Act::ChangedThroughLink,
+         {u"song.mp3 Nová"_s, u"link.mp3 Nová"_s}},
+        {"hard link, the song renamed",
+         Second::HardLink,
+         Act::SongRenamed,
+         {u"renamed.mp3 Nová"_s, u"link.mp3 Nová"_s}},
+        {"hard link, the song deleted", Second::HardLink, Act::SongDeleted, {u"link.mp3 Nová"_s}},
+        {"hard link, the link deleted", Second::HardLink, Act::LinkDeleted, {u"song.mp3 Nová"_s}},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = u"r%1/"_s.arg(round++);
+        const QString songPath = song(folder + u"song.mp3"_s, tag1Titled(u"Stará"_s));
+        const QString link = dir.filePath(folder + u"link.mp3"_s);
+        if (c.second == Second::Symlink)
+            ASSERT_TRUE(QFile::link(songPath, link));
+        else
+            ASSERT_EQ(::link(QFile::encodeName(songPath).constData(),
+                             QFile::encodeName(link).constData()),
+                      0);
+        list({songPath, link});
+        // The tag is written in place, so the file of both names changes.
+        const bool throughLink = c.act == Act::ChangedThroughLink;
+        tagfiles::writeTag1(throughLink ? link : songPath, tag1Titled(u"Nová"_s));
+        const QString renamed = dir.filePath(folder + u"renamed.mp3"_s);
+        switch (c.act) {
+        case Act::ChangedThroughSong:
+        case Act::ChangedThroughLink:
+            session.applyNotice({{Kind::Changed, throughLink ? link : songPath, {}}});
+            break;
+        case Act::SongRenamed:
+            ASSERT_TRUE(QFile::rename(songPath, renamed));
+            session.applyNotice({{Kind::Moved, songPath, renamed}});
+            break;
+        case Act::SongDeleted:
+            ASSERT_TRUE(QFile::remove(songPath));
+            session.applyNotice({{Kind::Deleted, songPath, {}}});
+            break;
+        case Act::LinkDeleted:
+            ASSERT_TRUE(QFile::remove(link));
+            session.applyNotice({{Kind::Deleted, link, {}}});
+            break;
+        }
+        QStringList lines;
+        for (int line = 0; line < session.model().lineCount(); ++line)
+            lines << QFileInfo(session.model().fileNameOf(line)).fileName() + u' ' +
+                         cell(line, TagField::Title);
+        EXPECT_EQ(lines, c.lines);
+        // A line gone with its name takes its entry along, as the name notified does.
+        EXPECT_EQ(session.model().entries(), linePaths());
+    }
 }
 
 TEST_F(SessionTest, TheRenameRenamesTheFileOnDiskAndItsLineFollows) {

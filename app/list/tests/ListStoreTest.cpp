@@ -76,4 +76,52 @@ TEST_F(ListStoreTest, SelectedPathsComeInListOrderWithoutWhatAListTextCannotCarr
     EXPECT_TRUE(list.pathsOfLines({}).isEmpty());
 }
 
+// The lines of one file (a song under several names), counted from the first question on: the
+// count and the lines stay right through every change of the lines after it.
+TEST_F(ListStoreTest, TheLinesOfAFileStayKnownThroughEveryChangeOfTheLines) {
+    const sys::FileId song{1, 10};
+    const sys::FileId other{1, 11};
+    const sys::FileId elsewhere{2, 10}; // the same inode on another device
+    const auto add = [&](const QString& path, const sys::FileId& file) {
+        const int entry = list.appendEntries({path}).first;
+        LineCells::Builder cells;
+        cells.addText(path);
+        list.addLine(cells.take(), entry, 0, file);
+    };
+    const auto linesOf = [&](const sys::FileId& file) {
+        const QList<int> lines = list.linesOfFile(file);
+        EXPECT_EQ(list.lineCountOfFile(file), lines.size());
+        return lines;
+    };
+    add(u"/m/song.mp3"_s, song);
+    add(u"/m/other.mp3"_s, other);
+    add(u"/m/link.mp3"_s, song);
+    add(u"/n/song.mp3"_s, elsewhere);
+    EXPECT_EQ(linesOf(song), (QList<int>{0, 2}));
+    EXPECT_EQ(linesOf(elsewhere), QList<int>{3});
+    EXPECT_EQ(linesOf(sys::FileId()), QList<int>{}); // no file known
+
+    add(u"/m/hard.mp3"_s, song);
+    EXPECT_EQ(linesOf(song), (QList<int>{0, 2, 4}));
+    list.removeLineAndEntry(0);
+    EXPECT_EQ(linesOf(song), (QList<int>{1, 3}));
+    // A rewrite gave the file of a name a new inode.
+    list.setFileId(1, other);
+    EXPECT_EQ(linesOf(song), QList<int>{3});
+    EXPECT_EQ(linesOf(other), (QList<int>{0, 1}));
+    // Sorted by path: the lines move, the files stay theirs.
+    list.sortLines([&](int a, int b) { return list.fileNameOf(a).compare(list.fileNameOf(b)); });
+    EXPECT_EQ(linePaths(), (QStringList{u"/m/hard.mp3"_s, u"/m/link.mp3"_s, u"/m/other.mp3"_s,
+                                        u"/n/song.mp3"_s}));
+    EXPECT_EQ(linesOf(other), (QList<int>{1, 2}));
+    EXPECT_EQ(linesOf(song), QList<int>{0});
+    // A cell rewritten as text keeps the line's file.
+    list.setCellText(0, 0, u"x"_s);
+    EXPECT_EQ(linesOf(song), QList<int>{0});
+    list.clearLines();
+    EXPECT_EQ(linesOf(song), QList<int>{});
+    add(u"/m/again.mp3"_s, song);
+    EXPECT_EQ(linesOf(song), QList<int>{0});
+}
+
 } // namespace

@@ -1,4 +1,4 @@
-// The sizes a bulk load takes ahead of its tag reads, on a thread of their own.
+// The sizes and ids a bulk load takes ahead of its tag reads, on a thread of their own.
 #include "list/SizeLookahead.h"
 #include "list/FileListModel.h"
 
@@ -30,7 +30,7 @@ protected:
 
     // Waits until the thread has reached the entry (a regular file: it ends at -1 otherwise).
     static void reached(const SizeLookahead& sizes, int index, const QString& path) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return sizes.size(index, path) >= 0; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sizes.known(index, path).size >= 0; }));
     }
 
     QTemporaryDir dir;
@@ -48,14 +48,18 @@ TEST_F(SizeLookaheadTest, RegularFilesGetTheirSizesAndEverythingElseIsLeftToTheC
     reached(sizes, 40, paths.last());
     for (int i = 0; i < paths.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(sizes.size(i + 1, paths[i]), i == 3 || i == 5 ? -1 : i);
+        const LineReader::Known known = sizes.known(i + 1, paths[i]);
+        const bool regular = i != 3 && i != 5;
+        EXPECT_EQ(known.size, regular ? i : -1);
+        EXPECT_EQ(known.file,
+                  regular ? *sys::idOf(QFile::encodeName(paths[i]).toStdString()) : sys::FileId());
     }
     // Outside the range, or an entry that no longer holds the path the thread measured.
-    EXPECT_EQ(sizes.size(0, list.entry(0)), -1);
-    EXPECT_EQ(sizes.size(41, paths.last()), -1);
-    EXPECT_EQ(sizes.size(7, paths[7]), -1);
+    EXPECT_EQ(sizes.known(0, list.entry(0)).size, -1);
+    EXPECT_EQ(sizes.known(41, paths.last()).size, -1);
+    EXPECT_EQ(sizes.known(7, paths[7]).size, -1);
     list.renameEntries(paths[8], paths[9]);
-    EXPECT_EQ(sizes.size(9, list.entry(9)), -1);
+    EXPECT_EQ(sizes.known(9, list.entry(9)).size, -1);
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 
 #include <optional>
 
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -128,6 +130,52 @@ TEST_F(TagSaveTest, TheLineIsReadAgainAsTheVersionAndTheJobSay) {
         const TagChanges changes{c.page, {{TagField::Title, u"Nový"_s}}};
         EXPECT_FALSE(TagSave(session, changes).run({0}, c.alone, false, dialog()));
         EXPECT_EQ(cell(0, TagField::Title), c.reread ? u"Iná verzia"_s : u"?!---Bez popisu---"_s);
+    }
+}
+
+// One song under two names, a symbolic link to it or a second hard link: a save through either
+// line shows in the other as well. An ID3v2 save writes the song anew, as a new file, which a
+// hard link's other name does not follow: that name keeps the song as it was, and its line too.
+TEST_F(TagSaveTest, ASaveThroughOneNameOfASongShowsInTheLineOfItsOtherName) {
+    const struct {
+        const char* what;
+        bool symlink;
+        int page;
+        bool throughLink;
+        QString songTitle, linkTitle;
+    } cases[] = {
+        {"symlink, ID3v1 through the song", true, 0, false, u"Nová"_s, u"Nová"_s},
+        {"symlink, ID3v1 through the link", true, 0, true, u"Nová"_s, u"Nová"_s},
+        {"symlink, ID3v2 through the song", true, 1, false, u"Nová"_s, u"Nová"_s},
+        {"symlink, ID3v2 through the link", true, 1, true, u"Nová"_s, u"Nová"_s},
+        {"hard link, ID3v1 through the song", false, 0, false, u"Nová"_s, u"Nová"_s},
+        {"hard link, ID3v1 through the link", false, 0, true, u"Nová"_s, u"Nová"_s},
+        {"hard link, ID3v2 through the song", false, 1, false, u"Nová"_s, u"Stará"_s},
+        {"hard link, ID3v2 through the link", false, 1, true, u"Stará"_s, u"Nová"_s},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = u"r%1/"_s.arg(round++);
+        // Only the page's tag, so that the line shows it.
+        const QString songPath = c.page == 0
+                                     ? song(folder + u"song.mp3"_s, tag1Titled(u"Stará"_s))
+                                     : song(folder + u"song.mp3"_s, {}, tag2Titled(u"Stará"_s));
+        const QString link = dir.filePath(folder + u"link.mp3"_s);
+        if (c.symlink)
+            ASSERT_TRUE(QFile::link(songPath, link));
+        else
+            ASSERT_EQ(::link(QFile::encodeName(songPath).constData(),
+                             QFile::encodeName(link).constData()),
+                      0);
+        list({songPath, link});
+
+        const TagChanges changes{c.page, {{TagField::Title, u"Nová"_s}}};
+        EXPECT_TRUE(TagSave(session, changes).run({c.throughLink ? 1 : 0}, true, false, dialog()));
+        EXPECT_EQ(cell(0, TagField::Title), c.songTitle);
+        EXPECT_EQ(cell(1, TagField::Title), c.linkTitle);
+        EXPECT_EQ(linePaths(), (QStringList{songPath, link}));
+        EXPECT_TRUE(failed.isEmpty());
     }
 }
 

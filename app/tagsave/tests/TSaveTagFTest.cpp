@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -116,6 +117,38 @@ TEST_F(SaveTag, TheSaveWritesToAFileWhoseNameIsNotUtf8) {
     EXPECT_EQ(text(readTag1(foreign).Title), "Nový");
     EXPECT_EQ(text(readTag1(plain).Title), "Starý");
     EXPECT_EQ(parts::mainWindow()->listView()->model()->lineCount(), 2);
+}
+
+// One song listed under three names: its own, a symbolic link to it and a second hard link. A
+// save through one line shows in the lines of the other names, and a click on one of them shows
+// its own file in the panel, as its line does.
+TEST_F(SaveTag, ASaveThroughOneNameOfASongShowsInTheLinesOfItsOtherNames) {
+    const Fields v1{{TagField::Title, "Stará"}};
+    const QString song = makeFile("song.mp3", &v1, nullptr);
+    const QString other = makeFile("other.mp3", &v1, nullptr);
+    const QString folder = QFileInfo(song).path() + "/";
+    const QString symlink = folder + "symlink.mp3";
+    const QString hardLink = folder + "hardlink.mp3";
+    ASSERT_TRUE(QFile::link(song, symlink));
+    std::filesystem::create_hard_link(song.toStdString(), hardLink.toStdString());
+    listFiles({song, symlink, hardLink, other});
+    const auto title = [this](const QString& path) { return cell(lineOf(path), "Názov skladby"); };
+
+    selectLines({lineOf(symlink)});
+    typeInto(0, TagField::Title, "Nová");
+    pressSave();
+
+    EXPECT_EQ(text(readTag1(song).Title), "Nová");
+    for (const QString& name : {song, symlink, hardLink})
+        EXPECT_EQ(title(name), "Nová") << name.toStdString();
+    EXPECT_EQ(title(other), "Stará");
+    for (const QString& name : {hardLink, song, symlink}) {
+        SCOPED_TRACE(name.toStdString());
+        selectLines({lineOf(name)});
+        EXPECT_EQ(parts::find<QLineEdit>(tagPanel(), "FileN")->text(), QFileInfo(name).fileName());
+        EXPECT_EQ(parts::find<QLineEdit>(tagPanel(), "T1E1")->text(), title(name));
+    }
+    EXPECT_EQ(answerer_->count(), 0);
 }
 
 TEST_F(SaveTag, CtrlSWritesTheTickedId3v2FieldsAndKeepsTheAudio) {

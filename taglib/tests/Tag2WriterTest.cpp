@@ -1068,8 +1068,11 @@ TEST_F(Tag2Write, TagHoldingFFE0IsWalkedAsItStandsFirst) {
 TEST_F(Tag2Write, ExtendedHeaderOfAnotherSizeEndsWhereItSays) {
     const Bytes title = textFrame("TIT2", "Title");
     const Bytes artist = textFrame("TPE1", "Artist");
-    const Bytes priv = frame("PRIV", concat({text("owner"), {0, 1, 2, 3}}));
-    // Flags, padding size, and two bytes more than a header of 6 holds.
+    const Bytes priv = frame("PRIV", concat({text("owner"), {0, 0xFF, 0x12}}));
+    // Truly unsynchronised: 0xFF 0x00 stands for 0xFF, the size counts the bytes undone.
+    Bytes privUnsynced = priv;
+    privUnsynced.insert(privUnsynced.end() - 1, 0x00);
+    // Flags, padding size and two bytes more; the other with a CRC too.
     const Bytes extended8 = {0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0};
     const Bytes extended12 = {0, 0, 0, 12, 0x80, 0, 0, 0, 0, 0, 0x12, 0x34, 0x56, 0x78, 0, 0};
     Bytes pictureTooLong = frame("APIC", concat({{0}, text("image/png"), {0, 3, 0}, Bytes(60, 1)}));
@@ -1077,14 +1080,15 @@ TEST_F(Tag2Write, ExtendedHeaderOfAnotherSizeEndsWhereItSays) {
     struct Case {
         const char* name;
         Bytes tag;
-        bool refused;
+        Bytes kept; // the frame kept after the twelve; empty: the tag cannot be rebuilt
     } cases[] = {
         {"an extended header of 8 bytes", tag23(concat({extended8, title, priv, artist}), 20, 0x40),
-         false},
+         priv},
         {"an extended header of 12 bytes in an unsynchronised tag",
-         tag23(concat({extended12, title, priv, artist}), 0, 0xC0), false},
+         tag23(concat({extended12, title, privUnsynced, artist}), 0, 0xC0), priv},
         {"a picture behind it running past the tag's end",
-         tag23(concat({extended12, pictureTooLong}), 0, 0x40), true},
+         tag23(concat({extended12, pictureTooLong}), 0, 0x40),
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1092,7 +1096,7 @@ TEST_F(Tag2Write, ExtendedHeaderOfAnotherSizeEndsWhereItSays) {
         writeBytes(path, original);
         TTag2Rec read{};
         ASSERT_EQ(getTag2(path.c_str(), read), tsOk);
-        if (c.refused) {
+        if (c.kept.empty()) {
             EXPECT_EQ(setTag2(path.c_str(), read), tsBadTag);
             EXPECT_EQ(readBytes(path), original);
             continue;
@@ -1100,7 +1104,7 @@ TEST_F(Tag2Write, ExtendedHeaderOfAnotherSizeEndsWhereItSays) {
         EXPECT_EQ(slotText(read, kTitle), "Title");
         EXPECT_EQ(slotText(read, kArtist), "Artist");
         ASSERT_EQ(setTag2(path.c_str(), read), tsOk);
-        EXPECT_EQ(savedFrames(read), framesOf(expectedTag({title, artist}, priv)));
+        EXPECT_EQ(savedFrames(read), framesOf(expectedTag({title, artist}, c.kept)));
         EXPECT_EQ(afterSavedTag(read), audioBytes(500));
     }
 }

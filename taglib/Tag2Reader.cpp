@@ -5,6 +5,7 @@
 #include "TextDecoder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace ormlet {
@@ -19,8 +20,6 @@ constexpr size_t kLanguageSize = 3;
 // The second flag byte of a frame: its body is stored compressed or encrypted.
 constexpr uint8_t kFrameCompressed = 0x80;
 constexpr uint8_t kFrameEncrypted = 0x40;
-// The sizes an ID3v2.3 extended header gives itself: without and with its CRC.
-constexpr uint32_t kExtendedSizes[] = {6, 10};
 
 uint32_t bigEndian32(const uint8_t* p) {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
@@ -271,13 +270,13 @@ void Tag2Bytes::locateFrames() {
     // Unsynchronisation puts a 0x00 after every 0xFF that could be taken for a frame sync or
     // another 0xFF: a tag that still holds 0xFF followed by 0xE0 or more was never
     // unsynchronised, whatever the flag says, and its sizes count the bytes as they stand.
-    bool undoneFirst = false;
+    // stray: where in the undone bytes the first such 0xE0 or more lies.
+    size_t stray = SIZE_MAX;
     if (flags & kFlagUnsynchronisation) {
         // One pass; the copy, into a buffer of the tag's size (the undone bytes are never
         // more), begins at the first 0xFF 0x00 pair: a tag without one reads the same undone,
         // and is neither copied nor walked twice.
         size_t out = 0;
-        undoneFirst = true;
         // In pieces that stay in the cache between the search and the copy.
         constexpr size_t kPiece = 64 * 1024;
         for (size_t in = kTag2HeaderSize; in < end;) {
@@ -298,12 +297,13 @@ void Tag2Bytes::locateFrames() {
                     out = in;
                 }
                 ++in;
-            } else if (raw[in] >= 0xE0) {
-                undoneFirst = false;
+            } else if (raw[in] >= 0xE0 && stray == SIZE_MAX) {
+                stray = undone_ ? out : in;
             }
         }
         undoneSize_ = out;
     }
+    const bool undoneFirst = (flags & kFlagUnsynchronisation) && stray == SIZE_MAX;
 
     struct Reading {
         const uint8_t* bytes;
@@ -316,17 +316,15 @@ void Tag2Bytes::locateFrames() {
             continue;
         const uint8_t* bytes = undone ? undone_.get() : raw;
         const size_t size = undone ? undoneSize_ : end;
-        // Some taggers set the flag and write no extended header: the frames then begin at
-        // once. A header gives its size as 6 or 10, which no frame ID spells.
-        const uint8_t* at = bytes + kTag2HeaderSize;
-        if ((flags & kFlagExtendedHeader) && size >= kTag2HeaderSize + 4 &&
-            !isFrameIdPrefix(at, 4)) {
-            const uint32_t extended = bigEndian32(at);
-            const size_t begin = kTag2HeaderSize + 4 + extended;
-            if (std::find(std::begin(kExtendedSizes), std::end(kExtendedSizes), extended) !=
-                    std::end(kExtendedSizes) &&
-                begin <= size)
-                readings.push_back({bytes + begin, size - begin, undone});
+        // An extended header gives the size of what follows its size field: 6 or 10 in the
+        // tags known, but one of another size ends where it says too. Some taggers set the
+        // flag and write no extended header: the frames then begin at once. A frame ID read as
+        // a size is more than any tag holds.
+        if ((flags & kFlagExtendedHeader) && size >= kTag2HeaderSize + 4) {
+            const uint64_t begin =
+                kTag2HeaderSize + 4 + uint64_t(bigEndian32(bytes + kTag2HeaderSize));
+            if (begin <= size)
+                readings.push_back({bytes + begin, size - size_t(begin), undone});
         }
         readings.push_back({bytes + kTag2HeaderSize, size - kTag2HeaderSize, undone});
     }
@@ -341,7 +339,8 @@ void Tag2Bytes::locateFrames() {
     // synchsafe reading finds more frames: read plainly, a frame of 128 bytes or more swallows the
     // frames after it and ends inside a later one. Then the synchsafe reading is taken where it
     // walks exactly; where it ends at junk, that could be the rest of a frame it misread, and
-    // neither reading is taken.
+    // neither reading is taken. An undone reading whose frames, as they stood, hold 0xFF
+    // followed by 0xE0 or more is never taken: its 0xFF 0x00 pairs would be changed on a guess.
     struct Taken {
         const Reading* reading = nullptr;
         Walk walk;
@@ -349,8 +348,9 @@ void Tag2Bytes::locateFrames() {
     const auto first = [&](SizeForm form) {
         Taken taken;
         for (const Reading& reading : readings) {
-            const Walk walk =
-                FrameWalk(reading.bytes, reading.size, form).walk([](size_t, size_t) {});
+            Walk walk = FrameWalk(reading.bytes, reading.size, form).walk([](size_t, size_t) {});
+            if (reading.undone && size_t(reading.bytes - undone_.get()) + walk.end > stray)
+                walk.clean = walk.exact = false;
             if (walk.clean &&
                 (!taken.reading || (walk.exact && !(reading.undone && !taken.reading->undone))))
                 taken = Taken{&reading, walk};

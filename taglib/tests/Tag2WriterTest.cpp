@@ -1060,3 +1060,95 @@ TEST_F(Tag2Write, TagHoldingFFE0IsWalkedAsItStandsFirst) {
         EXPECT_EQ(savedFrames(read), framesOf(expectedTag({title}, concat({object, c.last}))));
     }
 }
+
+// An extended header gives its size, the bytes after the size field, in its first four bytes:
+// 6 or 10 in the tags known, but a header of another size still ends where it says. The frames
+// behind it are read and kept; a frame there that runs past the tag's end is no padding, and
+// the tag is refused with every byte kept.
+TEST_F(Tag2Write, ExtendedHeaderOfAnotherSizeEndsWhereItSays) {
+    const Bytes title = textFrame("TIT2", "Title");
+    const Bytes artist = textFrame("TPE1", "Artist");
+    const Bytes priv = frame("PRIV", concat({text("owner"), {0, 0xFF, 0x12}}));
+    // Truly unsynchronised: 0xFF 0x00 stands for 0xFF, the size counts the bytes undone.
+    Bytes privUnsynced = priv;
+    privUnsynced.insert(privUnsynced.end() - 1, 0x00);
+    // Flags, padding size and two bytes more; the other with a CRC too.
+    const Bytes extended8 = {0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0};
+    const Bytes extended12 = {0, 0, 0, 12, 0x80, 0, 0, 0, 0, 0, 0x12, 0x34, 0x56, 0x78, 0, 0};
+    Bytes pictureTooLong = frame("APIC", concat({{0}, text("image/png"), {0, 3, 0}, Bytes(60, 1)}));
+    pictureTooLong[7] += 1;
+    struct Case {
+        const char* name;
+        Bytes tag;
+        Bytes kept; // the frame kept after the twelve; empty: the tag cannot be rebuilt
+    } cases[] = {
+        {"an extended header of 8 bytes", tag23(concat({extended8, title, priv, artist}), 20, 0x40),
+         priv},
+        {"an extended header of 12 bytes in an unsynchronised tag",
+         tag23(concat({extended12, title, privUnsynced, artist}), 0, 0xC0), priv},
+        {"a picture behind it running past the tag's end",
+         tag23(concat({extended12, pictureTooLong}), 0, 0x40),
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes original = concat({c.tag, audioBytes(500)});
+        writeBytes(path, original);
+        TTag2Rec read{};
+        ASSERT_EQ(getTag2(path.c_str(), read), tsOk);
+        if (c.kept.empty()) {
+            EXPECT_EQ(setTag2(path.c_str(), read), tsBadTag);
+            EXPECT_EQ(readBytes(path), original);
+            continue;
+        }
+        EXPECT_EQ(slotText(read, kTitle), "Title");
+        EXPECT_EQ(slotText(read, kArtist), "Artist");
+        ASSERT_EQ(setTag2(path.c_str(), read), tsOk);
+        EXPECT_EQ(savedFrames(read), framesOf(expectedTag({title, artist}, c.kept)));
+        EXPECT_EQ(afterSavedTag(read), audioBytes(500));
+    }
+}
+
+// A tag flagged unsynchronised whose frames hold 0xFF before 0xE0 or more was never
+// unsynchronised (or is damaged): undoing its 0xFF 0x00 pairs would change the frames on a
+// guess. Where the frames walk as they stand they are kept so, even where the undone bytes
+// read with synchsafe sizes would find more frames; where they walk only undone, the tag is
+// refused with every byte kept.
+TEST_F(Tag2Write, UndoneFramesHoldingFFE0AreNeverTaken) {
+    // JPEG data opens with FF D8 FF E0, and FF 00 stands for FF in its coded part. Its size,
+    // 256, is 128 read synchsafe: undone, the picture then ends where its bytes read as a frame.
+    Bytes head = concat({{0}, text("image/jpeg"), {0, 3, 0}, {0xFF, 0xD8, 0xFF, 0xE0, 0xFF, 0}});
+    head.resize(129, 0x01);
+    const Bytes picture = frame("APIC", concat({head, textFrame("TPE1", std::string(116, 'a'))}));
+    ASSERT_EQ(picture.size(), 266u);
+    const Bytes title = textFrame("TIT2", "Title");
+    const Bytes artist = textFrame("TPE1", "Artist");
+    // Sized as undone: as they stand, the frame is a byte too long for its size.
+    Bytes priv = frame("PRIV", concat({text("owner"), {0, 0xFF, 0x00, 0xFF, 0xE2, 0x01}}));
+    --priv[7];
+    struct Case {
+        const char* name;
+        Bytes tag;
+        bool refused;
+    } cases[] = {
+        {"frames that walk as they stand", tag23(concat({title, picture}), 0, 0x80), false},
+        {"frames that walk only undone", tag23(concat({title, priv, artist}), 0, 0x80), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes original = concat({c.tag, audioBytes(500)});
+        writeBytes(path, original);
+        TTag2Rec read{};
+        ASSERT_EQ(getTag2(path.c_str(), read), tsOk);
+        EXPECT_EQ(slotText(read, kTitle), "Title");
+        if (c.refused) {
+            EXPECT_EQ(setTag2(path.c_str(), read), tsBadTag);
+            EXPECT_EQ(readBytes(path), original);
+            continue;
+        }
+        EXPECT_EQ(slotText(read, kArtist), "");
+        ASSERT_EQ(setTag2(path.c_str(), read), tsOk);
+        EXPECT_EQ(savedFrames(read), framesOf(expectedTag({title}, picture)));
+        EXPECT_EQ(afterSavedTag(read), audioBytes(500));
+    }
+}

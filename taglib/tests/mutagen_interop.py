@@ -240,6 +240,11 @@ def main():
         fixture("extended header", rich,
                 change=lambda h, body, rest: join_tag(h, bytes([0, 0, 0, 6, 0, 0, 0, 0, 0, 0])
                                                       + body, rest, 0x40))
+        # 12 bytes after its size field: flags, padding size, a CRC and two bytes more.
+        fixture("extended header of another size", rich,
+                change=lambda h, body, rest: join_tag(
+                    h, bytes([0, 0, 0, 12, 0x80, 0, 0, 0, 0, 0, 0x12, 0x34, 0x56, 0x78, 0, 0])
+                    + body, rest, 0x40))
 
         for name, path in fixtures:
             for run in ((), changes):

@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QListView>
 #include <QStackedLayout>
 #include <QStyleOptionViewItem>
@@ -75,13 +76,26 @@ FileListView::FileListView(ListSession& list, QWidget* parent)
     connect(report_->header(), &QHeaderView::sectionClicked, this, &FileListView::columnClicked);
     for (QAbstractItemView* view :
          {static_cast<QAbstractItemView*>(report_), static_cast<QAbstractItemView*>(icons_)}) {
-        connect(view, &QAbstractItemView::activated, this,
+        // A double-click or Enter plays a line. Not the view's activation: on a desktop set to
+        // open items with a single click it comes with every click that only selects a line.
+        connect(view, &QAbstractItemView::doubleClicked, this,
                 [this](const QModelIndex& index) { emit lineActivated(index.row()); });
+        view->installEventFilter(this);
         connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint& at) {
             emit contextMenuRequested(view->viewport()->mapToGlobal(at));
         });
     }
     setViewStyle(vsReport);
+}
+
+bool FileListView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const QModelIndex current = static_cast<QAbstractItemView*>(watched)->currentIndex();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && current.isValid())
+            emit lineActivated(current.row());
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QWidget* FileListView::currentView() const {

@@ -68,6 +68,10 @@ signals:
     // The outermost endUpdate ran.
     void updateEnded();
 
+protected:
+    // Enter on either view plays its current line.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void applyColumns();
     void applyColumnLook(int column);

@@ -15,8 +15,11 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTreeView>
 #include <QUrl>
 
 #include <filesystem>
@@ -369,6 +372,43 @@ TEST_F(PlayerWindowTest, TheListPlaysTheSelectedLineByDoubleClickEnterAndMenu) {
     parts::action(main, "PlayX")->trigger();
     pollTimer(player)->stop();
     EXPECT_EQ(player->playFile(), main->listView()->model()->fileNameOf(0));
+}
+
+TEST_F(PlayerWindowTest, OnADesktopThatOpensItemsWithOneClickAClickOnlySelectsTheLine) {
+    // KDE's single-click setting, as its platform theme hands it to the views.
+    class SingleClickStyle : public QProxyStyle {
+    public:
+        using QProxyStyle::QProxyStyle;
+        int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                      QStyleHintReturn* answer) const override {
+            if (hint == SH_ItemView_ActivateItemOnSingleClick)
+                return 1;
+            return QProxyStyle::styleHint(hint, option, widget, answer);
+        }
+    } singleClick(QStyleFactory::create(QApplication::style()->name()));
+    QTreeView* view = main->listView()->reportView();
+    view->setStyle(&singleClick);
+    struct StyleBack {
+        QTreeView* view;
+        ~StyleBack() { view->setStyle(nullptr); }
+    } styleBack{view};
+
+    addMp3(u"druha.mp3"_s);
+    search(music());
+    ASSERT_EQ(main->listView()->model()->lineCount(), 2);
+    clickLine(1);
+    EXPECT_TRUE(main->listView()->isSelected(1));
+    EXPECT_FALSE(player->isVisible());
+    EXPECT_FALSE(opened());
+
+    // A double-click plays the line once.
+    QTest::mouseDClick(listViewport(), Qt::LeftButton, {}, lineCentre(1));
+    pollTimer(player)->stop();
+    EXPECT_TRUE(player->isVisible());
+    EXPECT_EQ(player->playFile(), main->listView()->model()->fileNameOf(1));
+    EXPECT_EQ(std::count_if(engine->commands.begin(), engine->commands.end(),
+                            [](const std::string& c) { return c.starts_with("open "); }),
+              1);
 }
 
 TEST_F(PlayerWindowOutsideTest, StartsThePlayerHandsItTheFileAndFollowsIt) {

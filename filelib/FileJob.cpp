@@ -278,7 +278,7 @@ FileJob::Step FileJob::moveByRename(size_t i, bool& replace, bool& otherFileSyst
         return Step::Next;
     }
     if (placing.error != 0)
-        return fail(i, reasonOf(placing.error));
+        return fail(i, reasonForTarget(placing.error, Destinations[i]));
     if (const auto id = sys::idOf(Destinations[i]))
         produced_.push_back({*id, Sources[i]});
     movedFrom_.push_back(Sources[i]);
@@ -322,7 +322,7 @@ FileJob::Step FileJob::copyThrough(size_t i, bool replace) {
         const int error = out->open(target, durability, replace);
         if (error != EEXIST || replace) {
             if (error != 0)
-                return fail(i, reasonOf(error));
+                return fail(i, reasonForTarget(error, target));
             break;
         }
         // Written in place, the new file needs the name, which was taken meanwhile.
@@ -371,7 +371,7 @@ FileJob::Step FileJob::copyThrough(size_t i, bool replace) {
         return stepFor(*placing.otherwise, i);
     }
     if (placing.error != 0)
-        return fail(i, reasonOf(placing.error));
+        return fail(i, reasonForTarget(placing.error, Destinations[i]));
     produced_.push_back({out->id(), source});
     if (Mode != foMove)
         return Step::Next;

@@ -64,6 +64,39 @@ TEST_F(Exfat, CopyAndMoveOntoTheMountGiveEveryFileByteForByte) {
     }
 }
 
+// exFAT refuses \ : * ? " < > | and control characters in a name, and says only that there is
+// no such file: the job ends at the first such file and names the real cause.
+TEST_F(Exfat, ANameTheMountRefusesEndsTheJobThereAndSaysWhy) {
+    for (const std::string name : {"Live: Best?.mp3", "a|b.mp3", "tab\there.mp3"}) {
+        SCOPED_TRACE(name);
+        const std::string folder = "refused" + std::to_string(name.size());
+        const std::string first = here_.file(folder + "/first.mp3", patterned(1000));
+        const std::string refused = here_.file(folder + "/" + name, patterned(2000));
+        const std::string last = here_.file(folder + "/last.mp3", patterned(3000));
+        here_.folder("image/mnt/" + folder);
+        const std::string to = there_ + folder + "/";
+        FakeHost host;
+        FileJob job(host, foCopy, {first, refused, last},
+                    {to + "first.mp3", to + name, to + "last.mp3"});
+        EXPECT_EQ(job.run(), End::Failed);
+        ASSERT_EQ(host.failures.size(), 1u);
+        EXPECT_EQ(host.failures[0], "Súbor " + refused + " sa nedá skopírovať do " + to + name +
+                                        ".\rNázov súboru obsahuje znak, ktorý súborový systém "
+                                        "cieľového priečinka nedovoľuje (\\ : * ? \" < > | alebo "
+                                        "riadiaci znak), ako na USB kľúčoch, pamäťových kartách "
+                                        "a v prehrávačoch. Súbor premenujte a skúste to znova.");
+        EXPECT_EQ(namesThere(folder), (Lines{"first.mp3"})) << "no temporary file left";
+    }
+    // A folder that is not there is still said to be missing.
+    const std::string song = here_.file("song.mp3", patterned(10));
+    FakeHost host;
+    FileJob job(host, foCopy, {song}, {there_ + "gone/what?.mp3"});
+    EXPECT_EQ(job.run(), End::Failed);
+    ASSERT_EQ(host.failures.size(), 1u);
+    EXPECT_TRUE(host.failures[0].ends_with(".\rSúbor alebo priečinok neexistuje."))
+        << host.failures[0];
+}
+
 TEST_F(Exfat, AnAnsweredOverwriteAndAMoveOnTheMountKeepTheirRules) {
     const std::string song = here_.file("song.mp3", patterned(300000));
     const std::string old = here_.file("image/mnt/song.mp3", "old");

@@ -72,7 +72,8 @@ void page(QPainter& p, const QRectF& r) {
     p.setPen(outline());
     p.setBrush(kPaper);
     p.drawRect(r);
-    p.setPen(QPen(QColor(150, 150, 160), 1.5));
+    // Lines dark enough to show a page on a white panel, where its paper does not.
+    p.setPen(QPen(QColor(110, 110, 120), 1.5));
     for (qreal y = r.top() + 5; y < r.bottom() - 2; y += 4)
         p.drawLine(QPointF(r.left() + 4, y), QPointF(r.right() - 4, y));
 }
@@ -285,8 +286,10 @@ QList<QIcon> mainImages() {
         p.drawPolygon(triangle);
     });
     list[CopyFiles] = drawn([](QPainter& p) {
-        page(p, QRectF(3, 2, 17, 21));
-        page(p, QRectF(11, 9, 17, 21));
+        // On whole pixels at 16 x 16, where lines between pixels grey the paper and the pages
+        // fade into a white panel.
+        page(p, QRectF(3, 2, 16, 20));
+        page(p, QRectF(11, 10, 16, 20));
     });
     list[MoveFiles] = drawn([](QPainter& p) {
         page(p, QRectF(3, 2, 17, 22));

@@ -29,6 +29,7 @@
 #include <QStyleOption>
 #include <QTest>
 #include <QTextDocument>
+#include <QToolBar>
 
 #include <optional>
 
@@ -212,6 +213,25 @@ TEST_F(TagPanel, TheChangeBoxesAndEditFramesStandOutOnALightAndADarkPalette) {
         ASSERT_TRUE(box->hasFocus());
         EXPECT_NE(topMiddle(box, boxOf(box)), boxEdge) << look;
         expectSeen(box, boxOf(box), "the focused box of");
+    }
+}
+
+// The panel's own tool bar stands on its base colour, not on a tool bar's.
+TEST_F(TagPanel, ItsToolBarPicturesStandOutOnALightAndADarkPalette) {
+    listFiles({makeFile("none.mp3", nullptr, nullptr)});
+    for (const QPalette& palette : {desktoplook::lightPalette(), desktoplook::darkPalette()}) {
+        const desktoplook::ApplicationPalette desktop(palette);
+        selectLines({0});
+        auto* bar = part<QToolBar>("ToolBar1");
+        const QColor face = labelBackground();
+        for (QAction* action : bar->actions()) {
+            if (action->isSeparator())
+                continue;
+            EXPECT_GE(desktoplook::pictureContrast(action->icon().pixmap(bar->iconSize()).toImage(),
+                                                   face),
+                      contrast::kNonText)
+                << action->objectName().toStdString() << " on " << face.name().toStdString();
+        }
     }
 }
 

@@ -75,12 +75,14 @@ QLabel* plainLabel(const QString& text, QWidget* parent) {
 TAboutF::TAboutF(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("AboutF"));
     setWindowTitle(QStringLiteral("O programe Melvora"));
-    setFixedSize(405, 237);
+    // The box keeps its silver whatever the desktop's colours: black text and silver buttons
+    // on it, also on a dark desktop, whose light text would not show there.
+    const QColor silver(192, 192, 192);
+    setPalette(QPalette(silver));
 
     // Each part carries its design name as object name: the tests find them by it.
-    auto* panel = new BevelPanel(QColor(192, 192, 192), this);
+    auto* panel = new BevelPanel(silver, this);
     panel->setObjectName(QStringLiteral("Panel1"));
-    panel->setGeometry(rect());
 
     auto* image = new QLabel(panel);
     image->setObjectName(QStringLiteral("Image1"));
@@ -151,6 +153,10 @@ TAboutF::TAboutF(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
     layout->addLayout(links);
     layout->addStretch(1);
     layout->addWidget(ok, 0, Qt::AlignRight);
+
+    // The design's size, or more where a larger font needs it.
+    setFixedSize(QSize(405, 237).expandedTo(panel->sizeHint()));
+    panel->setGeometry(rect());
 
     // Centred on the screen the user works on.
     QScreen* screen = QGuiApplication::primaryScreen();

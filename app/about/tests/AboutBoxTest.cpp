@@ -3,11 +3,14 @@
 #include "about/BevelPanel.h"
 #include "about/LinkLabel.h"
 #include "about/TAboutF.h"
+#include "look/Contrast.h"
+#include "testsupport/DesktopLook.h"
 #include "testsupport/WindowParts.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -18,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -87,6 +91,49 @@ TEST(AboutBox, LooksAsDesigned) {
         EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
     }
     EXPECT_EQ(parts::find<QPushButton>(&box, "SpeedButton1")->text(), "OK");
+}
+
+// A dark desktop and a large font: every text on the silver panel reads and shows whole.
+TEST(AboutBox, OnADarkDesktopInALargeFontEveryTextReadsAndShowsWhole) {
+    const desktoplook::ApplicationPalette dark(desktoplook::darkPalette());
+    for (const int points : {0, 14, 20}) {
+        SCOPED_TRACE(points);
+        std::optional<desktoplook::ApplicationFont> font;
+        if (points > 0)
+            font.emplace(points);
+        TAboutF box;
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        EXPECT_GE(box.width(), 405);
+        EXPECT_GE(box.height(), 237);
+        if (points == 0) {
+            EXPECT_EQ(box.size(), QSize(405, 237));
+        }
+        const QColor silver = parts::find<BevelPanel>(&box, "Panel1")->colour();
+        const QList<QLabel*> labels = box.findChildren<QLabel*>();
+        for (const QLabel* label : labels) {
+            const std::string name = label->text().toStdString();
+            const QRect place(label->mapTo(&box, QPoint(0, 0)), label->size());
+            EXPECT_TRUE(box.rect().adjusted(2, 2, -2, -2).contains(place)) << name;
+            if (label->text().isEmpty())
+                continue; // the picture
+            EXPECT_GE(label->width(), label->sizeHint().width()) << name;
+            EXPECT_GE(label->height(), label->sizeHint().height()) << name;
+            EXPECT_GE(contrast::ratio(label->palette().color(label->foregroundRole()), silver),
+                      contrast::kReadable)
+                << name;
+            for (const QLabel* other : labels) {
+                const QRect otherPlace(other->mapTo(&box, QPoint(0, 0)), other->size());
+                EXPECT_TRUE(other == label || !place.intersects(otherPlace))
+                    << name << " and " << other->text().toStdString();
+            }
+        }
+        const auto* ok = parts::find<QPushButton>(&box, "SpeedButton1");
+        EXPECT_GE(contrast::ratio(ok->palette().color(QPalette::ButtonText),
+                                  ok->palette().color(QPalette::Button)),
+                  contrast::kReadable);
+        EXPECT_TRUE(box.rect().contains(QRect(ok->mapTo(&box, QPoint(0, 0)), ok->size())));
+    }
 }
 
 TEST(AboutBox, EscEnterAndOkCloseItAndTheNextShowingBuildsItAnew) {

@@ -21,6 +21,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString kSizeCaption = QStringLiteral("Veľkosť");
@@ -40,7 +42,6 @@ TSortF::TSortF(TF1& main, const QString& settingsFile)
 
     pages_ = new QStackedWidget(this);
     pages_->setObjectName(QStringLiteral("nbook"));
-    pages_->setFixedHeight(65);
 
     auto* textPage = new QWidget;
     textPage->setObjectName(QStringLiteral("Text"));
@@ -65,7 +66,6 @@ TSortF::TSortF(TF1& main, const QString& settingsFile)
     valueBox_->setObjectName(QStringLiteral("Edit2"));
     auto* operatorPanel = new QWidget(numberPage);
     operatorPanel->setObjectName(QStringLiteral("Panel3"));
-    operatorPanel->setFixedWidth(64);
     auto* operatorLabel = new QLabel(QStringLiteral("Operátor:"), operatorPanel);
     operatorLabel->setObjectName(QStringLiteral("Label4"));
     operatorBox_ = new QComboBox(operatorPanel);
@@ -83,6 +83,9 @@ TSortF::TSortF(TF1& main, const QString& settingsFile)
     numberLayout->addLayout(valueLayout, 1);
     numberLayout->addWidget(operatorPanel);
     pages_->addWidget(numberPage);
+    // The design's sizes, or more where a larger font needs it.
+    operatorPanel->setFixedWidth(std::max(64, operatorPanel->sizeHint().width()));
+    pages_->setFixedHeight(std::max(65, pages_->sizeHint().height()));
 
     auto* rule = new QFrame(this);
     rule->setObjectName(QStringLiteral("Bevel1"));
@@ -98,7 +101,6 @@ TSortF::TSortF(TF1& main, const QString& settingsFile)
 
     auto* bottom = new QWidget(this);
     bottom->setObjectName(QStringLiteral("Panel1"));
-    bottom->setFixedHeight(33);
     countLabel_ = new QLabel(QStringLiteral("Počet:"), bottom);
     countLabel_->setObjectName(QStringLiteral("Label5"));
     countLabel_->setTextFormat(Qt::PlainText);
@@ -109,6 +111,7 @@ TSortF::TSortF(TF1& main, const QString& settingsFile)
     panelLayout->setContentsMargins(2, 2, 2, 2);
     panelLayout->addWidget(countLabel_, 1);
     panelLayout->addWidget(cancelButton);
+    bottom->setFixedHeight(std::max(33, bottom->sizeHint().height()));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(5, 5, 5, 5);

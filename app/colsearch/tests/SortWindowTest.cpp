@@ -7,6 +7,7 @@
 #include "mainwindow/FileListView.h"
 #include "mainwindow/TF1.h"
 #include "program/Program.h"
+#include "testsupport/DesktopLook.h"
 #include "testsupport/MainWindowParts.h"
 #include "testsupport/ProgramFolder.h"
 #include "testsupport/TagFiles.h"
@@ -29,6 +30,8 @@
 #include <QTreeView>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -307,6 +310,38 @@ TEST_F(SortWindowTest, DoubleClickAndEnterPlayTheResult) {
     resultList()->setFocus();
     QTest::keyClick(resultList(), Qt::Key_Return);
     EXPECT_EQ(played, 2);
+}
+
+// In a larger font the boxes, labels and button of both pages grow to show their texts whole.
+TEST_F(SortWindowTest, InALargeFontEveryControlShowsWhole) {
+    standardList();
+    for (const int points : {0, 14, 20}) {
+        SCOPED_TRACE(points);
+        std::optional<desktoplook::ApplicationFont> font;
+        if (points > 0)
+            font.emplace(points);
+        delete sortWindow;
+        openWindow();
+        for (const QString& column : {u"Interpret"_s, u"Veľkosť"_s}) {
+            SCOPED_TRACE(column.toStdString());
+            sortWindow->Execute(columnOf(column));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(sortWindow));
+            for (const QWidget* control : sortWindow->findChildren<QWidget*>()) {
+                if (!control->isVisible() || !(qobject_cast<const QLabel*>(control) ||
+                                               qobject_cast<const QLineEdit*>(control) ||
+                                               qobject_cast<const QComboBox*>(control) ||
+                                               qobject_cast<const QAbstractButton*>(control)))
+                    continue;
+                const std::string name = control->objectName().toStdString();
+                EXPECT_GE(control->width(), control->minimumSizeHint().width()) << name;
+                EXPECT_GE(control->height(), control->sizeHint().height()) << name;
+                EXPECT_TRUE(sortWindow->rect().contains(
+                    QRect(control->mapTo(sortWindow, QPoint(0, 0)), control->size())))
+                    << name;
+            }
+            sortWindow->close();
+        }
+    }
 }
 
 TEST_F(SortWindowTest, OperatorIsResetOnlyWhenTheWindowWasHiddenAndEscCloses) {

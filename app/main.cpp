@@ -6,6 +6,7 @@
 #include "filecommands/FileCommands.h"
 #include "finder/TFinderF.h"
 #include "folder/TFolderF.h"
+#include "look/ReadableIndicators.h"
 #include "mainwindow/HintTimingStyle.h"
 #include "mainwindow/TF1.h"
 #include "modulehost/ModuleHost.h"
@@ -31,9 +32,10 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Melvora"));
     // Qt's own texts (standard buttons, the font dialog, edit menus) in the program's language.
     Application::installQtTranslation(QStringLiteral("sk"));
-    // The hint timings live in the style; it is set before the windows exist so that none of
-    // them is polished twice.
-    QApplication::setStyle(new HintTimingStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
+    // The hint timings and the readable check boxes live in the style; it is set before the
+    // windows exist so that none of them is polished twice.
+    QApplication::setStyle(new HintTimingStyle(
+        new ReadableIndicators(QStyleFactory::create(QStringLiteral("Fusion")))));
 
     // The program (its list, tables, module host and settings) outlives every window.
     Program program(QCoreApplication::applicationFilePath());

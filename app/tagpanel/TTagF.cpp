@@ -334,7 +334,6 @@ void TTagF::addRow(QWidget* pageWidget, int page, TagField field, const QString&
     box->setObjectName(QStringLiteral("T%1Ch%2").arg(page + 1).arg(position));
     box->setToolTip(QStringLiteral("Zmena v ID3 Tag"));
     frames_->watch(edit);
-    frames_->watch(box);
     grid->addWidget(label, 0, 0, 1, 2);
     grid->addWidget(edit, 1, 0, Qt::AlignTop);
     grid->addWidget(box, 1, 1, Qt::AlignTop);

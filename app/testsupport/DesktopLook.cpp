@@ -1,13 +1,16 @@
 #include "testsupport/DesktopLook.h"
 
 #include "look/Contrast.h"
+#include "look/ReadableIndicators.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QRect>
 #include <QStyle>
+#include <QStyleFactory>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -108,6 +111,33 @@ double outlineContrast(const QImage& shot, const QRect& outline, const QColor& b
         weakest = std::min(weakest, std::max(at(outline.right(), y), at(outline.right() - 1, y)));
     }
     return weakest;
+}
+
+double ringContrast(const QImage& shot, const QRect& outline, const QColor& background) {
+    const QImage pixels = shot.convertToFormat(QImage::Format_RGB32);
+    const auto at = [&](const QPointF& p) {
+        const QPoint pixel(int(std::floor(p.x())), int(std::floor(p.y())));
+        return pixels.valid(pixel) ? contrast::ratio(pixels.pixelColor(pixel), background) : 1.0;
+    };
+    const QRectF circle(outline);
+    const QPointF centre = circle.center();
+    const qreal radius = circle.width() / 2;
+    double weakest = 21;
+    for (int step = 0; step < 72; ++step) {
+        const qreal angle = step * M_PI / 36;
+        const QPointF direction(std::cos(angle), std::sin(angle));
+        weakest = std::min(weakest, std::max(at(centre + direction * (radius - 0.5)),
+                                             at(centre + direction * (radius - 1.5))));
+    }
+    return weakest;
+}
+
+ProgramStyle::ProgramStyle() : before_(QApplication::style()->name()) {
+    QApplication::setStyle(new ReadableIndicators(QStyleFactory::create(QStringLiteral("Fusion"))));
+}
+
+ProgramStyle::~ProgramStyle() {
+    QApplication::setStyle(QStyleFactory::create(before_));
 }
 
 } // namespace desktoplook

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QPalette>
+#include <QString>
 
 class QColor;
 class QImage;
@@ -47,5 +48,22 @@ double pictureContrast(const QImage& picture, const QColor& background);
 // window: along the four sides of its rectangle, away from the corners, each point shows by the
 // stronger of its two outermost pixels; the contrast of the weakest point against the background.
 double outlineContrast(const QImage& shot, const QRect& outline, const QColor& background);
+
+// The same for a round outline (a radio button's circle) inscribed in the rectangle: around
+// the circle, each point shows by the stronger of its two outermost pixels.
+double ringContrast(const QImage& shot, const QRect& outline, const QColor& background);
+
+// The program's own style (main.cpp sets it: check boxes and radio buttons that stand out),
+// until the scope ends.
+class ProgramStyle {
+public:
+    ProgramStyle();
+    ~ProgramStyle();
+    ProgramStyle(const ProgramStyle&) = delete;
+    ProgramStyle& operator=(const ProgramStyle&) = delete;
+
+private:
+    QString before_;
+};
 
 } // namespace desktoplook

@@ -6,6 +6,7 @@
 #include "list/ColumnTable.h"
 #include "list/DisplayText.h"
 #include "list/FieldTable.h"
+#include "look/Contrast.h"
 #include "mainwindow/TF1.h"
 #include "program/Program.h"
 #include "testsupport/DesktopLook.h"
@@ -28,6 +29,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QSpinBox>
+#include <QStyleOptionButton>
 #include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTabWidget>
@@ -589,6 +591,42 @@ TEST_F(ConfigDialogTest, InALargeFontEveryPageShowsWhole) {
         }
         QTest::mouseClick(c.CancelBtn, Qt::LeftButton);
     });
+}
+
+// On a dark palette Fusion's boxes and circles nearly vanish; the program's style keeps every
+// tick box and choice of every page standing out from its page, ticked or not.
+TEST_F(ConfigDialogTest, TheTicksAndChoicesStandOutOnALightAndADarkPalette) {
+    const desktoplook::ProgramStyle style;
+    for (const QPalette& palette : {desktoplook::lightPalette(), desktoplook::darkPalette()}) {
+        const desktoplook::ApplicationPalette desktop(palette);
+        const std::string look = palette.color(QPalette::Window).name().toStdString();
+        start();
+        runDialog([&](Controls& c) {
+            for (QWidget* page : {c.Tab1, c.Tab2, c.Tab3, c.TabSheet1}) {
+                showPage(c, page);
+                const QImage shot = page->grab().toImage();
+                const QColor background = page->palette().color(page->backgroundRole());
+                for (const QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
+                    const bool radio = qobject_cast<const QRadioButton*>(button);
+                    if (!button->isVisible() || !(radio || qobject_cast<const QCheckBox*>(button)))
+                        continue;
+                    QStyleOptionButton option;
+                    option.initFrom(button);
+                    const QRect indicator = button->style()->subElementRect(
+                        radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator,
+                        &option, button);
+                    const QRect inPage(button->mapTo(page, indicator.topLeft()), indicator.size());
+                    EXPECT_GE(radio ? desktoplook::ringContrast(shot, inPage, background)
+                                    : desktoplook::outlineContrast(shot, inPage, background),
+                              contrast::kNonText)
+                        << button->objectName().toStdString() << " "
+                        << (button->isChecked() ? "ticked" : "not ticked") << " on " << look;
+                }
+            }
+            QTest::mouseClick(c.CancelBtn, Qt::LeftButton);
+        });
+        stop();
+    }
 }
 
 // The font chosen in the dialog reaches the list through OK only.

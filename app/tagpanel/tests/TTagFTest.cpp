@@ -166,6 +166,7 @@ QRect boxOf(QCheckBox* box) {
 // The change boxes and the edits' frames stand out from the panel on any palette, as drawn: the
 // style draws them in shades of the window colour, which vanish on the panel's base colour.
 TEST_F(TagPanel, TheChangeBoxesAndEditFramesStandOutOnALightAndADarkPalette) {
+    const desktoplook::ProgramStyle style;
     const Fields v1{{TagField::Title, "Prvá"}};
     listFiles({makeFile("both.mp3", &v1, &v1)});
     for (const QPalette& palette : {desktoplook::lightPalette(), desktoplook::darkPalette()}) {

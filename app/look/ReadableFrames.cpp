@@ -14,7 +14,8 @@ void drawFrame(QWidget* control) {
     QStyleOption option;
     option.initFrom(control);
     // An edit shows its focus whenever it has it.
-    const QColor colour = readableOutline(control, option, option.state & QStyle::State_HasFocus);
+    const QColor colour =
+        readableOutline(control, option, option.state.testFlag(QStyle::State_HasFocus));
     QPainter painter(control);
     painter.setPen(colour);
     painter.setBrush(Qt::NoBrush);

@@ -15,6 +15,13 @@
 
 namespace {
 
+// The large icons' grid: the design's 96 x 72, or more where the list's font needs it, for
+// about a dozen characters a line and two lines of name under the 32-pixel icon.
+QSize largeIconGrid(const QFontMetrics& metrics) {
+    return {std::max(96, 12 * metrics.averageCharWidth()),
+            std::max(72, 32 + 2 * metrics.lineSpacing() + 8)};
+}
+
 // The selection stays visible (in its active colours) while the list has no focus.
 void keepSelectionVisible(QAbstractItemView* view) {
     QPalette palette = view->palette();
@@ -98,6 +105,12 @@ bool FileListView::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void FileListView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange && style_ == vsIcon)
+        icons_->setGridSize(largeIconGrid(QFontMetrics(font())));
+}
+
 QWidget* FileListView::currentView() const {
     return stack_->currentWidget();
 }
@@ -119,7 +132,7 @@ void FileListView::setViewStyle(TViewStyle style) {
         icons_->setSpacing(style == vsSmallIcon ? 3 : large ? 0 : 1);
         // Large icons stand in a grid; small icons in rows and the list in columns, each item
         // as wide as its text.
-        icons_->setGridSize(large ? QSize(96, 72) : QSize());
+        icons_->setGridSize(large ? largeIconGrid(QFontMetrics(font())) : QSize());
         icons_->setUniformItemSizes(large);
         stack_->setCurrentWidget(icons_);
         setFocusProxy(icons_);

@@ -69,6 +69,8 @@ signals:
     void updateEnded();
 
 protected:
+    // A new font gives the large icons a grid that fits it.
+    void changeEvent(QEvent* event) override;
     // Enter on either view plays its current line.
     bool eventFilter(QObject* watched, QEvent* event) override;
 

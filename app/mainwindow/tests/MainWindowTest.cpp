@@ -362,6 +362,41 @@ TEST_F(MainWindowTest, EveryViewStyleShowsTheSameLines) {
               window->listView()->reportView()->selectionModel());
 }
 
+// Large icons: in the usual font the design's grid; in a larger desktop font, or a larger list
+// font chosen later, room for a whole word of a name and two lines under the icon.
+TEST_F(MainWindowTest, LargeIconsMakeRoomForTheirNamesInALargerFont) {
+    for (const int points : {0, 14, 20}) {
+        SCOPED_TRACE(points);
+        std::optional<desktoplook::ApplicationFont> desktop;
+        if (points > 0)
+            desktop.emplace(points);
+        TF1* window = folder.start();
+        parts::listStore(window).addLine(
+            {"Wintersong 12", "", "", "", "", "", "", "", "", "", "", "", "", "", "0"}, 1);
+        parts::action(window, "IconX")->trigger();
+        QListView* icons = window->listView()->iconView();
+        auto expectRoom = [&](const char* when) {
+            const QFontMetrics metrics = icons->fontMetrics();
+            const QSize grid = icons->gridSize();
+            EXPECT_GE(grid.width(), 96) << when;
+            EXPECT_GE(grid.height(), 72) << when;
+            EXPECT_GE(grid.width(), metrics.horizontalAdvance(QStringLiteral("Wintersong")) + 8)
+                << when;
+            EXPECT_GE(grid.height(), icons->iconSize().height() + 2 * metrics.lineSpacing())
+                << when;
+        };
+        expectRoom("as started");
+        if (points == 0) {
+            EXPECT_EQ(icons->gridSize(), QSize(96, 72));
+        }
+        QFont bigger = window->listView()->font();
+        bigger.setPointSize(bigger.pointSize() + 8);
+        window->listView()->setFont(bigger);
+        expectRoom("with a larger list font");
+        folder.stop();
+    }
+}
+
 TEST_F(MainWindowTest, EachShortCutBelongsToOneActionOnly) {
     TF1* window = folder.start();
     std::map<QString, QStringList> owners;

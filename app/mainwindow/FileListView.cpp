@@ -16,9 +16,9 @@
 namespace {
 
 // The large icons' grid: the design's 96 x 72, or more where the list's font needs it, for
-// about a dozen characters a line and two lines of name under the 32-pixel icon.
+// a word of about a dozen wide characters a line and two lines of name under the 32-pixel icon.
 QSize largeIconGrid(const QFontMetrics& metrics) {
-    return {std::max(96, 12 * metrics.averageCharWidth()),
+    return {std::max(96, 14 * metrics.averageCharWidth()),
             std::max(72, 32 + 2 * metrics.lineSpacing() + 8)};
 }
 

@@ -380,7 +380,11 @@ TEST_F(MainWindowTest, LargeIconsMakeRoomForTheirNamesInALargerFont) {
             const QSize grid = icons->gridSize();
             EXPECT_GE(grid.width(), 96) << when;
             EXPECT_GE(grid.height(), 72) << when;
-            EXPECT_GE(grid.width(), metrics.horizontalAdvance(QStringLiteral("Wintersong")) + 8)
+            // The item's name is laid out within its rectangle less the style's text margins.
+            const int margin =
+                icons->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, icons) + 1;
+            EXPECT_GE(icons->visualRect(icons->model()->index(0, 0)).width() - 2 * margin,
+                      metrics.horizontalAdvance(QStringLiteral("Wintersong")))
                 << when;
             EXPECT_GE(grid.height(), icons->iconSize().height() + 2 * metrics.lineSpacing())
                 << when;

@@ -61,20 +61,25 @@ FileJob::End copyOnce(const std::string& source, const std::string& target,
 
 // A process that copies source to target over and over, the target removed after each copy,
 // until it is killed; with stopAt, it stops instead inside its first copy, at the first
-// message with that many bytes done, and says so through ready.
+// message with that many bytes done, and says so through ready ("x"; "-": the copy ended
+// before).
 pid_t startCopying(const std::string& source, const std::string& target, int ready,
                    int64_t stopAt) {
     const pid_t child = ::fork();
     if (child != 0)
         return child;
+    const auto stop = [ready](const char* why) {
+        (void)!::write(ready, why, 1);
+        for (;;)
+            ::pause();
+    };
     for (;;) {
         copyOnce(source, target, [&](const FileJob& job) {
-            if (stopAt < 0 || job.Done < stopAt)
-                return;
-            (void)!::write(ready, "x", 1);
-            for (;;)
-                ::pause();
+            if (stopAt >= 0 && job.Done >= stopAt)
+                stop("x");
         });
+        if (stopAt >= 0)
+            stop("-");
         ::unlink(target.c_str());
     }
 }
@@ -104,10 +109,10 @@ void killInsideCopies(const std::string& source, const std::string& target,
     for (const int64_t stopAt : {int64_t(0), int64_t(song.size() / 2), int64_t(song.size())}) {
         const pid_t child = startCopying(source, target, ready[1], stopAt);
         ASSERT_GT(child, 0);
-        char byte;
-        const bool stopped = ::read(ready[0], &byte, 1) == 1;
+        char byte = 0;
+        (void)!::read(ready[0], &byte, 1);
         kill9(child);
-        ASSERT_TRUE(stopped);
+        ASSERT_EQ(byte, 'x') << "the copy ended before " << stopAt << " bytes";
         expectAbsentOrWhole(target, song, "at " + std::to_string(stopAt) + " bytes copied");
     }
     ::close(ready[0]);

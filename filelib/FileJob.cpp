@@ -313,31 +313,19 @@ FileJob::Step FileJob::copyThrough(size_t i, bool replace) {
     // Only a file that replaces another must be on the disk before it is placed; one whose
     // source goes is synced with its batch before the source is erased; a copy under a new
     // name puts nothing at risk.
-    std::optional<TargetWriter> out;
-    for (;;) {
-        out.emplace();
-        const auto durability = replace          ? TargetWriter::Durability::Now
-                                : Mode == foMove ? TargetWriter::Durability::Later
-                                                 : TargetWriter::Durability::None;
-        const int error = out->open(target, durability, replace);
-        if (error != EEXIST || replace) {
-            if (error != 0)
-                return fail(i, reasonForTarget(error, target));
-            break;
-        }
-        // Written in place, the new file needs the name, which was taken meanwhile.
-        const Decision decision = decide(i);
-        if (decision != Decision::Create && decision != Decision::Replace)
-            return stepFor(decision, i);
-        replace = decision == Decision::Replace;
-    }
+    TargetWriter out;
+    const auto durability = replace          ? TargetWriter::Durability::Now
+                            : Mode == foMove ? TargetWriter::Durability::Later
+                                             : TargetWriter::Durability::None;
+    if (const int error = out.open(target, durability))
+        return fail(i, reasonForTarget(error, target));
     if (copy_.chunk() == 0)
         copy_.setChunk(pace_.firstChunk);
     copy_.restart();
     int64_t copied = 0;
     for (;;) {
         const auto started = std::chrono::steady_clock::now();
-        const int64_t n = out->copyBlock(in.get(), copy_);
+        const int64_t n = out.copyBlock(in.get(), copy_);
         if (n < 0)
             return fail(i, reasonOf(int(-n)));
         copied += n;
@@ -361,22 +349,25 @@ FileJob::Step FileJob::copyThrough(size_t i, bool replace) {
     }
     // A moved file keeps its extended attributes and ACL, as with mv; a copy, as with cp, not.
     if (const int error =
-            out->finish(st.st_mode & 0777, lockedSync_, Mode == foMove ? in.get() : -1))
+            out.finish(st.st_mode & 0777, lockedSync_, Mode == foMove ? in.get() : -1))
         return fail(i, reasonOf(error));
 
     const Placing placing =
-        placeTarget(i, replace, [&](bool over) { return out->place(over, lockedSync_); });
+        placeTarget(i, replace, [&](bool over) { return out.place(over, lockedSync_); });
     if (placing.otherwise) {
         Done -= copied;
         return stepFor(*placing.otherwise, i);
     }
     if (placing.error != 0)
-        return fail(i, reasonForTarget(placing.error, Destinations[i]));
-    produced_.push_back({out->id(), source});
+        return fail(i, reasonForTarget(placing.error, target));
+    // What killed jobs left in the folder goes with this one.
+    if (cleanedFolders_.insert(folder).second)
+        out.removeLeftovers();
+    produced_.push_back({out.id(), source});
     if (Mode != foMove)
         return Step::Next;
 
-    batch_.push_back({i, sourceId, out->id(), out->synced()});
+    batch_.push_back({i, sourceId, out.id(), out.synced()});
     batchSize_ += Sizes[i];
     if (batch_.size() >= batchFiles_ || batchSize_ >= batchBytes_)
         return settleBatch();

@@ -13,6 +13,7 @@
 #include <future>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,10 +23,11 @@ namespace brackwel {
 // progress window (TF1) runs it and answers its questions through a JobHost.
 //
 // What the job guarantees (see docs/brackwel.md):
-// - a target is written through a temporary file and replaces the old one only when complete
-//   and synced; a cancelled or failed copy leaves an old target exactly as it was; where the
-//   file system cannot rename without replacing, a new file is written under its own name,
-//   created exclusively, and removed again when the copy does not complete;
+// - a target is written through a temporary file and takes its name only when complete (an
+//   old target is replaced only once the new file is synced); a cancelled or failed copy
+//   leaves an old target exactly as it was and no file of its own; a killed job leaves
+//   nothing where the file system makes files without a name, elsewhere a temporary file that
+//   a later job in the folder removes;
 // - a pair whose source and target are one file (by device and inode) is dropped, as is a
 //   repeated source; a copy asks before it overwrites a target it produced (both sources are
 //   still there), a move never overwrites one and leaves the second source where it is;
@@ -174,6 +176,8 @@ private:
     std::vector<sys::FileId> sourceIds_;
     // The files this job made or moved into place, with their sources.
     std::vector<Made> produced_;
+    // The target folders whose leftovers of killed jobs this job has removed.
+    std::set<std::string> cleanedFolders_;
     std::vector<Pending> batch_;
     int64_t batchSize_ = 0;
     size_t batchFiles_ = 64;

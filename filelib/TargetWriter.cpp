@@ -22,20 +22,13 @@ constexpr char kTempSuffix[] = ".tmp";
 } // namespace
 
 TargetWriter::~TargetWriter() {
-    if (placed_ || tempName_.empty())
-        return;
-    if (inPlace_) {
-        // Only the file this writer made goes, not one that took the name after a failure.
-        struct stat there {};
-        if (::fstatat(folder_.get(), tempName_.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 ||
-            sys::idOf(there) != id_)
-            return;
-    }
+    // An unnamed file goes with its descriptor.
     file_.reset();
-    ::unlinkat(folder_.get(), tempName_.c_str(), 0);
+    if (!placed_ && !tempName_.empty())
+        ::unlinkat(folder_.get(), tempName_.c_str(), 0);
 }
 
-int TargetWriter::open(const std::string& target, Durability durability, bool replace) {
+int TargetWriter::open(const std::string& target, Durability durability) {
     durability_ = durability;
     targetName_ = paths::nameOf(target);
     if (targetName_.empty())
@@ -44,34 +37,11 @@ int TargetWriter::open(const std::string& target, Durability durability, bool re
         sys::UniqueFd(::open(paths::folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder_)
         return errno;
-    file_ = sys::UniqueFd(sys::createTemporary(folder_.get(), kTempPrefix, kTempSuffix, tempName_));
+    file_ = sys::UniqueFd(sys::createUnnamed(folder_.get()));
     if (!file_)
-        return errno;
-    return replace ? 0 : probeNoReplace();
-}
-
-int TargetWriter::probeNoReplace() {
-    const std::string moved = sys::randomName(kTempPrefix, kTempSuffix);
-    const int error =
-        sys::renameNoReplace(folder_.get(), tempName_.c_str(), folder_.get(), moved.c_str());
-    if (error == 0) {
-        tempName_ = moved;
-        return 0;
-    }
-    if (error != ENOTSUP)
-        return error;
-    file_.reset();
-    ::unlinkat(folder_.get(), tempName_.c_str(), 0);
-    tempName_.clear();
-    file_ = sys::UniqueFd(::openat(folder_.get(), targetName_.c_str(),
-                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    struct stat st {};
-    if (!file_ || ::fstat(file_.get(), &st) != 0)
-        return errno;
-    id_ = sys::idOf(st);
-    tempName_ = targetName_;
-    inPlace_ = true;
-    return 0;
+        file_ =
+            sys::UniqueFd(sys::createTemporary(folder_.get(), kTempPrefix, kTempSuffix, tempName_));
+    return file_ ? 0 : errno;
 }
 
 int64_t TargetWriter::copyBlock(int source, sys::ChunkCopy& copy) {
@@ -91,36 +61,60 @@ int TargetWriter::finish(mode_t mode, const Sync& sync, int attributesOf) {
     id_ = sys::idOf(st);
     if (durability_ == Durability::Now && sync(file_.get()) != 0)
         return errno;
-    if (::close(file_.release()) != 0)
-        return errno;
-    return 0;
+    // An unnamed file is named through its descriptor when it is placed.
+    return tempName_.empty() ? 0 : closeFile();
 }
 
 int TargetWriter::place(bool replace, const Sync& sync) {
-    if (inPlace_) {
-        placed_ = true;
-        return 0;
-    }
-    int error = 0;
     if (replace && durability_ != Durability::Now) {
         // Planned as a new file, it is to replace one after all: its data goes to the disk
         // before it takes the old file's place.
-        sys::UniqueFd file(
-            ::openat(folder_.get(), tempName_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-        if (!file || sync(file.get()) != 0)
+        sys::UniqueFd named;
+        if (!file_)
+            named = sys::UniqueFd(
+                ::openat(folder_.get(), tempName_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        const int fd = file_ ? file_.get() : named.get();
+        if (fd < 0 || sync(fd) != 0)
             return errno;
         durability_ = Durability::Now;
     }
-    if (replace)
-        error =
-            ::renameat(folder_.get(), tempName_.c_str(), folder_.get(), targetName_.c_str()) == 0
-                ? 0
-                : errno;
-    else
-        error = sys::renameNoReplace(folder_.get(), tempName_.c_str(), folder_.get(),
-                                     targetName_.c_str());
+    int error = 0;
+    if (tempName_.empty() && !replace) {
+        // A link never replaces a name: the complete file takes the free one in one step.
+        error = sys::linkUnnamed(file_.get(), folder_.get(), targetName_);
+        if (error == 0 && (error = closeFile()) != 0) {
+            // Only the file this writer linked goes, not one that took the name since.
+            struct stat there {};
+            if (::fstatat(folder_.get(), targetName_.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+                sys::idOf(there) == id_)
+                ::unlinkat(folder_.get(), targetName_.c_str(), 0);
+        }
+    } else {
+        // A rename needs a name, which an unnamed file gets only now that it is complete.
+        if (tempName_.empty())
+            error =
+                sys::nameUnnamed(file_.get(), folder_.get(), kTempPrefix, kTempSuffix, tempName_);
+        if (error == 0 && file_)
+            error = closeFile();
+        if (error == 0)
+            error = rename(replace);
+    }
     placed_ = error == 0;
     return error;
+}
+
+int TargetWriter::rename(bool replace) {
+    const char* from = tempName_.c_str();
+    const char* to = targetName_.c_str();
+    if (replace)
+        return ::renameat(folder_.get(), from, folder_.get(), to) == 0 ? 0 : errno;
+    // Where the file system can neither rename without replacing nor link (FUSE exFAT), a look
+    // at the name right before a plain rename.
+    return sys::renameUnlessTaken(folder_.get(), from, folder_.get(), to);
+}
+
+void TargetWriter::removeLeftovers() {
+    sys::removeStaleTemporaries(folder_.get(), kTempPrefix, kTempSuffix);
 }
 
 void TargetWriter::handOver(int64_t n) {
@@ -128,6 +122,10 @@ void TargetWriter::handOver(int64_t n) {
     if (durability_ != Durability::None && n > 0)
         ::sync_file_range(file_.get(), written_, n, SYNC_FILE_RANGE_WRITE);
     written_ += n;
+}
+
+int TargetWriter::closeFile() {
+    return ::close(file_.release()) == 0 ? 0 : errno;
 }
 
 } // namespace brackwel

@@ -11,12 +11,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
-#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace ormlet {
 
@@ -38,45 +35,6 @@ bool takeOwnerAndGroup(int target, const TagFile& source) {
     if (::fchown(target, source.owner(), source.group()) == 0 || source.owner() == ::geteuid())
         return true;
     return ::fchown(target, source.owner(), gid_t(-1)) == 0;
-}
-
-// A temporary file of a rewrite: this version's random names and earlier versions' one name.
-bool isLeftoverName(std::string_view name) {
-    if (name == kFixedTempName)
-        return true;
-    constexpr size_t kPrefix = sizeof kTempPrefix - 1;
-    constexpr size_t kDigits = 16;
-    if (name.size() != kPrefix + kDigits + sizeof kTempSuffix - 1 ||
-        !name.starts_with(kTempPrefix) || !name.ends_with(kTempSuffix))
-        return false;
-    const std::string_view digits = name.substr(kPrefix, kDigits);
-    return std::all_of(digits.begin(), digits.end(),
-                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
-}
-
-// Removes the stale temporary files of the folder (kStaleAfter), regular files only: a link of
-// such a name stays, as does what it points to. In a folder the caller may not list, only
-// earlier versions' one name is looked at.
-void removeLeftovers(int folder) {
-    std::vector<std::string> names;
-    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (DIR* entries = listing >= 0 ? ::fdopendir(listing) : nullptr) {
-        while (const dirent* entry = ::readdir(entries))
-            if (isLeftoverName(entry->d_name))
-                names.emplace_back(entry->d_name);
-        ::closedir(entries);
-    } else {
-        if (listing >= 0)
-            ::close(listing);
-        names.emplace_back(kFixedTempName);
-    }
-    const auto now = std::chrono::system_clock::now();
-    for (const std::string& name : names) {
-        struct stat st {};
-        if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-            now - std::chrono::system_clock::from_time_t(st.st_mtime) >= kStaleAfter)
-            ::unlinkat(folder, name.c_str(), 0);
-    }
 }
 
 } // namespace
@@ -104,7 +62,7 @@ TTagStatus FileRewriter::rewrite(const TagFile& source, const uint8_t* head, siz
     const sys::UniqueFd folder(
         ::open(paths::folderOf(path_).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     // Unnamed until it is complete, where the file system allows: a save killed meanwhile
-    // leaves nothing behind. Elsewhere named at once; removeLeftovers takes what that leaves.
+    // leaves nothing behind. Elsewhere named at once; a later rewrite removes what that leaves.
     std::string tempName;
     sys::UniqueFd target(folder ? sys::createUnnamed(folder.get()) : -1);
     if (!target && folder)
@@ -130,7 +88,7 @@ TTagStatus FileRewriter::rewrite(const TagFile& source, const uint8_t* head, siz
             ::unlinkat(folder.get(), tempName.c_str(), 0);
         return tsWriteFailed;
     }
-    removeLeftovers(folder.get());
+    sys::removeStaleTemporaries(folder.get(), kTempPrefix, kTempSuffix, kFixedTempName);
     return tsOk;
 }
 

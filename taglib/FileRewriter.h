@@ -2,7 +2,6 @@
 
 #include "Records.h"
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,9 +19,7 @@ inline constexpr char kTempSuffix[] = ".$$$";
 // The one name earlier versions used for every rewrite.
 inline constexpr char kFixedTempName[] = "MELVTMP.$$$";
 // A regular file of one of these names that killed or crashed rewrites left goes with a later
-// rewrite in its folder once nobody has written it for this long: another process's rewrite at
-// work writes its file without pause, so only one left over is that old.
-inline constexpr std::chrono::minutes kStaleAfter{10};
+// rewrite in its folder once nobody has written it for sys::kStaleAfter (TempFile.h).
 // The call-back runs once per this many bytes copied, and once more after the copy.
 inline constexpr size_t kCopyBlock = 2048;
 

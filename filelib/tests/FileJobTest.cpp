@@ -550,6 +550,8 @@ TEST_P(CopyingJob, OnlyAFileThatReplacesAnotherOrWhoseSourceGoesIsSynced) {
     }
 }
 
+// Where the new file is linked under its name, and where it is renamed to it after a look at
+// the name (a file system that can neither rename without replacing nor link).
 TEST(FileJob, ATargetThatAppearsDuringTheCopyIsAskedAbout) {
     const struct {
         int32_t answer;
@@ -561,27 +563,31 @@ TEST(FileJob, ATargetThatAppearsDuringTheCopyIsAskedAbout) {
         {-1, "theirs", End::Completed, 0},
         {0, "theirs", End::Cancelled, 0},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.answer);
-        Scratch scratch;
-        const std::string source = scratch.file("a.mp3", patterned(250000));
-        const std::string target = scratch.folder("t") + "a.mp3";
-        int syncs = 0;
-        JobRun run(foCopy, {source}, {target}, [&](JobRun& r) {
-            r.host.overwriteAnswers = {c.answer};
-            countSyncs(r, syncs);
-            r.host.onProgress = [&r, &scratch] {
-                if (r.job->Done == 100000)
-                    scratch.file("t/a.mp3", "theirs");
-            };
-        });
-        EXPECT_EQ(run.end, c.end);
-        EXPECT_EQ(run.host.asked, Lines{target});
-        EXPECT_EQ(contentOf(target),
-                  c.result == std::string("new") ? patterned(250000) : std::string(c.result));
-        EXPECT_EQ(syncs, c.syncs) << "synced before it replaces the file that appeared";
-        EXPECT_EQ(scratch.names("t"), Lines{"a.mp3"});
-    }
+    for (const bool linked : {true, false})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(linked ? "linked, " : "renamed, ") + std::to_string(c.answer));
+            std::optional<WithoutNoReplaceOrLink> standIn;
+            if (!linked)
+                standIn.emplace();
+            Scratch scratch;
+            const std::string source = scratch.file("a.mp3", patterned(250000));
+            const std::string target = scratch.folder("t") + "a.mp3";
+            int syncs = 0;
+            JobRun run(foCopy, {source}, {target}, [&](JobRun& r) {
+                r.host.overwriteAnswers = {c.answer};
+                countSyncs(r, syncs);
+                r.host.onProgress = [&r, &scratch] {
+                    if (r.job->Done == 100000)
+                        scratch.file("t/a.mp3", "theirs");
+                };
+            });
+            EXPECT_EQ(run.end, c.end);
+            EXPECT_EQ(run.host.asked, Lines{target});
+            EXPECT_EQ(contentOf(target),
+                      c.result == std::string("new") ? patterned(250000) : std::string(c.result));
+            EXPECT_EQ(syncs, c.syncs) << "synced before it replaces the file that appeared";
+            EXPECT_EQ(scratch.names("t"), Lines{"a.mp3"});
+        }
 }
 
 TEST(FileJob, AShortWriteIsAFailureAndKeepsTheOldTarget) {
@@ -726,8 +732,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, CopyingJob, ::testing::Values(foCopy, foMove), k
 
 namespace {
 
-// A file system that can neither rename without replacing nor make hard links (FUSE exFAT,
-// phones, network shares), for the length of one test.
+// A file system that can neither rename without replacing nor make hard links, nor files
+// without a name (FUSE exFAT, phones, network shares), for the length of one test.
 class WithoutNoReplace : public ::testing::Test {
 private:
     WithoutNoReplaceOrLink standIn_;
@@ -735,7 +741,7 @@ private:
 
 } // namespace
 
-TEST_F(WithoutNoReplace, CopyWritesTheFreeNameInPlaceAndOverwritesThroughATemporaryFile) {
+TEST_F(WithoutNoReplace, CopyTakesAFreeNameAndOverwritesOnlyWhenAnswered) {
     for (TFileOpKind mode : {foCopy, foMove}) {
         SCOPED_TRACE(mode == foCopy ? "copy" : "move");
         Scratch scratch;
@@ -760,17 +766,19 @@ TEST_F(WithoutNoReplace, ACancelledCopyLeavesNoPartialTarget) {
     Scratch scratch;
     const std::string source = scratch.file("a.mp3", patterned(500000));
     const std::string target = scratch.folder("t") + "a.mp3";
-    bool writtenInPlace = false;
+    Lines namesMeanwhile;
     JobRun run(foCopy, {source}, {target}, [&](JobRun& r) {
-        r.host.onProgress = [&r, &writtenInPlace, target] {
+        r.host.onProgress = [&] {
             if (r.job->Done < 200000)
                 return;
-            writtenInPlace = exists(target);
+            namesMeanwhile = scratch.names("t");
             r.job->requestCancel();
         };
     });
     EXPECT_EQ(run.end, End::Cancelled);
-    EXPECT_TRUE(writtenInPlace) << "the file being written is the target itself";
+    ASSERT_EQ(namesMeanwhile.size(), 1u);
+    EXPECT_EQ(notTemporary(namesMeanwhile), Lines{})
+        << "the file being written is a temporary file beside the target";
     EXPECT_TRUE(scratch.names("t").empty());
     EXPECT_EQ(contentOf(source), patterned(500000));
 }

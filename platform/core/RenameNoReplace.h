@@ -32,8 +32,7 @@ inline int renameNoReplace(const char* from, const char* to) {
 
 // renameNoReplace, and where the file system can do neither, a look at the new name right
 // before a plain rename: only a file that appears in between is replaced, a gap such a file
-// system leaves to every program. For a rename the user asked for; a job that writes a new
-// file creates it exclusively instead.
+// system leaves to every program.
 int renameUnlessTaken(int fromFolder, const char* from, int toFolder, const char* to);
 inline int renameUnlessTaken(const char* from, const char* to) {
     return renameUnlessTaken(AT_FDCWD, from, AT_FDCWD, to);

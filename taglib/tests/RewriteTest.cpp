@@ -7,6 +7,7 @@
 #include "ScratchMount.h"
 #include "Tag2Reader.h"
 #include "Tag2Writer.h"
+#include "TempFile.h"
 #include "TestFiles.h"
 #include "UnprivilegedChild.h"
 
@@ -115,6 +116,7 @@ void age(const std::string& path, std::chrono::minutes howLong) {
 // through such a name.
 TEST(Rewrite, LeftoverTemporaryFilesGoOnlyOnceStale) {
     using std::chrono::minutes;
+    using sys::kStaleAfter;
     ScratchDir dir;
     const std::string path = dir.file("song.mp3");
     const std::string victim = dir.file("victim.txt");

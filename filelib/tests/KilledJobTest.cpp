@@ -2,6 +2,7 @@
 // where the file system cannot make files without a name.
 #include "FakeHost.h"
 #include "FileJob.h"
+#include "KilledWriters.h"
 #include "Scratch.h"
 #include "ScratchMount.h"
 #include "TempFile.h"
@@ -10,22 +11,21 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
-#include <random>
 #include <string>
-#include <thread>
 
 using brackwel::FileJob;
 using Lines = std::vector<std::string>;
+using killedwriters::age;
+using killedwriters::kill9;
+using killedwriters::killAtRandom;
 
 namespace {
 
@@ -38,14 +38,6 @@ Lines temporaryFiles(const std::string& folder) {
             names.push_back(name);
     std::sort(names.begin(), names.end());
     return names;
-}
-
-// Leaves the file's times at that long ago, without following a link.
-void age(const std::string& path, std::chrono::minutes howLong) {
-    const auto then =
-        std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() - howLong);
-    const timespec times[2] = {{then, 0}, {then, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
 }
 
 // Copies source to target in pieces of 100000 bytes with a message after each.
@@ -84,12 +76,6 @@ pid_t startCopying(const std::string& source, const std::string& target, int rea
     }
 }
 
-void kill9(pid_t child) {
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-}
-
 // The target is not there, or it is the whole song; then it goes for the next copy.
 void expectAbsentOrWhole(const std::string& target, const std::string& song,
                          const std::string& when) {
@@ -120,21 +106,16 @@ void killInsideCopies(const std::string& source, const std::string& target,
 }
 
 // Kills copying processes at random times, spread over about four copies each.
-void killAtRandom(const std::string& source, const std::string& target, const std::string& song,
-                  int kills) {
+void killCopiesAtRandom(const std::string& source, const std::string& target,
+                        const std::string& song, int kills) {
     const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(copyOnce(source, target), FileJob::End::Completed);
     const auto copy = std::chrono::duration_cast<std::chrono::microseconds>(
         std::chrono::steady_clock::now() - start);
     ::unlink(target.c_str());
-    std::mt19937 random(42);
-    for (int k = 0; k < kills; ++k) {
-        const pid_t child = startCopying(source, target, -1, -1);
-        ASSERT_GT(child, 0);
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % (4 * copy.count() + 1)));
-        kill9(child);
-        expectAbsentOrWhole(target, song, "at random " + std::to_string(k));
-    }
+    killAtRandom(
+        [&] { return startCopying(source, target, -1, -1); }, copy, kills,
+        [&](int k) { expectAbsentOrWhole(target, song, "at random " + std::to_string(k)); });
 }
 
 } // namespace
@@ -162,7 +143,7 @@ TEST(KilledJob, LeavesNoPartialTargetAndNothingForEver) {
         const std::string target = folder + "song.mp3";
         ASSERT_NO_FATAL_FAILURE(killInsideCopies(source, target, song));
         EXPECT_EQ(temporaryFiles(folder).empty(), !named);
-        ASSERT_NO_FATAL_FAILURE(killAtRandom(source, target, song, 30));
+        ASSERT_NO_FATAL_FAILURE(killCopiesAtRandom(source, target, song, 30));
         EXPECT_EQ(temporaryFiles(folder).empty(), !named);
 
         // Another process's job at work, and a link of that name (where there are links).

@@ -2,6 +2,7 @@
 // once, saves killed at any moment, temporary files left over, what the file carries besides
 // its bytes.
 #include "FileRewriter.h"
+#include "KilledWriters.h"
 #include "LibraryState.h"
 #include "Paths.h"
 #include "ScratchMount.h"
@@ -21,14 +22,14 @@
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <iostream>
 #include <map>
-#include <random>
 #include <string>
-#include <thread>
 
 using namespace ormlet;
+using killedwriters::age;
+using killedwriters::kill9;
+using killedwriters::killAtRandom;
 
 namespace {
 
@@ -99,14 +100,6 @@ TEST(Rewrite, TwoProcessesSavingInOneFolderKeepTheirOwnFiles) {
         ASSERT_GE(bytes.size(), audio[k].size());
         EXPECT_EQ(Bytes(bytes.end() - long(audio[k].size()), bytes.end()), audio[k]) << k;
     }
-}
-
-// Leaves the file's times at that long ago, without following a link.
-void age(const std::string& path, std::chrono::minutes howLong) {
-    const auto then =
-        std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() - howLong);
-    const timespec times[2] = {{then, 0}, {then, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
 }
 
 // A temporary file left by a killed save (this version's "MELVTMP.", 16 hex digits, ".$$$", or
@@ -216,12 +209,6 @@ pid_t startSaving(const std::string& path, int ready, int stopAt) {
     }
 }
 
-void kill9(pid_t child) {
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-}
-
 // Whether the song is one of the versions its saves write, whole.
 void expectWhole(const std::string& path, const std::vector<Bytes>& versions,
                  const std::string& when) {
@@ -249,21 +236,15 @@ void killInsideCopies(const std::string& path, const std::vector<Bytes>& version
 }
 
 // Kills saving processes at random times, spread over about four saves each.
-void killAtRandom(const std::string& path, const std::vector<Bytes>& versions, int kills) {
+void killSavesAtRandom(const std::string& path, const std::vector<Bytes>& versions, int kills) {
     const auto start = std::chrono::steady_clock::now();
     TTag2Rec tag{};
     setSlot(tag, kTitle, "A");
     ASSERT_EQ(setTag2(path.c_str(), tag), tsOk);
     const auto save = std::chrono::duration_cast<std::chrono::microseconds>(
         std::chrono::steady_clock::now() - start);
-    std::mt19937 random(42);
-    for (int k = 0; k < kills; ++k) {
-        const pid_t child = startSaving(path, -1, 0);
-        ASSERT_GT(child, 0);
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % (4 * save.count() + 1)));
-        kill9(child);
-        expectWhole(path, versions, "at random " + std::to_string(k));
-    }
+    killAtRandom([&] { return startSaving(path, -1, 0); }, save, kills,
+                 [&](int k) { expectWhole(path, versions, "at random " + std::to_string(k)); });
 }
 
 } // namespace
@@ -297,7 +278,7 @@ TEST(Rewrite, KilledSavesLeaveTheSongWholeAndNothingForEver) {
         writeBytes(path, original);
         ASSERT_NO_FATAL_FAILURE(killInsideCopies(path, versions));
         EXPECT_EQ(tempFiles(folder).empty(), !named);
-        ASSERT_NO_FATAL_FAILURE(killAtRandom(path, versions, 40));
+        ASSERT_NO_FATAL_FAILURE(killSavesAtRandom(path, versions, 40));
 
         // Another process's save at work, and a link of that name (where there are links).
         const std::string fresh = folder + "MELVTMP.0123456789abcdef.$$$";

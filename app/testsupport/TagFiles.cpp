@@ -4,7 +4,10 @@
 #include "Ormlet.h"
 #include "PathBytes.h"
 
+#include <QFile>
 #include <QProcess>
+
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -12,6 +15,12 @@
 #include <gtest/gtest.h>
 
 namespace tagfiles {
+
+bool addSecondName(const QString& file, const QString& name, SecondName kind) {
+    if (kind == SecondName::Symlink)
+        return QFile::link(file, name);
+    return ::link(QFile::encodeName(file).constData(), QFile::encodeName(name).constData()) == 0;
+}
 
 void writeMp3(const QString& path, int bytes) {
     QByteArray data;

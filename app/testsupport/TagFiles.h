@@ -21,6 +21,11 @@ QByteArray readFile(const QString& path);
 // A file of `bytes` bytes of MPEG frame data, no tags.
 void writeMp3(const QString& path, int bytes = 4096);
 
+// Gives the file a second name: a symbolic link to it, or a second hard link. Whether it was
+// made.
+enum class SecondName { Symlink, HardLink };
+bool addSecondName(const QString& file, const QString& name, SecondName kind);
+
 // The tags as texts, and the fields of the records (testsupport/TagRecords.h).
 using tagrecords::put;
 using tagrecords::Tag1;

@@ -41,8 +41,6 @@
 #include <filesystem>
 #include <functional>
 
-#include <unistd.h>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -772,10 +770,8 @@ TEST_F(FileCommandsTest, F8OrF7OnASongTakesAlongTheLinesOfItsOtherNames) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString song = addMp3(u"src/a.mp3"_s, tagfiles::Tag1{u"Stará"_s, {}, {}, {}, {}});
-        ASSERT_TRUE(QFile::link(song, src(u"s.mp3"_s)));
-        ASSERT_EQ(::link(QFile::encodeName(song).constData(),
-                         QFile::encodeName(src(u"h.mp3"_s)).constData()),
-                  0);
+        ASSERT_TRUE(tagfiles::addSecondName(song, src(u"s.mp3"_s), tagfiles::SecondName::Symlink));
+        ASSERT_TRUE(tagfiles::addSecondName(song, src(u"h.mp3"_s), tagfiles::SecondName::HardLink));
         search(music(u"src/"_s));
         ASSERT_EQ(listed().size(), 3);
         tagfiles::writeTag1(song, tagfiles::Tag1{u"Nová"_s, {}, {}, {}, {}});

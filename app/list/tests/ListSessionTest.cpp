@@ -12,8 +12,6 @@
 
 #include <functional>
 
-#include <unistd.h>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -248,7 +246,7 @@ TEST_F(SessionTest, ADeletedFileLeavesEveryLineThatShowedIt) {
 // leads to a file is read again, one whose name leads nowhere now goes with its entry.
 TEST_F(SessionTest, ANoticeThroughOneNameOfASongReachesTheLinesOfItsOtherNames) {
     using Kind = ChangeNotice::Kind;
-    enum class Second { Symlink, HardLink };
+    using Second = tagfiles::SecondName;
     enum class Act {
         ChangedThroughSong,
         ChangedThroughLink,
@@ -295,12 +293,7 @@ TEST_F(SessionTest, ANoticeThroughOneNameOfASongReachesTheLinesOfItsOtherNames) 
         const QString folder = u"r%1/"_s.arg(round++);
         const QString songPath = song(folder + u"song.mp3"_s, tag1Titled(u"Stará"_s));
         const QString link = dir.filePath(folder + u"link.mp3"_s);
-        if (c.second == Second::Symlink)
-            ASSERT_TRUE(QFile::link(songPath, link));
-        else
-            ASSERT_EQ(::link(QFile::encodeName(songPath).constData(),
-                             QFile::encodeName(link).constData()),
-                      0);
+        ASSERT_TRUE(tagfiles::addSecondName(songPath, link, c.second));
         list({songPath, link});
         // The tag is written in place, so the file of both names changes.
         const bool throughLink = c.act == Act::ChangedThroughLink;

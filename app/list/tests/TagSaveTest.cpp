@@ -12,8 +12,6 @@
 
 #include <optional>
 
-#include <unistd.h>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -162,12 +160,9 @@ TEST_F(TagSaveTest, ASaveThroughOneNameOfASongShowsInTheLineOfItsOtherName) {
                                      ? song(folder + u"song.mp3"_s, tag1Titled(u"Stará"_s))
                                      : song(folder + u"song.mp3"_s, {}, tag2Titled(u"Stará"_s));
         const QString link = dir.filePath(folder + u"link.mp3"_s);
-        if (c.symlink)
-            ASSERT_TRUE(QFile::link(songPath, link));
-        else
-            ASSERT_EQ(::link(QFile::encodeName(songPath).constData(),
-                             QFile::encodeName(link).constData()),
-                      0);
+        ASSERT_TRUE(tagfiles::addSecondName(songPath, link,
+                                            c.symlink ? tagfiles::SecondName::Symlink
+                                                      : tagfiles::SecondName::HardLink));
         list({songPath, link});
 
         const TagChanges changes{c.page, {{TagField::Title, u"Nová"_s}}};
